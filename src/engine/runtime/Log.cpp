@@ -1,0 +1,144 @@
+#include "engine/runtime/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+
+struct LogState {
+  std::mutex Mutex;
+  std::vector<std::shared_ptr<LogSink>> Sinks;
+  bool TerminalEnabled = true;
+  LogLevel TerminalLevel = LogLevel::Information;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Information:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+  }
+  return "?";
+}
+
+void Log::Write(LogLevel level, std::string_view message) {
+  LogState& state = State();
+  std::vector<std::shared_ptr<LogSink>> sinks;
+  bool terminal;
+  LogLevel terminalLevel;
+  {
+    std::lock_guard lock(state.Mutex);
+    sinks = state.Sinks;
+    terminal = state.TerminalEnabled;
+    terminalLevel = state.TerminalLevel;
+  }
+  if (terminal && level >= terminalLevel) {
+    std::FILE* out = level == LogLevel::Information ? stdout : stderr;
+    if (level == LogLevel::Information) {
+      std::fprintf(out, "%.*s\n", static_cast<int>(message.size()), message.data());
+    } else {
+      std::fprintf(out, "%s: %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+    }
+    std::fflush(out);
+  }
+  for (const auto& sink : sinks) sink->Write(level, message);
+}
+
+void Log::AddSink(std::shared_ptr<LogSink> sink) {
+  std::lock_guard lock(State().Mutex);
+  State().Sinks.push_back(std::move(sink));
+}
+
+void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
+  std::lock_guard lock(State().Mutex);
+  auto& sinks = State().Sinks;
+  sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+}
+
+void Log::SetTerminalEnabled(bool enabled) {
+  std::lock_guard lock(State().Mutex);
+  State().TerminalEnabled = enabled;
+}
+
+bool Log::IsTerminalEnabled() {
+  std::lock_guard lock(State().Mutex);
+  return State().TerminalEnabled;
+}
+
+void Log::SetTerminalLevel(LogLevel level) {
+  std::lock_guard lock(State().Mutex);
+  State().TerminalLevel = level;
+}
+
+FileLogSink::FileLogSink(const std::string& path) : file(std::fopen(path.c_str(), "a")) {}
+
+FileLogSink::~FileLogSink() {
+  if (file) std::fclose(file);
+}
+
+void FileLogSink::Write(LogLevel level, std::string_view message) {
+  if (!file) return;
+  std::fprintf(file, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+  std::fflush(file);
+}
+
+class LogCapture::Sink final : public LogSink {
+ public:
+  void Write(LogLevel level, std::string_view message) override {
+    std::lock_guard lock(mutex);
+    lines.push_back({level, std::string(message)});
+  }
+  std::mutex mutex;
+  std::vector<LogLine> lines;
+};
+
+LogCapture::LogCapture(Silence silence) : sink(std::make_shared<Sink>()), wasTerminalEnabled(Log::IsTerminalEnabled()) {
+  if (silence == Silence::Yes) Log::SetTerminalEnabled(false);
+  Log::AddSink(sink);
+}
+
+LogCapture::~LogCapture() {
+  Log::RemoveSink(sink);
+  Log::SetTerminalEnabled(wasTerminalEnabled);
+}
+
+std::vector<LogLine> LogCapture::Lines() const {
+  std::lock_guard lock(sink->mutex);
+  return sink->lines;
+}
+
+std::vector<std::string> LogCapture::Messages(LogLevel level) const {
+  std::vector<std::string> out;
+  for (const LogLine& line : Lines()) {
+    if (line.Level == level) out.push_back(line.Message);
+  }
+  return out;
+}
+
+bool LogCapture::Contains(std::string_view message) const {
+  for (const LogLine& line : Lines()) {
+    if (line.Message == message) return true;
+  }
+  return false;
+}
+
+int LogCapture::Count(LogLevel level) const { return static_cast<int>(Messages(level).size()); }
+
+void LogCapture::Clear() {
+  std::lock_guard lock(sink->mutex);
+  sink->lines.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// The engine's log: three levels, any number of sinks. The terminal sink is on by default;
+// a file sink writes into the data folder; a capture collects lines for tests.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Information, Warning, Error };
+
+const char* LogLevelName(LogLevel level);
+
+class LogSink {
+ public:
+  virtual ~LogSink() = default;
+  virtual void Write(LogLevel level, std::string_view message) = 0;
+};
+
+struct LogLine {
+  LogLevel Level;
+  std::string Message;
+};
+
+class Log {
+ public:
+  static void Info(std::string_view message) { Write(LogLevel::Information, message); }
+  static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+  static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+  static void Write(LogLevel level, std::string_view message);
+
+  static void AddSink(std::shared_ptr<LogSink> sink);
+  static void RemoveSink(const std::shared_ptr<LogSink>& sink);
+  // Turns the terminal sink on or off (tests and the simulation keep it quiet).
+  static void SetTerminalEnabled(bool enabled);
+  static bool IsTerminalEnabled();
+  // Only lines at this level or above reach the terminal.
+  static void SetTerminalLevel(LogLevel level);
+};
+
+// Writes each line to a file, flushed per line so a crash keeps what was logged.
+class FileLogSink final : public LogSink {
+ public:
+  explicit FileLogSink(const std::string& path);
+  ~FileLogSink() override;
+  bool IsOpen() const { return file != nullptr; }
+  void Write(LogLevel level, std::string_view message) override;
+
+ private:
+  std::FILE* file = nullptr;
+};
+
+// Collects every line while it lives. With Silence::Yes the terminal stays quiet meanwhile,
+// so a test that expects an error line checks it instead of printing it.
+class LogCapture final {
+ public:
+  enum class Silence { Yes, No };
+  explicit LogCapture(Silence silence = Silence::Yes);
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<LogLine> Lines() const;
+  std::vector<std::string> Messages(LogLevel level) const;
+  bool Contains(std::string_view message) const;
+  int Count(LogLevel level) const;
+  void Clear();
+
+ private:
+  class Sink;
+  std::shared_ptr<Sink> sink;
+  bool wasTerminalEnabled;
+};
+
+}  // namespace engine

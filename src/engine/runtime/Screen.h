@@ -1,0 +1,24 @@
+// The screen the game is shown on: size in pixels, density and the safe area that no
+// notch or rounded corner covers.
+#pragma once
+
+#include "engine/scene/Math.h"
+
+namespace engine {
+
+struct Screen {
+  int Width = 540;
+  int Height = 960;
+  float Dpi = 160;
+  // In pixels, origin at the lower-left corner. Zero size means the whole screen.
+  Rect SafeArea;
+
+  Rect GetSafeArea() const {
+    if (SafeArea.Width <= 0 || SafeArea.Height <= 0) {
+      return {0, 0, static_cast<float>(Width), static_cast<float>(Height)};
+    }
+    return SafeArea;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+// The key/value store that keeps the player's progress: 32-bit integers, single-precision
+// floats and strings under string keys. Reads and writes go to memory; Save writes
+// everything to permanent storage at once (for the file store, in one transaction, so a
+// crash never leaves half a save).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include <tsl/ordered_map.h>
+
+namespace engine {
+
+class PreferenceStore {
+ public:
+  using Value = std::variant<std::int32_t, float, std::string>;
+
+  virtual ~PreferenceStore() = default;
+
+  bool HasKey(const std::string& key) const { return values.find(key) != values.end(); }
+  // A key that holds a value of another type reads as the default.
+  std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const;
+  float GetFloat(const std::string& key, float defaultValue = 0) const;
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  void SetInt(const std::string& key, std::int32_t value) { Set(key, value); }
+  void SetFloat(const std::string& key, float value) { Set(key, value); }
+  void SetString(const std::string& key, std::string value) { Set(key, std::move(value)); }
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  // Writes the contents to permanent storage now. Returns false (and logs why) on failure.
+  bool Save();
+  int SaveCount() const { return saveCount; }
+  bool HasUnsavedChanges() const { return dirty; }
+  const tsl::ordered_map<std::string, Value>& Values() const { return values; }
+
+ protected:
+  virtual bool WriteAll(const tsl::ordered_map<std::string, Value>& contents) = 0;
+  // Replaces the contents without marking them unsaved (used when loading).
+  void Load(tsl::ordered_map<std::string, Value> contents) {
+    values = std::move(contents);
+    dirty = false;
+  }
+
+ private:
+  void Set(const std::string& key, Value value);
+
+  tsl::ordered_map<std::string, Value> values;
+  bool dirty = false;
+  int saveCount = 0;
+};
+
+// Keeps everything in memory; Save only counts. For tests and for simulations that must
+// never touch a player's save.
+class MemoryPreferenceStore final : public PreferenceStore {
+ protected:
+  bool WriteAll(const tsl::ordered_map<std::string, Value>&) override { return true; }
+};
+
+}  // namespace engine
