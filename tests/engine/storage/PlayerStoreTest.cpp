@@ -123,6 +123,8 @@ const DamageCase DamageCases[] = {
     {"ForeignTable", [](const fs::path& file, const std::string&) { WriteForeignTable(file); }},
 };
 
+void PrintTo(const DamageCase& damage, std::ostream* out) { *out << damage.Name; }
+
 class DamagedStoreTest : public PlayerStoreTest, public ::testing::WithParamInterface<DamageCase> {};
 
 }  // namespace
