@@ -24,40 +24,18 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-// One manager per engine. The engine's Animate hook owns the manager, so it goes when the
-// engine goes; the registry only remembers which engine a live manager belongs to.
-struct Registration {
-  Engine* Owner;
-  std::weak_ptr<TweenManager> Manager;
-};
-
-std::vector<Registration>& Registrations() {
-  static std::vector<Registration> registrations;
-  return registrations;
-}
-
 }  // namespace
 
-TweenManager::TweenManager(PrivateTag) { SetCapacity(DefaultTweenCapacity, DefaultSequenceCapacity); }
+TweenManager::TweenManager(Engine& engine) {
+  SetCapacity(DefaultTweenCapacity, DefaultSequenceCapacity);
+  // The engine keeps its systems until after its last frame, so the hook never outlives this.
+  Time& time = engine.GetTime();
+  engine.AddFrameHook(FramePhase::Animate, [this, &time] { Advance(time.DeltaTime); });
+}
 
 TweenManager::~TweenManager() = default;
 
-std::shared_ptr<TweenManager> TweenManager::Create() { return std::make_shared<TweenManager>(PrivateTag{}); }
-
-TweenManager& TweenManager::Current() {
-  Engine& engine = Engine::Current();
-  auto& registrations = Registrations();
-  std::erase_if(registrations, [](const Registration& entry) { return entry.Manager.expired(); });
-  for (const Registration& entry : registrations) {
-    if (entry.Owner != &engine) continue;
-    if (auto manager = entry.Manager.lock()) return *manager;
-  }
-  std::shared_ptr<TweenManager> manager = Create();
-  Engine* owner = &engine;
-  engine.AddFrameHook(FramePhase::Animate, [manager, owner] { manager->Advance(owner->GetTime().DeltaTime); });
-  registrations.push_back({owner, manager});
-  return *manager;
-}
+TweenManager& TweenManager::Current() { return Engine::Current().GetSystem<TweenManager>(); }
 
 void TweenManager::SetCapacity(int tweens, int sequences) {
   tweenCapacity = std::max(tweens, 0);

@@ -1,6 +1,6 @@
 // The tween manager: owns every running tween and sequence and advances them once per
-// frame with the scaled frame time. The manager of the running engine is made on first use
-// and hooked onto the engine's Animate phase; it lives exactly as long as that engine.
+// frame with the scaled frame time. It is an engine system: the running engine makes it on
+// first use, it hooks itself onto the engine's Animate phase, and it goes with the engine.
 //
 // Tweens live in slots of one array that is reserved up front (SetCapacity), so a frame in
 // which no tween is created or ends allocates nothing. Handles (Tween, Sequence) name a
@@ -25,8 +25,6 @@ class Sequence;
 class Tweens;
 
 class TweenManager : public std::enable_shared_from_this<TweenManager> {
-  struct PrivateTag {};
-
  public:
   static constexpr int DefaultTweenCapacity = 200;
   static constexpr int DefaultSequenceCapacity = 50;
@@ -36,12 +34,13 @@ class TweenManager : public std::enable_shared_from_this<TweenManager> {
     float V[4] = {0, 0, 0, 0};
   };
 
-  explicit TweenManager(PrivateTag);
+  // Made by the engine (Engine::GetSystem); hooks itself onto the engine's Animate phase.
+  explicit TweenManager(Engine& engine);
   ~TweenManager();
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
 
-  // The manager of Engine::Current(), made and hooked onto its Animate phase on first use.
+  // The manager of Engine::Current(), made on first use.
   static TweenManager& Current();
   // Room for this many tweens and sequences at once. More may run: the first tween (or
   // sequence) beyond the room writes one warning and the room grows.
@@ -69,8 +68,6 @@ class TweenManager : public std::enable_shared_from_this<TweenManager> {
   friend class Tweens;
 
   static constexpr std::uint32_t None = 0xffffffffu;
-
-  static std::shared_ptr<TweenManager> Create();
 
   // What a tween writes. The built-in properties of a scene object need no callbacks.
   enum class Property : std::uint8_t {
