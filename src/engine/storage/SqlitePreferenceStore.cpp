@@ -49,13 +49,16 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::string&
   sqlite3_busy_timeout(database, 2000);
   std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(database, path));
   std::string error;
+  // The value column is declared BLOB so that SQLite keeps every value exactly as bound: a
+  // column of type ANY would have numeric affinity and turn a text such as
+  // "0.30000000000000004" into a REAL, which reads back as text with only 15 digits.
   if (!Execute(database, "PRAGMA synchronous=FULL;", error) ||
       !Execute(database,
                "CREATE TABLE IF NOT EXISTS preferences ("
                " key TEXT PRIMARY KEY NOT NULL,"
                " position INTEGER NOT NULL,"
                " kind INTEGER NOT NULL,"
-               " value ANY) WITHOUT ROWID;",
+               " value BLOB) WITHOUT ROWID;",
                error) ||
       !store->ReadAll(error)) {
     return {nullptr, "cannot read " + path + ": " + error};
