@@ -9,6 +9,8 @@
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
+#include "engine/ui/Label.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 
 namespace game {
@@ -63,7 +65,8 @@ void Game::RunStartup() {
   Economy->Initialize();
   // 10. Each generator's saved level, progress and automation.
   ApplyPlayerData();
-  // 11. UI->Initialize() joins here with the main screen.
+  // 11. The main screen.
+  if (UI) UI->Initialize();
   // 12. CurrencySprayer->Initialize() joins here with the currency spray.
   // 13. Pool->Initialize() joins here with the object pool.
   // 14. The time since the last save.
@@ -162,7 +165,9 @@ void Game::SimulateIdleProgress() {
   const double items = std::floor(after - before);
   engine::Log::Info(Krel::MakeLogString(after, ", ", before, " = ", items));
   if (items > 1) {
-    IdleProgressDetails = Krel::MakeLogString("While you were away, your crafters made ", items, " items!");
+    if (IdleProgressDetails) {
+      IdleProgressDetails->Text = Krel::MakeLogString("While you were away, your crafters made ", items, " items!");
+    }
     if (IdleProgressModal) IdleProgressModal->Show();
   }
 }

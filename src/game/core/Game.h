@@ -21,6 +21,7 @@
 
 namespace engine {
 class Engine;
+class Label;
 }
 
 namespace game {
@@ -64,9 +65,8 @@ class Game : public engine::Component {
   engine::Ref<SceneObjectPool> Pool;
   // The balance bot joins here (created by the constructor) when it lands.
   engine::Ref<Modal> IdleProgressModal;
-  // The text of the offline-progress dialog. A plain string until the rich-text label
-  // exists; then it becomes that label.
-  std::string IdleProgressDetails;
+  // The text line of the offline-progress dialog.
+  engine::Ref<engine::Label> IdleProgressDetails;
   engine::Ref<game::TutorialManager> TutorialManager;
 
   bool DidNavigateAway = false;

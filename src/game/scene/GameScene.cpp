@@ -4,6 +4,8 @@
 
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
+#include "game/scene/MainScreen.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 
 namespace game {
@@ -34,19 +36,23 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
 
   auto& economy = root.AddComponent<Economy>();
 
-  engine::SceneObject& dialog = scene.CreateObject("IdleProgressModal", &root);
-  auto& modal = dialog.AddComponent<Modal>();
-
   auto& game = root.AddComponent<Game>();
   game.Configs = &configs;
   game.Economy = &economy;
-  game.IdleProgressModal = &modal;
+
+  // The main screen and its dialogs, made after Game so that every frame refreshes the
+  // screen after the game's own step.
+  const MainScreen screen = MainScreen::Build(engine);
+  game.UI = screen.UI;
+  game.IdleProgressModal = screen.IdleProgressModal;
+  game.IdleProgressDetails = screen.IdleProgressDetails;
 
   engine::Ref<Game> handle(&game);
   engine.AddQuitHandler([handle] {
     if (Game* live = handle.Get()) live->OnGamePauseOrExit();
   });
   scene.EndBuild();
+  if (game.StartupFailed()) screen.Hide(engine);
   return handle;
 }
 
