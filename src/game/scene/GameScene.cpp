@@ -1,0 +1,53 @@
+#include "game/scene/GameScene.h"
+
+#include <filesystem>
+
+#include "game/config/Configurations.h"
+#include "game/economy/Economy.h"
+#include "game/ui/Modal.h"
+
+namespace game {
+
+namespace {
+
+std::optional<engine::TextAsset> LoadSheet(const engine::Resources& resources, const char* fileName) {
+  return resources.LoadText((std::filesystem::path("sheets") / fileName).string());
+}
+
+}  // namespace
+
+engine::Ref<Game> BuildGameScene(engine::Engine& engine) { return BuildGameScene(engine, GameSceneOptions{}); }
+
+engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options) {
+  engine::Scene& scene = engine.GetScene();
+  engine::Resources& resources = engine.GetResources();
+  if (resources.ContentDirectory() != options.ContentDirectory) resources.SetContentDirectory(options.ContentDirectory);
+
+  scene.BeginBuild();
+  engine::SceneObject& root = scene.CreateObject("Game");
+
+  auto& configs = root.AddComponent<Configurations>();
+  // A sheet that cannot be read stays empty; Initialize reports it as missing.
+  configs.CurrencySheet = LoadSheet(resources, Configurations::CurrencySheetName);
+  configs.GeneratorSheet = LoadSheet(resources, Configurations::GeneratorSheetName);
+  configs.ManagerSheet = LoadSheet(resources, Configurations::ManagerSheetName);
+
+  auto& economy = root.AddComponent<Economy>();
+
+  engine::SceneObject& dialog = scene.CreateObject("IdleProgressModal", &root);
+  auto& modal = dialog.AddComponent<Modal>();
+
+  auto& game = root.AddComponent<Game>();
+  game.Configs = &configs;
+  game.Economy = &economy;
+  game.IdleProgressModal = &modal;
+
+  engine::Ref<Game> handle(&game);
+  engine.AddQuitHandler([handle] {
+    if (Game* live = handle.Get()) live->OnGamePauseOrExit();
+  });
+  scene.EndBuild();
+  return handle;
+}
+
+}  // namespace game
