@@ -30,7 +30,7 @@ float SimulatedSpan(double seconds) {
 
 }  // namespace
 
-Game::Game() : StartingGenerators{"wood", Economy::MoneyCurrency} {}
+Game::Game() : Bot(*this), StartingGenerators{"wood", Economy::MoneyCurrency} {}
 
 Game::~Game() = default;
 
@@ -81,6 +81,10 @@ void Game::RunStartup() {
 
 void Game::Update() {
   if (startupFailed) return;
+  engine::Engine& engine = engine::Engine::Current();
+  // The key state belongs to the frame, so the switch is read once here: a frame that runs
+  // two simulation steps, or none at all, still toggles the bot exactly once.
+  if (engine.GetInput().GetKeyUp(engine::Key::F2)) Bot.Toggle();
   const double last = LastUpdateTime;
   const double now = UtcSecondsNow();
   if (last == 0) {
@@ -88,7 +92,6 @@ void Game::Update() {
     LastUpdateTime = now;
     return;
   }
-  engine::Engine& engine = engine::Engine::Current();
   double span;
   if (engine.IsEditor() && engine.GetInput().GetKeyDown(engine::Key::F1)) {
     span = 3600;
@@ -113,7 +116,7 @@ void Game::Simulate(double timeToSimulate, float timePerGenerator) {
   do {
     for (const std::unique_ptr<Generator>& generator : GeneratorsList) generator->Update(timePerGenerator);
     SimulationAccumulator -= step;
-    // The balance bot takes its step here once it joins.
+    Bot.Run(timePerGenerator);
   } while (SimulationAccumulator >= step);
 }
 
