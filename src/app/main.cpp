@@ -1,1 +1,31 @@
-int main() { return 0; }
+// The crafter program: parses the command line and hands over to the subcommand.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/SimCommand.h"
+#include "engine/BuildConfig.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  app::ParseResult parsed = app::ParseCommandLine(arguments);
+  if (!parsed.Line) {
+    std::fprintf(stderr, "crafter: %s\n%s", parsed.Error.c_str(), app::UsageText().c_str());
+    return 2;
+  }
+  const app::CommandLine& line = *parsed.Line;
+  switch (line.Which) {
+    case app::Command::Help:
+      std::fputs(app::UsageText().c_str(), stdout);
+      return 0;
+    case app::Command::Version:
+      std::printf("crafter %s\n", engine::build::Version);
+      return 0;
+    case app::Command::Sim:
+      return app::RunSimCommand(line);
+    default:
+      std::fprintf(stderr, "crafter: this command is not available in this build yet\n");
+      return 1;
+  }
+}

@@ -7,6 +7,9 @@
 #include "engine/runtime/Log.h"
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
+#include "game/progression/Managers.h"
+#include "game/progression/Prestige.h"
+#include "game/progression/StatModifiers.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
 #include "game/ui/Modal.h"
@@ -27,7 +30,7 @@ float SimulatedSpan(double seconds) {
 
 }  // namespace
 
-Game::Game() : StartingGenerators{"wood", Economy::MoneyCurrency} {}
+Game::Game() : Bot(*this), StartingGenerators{"wood", Economy::MoneyCurrency} {}
 
 Game::~Game() = default;
 
@@ -54,8 +57,9 @@ void Game::RunStartup() {
   // 5. The three data sheets.
   if (!Configs) throw std::runtime_error("Game: no Configurations component is set");
   Configs->Initialize();
-  // 6. Stats->Initialize() joins here with the stat modifiers.
-  // 7. Managers->Initialize() joins here with the managers.
+  // 6. The stat modifiers (nothing to prepare).
+  if (Stats) Stats->Initialize();
+  // 7. The managers are restored after the roster's saved state (10b below).
   // 8. The roster.
   LoadGenerators();
   // 9. The balances.
@@ -63,6 +67,10 @@ void Game::RunStartup() {
   Economy->Initialize();
   // 10. Each generator's saved level, progress and automation.
   ApplyPlayerData();
+  // 10a, 10b. The prestige level and then the manager counts, each recording its boosts;
+  // this is the order in which play records them after a prestige.
+  if (Prestige) Prestige->Initialize();
+  if (Managers) Managers->Initialize();
   // 11. UI->Initialize() joins here with the main screen.
   // 12. CurrencySprayer->Initialize() joins here with the currency spray.
   // 13. Pool->Initialize() joins here with the object pool.
@@ -73,6 +81,10 @@ void Game::RunStartup() {
 
 void Game::Update() {
   if (startupFailed) return;
+  engine::Engine& engine = engine::Engine::Current();
+  // The key state belongs to the frame, so the switch is read once here: a frame that runs
+  // two simulation steps, or none at all, still toggles the bot exactly once.
+  if (engine.GetInput().GetKeyUp(engine::Key::F2)) Bot.Toggle();
   const double last = LastUpdateTime;
   const double now = UtcSecondsNow();
   if (last == 0) {
@@ -80,7 +92,6 @@ void Game::Update() {
     LastUpdateTime = now;
     return;
   }
-  engine::Engine& engine = engine::Engine::Current();
   double span;
   if (engine.IsEditor() && engine.GetInput().GetKeyDown(engine::Key::F1)) {
     span = 3600;
@@ -105,7 +116,7 @@ void Game::Simulate(double timeToSimulate, float timePerGenerator) {
   do {
     for (const std::unique_ptr<Generator>& generator : GeneratorsList) generator->Update(timePerGenerator);
     SimulationAccumulator -= step;
-    // The balance bot takes its step here once it joins.
+    Bot.Run(timePerGenerator);
   } while (SimulationAccumulator >= step);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/services/Analytics.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/progression/StatModifiers.h"
 
 namespace game {
 
@@ -25,8 +26,8 @@ void Generator::SetCurrentLevel(int value) {
   }
   currentLevel = value;
   PlayerOwns = value > 0;
-  // The stat modifiers re-derive the boosted stage here, and the generator's row on the
-  // main screen re-initialises, once those subsystems join.
+  if (Game::Instance && Game::Instance->Stats) Game::Instance->Stats->ProcessGenerator(*this);
+  // The generator's row on the main screen re-initialises here once the main screen joins.
 }
 
 float Generator::Progress01() const {
@@ -95,10 +96,10 @@ bool Generator::CanAffordCrafting() const {
   return true;
 }
 
-std::pair<SharedCurrencyValue, int> Generator::CalculateCurrentUpgradeCost(float currencyConsumptionRatio) const {
+Generator::UpgradePrice Generator::PriceUpgrade(float currencyConsumptionRatio) const {
   if (CurrentStage.UpgradeCosts->empty()) {
     engine::Log::Error("Generator " + Id() + " has no upgrade cost");
-    return {nullptr, 0};
+    return {};
   }
   const CurrencyValue& first = *CurrentStage.UpgradeCosts->front();
   const double balance = Economy->Get(*first.Currency);
@@ -117,7 +118,13 @@ std::pair<SharedCurrencyValue, int> Generator::CalculateCurrentUpgradeCost(float
     total = next;
     ++levels;
   }
-  return {MakeCurrencyValue(first.Currency, std::floor(total)), levels};
+  return {first.Currency.get(), std::floor(total), levels};
+}
+
+std::pair<SharedCurrencyValue, int> Generator::CalculateCurrentUpgradeCost(float currencyConsumptionRatio) const {
+  const UpgradePrice price = PriceUpgrade(currencyConsumptionRatio);
+  if (!price.Currency) return {nullptr, 0};
+  return {MakeCurrencyValue(CurrentStage.UpgradeCosts->front()->Currency, price.Value), price.Levels};
 }
 
 std::string Generator::GetCurrentCostText(float currencyConsumptionRatio) const {
@@ -127,8 +134,8 @@ std::string Generator::GetCurrentCostText(float currencyConsumptionRatio) const 
 }
 
 bool Generator::CanAffordUpgrade(float currencyConsumptionRatio) const {
-  auto [cost, levels] = CalculateCurrentUpgradeCost(currencyConsumptionRatio);
-  return cost && Economy->Has(*cost);
+  const UpgradePrice price = PriceUpgrade(currencyConsumptionRatio);
+  return price.Currency && Economy->Has(*price.Currency, price.Value);
 }
 
 bool Generator::Upgrade(float currencyConsumptionRatio) {

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "engine/storage/SqlitePreferenceStore.h"
+
+using namespace engine;
+
+namespace {
+
+std::filesystem::path TemporaryFile(const std::string& name) {
+  auto folder = std::filesystem::temp_directory_path() / ("crafter-store-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  auto path = folder / name;
+  std::filesystem::remove(path);
+  return path;
+}
+
+}  // namespace
+
+TEST(PreferenceStoreTest, TypedValuesAndDefaults) {
+  MemoryPreferenceStore store;
+  store.SetInt("level", 4);
+  store.SetFloat("progress", 1.5f);
+  store.SetString("amount", "12.5");
+  EXPECT_TRUE(store.HasKey("level"));
+  EXPECT_FALSE(store.HasKey("missing"));
+  EXPECT_EQ(store.GetInt("level"), 4);
+  EXPECT_EQ(store.GetFloat("progress"), 1.5f);
+  EXPECT_EQ(store.GetString("amount"), "12.5");
+  EXPECT_EQ(store.GetInt("missing", 7), 7);
+  // A value of another type reads as the default.
+  EXPECT_EQ(store.GetInt("progress", -1), -1);
+  EXPECT_EQ(store.GetFloat("amount", 2.0f), 2.0f);
+  EXPECT_EQ(store.GetString("level", "none"), "none");
+  store.SetFloat("level", 2.0f);
+  EXPECT_EQ(store.GetInt("level", 0), 0);
+  EXPECT_EQ(store.GetFloat("level"), 2.0f);
+}
+
+TEST(PreferenceStoreTest, FileWrittenByOneProcessIsReadByAnother) {
+  auto path = TemporaryFile("cross-process.sqlite");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto opened = SqlitePreferenceStore::Open(path.string());
+    if (!opened.Store) ::_exit(2);
+    opened.Store->SetInt("wood_Level", 12);
+    opened.Store->SetFloat("wood_Progress", 0.25f);
+    opened.Store->SetString("vimble_Amount", "1234.5");
+    opened.Store->SetFloat("odd", std::numeric_limits<float>::denorm_min());
+    ::_exit(opened.Store->Save() ? 0 : 3);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+
+  auto reopened = SqlitePreferenceStore::Open(path.string());
+  ASSERT_TRUE(reopened.Store) << reopened.Error;
+  PreferenceStore& store = *reopened.Store;
+  EXPECT_EQ(store.GetInt("wood_Level"), 12);
+  EXPECT_EQ(store.GetFloat("wood_Progress"), 0.25f);
+  EXPECT_EQ(store.GetString("vimble_Amount"), "1234.5");
+  EXPECT_EQ(store.GetFloat("odd"), std::numeric_limits<float>::denorm_min());
+  // Keys come back in the order in which they were first stored.
+  std::vector<std::string> keys;
+  for (const auto& entry : store.Values()) keys.push_back(entry.first);
+  EXPECT_EQ(keys, (std::vector<std::string>{"wood_Level", "wood_Progress", "vimble_Amount", "odd"}));
+}
+
+TEST(PreferenceStoreTest, UnsavedChangesAreNotWritten) {
+  auto path = TemporaryFile("unsaved.sqlite");
+  {
+    auto opened = SqlitePreferenceStore::Open(path.string());
+    ASSERT_TRUE(opened.Store);
+    opened.Store->SetInt("kept", 1);
+    ASSERT_TRUE(opened.Store->Save());
+    opened.Store->SetInt("lost", 2);
+    opened.Store->DeleteKey("kept");
+  }
+  auto reopened = SqlitePreferenceStore::Open(path.string());
+  ASSERT_TRUE(reopened.Store);
+  EXPECT_TRUE(reopened.Store->HasKey("kept"));
+  EXPECT_FALSE(reopened.Store->HasKey("lost"));
+}
+
+TEST(PreferenceStoreTest, OpeningInAMissingFolderFailsWithAReason) {
+  auto opened = SqlitePreferenceStore::Open("/nonexistent-folder-for-crafter/preferences.sqlite");
+  EXPECT_FALSE(opened.Store);
+  EXPECT_NE(opened.Error.find("/nonexistent-folder-for-crafter/preferences.sqlite"), std::string::npos);
+}
