@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -33,6 +34,8 @@ Graphic* Button::ResolvedTarget() const {
   if (Graphic* target = TargetGraphic.Get()) return target;
   return GetSceneObject().GetComponent<Image>();
 }
+
+RectTransform* Button::Rect() const { return GetSceneObject().GetComponent<RectTransform>(); }
 
 void Button::RefreshLook() {
   if (IsDestroyed()) return;

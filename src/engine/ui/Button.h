@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class RectTransform;
+
 enum class ButtonState { Normal, Highlighted, Pressed, Disabled };
 
 struct ButtonColors {
@@ -54,6 +56,8 @@ class Button : public Component,
   // every button after the frame's updates.
   void RefreshLook();
   Graphic* ResolvedTarget() const;
+  // The rectangle on the button's object, or nullptr.
+  RectTransform* Rect() const;
 
   void Awake() override;
   void OnDisable() override;
