@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/ui/Label.h"
+#include "engine/ui/UiFactory.h"
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
@@ -42,8 +44,11 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   auto& managers = root.AddComponent<Managers>();
   auto& prestige = root.AddComponent<Prestige>();
 
+  // The dialog's look belongs to the main screen's layout; here it is the modal and its one
+  // text line, which is all the game itself writes to.
   engine::SceneObject& dialog = scene.CreateObject("IdleProgressModal", &root);
   auto& modal = dialog.AddComponent<Modal>();
+  engine::Label& details = engine::UiFactory::CreateLabel(dialog, "IdleProgressDetails", "", 48, {900, 240});
 
   auto& game = root.AddComponent<Game>();
   game.Configs = &configs;
@@ -52,6 +57,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   game.Managers = &managers;
   game.Prestige = &prestige;
   game.IdleProgressModal = &modal;
+  game.IdleProgressDetails = &details;
 
   engine::Ref<Game> handle(&game);
   engine.AddQuitHandler([handle] {
