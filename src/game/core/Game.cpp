@@ -5,6 +5,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Label.h"
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
@@ -50,7 +51,8 @@ void Game::RunStartup() {
 
   // 1. Where the screen is safe to draw.
   Krel::Log("Safe area: ", engine.GetScreen().GetSafeArea());
-  // 2. The tween library is sized for 500 tweens and 50 sequences here once it joins.
+  // 2. Room for every tween and sequence the screen and the effects run at once.
+  engine::Tweens::SetCapacity(500, 50);
   // 3.
   engine.TargetFrameRate = 60;
   // 4.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiFactory.h"
 #include "game/config/Configurations.h"
@@ -44,10 +45,15 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   auto& managers = root.AddComponent<Managers>();
   auto& prestige = root.AddComponent<Prestige>();
 
-  // The dialog's look belongs to the main screen's layout; here it is the modal and its one
-  // text line, which is all the game itself writes to.
+  // The offline-progress dialog starts closed. Its look belongs to the main screen's layout;
+  // the game itself writes only its one text line.
   engine::SceneObject& dialog = scene.CreateObject("IdleProgressModal", &root);
   auto& modal = dialog.AddComponent<Modal>();
+  auto& dialogGroup = dialog.AddComponent<engine::CanvasGroup>();
+  dialogGroup.Alpha = 0;
+  dialogGroup.Interactable = false;
+  dialogGroup.BlocksRaycasts = false;
+  modal.CanvasGroup = &dialogGroup;
   engine::Label& details = engine::UiFactory::CreateLabel(dialog, "IdleProgressDetails", "", 48, {900, 240});
 
   auto& game = root.AddComponent<Game>();
