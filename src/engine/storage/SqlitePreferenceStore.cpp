@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "engine/runtime/Log.h"
 
 namespace engine {
@@ -26,11 +29,70 @@ class Statement {
   sqlite3_stmt* statement = nullptr;
 };
 
-bool Execute(sqlite3* database, const char* sql, std::string& error) {
+// Runs statements that return no rows the caller needs; returns the SQLite result code.
+int Execute(sqlite3* database, const char* sql, std::string& error) {
   char* message = nullptr;
-  if (sqlite3_exec(database, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+  int code = sqlite3_exec(database, sql, nullptr, nullptr, &message);
+  if (code != SQLITE_OK) {
     error = message ? message : sqlite3_errmsg(database);
     sqlite3_free(message);
+  }
+  return code;
+}
+
+// Runs a statement that returns one text cell and gives that cell back.
+int QueryText(sqlite3* database, const char* sql, std::string& result, std::string& error) {
+  Statement query(database, sql);
+  if (!query) {
+    error = sqlite3_errmsg(database);
+    return sqlite3_errcode(database);
+  }
+  int step = sqlite3_step(query.Get());
+  if (step == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(query.Get(), 0);
+    result = text ? reinterpret_cast<const char*>(text) : "";
+    return SQLITE_OK;
+  }
+  if (step == SQLITE_DONE) {
+    result.clear();
+    return SQLITE_OK;
+  }
+  error = sqlite3_errmsg(database);
+  return step;
+}
+
+using Failure = SqlitePreferenceStore::Failure;
+
+// Only these codes say that the bytes of the file are wrong; everything else (a missing
+// folder, a permission, a full disk, a busy file) may go away and must not cost the player
+// the save.
+Failure Classify(int code) {
+  switch (code & 0xff) {
+    case SQLITE_OK:
+      return Failure::None;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return Failure::Damaged;
+    case SQLITE_READONLY:
+      return Failure::ReadOnly;
+    default:
+      return Failure::Unusable;
+  }
+}
+
+// Looks at the first bytes before SQLite does. SQLite, on opening, plays back or discards a
+// journal it finds beside the file; for a file that is not a database at all, that journal
+// is not SQLite's to consume, and it must reach the player's kept copy untouched.
+bool LooksLikeDatabase(const std::string& path, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return true;  // missing or unreadable: SQLite creates it or says why not
+  static constexpr char Magic[] = "SQLite format 3";  // sixteen bytes with the final zero
+  char header[100];
+  size_t count = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  if (count == 0) return true;  // an empty file is an empty database
+  if (count < sizeof header || std::memcmp(header, Magic, sizeof Magic) != 0) {
+    error = count < sizeof header ? "the file is too short to be a database" : "file is not a database";
     return false;
   }
   return true;
@@ -39,39 +101,65 @@ bool Execute(sqlite3* database, const char* sql, std::string& error) {
 }  // namespace
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::string& path) {
+  if (std::string error; !LooksLikeDatabase(path, error))
+    return {nullptr, "cannot read " + path + ": " + error, Failure::Damaged, error};
   sqlite3* database = nullptr;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
   if (sqlite3_open_v2(path.c_str(), &database, flags, nullptr) != SQLITE_OK) {
     std::string error = database ? sqlite3_errmsg(database) : "out of memory";
     sqlite3_close(database);
-    return {nullptr, "cannot open " + path + ": " + error};
+    return {nullptr, "cannot open " + path + ": " + error, Failure::Unusable, error};
   }
   sqlite3_busy_timeout(database, 2000);
   std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(database, path));
+  auto fail = [&](Failure why, const std::string& error) {
+    return OpenResult{nullptr, "cannot read " + path + ": " + error, why, error};
+  };
   std::string error;
-  if (!Execute(database, "PRAGMA synchronous=FULL;", error) ||
-      !Execute(database,
-               "CREATE TABLE IF NOT EXISTS preferences ("
-               " key TEXT PRIMARY KEY NOT NULL,"
-               " position INTEGER NOT NULL,"
-               " kind INTEGER NOT NULL,"
-               " value ANY) WITHOUT ROWID;",
-               error) ||
-      !store->ReadAll(error)) {
-    return {nullptr, "cannot read " + path + ": " + error};
+  // The check comes before anything that could write, so a damaged file is never written
+  // to. It also rolls back a save that a crash interrupted, from its journal.
+  std::string verdict;
+  int code = QueryText(database, "PRAGMA quick_check;", verdict, error);
+  if (code != SQLITE_OK) return fail(Classify(code), error);
+  if (verdict != "ok") return fail(Failure::Damaged, verdict);
+  if (sqlite3_db_readonly(database, "main") == 1) return fail(Failure::ReadOnly, "the file is read-only");
+
+  // A rollback journal with full syncs makes each save all or nothing across a crash. Both
+  // are set here rather than left to how SQLite was built: a build that defaults to an
+  // in-memory journal or to no syncs would lose saves.
+  std::string mode;
+  code = QueryText(database, "PRAGMA journal_mode=DELETE;", mode, error);
+  if (code != SQLITE_OK) return fail(Classify(code), error);
+  if (mode != "delete") return fail(Failure::Unusable, "the journal mode stays '" + mode + "'");
+  code = Execute(database, "PRAGMA synchronous=FULL;", error);
+  if (code != SQLITE_OK) return fail(Classify(code), error);
+  code = Execute(database,
+                 "CREATE TABLE IF NOT EXISTS preferences ("
+                 " key TEXT PRIMARY KEY NOT NULL,"
+                 " position INTEGER NOT NULL,"
+                 " kind INTEGER NOT NULL,"
+                 " value ANY) WITHOUT ROWID;",
+                 error);
+  if (code != SQLITE_OK) return fail(Classify(code), error);
+  code = store->ReadAll(error);
+  if (code != SQLITE_OK) {
+    // A table named like ours but of another shape fails to prepare: its contents are not
+    // a save this store can read.
+    Failure why = (code & 0xff) == SQLITE_ERROR ? Failure::Damaged : Classify(code);
+    return fail(why, error);
   }
-  return {std::move(store), ""};
+  return {std::move(store), "", Failure::None, ""};
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() { sqlite3_close(database); }
 
-bool SqlitePreferenceStore::ReadAll(std::string& error) {
+int SqlitePreferenceStore::ReadAll(std::string& error) {
   // The position column keeps the order in which the keys were first stored.
   Statement select(database, "SELECT key, kind, value FROM preferences ORDER BY position;");
   sqlite3_stmt* statement = select.Get();
   if (!statement) {
     error = sqlite3_errmsg(database);
-    return false;
+    return sqlite3_errcode(database);
   }
   tsl::ordered_map<std::string, Value> contents;
   int step;
@@ -98,19 +186,19 @@ bool SqlitePreferenceStore::ReadAll(std::string& error) {
   }
   if (step != SQLITE_DONE) {
     error = sqlite3_errmsg(database);
-    return false;
+    return step;
   }
   Load(std::move(contents));
-  return true;
+  return SQLITE_OK;
 }
 
 bool SqlitePreferenceStore::WriteAll(const tsl::ordered_map<std::string, Value>& contents) {
   std::string error;
-  if (!Execute(database, "BEGIN IMMEDIATE;", error)) {
+  if (Execute(database, "BEGIN IMMEDIATE;", error) != SQLITE_OK) {
     Log::Error("PreferenceStore: cannot save to " + path + ": " + error);
     return false;
   }
-  bool ok = Execute(database, "DELETE FROM preferences;", error);
+  bool ok = Execute(database, "DELETE FROM preferences;", error) == SQLITE_OK;
   if (ok) {
     Statement insert(database, "INSERT INTO preferences (key, position, kind, value) VALUES (?1, ?4, ?2, ?3);");
     ok = static_cast<bool>(insert);
@@ -139,7 +227,7 @@ bool SqlitePreferenceStore::WriteAll(const tsl::ordered_map<std::string, Value>&
       }
     }
   }
-  if (ok) ok = Execute(database, "COMMIT;", error);
+  if (ok) ok = Execute(database, "COMMIT;", error) == SQLITE_OK;
   if (!ok) {
     std::string ignored;
     Execute(database, "ROLLBACK;", ignored);

@@ -1,0 +1,62 @@
+#include "engine/storage/FileLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace engine {
+
+FileLock::~FileLock() { Release(); }
+
+FileLock::FileLock(FileLock&& other) noexcept
+    : descriptor(std::exchange(other.descriptor, -1)),
+      outcome(std::exchange(other.outcome, Outcome::None)),
+      errorNumber(std::exchange(other.errorNumber, 0)),
+      path(std::move(other.path)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    descriptor = std::exchange(other.descriptor, -1);
+    outcome = std::exchange(other.outcome, Outcome::None);
+    errorNumber = std::exchange(other.errorNumber, 0);
+    path = std::move(other.path);
+  }
+  return *this;
+}
+
+FileLock FileLock::TryAcquire(const std::string& path) {
+  FileLock lock;
+  lock.path = path;
+  // Close-on-exec keeps a child program from inheriting, and so prolonging, the lock.
+  lock.descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lock.descriptor < 0) {
+    lock.errorNumber = errno;
+    lock.outcome = Outcome::Failed;
+    return lock;
+  }
+  int result;
+  do {
+    result = ::flock(lock.descriptor, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) {
+    lock.outcome = Outcome::Acquired;
+    return lock;
+  }
+  lock.errorNumber = errno;
+  lock.outcome = lock.errorNumber == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::Unsupported;
+  ::close(lock.descriptor);
+  lock.descriptor = -1;
+  return lock;
+}
+
+void FileLock::Release() {
+  if (descriptor >= 0) ::close(descriptor);  // closing the descriptor drops the lock
+  descriptor = -1;
+  if (outcome == Outcome::Acquired) outcome = Outcome::None;
+}
+
+}  // namespace engine

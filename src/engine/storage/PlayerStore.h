@@ -1,0 +1,50 @@
+// Opening the player's store in the data folder, with everything that can be wrong with a
+// folder on a real machine: a folder that cannot be made or written, a second running copy
+// of the game on the same folder, and a store file that was damaged from outside. Nothing
+// the player had is ever deleted: a damaged file is moved aside under a time-stamped name.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/runtime/Clock.h"
+#include "engine/storage/SqlitePreferenceStore.h"
+
+namespace engine {
+
+enum class PlayerStoreStatus {
+  Opened,              // the store opened as it was (or new, on a first run); no message
+  RecoveredFromDamage, // the old file could not be read; it was moved aside and a new store began
+  InUse,               // another running copy holds the folder; nothing was touched
+  Unusable,            // the folder or the file cannot be made, written or opened
+};
+
+struct PlayerStoreResult {
+  PlayerStoreStatus Status = PlayerStoreStatus::Unusable;
+  // The open store, holding the folder's lock for as long as it lives. Empty for InUse and
+  // Unusable: the game must not start then.
+  std::unique_ptr<SqlitePreferenceStore> Store;
+  // One line for the player (to log and to show), empty when Opened.
+  std::string Message;
+  // Where a damaged file now is (RecoveredFromDamage), otherwise empty.
+  std::string KeptDamagedFile;
+  // SQLite's or the system's own words on what went wrong, for the log; may be empty.
+  std::string Reason;
+
+  bool CanStart() const { return Store != nullptr; }
+};
+
+// The file names inside the data folder.
+inline constexpr const char* PlayerStoreFileName = "preferences.sqlite";
+inline constexpr const char* PlayerStoreLockFileName = "preferences.lock";
+
+// Makes the folder if needed, claims it with an advisory lock, checks that it can be written
+// and opens the store in it. The clock stamps the name of a damaged file that is moved aside
+// (UTC, for example preferences.sqlite.damaged-20261222T215100Z).
+PlayerStoreResult OpenPlayerStore(const std::string& dataDirectory, const Clock& clock);
+PlayerStoreResult OpenPlayerStore(const std::string& dataDirectory);
+
+// The UTC stamp used in those names, as yyyymmddThhmmssZ.
+std::string UtcFileStamp(double utcSeconds);
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// Configurations: turns the three data sheets (currencies, generators, managers) into the
+// game's records and keeps them for the rest of the run. The scene hands it the sheets as
+// text assets; Initialize reads them once at start-up, currencies first, since the amount
+// cells of the other two sheets name currencies.
+//
+// Sheet format, shared by all three: lines end at CR LF, a lone CR or a lone LF; the first
+// line is the header of column names (exact, case-sensitive; a later duplicate wins); every
+// other line is a data row, cut at each comma with no quoting and white space kept; rows
+// that are empty or only white space are skipped. A load failure raises SheetError naming
+// the sheet, line and column; amount cells that do not read only log an error line.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <tsl/ordered_map.h>
+
+#include "engine/scene/Component.h"
+#include "engine/storage/TextAsset.h"
+#include "game/config/Currency.h"
+#include "game/config/CurrencyValue.h"
+#include "game/config/Generator_Base.h"
+#include "game/config/Manager.h"
+#include "game/config/SheetError.h"
+
+namespace game {
+
+class Configurations : public engine::Component {
+ public:
+  // File names used in messages when a sheet was never handed over.
+  static constexpr const char* CurrencySheetName = "currencies.csv";
+  static constexpr const char* GeneratorSheetName = "generators.csv";
+  static constexpr const char* ManagerSheetName = "managers.csv";
+  // The sprite folder whose sprites are the currency icons, named after the currency ids.
+  static constexpr const char* CurrencySpriteFolder = "Currencies";
+
+  std::vector<std::string> OrderedGenerators;
+  tsl::ordered_map<std::string, Generator_Base> Base_Generators;
+  tsl::ordered_map<std::string, std::vector<Manager>> Managers;
+  std::vector<std::string> OrderedCurrencies;  // one entry per currency row, repeats included
+  tsl::ordered_map<std::string, std::shared_ptr<Currency>> Currencies;
+  // Set by the scene; empty means the sheet is missing.
+  std::optional<engine::TextAsset> GeneratorSheet;
+  std::optional<engine::TextAsset> CurrencySheet;
+  std::optional<engine::TextAsset> ManagerSheet;
+
+  // Loads the currency, generator and manager sheets, in that order. Throws SheetError.
+  void Initialize();
+
+  // The lines of a sheet by the line-break rule; empty pieces count as lines.
+  static std::vector<std::string> GetCsvLines(const engine::TextAsset& asset);
+  // Column name to zero-based position, from the header line (the first of csv).
+  static tsl::ordered_map<std::string, int> GetHeaderMappingsForCSV(const std::vector<std::string>& csv);
+  // Reads an amount cell "currency:number". No colon gives nothing silently; an unknown
+  // currency or a number that does not read logs one error line and gives nothing.
+  SharedCurrencyValue CreateCurrencyValue(const std::string& input, const std::string& debugContext) const;
+
+ private:
+  void LoadCurrencies();
+  void LoadGeneratorConfigs();
+  void LoadManagerConfigs();
+};
+
+}  // namespace game

@@ -1,0 +1,183 @@
+#include "game/core/Game.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Log.h"
+#include "engine/tween/Tweens.h"
+#include "game/config/Configurations.h"
+#include "game/economy/Economy.h"
+#include "game/progression/Managers.h"
+#include "game/progression/Prestige.h"
+#include "game/progression/StatModifiers.h"
+#include "game/support/Krel.h"
+#include "game/support/NumberText.h"
+#include "game/ui/Modal.h"
+
+namespace game {
+
+engine::Ref<Game> Game::Instance;
+
+namespace {
+
+// The span a frame or a return hands to the simulation: narrowed to single precision and
+// capped. A clock that went back gives a negative span, which counts as no time at all.
+float SimulatedSpan(double seconds) {
+  float span = static_cast<float>(seconds);
+  if (!(span > 0)) return 0;
+  return std::min(span, Game::MaximumSimulatedSpan);
+}
+
+}  // namespace
+
+Game::Game() : Bot(*this), StartingGenerators{"wood", Economy::MoneyCurrency} {}
+
+Game::~Game() = default;
+
+void Game::Awake() {
+  try {
+    RunStartup();
+  } catch (const std::exception& error) {
+    startupFailed = true;
+    startupError = error.what();
+    engine::Log::Error(startupError);
+  }
+}
+
+void Game::RunStartup() {
+  engine::Engine& engine = engine::Engine::Current();
+
+  // 1. Where the screen is safe to draw.
+  Krel::Log("Safe area: ", engine.GetScreen().GetSafeArea());
+  // 2. Room for every tween and sequence the screen and the effects run at once.
+  engine::Tweens::SetCapacity(500, 50);
+  // 3.
+  engine.TargetFrameRate = 60;
+  // 4.
+  Instance = this;
+  // 5. The three data sheets.
+  if (!Configs) throw std::runtime_error("Game: no Configurations component is set");
+  Configs->Initialize();
+  // 6. The stat modifiers (nothing to prepare).
+  if (Stats) Stats->Initialize();
+  // 7. The managers are restored after the roster's saved state (10b below).
+  // 8. The roster.
+  LoadGenerators();
+  // 9. The balances.
+  if (!Economy) throw std::runtime_error("Game: no Economy component is set");
+  Economy->Initialize();
+  // 10. Each generator's saved level, progress and automation.
+  ApplyPlayerData();
+  // 10a, 10b. The prestige level and then the manager counts, each recording its boosts;
+  // this is the order in which play records them after a prestige.
+  if (Prestige) Prestige->Initialize();
+  if (Managers) Managers->Initialize();
+  // 11. UI->Initialize() joins here with the main screen.
+  // 12. CurrencySprayer->Initialize() joins here with the currency spray.
+  // 13. Pool->Initialize() joins here with the object pool.
+  // 14. The time since the last save.
+  SimulateIdleProgress();
+  // 15. TutorialManager->TryStartTutorial() joins here with the tutorial.
+}
+
+void Game::Update() {
+  if (startupFailed) return;
+  engine::Engine& engine = engine::Engine::Current();
+  // The key state belongs to the frame, so the switch is read once here: a frame that runs
+  // two simulation steps, or none at all, still toggles the bot exactly once.
+  if (engine.GetInput().GetKeyUp(engine::Key::F2)) Bot.Toggle();
+  const double last = LastUpdateTime;
+  const double now = UtcSecondsNow();
+  if (last == 0) {
+    // The first frame only starts the clock.
+    LastUpdateTime = now;
+    return;
+  }
+  double span;
+  if (engine.IsEditor() && engine.GetInput().GetKeyDown(engine::Key::F1)) {
+    span = 3600;
+  } else {
+    span = static_cast<double>(SimulatedSpan(now - last));
+  }
+  Simulate(span, TickRate);
+  LastUpdateTime = now;
+  if (Economy) Economy->GameUpdate();
+}
+
+void Game::Simulate(double timeToSimulate, float timePerGenerator) {
+  if (!(timePerGenerator > 0)) {
+    engine::Log::Error("Game.Simulate needs a positive step length");
+    return;
+  }
+  // Time never runs backwards through the simulation, and not-a-number would poison the
+  // accumulator for good.
+  if (timeToSimulate > 0) SimulationAccumulator += timeToSimulate;
+  const double step = static_cast<double>(timePerGenerator);
+  if (SimulationAccumulator < step) return;
+  do {
+    for (const std::unique_ptr<Generator>& generator : GeneratorsList) generator->Update(timePerGenerator);
+    SimulationAccumulator -= step;
+    Bot.Run(timePerGenerator);
+  } while (SimulationAccumulator >= step);
+}
+
+double Game::UtcSecondsNow() { return engine::Engine::Current().GetClock().UtcSecondsNow(); }
+
+void Game::OnApplicationPause(bool pause) {
+  if (startupFailed) return;
+  if (pause) {
+    DidNavigateAway = true;
+    SavePlayerData();
+  } else if (DidNavigateAway) {
+    SimulateIdleProgress();
+    // The time away has now been simulated; the next frame measures from here, so the
+    // same span does not run a second time.
+    LastUpdateTime = UtcSecondsNow();
+  }
+}
+
+void Game::OnGamePauseOrExit() {
+  if (startupFailed) return;
+  DidNavigateAway = true;
+  SavePlayerData();
+}
+
+double Game::SumOfBalances() const {
+  double sum = 0;
+  if (Economy) {
+    for (const auto& [id, balance] : Economy->Account) sum += balance;
+  }
+  return sum;
+}
+
+void Game::SimulateIdleProgress() {
+  engine::Engine& engine = engine::Engine::Current();
+  engine::PreferenceStore& store = engine.GetPreferences();
+  if (!store.HasKey(ClosedGameTimeKey)) return;
+  const std::string text = store.GetString(ClosedGameTimeKey);
+  double closedAt;
+  if (!NumberText::TryParseStoredDouble(text, closedAt)) {
+    Krel::LogError("Couldn't parse time: ", text);
+    return;
+  }
+
+  const double before = SumOfBalances();
+  const float span = SimulatedSpan(UtcSecondsNow() - closedAt);
+  engine::Stopwatch stopwatch(engine.GetClock());
+  stopwatch.Start();
+  Simulate(static_cast<double>(span), TickRate);
+  stopwatch.Stop();
+  const double elapsed = stopwatch.ElapsedMilliseconds();
+  Krel::Log("simulating ", span, " seconds. time: ", elapsed, "ms, ms/sec: ", elapsed / static_cast<double>(span));
+
+  const double after = SumOfBalances();
+  const double items = std::floor(after - before);
+  engine::Log::Info(Krel::MakeLogString(after, ", ", before, " = ", items));
+  if (items > 1) {
+    IdleProgressDetails = Krel::MakeLogString("While you were away, your crafters made ", items, " items!");
+    if (IdleProgressModal) IdleProgressModal->Show();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,134 @@
+// Game: the central component. It holds the references to every other subsystem, publishes
+// itself as Game::Instance, starts everything in one fixed order when the engine wakes it,
+// and drives the world with a fixed-step clock fed by UTC time. The same clock runs the
+// time the player spent away, at start-up and on every return from the background.
+//
+// Its roster operations are in GameRoster.cpp, its saved state in GameSavedState.cpp and
+// its amount texts in economy/AmountFormatting.cpp.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <tsl/ordered_map.h>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/bot/Bot.h"
+#include "game/config/CurrencyValue.h"
+#include "game/core/Generator.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+class Configurations;
+class Economy;
+class Modal;
+// Subsystems that join later; their references stay empty until they do.
+class GameUI;
+class StatModifiers;
+class Managers;
+class Prestige;
+class CurrencySprayer;
+class SceneObjectPool;
+class TutorialManager;
+
+struct GameSceneOptions;
+
+class Game : public engine::Component {
+ public:
+  static engine::Ref<Game> Instance;
+  // One simulation step. Widened to double it is 0.01600000075995922, the value every
+  // comparison with the accumulator uses.
+  static constexpr float TickRate = 0.016f;
+  static constexpr const char* ClosedGameTimeKey = "TimeShutdown_DoubleAsString";
+  // The longest span one frame or one return from the background simulates, in seconds.
+  static constexpr float MaximumSimulatedSpan = 21600.0f;
+
+  // Owns the generators, in roster order; the simulation advances them in this order.
+  std::vector<std::unique_ptr<Generator>> GeneratorsList;
+  // The same generators by id. A Ref reads as empty once the roster has been rebuilt.
+  tsl::ordered_map<std::string, engine::Ref<Generator>> Generators;
+
+  engine::Ref<game::GameUI> UI;
+  engine::Ref<Configurations> Configs;
+  engine::Ref<StatModifiers> Stats;
+  engine::Ref<game::Managers> Managers;
+  engine::Ref<game::Prestige> Prestige;
+  engine::Ref<game::Economy> Economy;
+  engine::Ref<game::CurrencySprayer> CurrencySprayer;
+  engine::Ref<SceneObjectPool> Pool;
+  // The balance bot, off at launch. F2 switches it, once per frame in which the key is released.
+  game::Bot Bot;
+  engine::Ref<Modal> IdleProgressModal;
+  // The text of the offline-progress dialog. A plain string until the rich-text label
+  // exists; then it becomes that label.
+  std::string IdleProgressDetails;
+  engine::Ref<game::TutorialManager> TutorialManager;
+
+  bool DidNavigateAway = false;
+  double LastUpdateTime = 0;         // UTC seconds of the previous frame; 0 before the first
+  double SimulationAccumulator = 0;  // real time handed over but not yet run as whole steps
+
+  Game();
+  ~Game() override;
+
+  // The start-up sequence. A failure ends it, marks the game as failed and is logged once;
+  // a failed game neither simulates nor saves.
+  void Awake() override;
+  // Advances the world by the UTC time since the previous frame.
+  void Update() override;
+  void OnApplicationPause(bool pause) override;
+
+  // Feeds the span into the accumulator and runs as many whole steps of timePerGenerator
+  // as it holds. A negative or not-a-number span counts as 0.
+  void Simulate(double timeToSimulate, float timePerGenerator);
+  // Runs the time since the stored shutdown time (at most MaximumSimulatedSpan) and tells
+  // the player what it made.
+  void SimulateIdleProgress();
+  // UTC seconds since 1970-01-01, from the engine's clock.
+  static double UtcSecondsNow();
+
+  bool StartupFailed() const { return startupFailed; }
+  const std::string& StartupError() const { return startupError; }
+
+  // Roster.
+  void LoadGenerators();
+  bool Purchase(const std::string& generatorId);
+  void ResetGenerators();
+  // The whole save chain, then the store written to permanent storage at once: for a
+  // change that must survive the process ending right after it (a prestige purchase).
+  void SaveAndWrite();
+
+  // Amount texts: "1.23K", and the same after the currency's inline sprite tag.
+  static std::string FormatCurrency(double amount);
+  static std::string MakeCurrencyString(const std::string& currency, double amount);
+  static std::string MakeCurrencyString(const CurrencyValue& value);
+
+  // Saved-state key names.
+  static std::string LevelKey(const std::string& generatorId) { return generatorId + "_Level"; }
+  static std::string ProgressKey(const std::string& generatorId) { return generatorId + "_Progress"; }
+  static std::string ManagedKey(const std::string& generatorId) { return generatorId + "_Managed"; }
+
+ private:
+  // The host's entry for leaving the game; the scene registers it as a quit handler.
+  friend engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options);
+
+  void RunStartup();
+  void OnGamePauseOrExit();
+  void SavePlayerData();
+  void ApplyPlayerData();
+  bool IsStartingGenerator(const std::string& id) const;
+  double SumOfBalances() const;
+
+  std::array<std::string, 2> StartingGenerators;
+  bool startupFailed = false;
+  std::string startupError;
+};
+
+}  // namespace game

@@ -1,0 +1,152 @@
+#include "game/core/Generator.h"
+
+#include <climits>
+#include <cmath>
+
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Log.h"
+#include "engine/services/Analytics.h"
+#include "game/core/Game.h"
+#include "game/economy/Economy.h"
+#include "game/progression/StatModifiers.h"
+
+namespace game {
+
+namespace {
+
+// The number of generator rows on the main screen, which the purchase event reports as the
+// purchase order. The main screen's row table joins here when it lands; until then no row exists.
+int CountGeneratorRows() { return 0; }
+
+}  // namespace
+
+void Generator::SetCurrentLevel(int value) {
+  for (const auto& [key, stage] : *Base.Stages) {
+    if (stage.UpgradeLevel <= value && stage.UpgradeLevel > CurrentStage.UpgradeLevel) CurrentStage = stage;
+  }
+  currentLevel = value;
+  PlayerOwns = value > 0;
+  if (Game::Instance && Game::Instance->Stats) Game::Instance->Stats->ProcessGenerator(*this);
+  // The generator's row on the main screen re-initialises here once the main screen joins.
+}
+
+float Generator::Progress01() const {
+  if (CurrentStage.ProductionSpeed != 0) return AccumulatedTime / CurrentStage.ProductionSpeed;
+  engine::Log::Error("Production speed was 0 for " + Id());
+  return 0;
+}
+
+const std::string& Generator::Name() const {
+  static const std::string none;
+  const SharedCurrencyValue& output = CurrentStage.CraftingOutput;
+  return output && output->Currency ? output->Currency->DisplayName : none;
+}
+
+engine::Sprite Generator::Icon() const {
+  const SharedCurrencyValue& output = CurrentStage.CraftingOutput;
+  return output && output->Currency ? output->Currency->Icon : engine::Sprite();
+}
+
+void Generator::Update(float timePassed) {
+  if (!PlayerOwns) return;
+  if (Managed) {
+    if (!Crafting) Craft();
+    if (!Crafting) return;
+  } else if (!Crafting) {
+    return;
+  }
+
+  AccumulatedTime += timePassed;
+  const float cycle = CurrentStage.ProductionSpeed;
+  if (AccumulatedTime < cycle) return;
+  int count = 0;
+  do {
+    AccumulatedTime -= cycle;
+    ++count;
+  } while (AccumulatedTime >= cycle);
+
+  if (const CurrencyValue* output = CurrentStage.CraftingOutput.get()) {
+    Economy->Deposit(*output->Currency,
+                     static_cast<double>(count) * output->Value * static_cast<double>(currentLevel));
+  }
+  ConsumeVar_Crafted = true;
+  Crafting = false;
+  if (Queued || Managed) {
+    Queued = false;
+    Craft();
+  } else {
+    AccumulatedTime = 0;
+  }
+}
+
+void Generator::Craft() {
+  if (Crafting) {
+    if (Progress01() > QueueFromProgress) Queued = true;
+    return;
+  }
+  if (!CanAffordCrafting()) return;
+  for (const SharedCurrencyValue& input : *CurrentStage.CraftingInputs) Economy->Withdraw(*input);
+  Crafting = true;
+}
+
+bool Generator::CanAffordCrafting() const {
+  for (const SharedCurrencyValue& input : *CurrentStage.CraftingInputs) {
+    if (!Economy->Has(*input)) return false;
+  }
+  return true;
+}
+
+Generator::UpgradePrice Generator::PriceUpgrade(float currencyConsumptionRatio) const {
+  if (CurrentStage.UpgradeCosts->empty()) {
+    engine::Log::Error("Generator " + Id() + " has no upgrade cost");
+    return {};
+  }
+  const CurrencyValue& first = *CurrentStage.UpgradeCosts->front();
+  const double balance = Economy->Get(*first.Currency);
+  const double coefficient = static_cast<double>(CurrentStage.Coefficient);
+  const double ratio = static_cast<double>(currencyConsumptionRatio);
+
+  int levels = 0;
+  double total = 0;
+  while (true) {
+    double next = total + std::pow(coefficient, static_cast<double>(currentLevel + levels)) * first.Value;
+    if (levels >= 1 && next / balance > ratio) break;
+    // A price that no longer has a finite value, or a level that would no longer fit, ends
+    // the count too: a balance that is itself infinite or not a number could never stop it.
+    if (levels >= 1 && !std::isfinite(next)) break;
+    if (currentLevel + levels == INT_MAX) break;
+    total = next;
+    ++levels;
+  }
+  return {first.Currency.get(), std::floor(total), levels};
+}
+
+std::pair<SharedCurrencyValue, int> Generator::CalculateCurrentUpgradeCost(float currencyConsumptionRatio) const {
+  const UpgradePrice price = PriceUpgrade(currencyConsumptionRatio);
+  if (!price.Currency) return {nullptr, 0};
+  return {MakeCurrencyValue(CurrentStage.UpgradeCosts->front()->Currency, price.Value), price.Levels};
+}
+
+std::string Generator::GetCurrentCostText(float currencyConsumptionRatio) const {
+  auto [cost, levels] = CalculateCurrentUpgradeCost(currencyConsumptionRatio);
+  if (!cost) return " ";
+  return Game::MakeCurrencyString(cost->Currency->ID, cost->Value) + " ";
+}
+
+bool Generator::CanAffordUpgrade(float currencyConsumptionRatio) const {
+  const UpgradePrice price = PriceUpgrade(currencyConsumptionRatio);
+  return price.Currency && Economy->Has(*price.Currency, price.Value);
+}
+
+bool Generator::Upgrade(float currencyConsumptionRatio) {
+  if (!CanAffordUpgrade(currencyConsumptionRatio)) return false;
+  auto [cost, levels] = CalculateCurrentUpgradeCost(currencyConsumptionRatio);
+  Economy->Withdraw(*cost);
+  SetCurrentLevel(currentLevel + levels);
+  if (currentLevel == 1 && !engine::Engine::Current().IsEditor()) {
+    engine::Analytics::CustomEvent(PurchaseEventName, {{"id", Id()}, {"purchase_order", CountGeneratorRows()}});
+  }
+  return true;
+}
+
+}  // namespace game

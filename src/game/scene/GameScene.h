@@ -1,0 +1,27 @@
+// The game's scene, the part that is not screen layout: the "Game" object with its
+// Configurations (the sheets from a content folder), Economy and Game wired together, and
+// the offline-progress dialog. Everything is made inside one build scope, so the
+// components wake, in creation order, only after every field is set; Game, made last,
+// runs the start-up sequence then.
+#pragma once
+
+#include <string>
+
+#include "engine/BuildConfig.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Ref.h"
+#include "game/core/Game.h"
+
+namespace game {
+
+struct GameSceneOptions {
+  // The folder with sheets/ and sprites/; the engine's resources are pointed at it.
+  std::string ContentDirectory = engine::build::ContentDirectory;
+};
+
+// Builds the scene into the engine's scene and returns its Game, already started (or
+// marked as failed, see Game::StartupFailed). The game's exit entry becomes a quit handler.
+engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options);
+engine::Ref<Game> BuildGameScene(engine::Engine& engine);
+
+}  // namespace game

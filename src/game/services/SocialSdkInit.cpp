@@ -1,0 +1,42 @@
+#include "game/services/SocialSdkInit.h"
+
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/Ref.h"
+
+namespace game {
+
+void SocialSdkInit::Awake() {
+  if (engine::Engine::Current().IsEditor()) return;
+  activeSdk = Sdk ? Sdk : engine::SocialSdk::Shared();
+  if (activeSdk->IsInitialized()) {
+    activeSdk->ActivateApp();
+    return;
+  }
+  // The SDK may answer after this component is gone (the scene was unloaded meanwhile);
+  // the refs make such a late answer do nothing.
+  engine::Ref<SocialSdkInit> self(this);
+  activeSdk->Init(
+      [self] {
+        if (self) self->InitCallback();
+      },
+      [self](bool isGameShown) {
+        if (self) self->OnHideGame(isGameShown);
+      });
+}
+
+void SocialSdkInit::InitCallback() {
+  if (!activeSdk) return;
+  if (activeSdk->IsInitialized()) {
+    activeSdk->ActivateApp();
+  } else {
+    // The game goes on without the SDK; this is not an error of the game.
+    engine::Log::Info("Failed to initialize the social SDK");
+  }
+}
+
+void SocialSdkInit::OnHideGame(bool isGameShown) {
+  engine::Engine::Current().GetTime().TimeScale = isGameShown ? 1.0f : 0.0f;
+}
+
+}  // namespace game
