@@ -47,18 +47,8 @@ engine::Sprite Generator::Icon() const {
   return output && output->Currency ? output->Currency->Icon : engine::Sprite();
 }
 
-void Generator::Update(float timePassed) {
-  if (!PlayerOwns) return;
-  if (Managed) {
-    if (!Crafting) Craft();
-    if (!Crafting) return;
-  } else if (!Crafting) {
-    return;
-  }
-
-  AccumulatedTime += timePassed;
+void Generator::FinishCycles() {
   const float cycle = CurrentStage.ProductionSpeed;
-  if (AccumulatedTime < cycle) return;
   int count = 0;
   do {
     AccumulatedTime -= cycle;
