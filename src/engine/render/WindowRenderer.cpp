@@ -89,7 +89,12 @@ void WindowRenderer::Close() {
   if (window) SDL_DestroyWindow(window);
   renderer = nullptr;
   window = nullptr;
-  if (startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (startedVideo) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // With nothing else of SDL running, a full quit also lets go of what the video driver
+    // left behind (the desktop bus connection among it).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
   startedVideo = false;
 }
 
