@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/SimCommand.h"
 #include "engine/BuildConfig.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     case app::Command::Version:
       std::printf("crafter %s\n", engine::build::Version);
       return 0;
+    case app::Command::Sim:
+      return app::RunSimCommand(line);
     default:
       std::fprintf(stderr, "crafter: this command is not available in this build yet\n");
       return 1;

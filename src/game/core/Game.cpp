@@ -5,6 +5,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
+#include "engine/tween/Tweens.h"
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
@@ -30,7 +31,7 @@ float SimulatedSpan(double seconds) {
 
 }  // namespace
 
-Game::Game() : StartingGenerators{"wood", Economy::MoneyCurrency} {}
+Game::Game() : Bot(*this), StartingGenerators{"wood", Economy::MoneyCurrency} {}
 
 Game::~Game() = default;
 
@@ -49,7 +50,8 @@ void Game::RunStartup() {
 
   // 1. Where the screen is safe to draw.
   Krel::Log("Safe area: ", engine.GetScreen().GetSafeArea());
-  // 2. The tween library is sized for 500 tweens and 50 sequences here once it joins.
+  // 2. Room for every tween and sequence the screen and the effects run at once.
+  engine::Tweens::SetCapacity(500, 50);
   // 3.
   engine.TargetFrameRate = 60;
   // 4.
@@ -81,6 +83,10 @@ void Game::RunStartup() {
 
 void Game::Update() {
   if (startupFailed) return;
+  engine::Engine& engine = engine::Engine::Current();
+  // The key state belongs to the frame, so the switch is read once here: a frame that runs
+  // two simulation steps, or none at all, still toggles the bot exactly once.
+  if (engine.GetInput().GetKeyUp(engine::Key::F2)) Bot.Toggle();
   const double last = LastUpdateTime;
   const double now = UtcSecondsNow();
   if (last == 0) {
@@ -88,7 +94,6 @@ void Game::Update() {
     LastUpdateTime = now;
     return;
   }
-  engine::Engine& engine = engine::Engine::Current();
   double span;
   if (engine.IsEditor() && engine.GetInput().GetKeyDown(engine::Key::F1)) {
     span = 3600;
@@ -113,7 +118,7 @@ void Game::Simulate(double timeToSimulate, float timePerGenerator) {
   do {
     for (const std::unique_ptr<Generator>& generator : GeneratorsList) generator->Update(timePerGenerator);
     SimulationAccumulator -= step;
-    // The balance bot takes its step here once it joins.
+    Bot.Run(timePerGenerator);
   } while (SimulationAccumulator >= step);
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/bot/Bot.h"
 #include "game/config/CurrencyValue.h"
 #include "game/core/Generator.h"
 
@@ -62,7 +63,8 @@ class Game : public engine::Component {
   engine::Ref<game::Economy> Economy;
   engine::Ref<game::CurrencySprayer> CurrencySprayer;
   engine::Ref<SceneObjectPool> Pool;
-  // The balance bot joins here (created by the constructor) when it lands.
+  // The balance bot, off at launch. F2 switches it, once per frame in which the key is released.
+  game::Bot Bot;
   engine::Ref<Modal> IdleProgressModal;
   // The text of the offline-progress dialog. A plain string until the rich-text label
   // exists; then it becomes that label.

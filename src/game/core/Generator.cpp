@@ -96,10 +96,10 @@ bool Generator::CanAffordCrafting() const {
   return true;
 }
 
-std::pair<SharedCurrencyValue, int> Generator::CalculateCurrentUpgradeCost(float currencyConsumptionRatio) const {
+Generator::UpgradePrice Generator::PriceUpgrade(float currencyConsumptionRatio) const {
   if (CurrentStage.UpgradeCosts->empty()) {
     engine::Log::Error("Generator " + Id() + " has no upgrade cost");
-    return {nullptr, 0};
+    return {};
   }
   const CurrencyValue& first = *CurrentStage.UpgradeCosts->front();
   const double balance = Economy->Get(*first.Currency);
@@ -118,7 +118,13 @@ std::pair<SharedCurrencyValue, int> Generator::CalculateCurrentUpgradeCost(float
     total = next;
     ++levels;
   }
-  return {MakeCurrencyValue(first.Currency, std::floor(total)), levels};
+  return {first.Currency.get(), std::floor(total), levels};
+}
+
+std::pair<SharedCurrencyValue, int> Generator::CalculateCurrentUpgradeCost(float currencyConsumptionRatio) const {
+  const UpgradePrice price = PriceUpgrade(currencyConsumptionRatio);
+  if (!price.Currency) return {nullptr, 0};
+  return {MakeCurrencyValue(CurrentStage.UpgradeCosts->front()->Currency, price.Value), price.Levels};
 }
 
 std::string Generator::GetCurrentCostText(float currencyConsumptionRatio) const {
@@ -128,8 +134,8 @@ std::string Generator::GetCurrentCostText(float currencyConsumptionRatio) const 
 }
 
 bool Generator::CanAffordUpgrade(float currencyConsumptionRatio) const {
-  auto [cost, levels] = CalculateCurrentUpgradeCost(currencyConsumptionRatio);
-  return cost && Economy->Has(*cost);
+  const UpgradePrice price = PriceUpgrade(currencyConsumptionRatio);
+  return price.Currency && Economy->Has(*price.Currency, price.Value);
 }
 
 bool Generator::Upgrade(float currencyConsumptionRatio) {

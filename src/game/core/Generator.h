@@ -60,6 +60,15 @@ class Generator final : public engine::Object {
   // The price of the levels one purchase buys and their number (at least 1): as many as fit
   // into the share currencyConsumptionRatio of the balance of the price's currency.
   std::pair<SharedCurrencyValue, int> CalculateCurrentUpgradeCost(float currencyConsumptionRatio) const;
+  // The same price without making a CurrencyValue, for the checks that run in every
+  // simulation step (the balance bot's, the tab alerts'). Currency is null when the stage
+  // has no upgrade cost.
+  struct UpgradePrice {
+    const game::Currency* Currency = nullptr;
+    double Value = 0;
+    int Levels = 0;
+  };
+  UpgradePrice PriceUpgrade(float currencyConsumptionRatio) const;
   std::string GetCurrentCostText(float currencyConsumptionRatio) const;
   bool CanAffordUpgrade(float currencyConsumptionRatio) const;
   bool Upgrade(float currencyConsumptionRatio);
