@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/ui/CanvasGroup.h"
+
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
@@ -44,6 +46,11 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
 
   engine::SceneObject& dialog = scene.CreateObject("IdleProgressModal", &root);
   auto& modal = dialog.AddComponent<Modal>();
+  auto& dialogGroup = dialog.AddComponent<engine::CanvasGroup>();
+  dialogGroup.Alpha = 0;
+  dialogGroup.Interactable = false;
+  dialogGroup.BlocksRaycasts = false;
+  modal.CanvasGroup = &dialogGroup;
 
   auto& game = root.AddComponent<Game>();
   game.Configs = &configs;
