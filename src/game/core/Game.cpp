@@ -9,6 +9,8 @@
 #include "engine/ui/Label.h"
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
+#include "game/effects/CurrencySprayer.h"
+#include "game/effects/SceneObjectPool.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/StatModifiers.h"
@@ -75,8 +77,10 @@ void Game::RunStartup() {
   if (Prestige) Prestige->Initialize();
   if (Managers) Managers->Initialize();
   // 11. UI->Initialize() joins here with the main screen.
-  // 12. CurrencySprayer->Initialize() joins here with the currency spray.
-  // 13. Pool->Initialize() joins here with the object pool.
+  // 12. The currency spray's icons, made in the pool before the first sale.
+  if (CurrencySprayer) CurrencySprayer->Initialize();
+  // 13. The object pool's single instance.
+  if (Pool) SceneObjectPool::Instance = Pool;
   // 14. The time since the last save.
   SimulateIdleProgress();
   // 15. TutorialManager->TryStartTutorial() joins here with the tutorial.
