@@ -16,6 +16,7 @@
 #include "game/progression/StatModifiers.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 
 namespace game {
@@ -76,7 +77,8 @@ void Game::RunStartup() {
   // this is the order in which play records them after a prestige.
   if (Prestige) Prestige->Initialize();
   if (Managers) Managers->Initialize();
-  // 11. UI->Initialize() joins here with the main screen.
+  // 11. The main screen.
+  if (UI) UI->Initialize();
   // 12. The currency spray's icons, made in the pool before the first sale.
   if (CurrencySprayer) CurrencySprayer->Initialize();
   // 13. The object pool's single instance.

@@ -2,16 +2,16 @@
 
 #include <filesystem>
 
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/UiFactory.h"
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/StatModifiers.h"
+#include "game/scene/EffectsScene.h"
+#include "game/scene/MainScreen.h"
 #include "game/services/AttributionInit.h"
 #include "game/services/SocialSdkInit.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 
 namespace game {
@@ -45,25 +45,21 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   auto& managers = root.AddComponent<Managers>();
   auto& prestige = root.AddComponent<Prestige>();
 
-  // The offline-progress dialog starts closed. Its look belongs to the main screen's layout;
-  // the game itself writes only its one text line.
-  engine::SceneObject& dialog = scene.CreateObject("IdleProgressModal", &root);
-  auto& modal = dialog.AddComponent<Modal>();
-  auto& dialogGroup = dialog.AddComponent<engine::CanvasGroup>();
-  dialogGroup.Alpha = 0;
-  dialogGroup.Interactable = false;
-  dialogGroup.BlocksRaycasts = false;
-  modal.CanvasGroup = &dialogGroup;
-  engine::Label& details = engine::UiFactory::CreateLabel(dialog, "IdleProgressDetails", "", 48, {900, 240});
-
   auto& game = root.AddComponent<Game>();
   game.Configs = &configs;
   game.Economy = &economy;
   game.Stats = &stats;
   game.Managers = &managers;
   game.Prestige = &prestige;
-  game.IdleProgressModal = &modal;
-  game.IdleProgressDetails = &details;
+
+  // The main screen and its dialogs, made after Game so that every frame refreshes the
+  // screen after the game's own step.
+  const MainScreen screen = MainScreen::Build(engine);
+  game.UI = screen.UI;
+  game.IdleProgressModal = screen.IdleProgressModal;
+  game.IdleProgressDetails = screen.IdleProgressDetails;
+  // The pool and the money spray, drawn over the screen.
+  BuildEffectsScene(scene, game);
 
   engine::Ref<Game> handle(&game);
   engine.AddQuitHandler([handle] {
@@ -75,6 +71,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   services.AddComponent<AttributionInit>();
   services.AddComponent<SocialSdkInit>();
   scene.EndBuild();
+  if (game.StartupFailed()) screen.Hide(engine);
   return handle;
 }
 

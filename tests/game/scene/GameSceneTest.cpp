@@ -30,8 +30,11 @@ TEST(GameScene, BuildsAStartedGameWiredToItsSubsystems) {
   ASSERT_TRUE(game.Economy);
   ASSERT_TRUE(game.IdleProgressModal);
   ASSERT_TRUE(game.IdleProgressDetails);
-  EXPECT_EQ(game.IdleProgressDetails->GetSceneObject().GetParent(), &game.IdleProgressModal->GetSceneObject())
-      << "the text line sits inside the dialog";
+  bool insideDialog = false;
+  for (const engine::SceneObject* at = &game.IdleProgressDetails->GetSceneObject(); at; at = at->GetParent()) {
+    insideDialog = insideDialog || at == &game.IdleProgressModal->GetSceneObject();
+  }
+  EXPECT_TRUE(insideDialog) << "the text line sits inside the dialog";
   EXPECT_FALSE(game.IdleProgressModal->IsOpen());
   EXPECT_EQ(game.Configs->Currencies.size(), 3u) << "the sheets were set before the game woke";
   EXPECT_EQ(game.GeneratorsList.size(), 3u);
