@@ -14,8 +14,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/runtime/Clock.h"
@@ -74,6 +76,24 @@ class Engine {
   // of one phase run in the order they were added.
   void AddFrameHook(FramePhase phase, std::function<void()> hook);
 
+  // An engine-wide system of a module above the core (the UI toolkit, the tween library),
+  // made on first use as T(Engine&) and kept until the engine goes, after the scene. A
+  // system registers its own frame hooks in its constructor.
+  template <class T>
+  T& GetSystem() {
+    auto found = systems.find(std::type_index(typeid(T)));
+    if (found == systems.end()) {
+      // Made before it is stored, so a system whose constructor asks for another one is fine.
+      auto made = std::make_shared<T>(*this);
+      found = systems.emplace(std::type_index(typeid(T)), std::move(made)).first;
+    }
+    return *static_cast<T*>(found->second.get());
+  }
+  template <class T>
+  bool HasSystem() const {
+    return systems.count(std::type_index(typeid(T))) > 0;
+  }
+
   // Runs one frame of dtSeconds of real time.
   void RunFrame(double dtSeconds);
   // The pause (true) and resume (false) notices; the store is written after a pause notice.
@@ -100,6 +120,7 @@ class Engine {
   std::vector<std::function<void()>> quitHandlers;
   bool quit = false;
   Engine* previous;
+  std::map<std::type_index, std::shared_ptr<void>> systems;
   // Declared last so that components are destroyed while every service still exists.
   std::unique_ptr<Scene> scene;
 };

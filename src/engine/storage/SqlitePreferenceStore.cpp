@@ -133,12 +133,15 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::string&
   if (mode != "delete") return fail(Failure::Unusable, "the journal mode stays '" + mode + "'");
   code = Execute(database, "PRAGMA synchronous=FULL;", error);
   if (code != SQLITE_OK) return fail(Classify(code), error);
+  // The value column is declared BLOB so that SQLite keeps every value exactly as bound: a
+  // column of type ANY has numeric affinity and would turn a text such as
+  // "0.30000000000000004" into a REAL, which reads back as text with only 15 digits.
   code = Execute(database,
                  "CREATE TABLE IF NOT EXISTS preferences ("
                  " key TEXT PRIMARY KEY NOT NULL,"
                  " position INTEGER NOT NULL,"
                  " kind INTEGER NOT NULL,"
-                 " value ANY) WITHOUT ROWID;",
+                 " value BLOB) WITHOUT ROWID;",
                  error);
   if (code != SQLITE_OK) return fail(Classify(code), error);
   code = store->ReadAll(error);

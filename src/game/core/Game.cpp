@@ -5,8 +5,12 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
+#include "engine/tween/Tweens.h"
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
+#include "game/progression/Managers.h"
+#include "game/progression/Prestige.h"
+#include "game/progression/StatModifiers.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
 #include "game/ui/Modal.h"
@@ -46,7 +50,8 @@ void Game::RunStartup() {
 
   // 1. Where the screen is safe to draw.
   Krel::Log("Safe area: ", engine.GetScreen().GetSafeArea());
-  // 2. The tween library is sized for 500 tweens and 50 sequences here once it joins.
+  // 2. Room for every tween and sequence the screen and the effects run at once.
+  engine::Tweens::SetCapacity(500, 50);
   // 3.
   engine.TargetFrameRate = 60;
   // 4.
@@ -54,8 +59,9 @@ void Game::RunStartup() {
   // 5. The three data sheets.
   if (!Configs) throw std::runtime_error("Game: no Configurations component is set");
   Configs->Initialize();
-  // 6. Stats->Initialize() joins here with the stat modifiers.
-  // 7. Managers->Initialize() joins here with the managers.
+  // 6. The stat modifiers (nothing to prepare).
+  if (Stats) Stats->Initialize();
+  // 7. The managers are restored after the roster's saved state (10b below).
   // 8. The roster.
   LoadGenerators();
   // 9. The balances.
@@ -63,6 +69,10 @@ void Game::RunStartup() {
   Economy->Initialize();
   // 10. Each generator's saved level, progress and automation.
   ApplyPlayerData();
+  // 10a, 10b. The prestige level and then the manager counts, each recording its boosts;
+  // this is the order in which play records them after a prestige.
+  if (Prestige) Prestige->Initialize();
+  if (Managers) Managers->Initialize();
   // 11. UI->Initialize() joins here with the main screen.
   // 12. CurrencySprayer->Initialize() joins here with the currency spray.
   // 13. Pool->Initialize() joins here with the object pool.

@@ -101,6 +101,9 @@ class Game : public engine::Component {
   void LoadGenerators();
   bool Purchase(const std::string& generatorId);
   void ResetGenerators();
+  // The whole save chain, then the store written to permanent storage at once: for a
+  // change that must survive the process ending right after it (a prestige purchase).
+  void SaveAndWrite();
 
   // Amount texts: "1.23K", and the same after the currency's inline sprite tag.
   static std::string FormatCurrency(double amount);

@@ -8,6 +8,7 @@
 #include "engine/services/Analytics.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/progression/StatModifiers.h"
 
 namespace game {
 
@@ -25,8 +26,8 @@ void Generator::SetCurrentLevel(int value) {
   }
   currentLevel = value;
   PlayerOwns = value > 0;
-  // The stat modifiers re-derive the boosted stage here, and the generator's row on the
-  // main screen re-initialises, once those subsystems join.
+  if (Game::Instance && Game::Instance->Stats) Game::Instance->Stats->ProcessGenerator(*this);
+  // The generator's row on the main screen re-initialises here once the main screen joins.
 }
 
 float Generator::Progress01() const {

@@ -2,8 +2,15 @@
 
 #include <filesystem>
 
+#include "engine/ui/CanvasGroup.h"
+
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
+#include "game/progression/Managers.h"
+#include "game/progression/Prestige.h"
+#include "game/progression/StatModifiers.h"
+#include "game/services/AttributionInit.h"
+#include "game/services/SocialSdkInit.h"
 #include "game/ui/Modal.h"
 
 namespace game {
@@ -33,19 +40,35 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   configs.ManagerSheet = LoadSheet(resources, Configurations::ManagerSheetName);
 
   auto& economy = root.AddComponent<Economy>();
+  auto& stats = root.AddComponent<StatModifiers>();
+  auto& managers = root.AddComponent<Managers>();
+  auto& prestige = root.AddComponent<Prestige>();
 
   engine::SceneObject& dialog = scene.CreateObject("IdleProgressModal", &root);
   auto& modal = dialog.AddComponent<Modal>();
+  auto& dialogGroup = dialog.AddComponent<engine::CanvasGroup>();
+  dialogGroup.Alpha = 0;
+  dialogGroup.Interactable = false;
+  dialogGroup.BlocksRaycasts = false;
+  modal.CanvasGroup = &dialogGroup;
 
   auto& game = root.AddComponent<Game>();
   game.Configs = &configs;
   game.Economy = &economy;
+  game.Stats = &stats;
+  game.Managers = &managers;
+  game.Prestige = &prestige;
   game.IdleProgressModal = &modal;
 
   engine::Ref<Game> handle(&game);
   engine.AddQuitHandler([handle] {
     if (Game* live = handle.Get()) live->OnGamePauseOrExit();
   });
+
+  // The outside SDKs start by themselves when the scene loads; nothing in the game refers to them.
+  engine::SceneObject& services = scene.CreateObject("StartupServices");
+  services.AddComponent<AttributionInit>();
+  services.AddComponent<SocialSdkInit>();
   scene.EndBuild();
   return handle;
 }

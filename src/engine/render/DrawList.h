@@ -1,0 +1,66 @@
+// One frame's drawing as a flat list of commands in pixels (origin at the upper-left corner,
+// y down), made from the scene by SceneDrawer and carried out by a painter. The window and
+// the PNG back end paint the same list through the same painter, so a picture written to a
+// file shows what the window shows.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Math.h"
+#include "engine/storage/Sprite.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RichText.h"
+
+namespace engine {
+
+struct PixelRect {
+  float X = 0;
+  float Y = 0;
+  float Width = 0;
+  float Height = 0;
+};
+
+// Everything a painter needs to lay a label's text out and draw it.
+struct TextDraw {
+  std::vector<RichTextRun> Runs;
+  std::vector<Sprite> RunSprites;  // one per run; set for the sprite runs
+  float PixelSize = 16;
+  float MinPixelSize = 8;
+  bool AutoSize = false;
+  FontWeight Weight = FontWeight::Regular;
+  HorizontalAlignment HorizontalAlign = HorizontalAlignment::Left;
+  VerticalAlignment VerticalAlign = VerticalAlignment::Middle;
+  bool WordWrap = true;
+  float LineSpacing = 1;
+  float SpriteScale = 1;
+};
+
+struct DrawCommand {
+  enum class Kind { FillRect, RoundedRect, Sprite, SlicedSprite, Text, PushClip, PopClip };
+  Kind Type = Kind::FillRect;
+  PixelRect Bounds;
+  Color Tint = Color::White();
+  engine::Sprite Image;
+  // Drawn border widths of a sliced sprite in pixels (left, bottom, right, top), and the
+  // same borders in the sprite's own pixels.
+  float Borders[4] = {0, 0, 0, 0};
+  float SourceBorders[4] = {0, 0, 0, 0};
+  float Radius = 0;
+  bool PreserveAspect = false;
+  int TextIndex = -1;
+};
+
+struct DrawList {
+  int Width = 0;
+  int Height = 0;
+  Color Background = Color::Black();
+  std::vector<DrawCommand> Commands;
+  std::vector<TextDraw> Texts;
+
+  void Clear() {
+    Commands.clear();
+    Texts.clear();
+  }
+};
+
+}  // namespace engine

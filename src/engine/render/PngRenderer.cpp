@@ -1,0 +1,79 @@
+#include "engine/render/PngRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/render/SceneDrawer.h"
+#include "engine/render/SdlPainter.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Screen.h"
+
+namespace engine {
+
+PngRenderer::PngRenderer() = default;
+
+PngRenderer::~PngRenderer() { Release(); }
+
+void PngRenderer::Release() {
+  painter.reset();
+  if (softwareRenderer) SDL_DestroyRenderer(softwareRenderer);
+  if (surface) SDL_FreeSurface(surface);
+  softwareRenderer = nullptr;
+  surface = nullptr;
+}
+
+void PngRenderer::EnsureSize(int width, int height) {
+  if (surface && surface->w == width && surface->h == height) return;
+  Release();
+  surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    Log::Error(std::string("Render: cannot make a frame of ") + std::to_string(width) + " x " + std::to_string(height) +
+               ": " + SDL_GetError());
+    return;
+  }
+  softwareRenderer = SDL_CreateSoftwareRenderer(surface);
+  if (!softwareRenderer) {
+    Log::Error(std::string("Render: cannot start the software renderer: ") + SDL_GetError());
+    return;
+  }
+  painter = std::make_unique<SdlPainter>(softwareRenderer);
+}
+
+void PngRenderer::DrawFrame(Scene& scene, const Screen& screen) {
+  if (screen.Width <= 0 || screen.Height <= 0) return;
+  EnsureSize(screen.Width, screen.Height);
+  if (!painter) return;
+  SceneDrawer::Build(scene, screen, drawList);
+  drawList.Background = Background;
+  painter->Paint(drawList);
+  SDL_RenderFlush(softwareRenderer);
+}
+
+bool PngRenderer::SavePng(const std::string& path) const {
+  if (!surface) {
+    Log::Error("Render: no frame was drawn, so none can be written to " + path);
+    return false;
+  }
+  if (IMG_SavePNG(surface, path.c_str()) != 0) {
+    Log::Error("Render: cannot write " + path + ": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+int PngRenderer::Width() const { return surface ? surface->w : 0; }
+
+int PngRenderer::Height() const { return surface ? surface->h : 0; }
+
+Rgba PngRenderer::PixelAt(int x, int yFromTop) const {
+  if (!surface || x < 0 || yFromTop < 0 || x >= surface->w || yFromTop >= surface->h) return {};
+  SDL_LockSurface(surface);
+  const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<size_t>(yFromTop) * surface->pitch;
+  std::uint32_t value = reinterpret_cast<const std::uint32_t*>(row)[x];
+  SDL_UnlockSurface(surface);
+  Rgba pixel;
+  SDL_GetRGBA(value, surface->format, &pixel.R, &pixel.G, &pixel.B, &pixel.A);
+  return pixel;
+}
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "engine/render/SceneDrawer.h"
+
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/WorldSprite.h"
+#include "engine/runtime/Screen.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiTraversal.h"
+
+namespace engine {
+
+namespace {
+
+Color WithAlpha(Color color, float alpha) { return {color.R, color.G, color.B, color.A * alpha}; }
+
+class CanvasWalker {
+ public:
+  CanvasWalker(const Screen& screen, CameraView view, DrawList& out) : screen(screen), view(view), out(out) {
+    worldPerPixel = view.WorldUnitsPerPixel(screen);
+  }
+
+  void Walk(const SceneObject& object, float alpha) {
+    if (!object.ActiveInHierarchy() || !UiTraversal::CanvasesAllowDrawing(object)) return;
+    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+      if (!group->IsEnabled()) continue;
+      alpha = group->IgnoreParentGroups ? group->Alpha : alpha * group->Alpha;
+    }
+    const auto* rect = object.GetComponent<RectTransform>();
+    bool clips = false;
+    if (const auto* mask = object.GetComponent<RectMask>(); mask && mask->IsEnabled() && rect) {
+      DrawCommand clip;
+      clip.Type = DrawCommand::Kind::PushClip;
+      clip.Bounds = ToPixels(rect->WorldRect());
+      out.Commands.push_back(clip);
+      clips = true;
+    }
+    if (rect && alpha > 0) {
+      for (const Graphic* graphic : object.GetComponents<Graphic>()) {
+        if (!graphic->IsEnabled()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+          AddImage(*image, *rect, alpha);
+        } else if (const auto* label = dynamic_cast<const Label*>(graphic)) {
+          AddLabel(*label, *rect, alpha);
+        }
+      }
+    }
+    for (int i = 0; i < object.ChildCount(); ++i) Walk(object.GetChild(i), alpha);
+    if (clips) {
+      DrawCommand pop;
+      pop.Type = DrawCommand::Kind::PopClip;
+      out.Commands.push_back(pop);
+    }
+  }
+
+  PixelRect ToPixels(const Rect& world) const {
+    Vector2 lowerLeft = view.WorldToScreen({world.X, world.Y, 0}, screen);
+    Vector2 upperRight = view.WorldToScreen({world.XMax(), world.YMax(), 0}, screen);
+    return {lowerLeft.X, static_cast<float>(screen.Height) - upperRight.Y, upperRight.X - lowerLeft.X,
+            upperRight.Y - lowerLeft.Y};
+  }
+
+  float PixelsPerUnit(const SceneObject& object) const {
+    return worldPerPixel > 0 ? std::abs(object.LossyScale().Y) / worldPerPixel : 0.0f;
+  }
+
+ private:
+  void AddImage(const Image& image, const RectTransform& rect, float alpha) {
+    Color tint = WithAlpha(image.DrawnColor(), alpha);
+    if (tint.A <= 0) return;
+    DrawCommand command;
+    command.Bounds = ToPixels(rect.WorldRect());
+    command.Tint = tint;
+    const Sprite& sprite = image.ActiveSprite();
+    float perUnit = PixelsPerUnit(image.GetSceneObject());
+    if (!sprite) {
+      command.Radius = image.CornerRadius * perUnit;
+      command.Type = command.Radius > 0.5f ? DrawCommand::Kind::RoundedRect : DrawCommand::Kind::FillRect;
+    } else if (image.Type == ImageType::Sliced) {
+      command.Type = DrawCommand::Kind::SlicedSprite;
+      command.Image = sprite;
+      const float source[4] = {image.Borders.Left, image.Borders.Bottom, image.Borders.Right, image.Borders.Top};
+      for (int i = 0; i < 4; ++i) {
+        command.SourceBorders[i] = source[i];
+        command.Borders[i] = source[i] * image.BorderScale * perUnit;
+      }
+    } else {
+      command.Type = DrawCommand::Kind::Sprite;
+      command.Image = sprite;
+      command.PreserveAspect = image.PreserveAspect;
+    }
+    out.Commands.push_back(command);
+  }
+
+  void AddLabel(const Label& label, const RectTransform& rect, float alpha) {
+    Color tint = WithAlpha(label.DrawnColor(), alpha);
+    if (tint.A <= 0 || label.Text.empty()) return;
+    float perUnit = PixelsPerUnit(label.GetSceneObject());
+    TextDraw text;
+    text.Runs = label.Runs();
+    text.RunSprites.resize(text.Runs.size());
+    for (size_t i = 0; i < text.Runs.size(); ++i) {
+      if (text.Runs[i].Type == RichTextRun::Kind::Sprite) text.RunSprites[i] = label.FindSprite(text.Runs[i].Value);
+    }
+    text.PixelSize = label.FontSize * perUnit;
+    text.MinPixelSize = label.MinFontSize * perUnit;
+    text.AutoSize = label.AutoSize;
+    text.Weight = label.Weight;
+    text.HorizontalAlign = label.HorizontalAlign;
+    text.VerticalAlign = label.VerticalAlign;
+    text.WordWrap = label.WordWrap;
+    text.LineSpacing = label.LineSpacing;
+    text.SpriteScale = label.SpriteScale;
+    DrawCommand command;
+    command.Type = DrawCommand::Kind::Text;
+    command.Bounds = ToPixels(rect.WorldRect());
+    command.Tint = tint;
+    command.TextIndex = static_cast<int>(out.Texts.size());
+    out.Texts.push_back(std::move(text));
+    out.Commands.push_back(command);
+  }
+
+  const Screen& screen;
+  CameraView view;
+  DrawList& out;
+  float worldPerPixel = 0;
+};
+
+}  // namespace
+
+void SceneDrawer::Build(Scene& scene, const Screen& screen, DrawList& out) {
+  out.Clear();
+  out.Width = screen.Width;
+  out.Height = screen.Height;
+  UiLayout::LayoutScene(scene, screen);
+
+  for (const Canvas* canvas : UiTraversal::RootCanvasesInDrawOrder(scene)) {
+    if (!canvas->IsEnabled()) continue;
+    CanvasWalker walker(screen, canvas->View(), out);
+    walker.Walk(canvas->GetSceneObject(), CanvasGroup::AlphaAt(canvas->GetSceneObject()));
+  }
+
+  CameraView worldView = CameraView::Of(Camera::Main(scene));
+  CanvasWalker mapper(screen, worldView, out);
+  for (const WorldSprite* sprite : scene.FindComponents<WorldSprite>()) {
+    if (!sprite->IsActiveAndEnabled() || !sprite->Sprite || sprite->Color.A <= 0) continue;
+    const SceneObject& object = sprite->GetSceneObject();
+    Vector3 centre = object.Position();
+    Vector3 scale = object.LossyScale();
+    float width = std::abs(sprite->Size.X * scale.X);
+    float height = std::abs(sprite->Size.Y * scale.Y);
+    if (width <= 0 || height <= 0) continue;
+    DrawCommand command;
+    command.Type = DrawCommand::Kind::Sprite;
+    command.Image = sprite->Sprite;
+    command.Tint = sprite->Color;
+    command.PreserveAspect = true;
+    command.Bounds = mapper.ToPixels({centre.X - width / 2, centre.Y - height / 2, width, height});
+    out.Commands.push_back(command);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#include "engine/render/WindowRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/render/SceneDrawer.h"
+#include "engine/render/SdlPainter.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Log.h"
+
+namespace engine {
+
+namespace {
+
+bool TranslateKey(SDL_Keycode code, Key& key) {
+  switch (code) {
+    case SDLK_F1: key = Key::F1; return true;
+    case SDLK_F2: key = Key::F2; return true;
+    case SDLK_ESCAPE: key = Key::Escape; return true;
+    case SDLK_SPACE: key = Key::Space; return true;
+    case SDLK_RETURN: key = Key::Return; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+WindowRenderer::WindowRenderer() = default;
+
+WindowRenderer::~WindowRenderer() { Close(); }
+
+bool WindowRenderer::Open(const WindowOptions& options) {
+  Close();
+  error.clear();
+  closeRequested = false;
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  // A mouse press should not also arrive as a touch, nor a touch as a mouse press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    Log::Error("Render: " + error);
+    return false;
+  }
+  startedVideo = true;
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  if (options.Resizable) flags |= SDL_WINDOW_RESIZABLE;
+  window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
+                            options.Height, flags);
+  if (!window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    Log::Error("Render: " + error);
+    Close();
+    return false;
+  }
+  if (!options.ForceSoftware) {
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.VerticalSync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer = SDL_CreateRenderer(window, -1, rendererFlags);
+  }
+  if (!renderer) {
+    if (!options.ForceSoftware) Log::Warning(std::string("Render: no hardware renderer, drawing in software: ") + SDL_GetError());
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer) {
+    error = std::string("cannot draw into the window: ") + SDL_GetError();
+    Log::Error("Render: " + error);
+    Close();
+    return false;
+  }
+  painter = std::make_unique<SdlPainter>(renderer);
+  return true;
+}
+
+void WindowRenderer::Close() {
+  painter.reset();
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  renderer = nullptr;
+  window = nullptr;
+  if (startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  startedVideo = false;
+}
+
+std::string WindowRenderer::RendererName() const {
+  SDL_RendererInfo info;
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return {};
+  return info.name ? info.name : "";
+}
+
+bool WindowRenderer::IsSoftware() const {
+  SDL_RendererInfo info;
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void WindowRenderer::SizeInPoints(int& width, int& height) const {
+  width = height = 0;
+  if (window) SDL_GetWindowSize(window, &width, &height);
+}
+
+void WindowRenderer::SizeInPixels(int& width, int& height) const {
+  width = height = 0;
+  if (renderer) SDL_GetRendererOutputSize(renderer, &width, &height);
+}
+
+void WindowRenderer::UpdateScreen(Engine& engine) const {
+  int pixelWidth = 0;
+  int pixelHeight = 0;
+  SizeInPixels(pixelWidth, pixelHeight);
+  if (pixelWidth <= 0 || pixelHeight <= 0) return;
+  Screen& screen = engine.GetScreen();
+  screen.Width = pixelWidth;
+  screen.Height = pixelHeight;
+  int pointWidth = 0;
+  int pointHeight = 0;
+  SizeInPoints(pointWidth, pointHeight);
+  float density = pointWidth > 0 ? static_cast<float>(pixelWidth) / pointWidth : 1.0f;
+  float diagonal = 0;
+  int display = window ? SDL_GetWindowDisplayIndex(window) : -1;
+  if (display >= 0 && SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) == 0 && diagonal > 0) {
+    screen.Dpi = diagonal * density;
+  } else {
+    screen.Dpi = 96 * density;
+  }
+}
+
+void WindowRenderer::HandleEvent(const SDL_Event& event, Engine& engine) {
+  Input& input = engine.GetInput();
+  // Window points to screen pixels with the origin at the lower-left corner.
+  auto toScreen = [&](int x, int y) {
+    int pointWidth = 0;
+    int pointHeight = 0;
+    SizeInPoints(pointWidth, pointHeight);
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SizeInPixels(pixelWidth, pixelHeight);
+    float scaleX = pointWidth > 0 ? static_cast<float>(pixelWidth) / pointWidth : 1;
+    float scaleY = pointHeight > 0 ? static_cast<float>(pixelHeight) / pointHeight : 1;
+    return Vector2{(x + 0.5f) * scaleX, pixelHeight - (y + 0.5f) * scaleY};
+  };
+  switch (event.type) {
+    case SDL_QUIT:
+      if (!closeRequested && Callbacks.OnCloseRequested) Callbacks.OnCloseRequested();
+      closeRequested = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          if (!closeRequested && Callbacks.OnCloseRequested) Callbacks.OnCloseRequested();
+          closeRequested = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (Callbacks.OnMinimized) Callbacks.OnMinimized();
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          if (Callbacks.OnRestored) Callbacks.OnRestored();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          UpdateScreen(engine);
+          break;
+        default: break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        input.QueuePointer({event.type == SDL_MOUSEBUTTONDOWN ? PointerEventKind::Down : PointerEventKind::Up,
+                            toScreen(event.button.x, event.button.y)});
+      }
+      break;
+    case SDL_MOUSEMOTION: input.QueuePointer({PointerEventKind::Move, toScreen(event.motion.x, event.motion.y)}); break;
+    case SDL_MOUSEWHEEL: {
+      int x = 0;
+      int y = 0;
+      SDL_GetMouseState(&x, &y);
+      float steps = event.wheel.preciseY;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+      input.QueuePointer({PointerEventKind::Wheel, toScreen(x, y), steps});
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      Key key;
+      if (event.key.repeat == 0 && TranslateKey(event.key.keysym.sym, key)) {
+        if (event.type == SDL_KEYDOWN) {
+          input.QueueKeyDown(key);
+        } else {
+          input.QueueKeyUp(key);
+        }
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+bool WindowRenderer::PumpEvents(Engine& engine) {
+  if (!window) return false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event, engine);
+  return !closeRequested;
+}
+
+void WindowRenderer::DrawFrame(Scene& scene, const Screen& screen) {
+  if (!painter) return;
+  SceneDrawer::Build(scene, screen, drawList);
+  drawList.Background = Background;
+  painter->Paint(drawList);
+  SDL_RenderPresent(renderer);
+}
+
+void WindowRenderer::Run(Engine& engine) {
+  using Clock = std::chrono::steady_clock;
+  UpdateScreen(engine);
+  auto previous = Clock::now();
+  while (IsOpen() && !engine.HasQuit()) {
+    if (!PumpEvents(engine)) break;
+    auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - previous).count();
+    previous = now;
+    engine.RunFrame(dt);
+    int rate = engine.TargetFrameRate > 0 ? engine.TargetFrameRate : 60;
+    auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    // Vertical sync usually paces the loop already; this keeps the rate without it.
+    if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+  }
+}
+
+}  // namespace engine

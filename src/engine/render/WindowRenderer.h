@@ -1,0 +1,85 @@
+// The game's window: SDL2 with a hardware renderer (the software one when there is none),
+// portrait 540 x 960 by default, resizable and sharp on high-density screens. It forwards
+// pointer and key events into the engine's input, keeps the engine's screen at the window's
+// size in pixels, and tells the host when the window is minimised, restored or closed.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace engine {
+
+class Engine;
+class SdlPainter;
+
+struct WindowOptions {
+  std::string Title = "Idle Crafter";
+  int Width = 540;   // in window points; the screen in pixels may be larger on dense displays
+  int Height = 960;
+  bool Resizable = true;
+  bool VerticalSync = true;
+  bool ForceSoftware = false;
+  bool Hidden = false;  // for tests: a real window that is never mapped on screen
+};
+
+struct WindowCallbacks {
+  std::function<void()> OnCloseRequested;
+  std::function<void()> OnMinimized;
+  std::function<void()> OnRestored;
+};
+
+class WindowRenderer final : public Renderer {
+ public:
+  WindowRenderer();
+  ~WindowRenderer() override;
+
+  // Opens the window; false with one error line (and Error() set) when there is no display
+  // or SDL cannot make a window.
+  bool Open(const WindowOptions& options = {});
+  void Close();
+  bool IsOpen() const { return window != nullptr; }
+  const std::string& Error() const { return error; }
+  // The renderer SDL chose ("opengl", "software", ...).
+  std::string RendererName() const;
+  bool IsSoftware() const;
+
+  Color Background = Color::Black();
+  WindowCallbacks Callbacks;
+
+  // Reads every waiting window event: pointer and keys go to the engine's input, size
+  // changes to its screen, minimise, restore and close to the callbacks. Returns false once
+  // the window was asked to close.
+  bool PumpEvents(Engine& engine);
+  // Handles one event as PumpEvents would.
+  void HandleEvent(const SDL_Event& event, Engine& engine);
+  void DrawFrame(Scene& scene, const Screen& screen) override;
+
+  // Runs frames until the window closes or the engine quits, at the engine's target frame
+  // rate (60 when it has none), drawing each one.
+  void Run(Engine& engine);
+
+  // Window size in points and in pixels.
+  void SizeInPoints(int& width, int& height) const;
+  void SizeInPixels(int& width, int& height) const;
+  // Copies the engine screen's size and density from the window.
+  void UpdateScreen(Engine& engine) const;
+
+ private:
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlPainter> painter;
+  DrawList drawList;
+  std::string error;
+  bool closeRequested = false;
+  bool startedVideo = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// Places the active children of a container one after another along an axis, in creation
+// (sibling) order, with padding and spacing. Across the axis, children are stretched to the
+// container or aligned in it. Along the axis each child keeps its own size, or the children
+// share the container equally. With FitToContent the container's own size along the axis
+// follows its children, so a scroll view's content grows with its rows.
+//
+// The layout pass calls ArrangeChildren after the container's rectangle is known and before
+// its children are laid out. Children that are inactive, or whose LayoutElement says
+// IgnoreLayout, take no space.
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class RectTransform;
+
+enum class LayoutAxis { Horizontal, Vertical };
+// Start is the top for a vertical list and the left for a horizontal one, on either axis.
+enum class LayoutAlignment { Start, Center, End };
+
+struct LayoutPadding {
+  float Left = 0;
+  float Right = 0;
+  float Top = 0;
+  float Bottom = 0;
+};
+
+class LayoutGroup : public Component {
+ public:
+  LayoutPadding Padding;
+  float Spacing = 0;
+  // Where the children sit along the axis when they do not fill it.
+  LayoutAlignment ChildAlignment = LayoutAlignment::Start;
+  // Where a child sits across the axis when it is not stretched.
+  LayoutAlignment CrossAlignment = LayoutAlignment::Center;
+  bool StretchChildrenAcross = true;
+  bool ExpandChildrenAlong = false;
+  bool FitToContent = false;
+
+  LayoutAxis Axis() const { return axis; }
+  void ArrangeChildren();
+  // Padding, spacing and the children's sizes along the axis.
+  float PreferredSizeAlong();
+
+ protected:
+  explicit LayoutGroup(LayoutAxis axis) : axis(axis) {}
+
+ private:
+  LayoutAxis axis;
+};
+
+}  // namespace engine

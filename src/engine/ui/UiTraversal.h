@@ -1,0 +1,21 @@
+// The order in which canvases and their elements are drawn and hit, shared by the renderer
+// and the event system so that what is drawn on top is what the pointer hits first.
+#pragma once
+
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class Scene;
+class SceneObject;
+
+class UiTraversal {
+ public:
+  // Root canvases in drawing order: ascending sort order, creation order among equals.
+  static std::vector<Canvas*> RootCanvasesInDrawOrder(const Scene& scene);
+  // False when a disabled canvas on the object hides it and everything below.
+  static bool CanvasesAllowDrawing(const SceneObject& object);
+};
+
+}  // namespace engine

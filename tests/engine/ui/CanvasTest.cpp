@@ -1,0 +1,111 @@
+#include "engine/ui/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include "UiTestScene.h"
+#include "engine/render/Camera.h"
+
+using namespace engine;
+using engine::testing::RectNear;
+using engine::testing::UiScene;
+
+namespace {
+
+struct ScalerCase {
+  const char* Why;
+  int Width;
+  int Height;
+  float Match;
+  float ScaleFactor;
+  Vector2 LayoutSize;
+};
+
+constexpr ScalerCase kScalers[] = {
+    {"half the reference shows the reference layout", 540, 960, 0, 0.5f, {1080, 1920}},
+    {"a taller phone matched on width gets more layout height", 1080, 2340, 0, 1, {1080, 2340}},
+    {"the same phone matched on height gets less layout width", 1080, 2340, 1, 2340.0f / 1920, {1080 * 1920.0f / 2340, 1920}},
+    {"a blend halfway in log space", 1080, 2340, 0.5f, 1.1039701f, {1080 / 1.1039701f, 2340 / 1.1039701f}},
+};
+
+}  // namespace
+
+TEST(CanvasTest, ScalerMapsTheReferenceLayoutOntoTheScreen) {
+  for (const ScalerCase& c : kScalers) {
+    SCOPED_TRACE(c.Why);
+    UiScene ui(c.Width, c.Height);
+    SceneObject& canvasObject = ui.MakeCanvas("Canvas", c.Match);
+    ui.Layout();
+    auto* canvas = canvasObject.GetComponent<Canvas>();
+    auto* rect = canvasObject.GetComponent<RectTransform>();
+    EXPECT_NEAR(canvas->ScaleFactor(), c.ScaleFactor, 1e-4);
+    EXPECT_NEAR(rect->Size().X, c.LayoutSize.X, 0.05);
+    EXPECT_NEAR(rect->Size().Y, c.LayoutSize.Y, 0.05);
+
+    // The canvas covers the camera's view: 10 world units high, centred on the origin.
+    float halfWidth = 5.0f * c.Width / c.Height;
+    EXPECT_TRUE(RectNear(rect->WorldRect(), {-halfWidth, -5, 2 * halfWidth, 10}));
+
+    // An element in the upper-left corner has its corner at the screen's corner.
+    RectTransform& corner = ui.MakeRect(canvasObject, "corner", {100, 100});
+    corner.SetAnchors({0, 1}, {0, 1});
+    corner.SetPivot({0, 1});
+    ui.Layout();
+    Rect world = corner.WorldRect();
+    EXPECT_NEAR(world.X, -halfWidth, 1e-4);
+    EXPECT_NEAR(world.YMax(), 5, 1e-4);
+    EXPECT_NEAR(world.Width, 100 * 10.0f / c.LayoutSize.Y, 1e-4);
+  }
+}
+
+TEST(CanvasTest, ResizingTheScreenReplacesTheCanvasOnTheNextLayout) {
+  UiScene ui(540, 960);
+  SceneObject& canvasObject = ui.MakeCanvas();
+  RectTransform& bar = ui.MakeRect(canvasObject, "bar", {0, 100});
+  bar.SetAnchors({0, 0}, {1, 0});
+  bar.SetPivot({0.5f, 0});
+  ui.engine.RunFrame(0.016);
+  EXPECT_NEAR(bar.Size().X, 1080, 1e-3);
+
+  ui.engine.GetScreen().Width = 960;
+  ui.engine.GetScreen().Height = 960;
+  ui.engine.RunFrame(0.016);
+  // Matched on width: the layout is 1080 wide whatever the window, and now 1080 high.
+  EXPECT_NEAR(bar.Size().X, 1080, 1e-3);
+  EXPECT_NEAR(bar.WorldRect().Y, -5, 1e-4);
+  EXPECT_NEAR(bar.WorldRect().Width, 10, 1e-4);
+}
+
+TEST(CanvasTest, ACanvasCoversTheViewOfAMovedCamera) {
+  UiScene ui(500, 1000);
+  SceneObject& cameraObject = ui.scene.CreateObject("Camera");
+  cameraObject.SetLocalPosition({3, -2, -10});
+  cameraObject.AddComponent<Camera>().OrthographicSize = 10;
+  SceneObject& canvasObject = ui.MakeCanvas();
+  ui.Layout();
+  EXPECT_TRUE(RectNear(canvasObject.GetComponent<RectTransform>()->WorldRect(), {3 - 5, -2 - 10, 10, 20}));
+
+  CameraView view = CameraView::Of(Camera::Main(ui.scene));
+  Vector2 world = view.ScreenToWorld({500, 1000}, ui.engine.GetScreen());
+  EXPECT_FLOAT_EQ(world.X, 8);
+  EXPECT_FLOAT_EQ(world.Y, 8);
+  Vector2 back = view.WorldToScreen({world.X, world.Y, 0}, ui.engine.GetScreen());
+  EXPECT_FLOAT_EQ(back.X, 500);
+  EXPECT_FLOAT_EQ(back.Y, 1000);
+}
+
+TEST(CanvasTest, OnlyTheOutermostCanvasIsARootAndAnyDisabledOneHidesWhatIsBelow) {
+  UiScene ui;
+  SceneObject& outer = ui.MakeCanvas();
+  SceneObject& tab = ui.scene.CreateObject("tab", &outer);
+  tab.AddComponent<RectTransform>();
+  auto& tabCanvas = tab.AddComponent<Canvas>();
+  SceneObject& row = ui.MakeRect(tab, "row", {10, 10}).GetSceneObject();
+
+  EXPECT_TRUE(outer.GetComponent<Canvas>()->IsRootCanvas());
+  EXPECT_FALSE(tabCanvas.IsRootCanvas());
+  EXPECT_EQ(&tabCanvas.RootCanvas(), outer.GetComponent<Canvas>());
+  EXPECT_EQ(Canvas::Of(row), &tabCanvas);
+  EXPECT_TRUE(tabCanvas.IsShown());
+  outer.GetComponent<Canvas>()->SetEnabled(false);
+  EXPECT_FALSE(tabCanvas.IsShown());
+}

@@ -1,0 +1,61 @@
+// A small fixture for UI tests: an engine with a screen of a chosen size, and helpers that
+// make canvases and rectangles in a few lines.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine::testing {
+
+inline EngineOptions ScreenOf(int width, int height) {
+  EngineOptions options;
+  options.ScreenWidth = width;
+  options.ScreenHeight = height;
+  return options;
+}
+
+struct UiScene {
+  explicit UiScene(int width = 540, int height = 960) : engine(ScreenOf(width, height)) {}
+
+  Engine engine;
+  Scene& scene = engine.GetScene();
+
+  // A root canvas with a scaler for the 1080 x 1920 reference layout.
+  SceneObject& MakeCanvas(const std::string& name = "Canvas", float match = 0) {
+    SceneObject& object = scene.CreateObject(name);
+    object.AddComponent<RectTransform>();
+    object.AddComponent<CanvasScaler>().MatchWidthOrHeight = match;
+    object.AddComponent<Canvas>();
+    return object;
+  }
+
+  // A rectangle with pointed anchors at the parent's centre.
+  RectTransform& MakeRect(SceneObject& parent, const std::string& name, Vector2 size, Vector2 anchored = {}) {
+    SceneObject& object = scene.CreateObject(name, &parent);
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(anchored);
+    return rect;
+  }
+
+  void Layout() { UiSystem::Of(engine).UpdateLayout(); }
+};
+
+// Rectangles compared with a tolerance that float layout needs.
+inline ::testing::AssertionResult RectNear(const Rect& actual, const Rect& expected, float tolerance = 1e-3f) {
+  auto near = [&](float a, float b) { return std::abs(a - b) <= tolerance * std::max(1.0f, std::abs(b)); };
+  if (near(actual.X, expected.X) && near(actual.Y, expected.Y) && near(actual.Width, expected.Width) &&
+      near(actual.Height, expected.Height)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "got " << actual.ToString() << ", expected " << expected.ToString();
+}
+
+}  // namespace engine::testing

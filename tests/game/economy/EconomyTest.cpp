@@ -1,0 +1,193 @@
+#include "game/economy/Economy.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../GameTestSupport.h"
+#include "engine/runtime/Log.h"
+
+namespace game {
+namespace {
+
+using engine::LogCapture;
+using engine::LogLevel;
+using testing::GameHarness;
+using testing::SmallWorldContent;
+
+class EconomyAccounts : public ::testing::Test {
+ protected:
+  EconomyAccounts() : harness(content.Path()), economy(harness.TheEconomy()) {}
+
+  Currency& Record(const std::string& id) { return *harness.TheGame().Configs->Currencies.at(id); }
+
+  LogCapture capture;
+  SmallWorldContent content;
+  GameHarness harness;
+  Economy& economy;
+};
+
+TEST_F(EconomyAccounts, HasComparesWholeUnitsAndWithdrawExactAmounts) {
+  struct Case {
+    double Balance;
+    double Amount;
+    bool Has;
+    bool Withdraws;
+    double Left;
+  };
+  const Case cases[] = {
+      {9.5, 9.7, true, false, 9.5},  {9.5, 10, false, false, 9.5}, {10, 10, true, true, 0},
+      {10, 0, true, true, 10},       {10, -3, true, true, 13},     {3, std::nan(""), false, false, 3},
+      {0.5, 0.25, true, true, 0.25},
+  };
+  for (const Case& c : cases) {
+    economy.Account.insert_or_assign("wood", c.Balance);
+    EXPECT_EQ(economy.Has("wood", c.Amount), c.Has) << c.Balance << " for " << c.Amount;
+    EXPECT_EQ(economy.Withdraw("wood", c.Amount), c.Withdraws) << c.Balance << " for " << c.Amount;
+    EXPECT_EQ(economy.Get("wood"), c.Left) << c.Balance << " for " << c.Amount;
+  }
+}
+
+TEST_F(EconomyAccounts, AnIdWithoutAnAccountReadsAsZeroAndCannotPay) {
+  EXPECT_TRUE(economy.Has("gold", 0));
+  EXPECT_FALSE(economy.Has("gold", 0.5));
+  EXPECT_FALSE(economy.Withdraw("gold", 0));
+  EXPECT_EQ(economy.Get("gold"), 0);
+  EXPECT_EQ(economy.Account.count("gold"), 0u);
+  EXPECT_EQ(capture.Lines().size(), capture.Messages(LogLevel::Information).size()) << "nothing is reported";
+}
+
+TEST_F(EconomyAccounts, OverloadsForwardToTheCurrencyId) {
+  auto wood = harness.TheGame().Configs->Currencies.at("wood");
+  economy.Deposit(*wood, 4);
+  EXPECT_EQ(economy.Get(*wood), 4);
+  EXPECT_TRUE(economy.Has(*MakeCurrencyValue(wood, 4)));
+  EXPECT_TRUE(economy.Withdraw(*wood, 1));
+  EXPECT_TRUE(economy.Withdraw(*MakeCurrencyValue(wood, 3)));
+  EXPECT_EQ(economy.Get("wood"), 0);
+}
+
+TEST_F(EconomyAccounts, ADepositOpensTheAccountAndMarksTheCurrency) {
+  economy.ResetAccounts();
+  Record("stick").HasEverHad = false;
+  economy.Deposit("stick", 0);
+  EXPECT_EQ(economy.Account.count("stick"), 1u);
+  EXPECT_TRUE(Record("stick").HasEverHad) << "whatever the amount, 0 included";
+  EXPECT_TRUE(economy.Withdraw("stick", 0));
+  EXPECT_TRUE(Record("stick").HasEverHad) << "withdrawing never clears it";
+}
+
+TEST_F(EconomyAccounts, SellingPaysTheWholeBalanceInMoney) {
+  economy.Account.insert_or_assign("stick", 12.5);  // sells at 4
+  const double money = economy.Get("vimble");
+  EXPECT_EQ(economy.SellCurrency("stick"), 50);
+  EXPECT_EQ(economy.Get("stick"), 0);
+  EXPECT_EQ(economy.Get("vimble"), money + 50);
+
+  Record("vimble").HasEverHad = false;
+  EXPECT_EQ(economy.SellCurrency("stick"), 0) << "selling nothing succeeds with nothing";
+  EXPECT_TRUE(Record("vimble").HasEverHad);
+
+  EXPECT_EQ(economy.SellCurrency("gold"), 0);
+  EXPECT_TRUE(capture.Contains("gold")) << "an id outside the sheet is written to the log";
+
+  economy.ResetAccounts();
+  EXPECT_EQ(economy.SellCurrency("stick"), 0) << "no account, nothing sold";
+  EXPECT_EQ(economy.Account.count("vimble"), 0u);
+}
+
+TEST_F(EconomyAccounts, ResetForgetsEveryBalance) {
+  economy.ResetAccounts();
+  for (const char* id : {"wood", "stick", "vimble"}) {
+    EXPECT_EQ(economy.Get(id), 0) << id;
+    EXPECT_FALSE(economy.Has(id, 1)) << id;
+  }
+}
+
+TEST(EconomyRates, FollowTheCurrentStagesAndLevels) {
+  testing::Sheets sheets{
+      testing::CurrencyHeader + "\nwood,Wood,1,,0\nplank,Plank,1,,0\nstick,Stick,1,,0\nvimble,Vimble,1,,0\n",
+      testing::GeneratorHeader +
+          "\n"
+          "a,1,2,wood:1,,,,vimble:1,,,1.15,,t,false,,\n"
+          "b,1,4,plank:1,wood:2,,,vimble:1,,,1.15,,t,false,,\n"
+          "c,1,1,stick:5,wood:7,,,vimble:1,,,1.15,,t,false,,\n",
+      testing::ManagerHeader + "\n"};
+  SmallWorldContent content(sheets, {"wood", "plank", "stick", "vimble"});
+  LogCapture quiet;
+  GameHarness harness(content.Path());
+  Game& game = harness.TheGame();
+  game.Generators.at("a")->SetCurrentLevel(2);
+  game.Generators.at("b")->SetCurrentLevel(3);
+  auto& currencies = game.Configs->Currencies;
+  currencies.at("vimble")->Rate = 42;
+
+  harness.TheEconomy().GameUpdate();
+  EXPECT_EQ(currencies.at("wood")->Rate, 0.5) << "1 - 0.5: inputs are not multiplied by the level";
+  EXPECT_EQ(currencies.at("plank")->Rate, 0.75);
+  EXPECT_EQ(currencies.at("stick")->Rate, 0) << "a generator at level 0 adds nothing";
+  EXPECT_EQ(currencies.at("vimble")->Rate, 42) << "a currency no generator touches keeps its rate";
+
+  game.Generators.at("b")->SetCurrentLevel(0);
+  harness.TheEconomy().GameUpdate();
+  EXPECT_EQ(currencies.at("wood")->Rate, 1);
+  EXPECT_EQ(currencies.at("plank")->Rate, 0);
+}
+
+TEST(EconomySavedBalances, RestoreFromTheStore) {
+  struct Case {
+    std::string Stored;  // "" leaves the key missing
+    double Balance;
+    bool Warns;
+  };
+  const Case cases[] = {
+      {"", 10, false},           {"1234.5", 1234.5, false}, {"1e+300", 1e300, false},
+      {"abc", 10, true},         {"NaN", 10, true},         {" 7 ", 7, false},
+  };
+  for (const Case& c : cases) {
+    SmallWorldContent content;
+    auto store = std::make_unique<engine::MemoryPreferenceStore>();
+    if (!c.Stored.empty()) store->SetString("vimble_Amount", c.Stored);
+    store->SetString("wood_Amount", "");
+    store->SetInt("wood_HasHad", 1);
+    store->SetInt("stick_HasHad", 2);
+    LogCapture capture;
+    GameHarness harness(content.Path(), std::move(store));
+    Economy& economy = harness.TheEconomy();
+    EXPECT_EQ(economy.Get("vimble"), c.Balance) << c.Stored;
+    EXPECT_EQ(economy.Get("wood"), 0) << "empty text counts as missing";
+    auto warnings = capture.Messages(LogLevel::Warning);
+    if (c.Warns) {
+      ASSERT_EQ(warnings.size(), 1u) << c.Stored;
+      EXPECT_NE(warnings[0].find("vimble_Amount"), std::string::npos) << warnings[0];
+    } else {
+      EXPECT_TRUE(warnings.empty()) << c.Stored;
+    }
+    auto& currencies = harness.TheGame().Configs->Currencies;
+    EXPECT_TRUE(currencies.at("wood")->HasEverHad);
+    EXPECT_FALSE(currencies.at("stick")->HasEverHad) << "only 1 reads as true";
+    EXPECT_EQ(economy.Account.begin()->first, "wood") << "accounts open in sheet order";
+  }
+}
+
+TEST_F(EconomyAccounts, SavingWritesEverySheetCurrencyEvenWithoutAnAccount) {
+  economy.Deposit("stick", 2.25);
+  economy.SavePlayerData();
+  EXPECT_EQ(harness.Store().GetString("stick_Amount"), "2.25");
+  EXPECT_EQ(harness.Store().GetInt("stick_HasHad"), 1);
+  EXPECT_EQ(harness.Store().GetString("vimble_Amount"), "10");
+
+  economy.ResetAccounts();
+  economy.SavePlayerData();
+  for (const char* id : {"wood", "stick", "vimble"}) {
+    EXPECT_EQ(harness.Store().GetString(std::string(id) + "_Amount"), "0") << "old balances cannot come back";
+  }
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : harness.Store().Values()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"wood_Amount", "wood_HasHad", "stick_Amount", "stick_HasHad",
+                                            "vimble_Amount", "vimble_HasHad"}))
+      << "in the sheet's order";
+}
+
+}  // namespace
+}  // namespace game
