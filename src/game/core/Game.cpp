@@ -6,6 +6,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Label.h"
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
@@ -175,7 +176,9 @@ void Game::SimulateIdleProgress() {
   const double items = std::floor(after - before);
   engine::Log::Info(Krel::MakeLogString(after, ", ", before, " = ", items));
   if (items > 1) {
-    IdleProgressDetails = Krel::MakeLogString("While you were away, your crafters made ", items, " items!");
+    if (IdleProgressDetails) {
+      IdleProgressDetails->Text = Krel::MakeLogString("While you were away, your crafters made ", items, " items!");
+    }
     if (IdleProgressModal) IdleProgressModal->Show();
   }
 }

@@ -3,7 +3,8 @@
 #include <filesystem>
 
 #include "engine/ui/CanvasGroup.h"
-
+#include "engine/ui/Label.h"
+#include "engine/ui/UiFactory.h"
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
@@ -44,6 +45,8 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   auto& managers = root.AddComponent<Managers>();
   auto& prestige = root.AddComponent<Prestige>();
 
+  // The offline-progress dialog starts closed. Its look belongs to the main screen's layout;
+  // the game itself writes only its one text line.
   engine::SceneObject& dialog = scene.CreateObject("IdleProgressModal", &root);
   auto& modal = dialog.AddComponent<Modal>();
   auto& dialogGroup = dialog.AddComponent<engine::CanvasGroup>();
@@ -51,6 +54,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   dialogGroup.Interactable = false;
   dialogGroup.BlocksRaycasts = false;
   modal.CanvasGroup = &dialogGroup;
+  engine::Label& details = engine::UiFactory::CreateLabel(dialog, "IdleProgressDetails", "", 48, {900, 240});
 
   auto& game = root.AddComponent<Game>();
   game.Configs = &configs;
@@ -59,6 +63,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   game.Managers = &managers;
   game.Prestige = &prestige;
   game.IdleProgressModal = &modal;
+  game.IdleProgressDetails = &details;
 
   engine::Ref<Game> handle(&game);
   engine.AddQuitHandler([handle] {
