@@ -290,10 +290,10 @@ TEST(SimProgress, TheBarShowsGameTimeDoneSpeedAndTimeLeft) {
     const char* Text;
   };
   const Case cases[] = {
-      {0, 86400, 0, "[----------] 0.0 / 24.0 h"},
-      {43200, 86400, 2, "[#####-----] 12.0 / 24.0 h  21600x  2 s left"},
-      {86400, 86400, 4.2, "[##########] 24.0 / 24.0 h  20571x  0 s left"},
-      {900, 1800, 60, "[#####-----] 15.0 / 30.0 min  15x  1 min 0 s left"},
+      {0, 86400, 0, "[----------] 0.0 / 24.0 h game time"},
+      {43200, 86400, 2, "[#####-----] 12.0 / 24.0 h game time  21600x  2 s left"},
+      {86400, 86400, 4.2, "[##########] 24.0 / 24.0 h game time  20571x  0 s left"},
+      {900, 1800, 60, "[#####-----] 15.0 / 30.0 min game time  15x  1 min 0 s left"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatSimProgress(c.Done, c.Total, c.Wall, 10), c.Text);
 }
