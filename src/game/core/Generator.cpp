@@ -142,9 +142,9 @@ bool Generator::CanAffordUpgrade(float currencyConsumptionRatio) const {
 
 bool Generator::Upgrade(float currencyConsumptionRatio) {
   if (!CanAffordUpgrade(currencyConsumptionRatio)) return false;
-  auto [cost, levels] = CalculateCurrentUpgradeCost(currencyConsumptionRatio);
-  Economy->Withdraw(*cost);
-  SetCurrentLevel(currentLevel + levels);
+  const UpgradePrice price = PriceUpgrade(currencyConsumptionRatio);
+  Economy->Withdraw(*price.Currency, price.Value);
+  SetCurrentLevel(currentLevel + price.Levels);
   if (currentLevel == 1 && !engine::Engine::Current().IsEditor()) {
     engine::Analytics::CustomEvent(PurchaseEventName, {{"id", Id()}, {"purchase_order", CountGeneratorRows()}});
   }
