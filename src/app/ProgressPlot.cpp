@@ -148,8 +148,8 @@ std::string MakeProgressPlot(const std::vector<ProgressSample>& samples, const s
     svg += "<circle cx=\"" + Number(x(purchase.TimeSeconds)) + "\" cy=\"" + Number(yCount(purchase.GeneratorCount)) +
            "\" r=\"4\" fill=\"#2e6fba\" stroke=\"#fff\"/>\n";
   }
-  // Legend.
-  svg += "<g transform=\"translate(" + Number(Left + 12) + " " + Number(Top + 16) + ")\">"
+  // Legend, in the lower right, where a rising curve leaves room.
+  svg += "<g transform=\"translate(" + Number(Left + plotWidth - 256) + " " + Number(Top + plotHeight - 56) + ")\">"
          "<rect x=\"-6\" y=\"-12\" width=\"250\" height=\"58\" fill=\"#fffdf8\" stroke=\"#ccc\"/>"
          "<line x1=\"0\" x2=\"24\" y1=\"0\" y2=\"0\" stroke=\"#d4a017\" stroke-width=\"2\"/>"
          "<text x=\"30\" y=\"4\">money balance</text>"

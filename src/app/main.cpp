@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/PlayCommand.h"
+#include "app/ShotCommand.h"
+#include "app/SimCommand.h"
 #include "engine/BuildConfig.h"
 
 int main(int argc, char** argv) {
@@ -21,8 +24,12 @@ int main(int argc, char** argv) {
     case app::Command::Version:
       std::printf("crafter %s\n", engine::build::Version);
       return 0;
-    default:
-      std::fprintf(stderr, "crafter: this command is not available in this build yet\n");
-      return 1;
+    case app::Command::Sim:
+      return app::RunSimCommand(line);
+    case app::Command::Shot:
+      return app::RunShotCommand(line);
+    case app::Command::Play:
+      return app::RunPlayCommand(line);
   }
+  return 1;
 }

@@ -65,7 +65,9 @@ void Engine::RunFrame(double dtSeconds) {
 
 void Engine::SendPause(bool paused) {
   scene->SendApplicationPause(paused);
-  if (paused) preferences->Save();
+  // Writing contents that did not change would only wear the disk, and a game that failed
+  // to start must leave the player's file exactly as it was.
+  if (paused && preferences->HasUnsavedChanges()) preferences->Save();
 }
 
 void Engine::AddQuitHandler(std::function<void()> handler) { quitHandlers.push_back(std::move(handler)); }
@@ -74,7 +76,7 @@ void Engine::Quit() {
   if (quit) return;
   quit = true;
   for (auto& handler : quitHandlers) handler();
-  preferences->Save();
+  if (preferences->HasUnsavedChanges()) preferences->Save();
 }
 
 }  // namespace engine

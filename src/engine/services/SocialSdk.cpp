@@ -37,7 +37,18 @@ void SocialSdk::Init(InitCompleteCallback onInitComplete, HideGameCallback onHid
 }
 
 Routine SocialSdk::DeliverInitCompleteNextFrame(InitCompleteCallback onInitComplete) {
+  // When the engine goes away before the next frame, its routines are dropped unfinished;
+  // the start then counts as never made, so a later engine can start the SDK again.
+  struct DroppedStart {
+    SocialSdk* Sdk;
+    std::shared_ptr<LifeToken> SdkAlive;
+    bool Delivered = false;
+    ~DroppedStart() {
+      if (!Delivered && SdkAlive->Alive) Sdk->initPending = false;
+    }
+  } start{this, GetLifeToken()};
   co_await NextFrame{};
+  start.Delivered = true;
   CompleteInit(onInitComplete);
 }
 

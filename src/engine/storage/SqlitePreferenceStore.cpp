@@ -134,7 +134,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::string&
   code = Execute(database, "PRAGMA synchronous=FULL;", error);
   if (code != SQLITE_OK) return fail(Classify(code), error);
   // The value column is declared BLOB so that SQLite keeps every value exactly as bound: a
-  // column of type ANY would have numeric affinity and turn a text such as
+  // column of type ANY has numeric affinity and would turn a text such as
   // "0.30000000000000004" into a REAL, which reads back as text with only 15 digits.
   code = Execute(database,
                  "CREATE TABLE IF NOT EXISTS preferences ("

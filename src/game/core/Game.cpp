@@ -5,11 +5,17 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Label.h"
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
+#include "game/effects/CurrencySprayer.h"
+#include "game/effects/SceneObjectPool.h"
+#include "game/progression/Managers.h"
+#include "game/progression/Prestige.h"
+#include "game/progression/StatModifiers.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
-#include "engine/ui/Label.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 
@@ -29,7 +35,7 @@ float SimulatedSpan(double seconds) {
 
 }  // namespace
 
-Game::Game() : StartingGenerators{"wood", Economy::MoneyCurrency} {}
+Game::Game() : Bot(*this), StartingGenerators{"wood", Economy::MoneyCurrency} {}
 
 Game::~Game() = default;
 
@@ -48,7 +54,8 @@ void Game::RunStartup() {
 
   // 1. Where the screen is safe to draw.
   Krel::Log("Safe area: ", engine.GetScreen().GetSafeArea());
-  // 2. The tween library is sized for 500 tweens and 50 sequences here once it joins.
+  // 2. Room for every tween and sequence the screen and the effects run at once.
+  engine::Tweens::SetCapacity(500, 50);
   // 3.
   engine.TargetFrameRate = 60;
   // 4.
@@ -56,8 +63,9 @@ void Game::RunStartup() {
   // 5. The three data sheets.
   if (!Configs) throw std::runtime_error("Game: no Configurations component is set");
   Configs->Initialize();
-  // 6. Stats->Initialize() joins here with the stat modifiers.
-  // 7. Managers->Initialize() joins here with the managers.
+  // 6. The stat modifiers (nothing to prepare).
+  if (Stats) Stats->Initialize();
+  // 7. The managers are restored after the roster's saved state (10b below).
   // 8. The roster.
   LoadGenerators();
   // 9. The balances.
@@ -65,10 +73,16 @@ void Game::RunStartup() {
   Economy->Initialize();
   // 10. Each generator's saved level, progress and automation.
   ApplyPlayerData();
+  // 10a, 10b. The prestige level and then the manager counts, each recording its boosts;
+  // this is the order in which play records them after a prestige.
+  if (Prestige) Prestige->Initialize();
+  if (Managers) Managers->Initialize();
   // 11. The main screen.
   if (UI) UI->Initialize();
-  // 12. CurrencySprayer->Initialize() joins here with the currency spray.
-  // 13. Pool->Initialize() joins here with the object pool.
+  // 12. The currency spray's icons, made in the pool before the first sale.
+  if (CurrencySprayer) CurrencySprayer->Initialize();
+  // 13. The object pool's single instance.
+  if (Pool) SceneObjectPool::Instance = Pool;
   // 14. The time since the last save.
   SimulateIdleProgress();
   // 15. TutorialManager->TryStartTutorial() joins here with the tutorial.
@@ -76,6 +90,10 @@ void Game::RunStartup() {
 
 void Game::Update() {
   if (startupFailed) return;
+  engine::Engine& engine = engine::Engine::Current();
+  // The key state belongs to the frame, so the switch is read once here: a frame that runs
+  // two simulation steps, or none at all, still toggles the bot exactly once.
+  if (engine.GetInput().GetKeyUp(engine::Key::F2)) Bot.Toggle();
   const double last = LastUpdateTime;
   const double now = UtcSecondsNow();
   if (last == 0) {
@@ -83,7 +101,6 @@ void Game::Update() {
     LastUpdateTime = now;
     return;
   }
-  engine::Engine& engine = engine::Engine::Current();
   double span;
   if (engine.IsEditor() && engine.GetInput().GetKeyDown(engine::Key::F1)) {
     span = 3600;
@@ -108,7 +125,7 @@ void Game::Simulate(double timeToSimulate, float timePerGenerator) {
   do {
     for (const std::unique_ptr<Generator>& generator : GeneratorsList) generator->Update(timePerGenerator);
     SimulationAccumulator -= step;
-    // The balance bot takes its step here once it joins.
+    Bot.Run(timePerGenerator);
   } while (SimulationAccumulator >= step);
 }
 

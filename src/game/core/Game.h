@@ -16,6 +16,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/bot/Bot.h"
 #include "game/config/CurrencyValue.h"
 #include "game/core/Generator.h"
 
@@ -63,7 +64,8 @@ class Game : public engine::Component {
   engine::Ref<game::Economy> Economy;
   engine::Ref<game::CurrencySprayer> CurrencySprayer;
   engine::Ref<SceneObjectPool> Pool;
-  // The balance bot joins here (created by the constructor) when it lands.
+  // The balance bot, off at launch. F2 switches it, once per frame in which the key is released.
+  game::Bot Bot;
   engine::Ref<Modal> IdleProgressModal;
   // The text line of the offline-progress dialog.
   engine::Ref<engine::Label> IdleProgressDetails;
@@ -99,6 +101,9 @@ class Game : public engine::Component {
   void LoadGenerators();
   bool Purchase(const std::string& generatorId);
   void ResetGenerators();
+  // The whole save chain, then the store written to permanent storage at once: for a
+  // change that must survive the process ending right after it (a prestige purchase).
+  void SaveAndWrite();
 
   // Amount texts: "1.23K", and the same after the currency's inline sprite tag.
   static std::string FormatCurrency(double amount);

@@ -4,6 +4,8 @@
 #include "engine/runtime/Engine.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/progression/Managers.h"
+#include "game/progression/Prestige.h"
 #include "game/support/NumberText.h"
 
 namespace game {
@@ -17,9 +19,15 @@ void Game::SavePlayerData() {
     store.SetFloat(ProgressKey(id), generator->AccumulatedTime);
     store.SetInt(ManagedKey(id), generator->Managed ? 1 : 0);
   }
-  // Managers->SavePlayerData() joins here with the managers.
-  // Prestige->SavePlayerData() joins here with prestige.
+  if (Managers) Managers->SavePlayerData();
+  if (Prestige) Prestige->SavePlayerData();
   if (Economy) Economy->SavePlayerData();
+}
+
+void Game::SaveAndWrite() {
+  if (startupFailed) return;
+  SavePlayerData();
+  engine::Engine::Current().GetPreferences().Save();
 }
 
 void Game::ApplyPlayerData() {

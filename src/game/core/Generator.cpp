@@ -8,6 +8,7 @@
 #include "engine/services/Analytics.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/progression/StatModifiers.h"
 #include "game/support/Util.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GeneratorEntry.h"
@@ -31,7 +32,7 @@ void Generator::SetCurrentLevel(int value) {
   }
   currentLevel = value;
   PlayerOwns = value > 0;
-  // The stat modifiers re-derive the boosted stage here once they join.
+  if (Game::Instance && Game::Instance->Stats) Game::Instance->Stats->ProcessGenerator(*this);
   // The generator's row shows the new stage. During start-up, before the main screen
   // exists, there is no row yet.
   Game* game = Game::Instance.Get();
@@ -58,18 +59,8 @@ engine::Sprite Generator::Icon() const {
   return output && output->Currency ? output->Currency->Icon : engine::Sprite();
 }
 
-void Generator::Update(float timePassed) {
-  if (!PlayerOwns) return;
-  if (Managed) {
-    if (!Crafting) Craft();
-    if (!Crafting) return;
-  } else if (!Crafting) {
-    return;
-  }
-
-  AccumulatedTime += timePassed;
+void Generator::FinishCycles() {
   const float cycle = CurrentStage.ProductionSpeed;
-  if (AccumulatedTime < cycle) return;
   int count = 0;
   do {
     AccumulatedTime -= cycle;
@@ -107,10 +98,10 @@ bool Generator::CanAffordCrafting() const {
   return true;
 }
 
-std::pair<SharedCurrencyValue, int> Generator::CalculateCurrentUpgradeCost(float currencyConsumptionRatio) const {
+Generator::UpgradePrice Generator::PriceUpgrade(float currencyConsumptionRatio) const {
   if (CurrentStage.UpgradeCosts->empty()) {
     engine::Log::Error("Generator " + Id() + " has no upgrade cost");
-    return {nullptr, 0};
+    return {};
   }
   const CurrencyValue& first = *CurrentStage.UpgradeCosts->front();
   const double balance = Economy->Get(*first.Currency);
@@ -129,7 +120,13 @@ std::pair<SharedCurrencyValue, int> Generator::CalculateCurrentUpgradeCost(float
     total = next;
     ++levels;
   }
-  return {MakeCurrencyValue(first.Currency, std::floor(total)), levels};
+  return {first.Currency.get(), std::floor(total), levels};
+}
+
+std::pair<SharedCurrencyValue, int> Generator::CalculateCurrentUpgradeCost(float currencyConsumptionRatio) const {
+  const UpgradePrice price = PriceUpgrade(currencyConsumptionRatio);
+  if (!price.Currency) return {nullptr, 0};
+  return {MakeCurrencyValue(CurrentStage.UpgradeCosts->front()->Currency, price.Value), price.Levels};
 }
 
 std::string Generator::GetCurrentCostText(float currencyConsumptionRatio) const {
@@ -139,15 +136,15 @@ std::string Generator::GetCurrentCostText(float currencyConsumptionRatio) const 
 }
 
 bool Generator::CanAffordUpgrade(float currencyConsumptionRatio) const {
-  auto [cost, levels] = CalculateCurrentUpgradeCost(currencyConsumptionRatio);
-  return cost && Economy->Has(*cost);
+  const UpgradePrice price = PriceUpgrade(currencyConsumptionRatio);
+  return price.Currency && Economy->Has(*price.Currency, price.Value);
 }
 
 bool Generator::Upgrade(float currencyConsumptionRatio) {
   if (!CanAffordUpgrade(currencyConsumptionRatio)) return false;
-  auto [cost, levels] = CalculateCurrentUpgradeCost(currencyConsumptionRatio);
-  Economy->Withdraw(*cost);
-  SetCurrentLevel(currentLevel + levels);
+  const UpgradePrice price = PriceUpgrade(currencyConsumptionRatio);
+  Economy->Withdraw(*price.Currency, price.Value);
+  SetCurrentLevel(currentLevel + price.Levels);
   if (currentLevel == 1 && !engine::Engine::Current().IsEditor()) {
     engine::Analytics::CustomEvent(PurchaseEventName, {{"id", Id()}, {"purchase_order", CountGeneratorRows()}});
   }

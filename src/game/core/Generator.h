@@ -54,15 +54,40 @@ class Generator final : public engine::Object {
   const SharedCurrencyValue& CraftingOutput() const { return CurrentStage.CraftingOutput; }
   const CurrencyValueList& CraftingInputs() const { return *CurrentStage.CraftingInputs; }
 
-  void Update(float timePassed);
+  // Advances by one simulation step. The common case (idle, or mid-cycle) is inline, since
+  // it runs for every generator in every step; a cycle's end is not.
+  void Update(float timePassed) {
+    if (!PlayerOwns) return;
+    if (!Crafting) {
+      if (!Managed) return;
+      Craft();
+      if (!Crafting) return;
+    }
+    AccumulatedTime += timePassed;
+    if (AccumulatedTime < CurrentStage.ProductionSpeed) return;
+    FinishCycles();
+  }
   void Craft();
   bool CanAffordCrafting() const;
   // The price of the levels one purchase buys and their number (at least 1): as many as fit
   // into the share currencyConsumptionRatio of the balance of the price's currency.
   std::pair<SharedCurrencyValue, int> CalculateCurrentUpgradeCost(float currencyConsumptionRatio) const;
+  // The same price without making a CurrencyValue, for the checks that run in every
+  // simulation step (the balance bot's, the tab alerts'). Currency is null when the stage
+  // has no upgrade cost.
+  struct UpgradePrice {
+    const game::Currency* Currency = nullptr;
+    double Value = 0;
+    int Levels = 0;
+  };
+  UpgradePrice PriceUpgrade(float currencyConsumptionRatio) const;
   std::string GetCurrentCostText(float currencyConsumptionRatio) const;
   bool CanAffordUpgrade(float currencyConsumptionRatio) const;
   bool Upgrade(float currencyConsumptionRatio);
+
+ private:
+  // Pays out every cycle the accumulated time holds and starts the next one when asked to.
+  void FinishCycles();
 };
 
 }  // namespace game

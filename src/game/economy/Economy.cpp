@@ -40,6 +40,13 @@ double Economy::Get(const std::string& currency) const {
   return account == Account.end() ? 0 : account->second;
 }
 
+void Economy::Deposit(Currency& currency, double amount) {
+  auto account = Account.find(currency.ID);
+  if (account == Account.end()) account = Account.emplace(currency.ID, 0.0).first;
+  account.value() += amount;
+  currency.HasEverHad = true;
+}
+
 void Economy::Deposit(const std::string& currency, double amount) {
   auto account = Account.find(currency);
   if (account == Account.end()) account = Account.emplace(currency, 0.0).first;

@@ -36,7 +36,9 @@ class Economy : public engine::Component {
   double Get(const Currency& currency) const { return Get(currency.ID); }
   double Get(const std::string& currency) const;
 
-  void Deposit(const Currency& currency, double amount) { Deposit(currency.ID, amount); }
+  // Marks the record itself as ever had: it is the sheet's one record of that id, so this
+  // is the same as looking it up, without the look-up at every cycle's end.
+  void Deposit(Currency& currency, double amount);
   void Deposit(const std::string& currency, double amount);
 
   // Restores every sheet currency's balance and "ever had" flag from the preference store.

@@ -4,7 +4,13 @@
 
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
+#include "game/progression/Managers.h"
+#include "game/progression/Prestige.h"
+#include "game/progression/StatModifiers.h"
+#include "game/scene/EffectsScene.h"
 #include "game/scene/MainScreen.h"
+#include "game/services/AttributionInit.h"
+#include "game/services/SocialSdkInit.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 
@@ -35,10 +41,16 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   configs.ManagerSheet = LoadSheet(resources, Configurations::ManagerSheetName);
 
   auto& economy = root.AddComponent<Economy>();
+  auto& stats = root.AddComponent<StatModifiers>();
+  auto& managers = root.AddComponent<Managers>();
+  auto& prestige = root.AddComponent<Prestige>();
 
   auto& game = root.AddComponent<Game>();
   game.Configs = &configs;
   game.Economy = &economy;
+  game.Stats = &stats;
+  game.Managers = &managers;
+  game.Prestige = &prestige;
 
   // The main screen and its dialogs, made after Game so that every frame refreshes the
   // screen after the game's own step.
@@ -46,11 +58,18 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   game.UI = screen.UI;
   game.IdleProgressModal = screen.IdleProgressModal;
   game.IdleProgressDetails = screen.IdleProgressDetails;
+  // The pool and the money spray, drawn over the screen.
+  BuildEffectsScene(scene, game);
 
   engine::Ref<Game> handle(&game);
   engine.AddQuitHandler([handle] {
     if (Game* live = handle.Get()) live->OnGamePauseOrExit();
   });
+
+  // The outside SDKs start by themselves when the scene loads; nothing in the game refers to them.
+  engine::SceneObject& services = scene.CreateObject("StartupServices");
+  services.AddComponent<AttributionInit>();
+  services.AddComponent<SocialSdkInit>();
   scene.EndBuild();
   if (game.StartupFailed()) screen.Hide(engine);
   return handle;

@@ -135,15 +135,22 @@ TEST_F(SceneFixture, PauseNoticesReachComponentsAndSaveTheStore) {
   scene.CreateObject("o").AddComponent<Recorder>(journal, "r");
   journal.clear();
   int saves = engine.GetPreferences().SaveCount();
+  engine.GetPreferences().SetInt("changed", 1);
   engine.SendPause(true);
   engine.SendPause(false);
   EXPECT_EQ(journal, (std::vector<std::string>{"r.Pause", "r.Resume"}));
+  EXPECT_EQ(engine.GetPreferences().SaveCount(), saves + 1);
+  // Nothing changed since: the next pause leaves the file alone.
+  engine.SendPause(true);
   EXPECT_EQ(engine.GetPreferences().SaveCount(), saves + 1);
 }
 
 TEST_F(SceneFixture, QuitRunsHandlersThenSaves) {
   std::vector<int> order;
-  engine.AddQuitHandler([&] { order.push_back(engine.GetPreferences().SaveCount()); });
+  engine.AddQuitHandler([&] {
+    order.push_back(engine.GetPreferences().SaveCount());
+    engine.GetPreferences().SetInt("saved_on_exit", 1);
+  });
   engine.Quit();
   engine.Quit();
   ASSERT_EQ(order.size(), 1u);

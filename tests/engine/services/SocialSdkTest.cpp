@@ -68,6 +68,22 @@ TEST(SocialSdkTest, ASecondInitWhileTheFirstIsUnderWayIsRefused) {
   EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
 }
 
+TEST(SocialSdkTest, AStartCutShortByTheEngineGoingAwayCanBeMadeAgain) {
+  LogCapture capture;
+  SocialSdk sdk;
+  {
+    Engine first;
+    sdk.Init([] {}, nullptr);
+  }
+  Engine second;
+  int answers = 0;
+  sdk.Init([&] { ++answers; }, nullptr);
+  second.RunFrame(0.016);
+  EXPECT_EQ(answers, 1);
+  EXPECT_TRUE(sdk.IsInitialized());
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
+}
+
 TEST(SocialSdkTest, ADestroyedSdkNeverAnswers) {
   LogCapture capture;
   Engine engine;

@@ -41,9 +41,11 @@ TEST(GameSavedState, TheFirstPauseWritesEveryKey) {
                                             "wood_Level", "wood_Progress", "wood_Managed",
                                             "vimble_Level", "vimble_Progress", "vimble_Managed",
                                             "stick_Level", "stick_Progress", "stick_Managed",
+                                            "wood_ManagerLevel", "vimble_ManagerLevel", "stick_ManagerLevel",
+                                            "PrestigeLevel",
                                             "wood_Amount", "wood_HasHad", "stick_Amount", "stick_HasHad",
                                             "vimble_Amount", "vimble_HasHad"}))
-      << "shutdown time first, then every generator, then every currency";
+      << "shutdown time first, then every generator, the managers, prestige, then every currency";
   EXPECT_EQ(store.GetString(Game::ClosedGameTimeKey), NumberText::RoundTrip(harness.Clock().UtcSecondsNow()));
   EXPECT_EQ(store.GetInt("stick_Level", -1), 0) << "generators that are not owned are saved too";
   EXPECT_TRUE(std::holds_alternative<float>(store.Values().at("wood_Progress")));

@@ -8,7 +8,10 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "engine/services/AttributionSdk.h"
+#include "engine/services/SocialSdk.h"
 #include "game/services/AttributionInit.h"
+
+#include "../GameTestSupport.h"
 
 using engine::Engine;
 using engine::EngineOptions;
@@ -70,3 +73,23 @@ TEST(AttributionInitTest, BuildSettingsAreFilledIn) {
 }
 
 }  // namespace
+
+namespace game::testing {
+namespace {
+
+TEST(StartupServicesTest, TheGameSceneStartsBothSdksByThemselves) {
+  engine::LogCapture capture;
+  SmallWorldContent content;
+  const auto& attribution = engine::AttributionSdk::Shared();
+  const auto& social = engine::SocialSdk::Shared();
+  const size_t attributionCallsBefore = attribution->Calls().size();
+  const size_t socialCallsBefore = social->Calls().size();
+
+  GameHarness game(content.Path());
+  EXPECT_GT(social->Calls().size(), socialCallsBefore) << "the social SDK is started at creation";
+  game.Frame(0.016);
+  EXPECT_EQ(attribution->Calls().size(), attributionCallsBefore + 3) << "the attribution SDK starts on the first frame";
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -1,0 +1,27 @@
+// Pressing a button by its id, as a player's finger would: the press is a tap at the
+// button's centre that the event system delivers at the start of the next frame, so a
+// dialog in front of it, a hidden button or a greyed-out one behaves exactly as on screen.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Engine;
+class SceneObject;
+}  // namespace engine
+
+namespace app {
+
+// The object an id names: a path of names from a root ("Game/MainScreen/TopBar/Multiplier"),
+// or else the first active object of that name, then any object of that name, depth first.
+engine::SceneObject* FindById(engine::Engine& engine, const std::string& id);
+
+struct PressResult {
+  bool Queued = false;
+  std::string Error;  // why it could not be pressed
+};
+
+// Queues a tap on the object named by id. Run layout first (the next frame does it again).
+PressResult QueuePress(engine::Engine& engine, const std::string& id);
+
+}  // namespace app

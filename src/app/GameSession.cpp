@@ -1,0 +1,74 @@
+#include "app/GameSession.h"
+
+#include <filesystem>
+
+#include "engine/BuildConfig.h"
+#include "engine/storage/PlayerStore.h"
+#include "game/scene/GameScene.h"
+
+namespace app {
+
+GameSession::OpenResult GameSession::Open(const SessionSetup& setup) {
+  std::unique_ptr<GameSession> session(new GameSession());
+  engine::EngineOptions options;
+  options.TimeSource = setup.TimeSource ? setup.TimeSource : std::make_shared<engine::SystemClock>();
+  options.ContentDirectory = setup.ContentDirectory.empty() ? engine::build::ContentDirectory : setup.ContentDirectory;
+  options.DataDirectory = setup.DataDirectory;
+  options.Editor = setup.Dev ? engine::RunsInEditor::Yes : engine::RunsInEditor::No;
+  options.RandomSeed = setup.RandomSeed;
+  options.ScreenWidth = setup.ScreenWidth;
+  options.ScreenHeight = setup.ScreenHeight;
+
+  if (!setup.DataDirectory.empty()) {
+    engine::PlayerStoreResult store = engine::OpenPlayerStore(setup.DataDirectory, *options.TimeSource);
+    if (!store.CanStart()) {
+      std::string line = store.Message;
+      if (!store.Reason.empty()) line += " (" + store.Reason + ")";
+      return {nullptr, line};
+    }
+    session->logFile = std::make_shared<engine::FileLogSink>(
+        (std::filesystem::path(setup.DataDirectory) / "crafter.log").string());
+    engine::Log::AddSink(session->logFile);
+    if (store.Status == engine::PlayerStoreStatus::RecoveredFromDamage) {
+      session->notice = store.Message;
+      engine::Log::Warning(store.Message);
+    }
+    options.Preferences = std::move(store.Store);
+  }
+  session->engine = std::make_unique<engine::Engine>(std::move(options));
+  session->engine->GetScreen().Dpi = setup.ScreenDpi;
+  return {std::move(session), ""};
+}
+
+GameSession::~GameSession() {
+  engine.reset();
+  if (logFile) engine::Log::RemoveSink(logFile);
+}
+
+bool GameSession::Start() {
+  if (started) return !StartupFailed();
+  started = true;
+  game::GameSceneOptions options;
+  options.ContentDirectory = engine->GetResources().ContentDirectory();
+  game = game::BuildGameScene(*engine, options);
+  return !StartupFailed();
+}
+
+bool GameSession::StartupFailed() const {
+  game::Game* live = game.Get();
+  return !live || live->StartupFailed();
+}
+
+std::string GameSession::StartupError() const {
+  game::Game* live = game.Get();
+  if (!live) return "the game did not start";
+  return live->StartupError();
+}
+
+void GameSession::Quit() {
+  // A game that failed to start leaves the player's store as it found it.
+  if (StartupFailed()) return;
+  engine->Quit();
+}
+
+}  // namespace app

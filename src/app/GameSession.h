@@ -1,0 +1,60 @@
+// One run of the real game, as every subcommand needs it: the data folder and the player's
+// store (or a fresh in-memory store), the log file, the engine with its clock, and the
+// scene built and started. The subcommands add a renderer and drive the frames.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/Ref.h"
+#include "game/core/Game.h"
+
+namespace app {
+
+struct SessionSetup {
+  std::string DataDirectory;     // empty: nothing is read or written (a fresh in-memory store)
+  std::string ContentDirectory;  // empty: the shipped content
+  bool Dev = false;              // runs as inside the editor
+  std::shared_ptr<engine::Clock> TimeSource;  // the system clock when empty
+  std::uint64_t RandomSeed = 5489u;
+  int ScreenWidth = 540;
+  int ScreenHeight = 960;
+  float ScreenDpi = 160;
+};
+
+class GameSession {
+ public:
+  struct OpenResult {
+    std::unique_ptr<GameSession> Session;  // empty when the game cannot start at all
+    std::string Error;                     // one line for standard error when it cannot
+  };
+  // Opens the data folder (when given) and the engine. The scene is built by Start.
+  static OpenResult Open(const SessionSetup& setup);
+  ~GameSession();
+
+  engine::Engine& Engine() { return *engine; }
+  // Builds the scene; the game's start-up sequence runs inside. False when it failed: the
+  // message is in StartupError(), and nothing will be written to the store.
+  bool Start();
+  engine::Ref<game::Game> GetGame() const { return game; }
+  bool StartupFailed() const;
+  std::string StartupError() const;
+  // A message the player must see once, such as a damaged save that was moved aside.
+  const std::string& NoticeForPlayer() const { return notice; }
+
+  // Leaves the game: the exit entry runs and the store is written (unless start-up failed).
+  void Quit();
+
+ private:
+  GameSession() = default;
+
+  std::shared_ptr<engine::FileLogSink> logFile;
+  std::unique_ptr<engine::Engine> engine;
+  engine::Ref<game::Game> game;
+  std::string notice;
+  bool started = false;
+};
+
+}  // namespace app

@@ -1,0 +1,106 @@
+// crafter sim: a balance run. The real scene runs headless (the start-up, frames and
+// simulation of play, with nothing drawn) on a fake clock that moves by one frame's length
+// per frame, with the balance bot switched on from the first step. A run records the
+// progress curve (money and generators owned against game time, and each purchase) and
+// ends with the bot's statistics file, an optional picture and a short summary.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/ProgressPlot.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Ref.h"
+#include "game/core/Game.h"
+
+namespace app {
+
+struct SimSettings {
+  std::string ContentDirectory;  // sheets/ and sprites/; empty: the game's own content
+  double FrameSeconds = 1.0 / 60.0;
+  std::uint64_t Seed = 5489u;
+  // The player store to run on; empty: a fresh store in memory, so nothing is saved anywhere.
+  std::string DataDirectory;
+};
+
+// One purchase of the bot, on the run's game-time axis.
+struct SimPurchase {
+  std::string GeneratorId;
+  double GameSeconds = 0;
+  double Balance = 0;  // money just before the purchase
+  int GeneratorCount = 0;
+};
+
+class Simulation {
+ public:
+  // Seconds of game time between two samples of the curve.
+  static constexpr double SampleInterval = 60;
+  // Where the fake clock starts for a run in memory. Close to the clock's origin a double
+  // holds the time to some tens of picoseconds, so every frame measures the frame length to
+  // far below the single precision in which the game takes its span, and a run gives the
+  // same curve on every day.
+  static constexpr double MemoryRunStartUtc = 86400;
+
+  // Builds the scene and starts the game. Check Started() before running.
+  explicit Simulation(const SimSettings& settings);
+  ~Simulation();
+  Simulation(const Simulation&) = delete;
+  Simulation& operator=(const Simulation&) = delete;
+
+  bool Started() const { return startError.empty(); }
+  const std::string& StartError() const { return startError; }
+
+  // Runs frames until the run has done `gameSeconds` of game time in all. The progress
+  // callback, if any, is told the game time done now and then.
+  void RunUntil(double gameSeconds, const std::function<void(double gameSecondsDone)>& progress = {});
+  // Leaves the game as play does on closing; a run on a data folder saves there.
+  void Finish();
+
+  double GameSeconds() const { return gameSeconds; }
+  const std::vector<ProgressSample>& Samples() const { return samples; }
+  const std::vector<SimPurchase>& Purchases() const { return purchases; }
+  std::vector<ProgressPurchase> PlotPurchases() const;
+  int GeneratorsOwned() const;
+  int GeneratorCount() const;
+  // Generators the bot could buy (all but money's own) that are still not owned.
+  std::vector<std::string> NotOwned() const;
+  double Money() const;
+
+  game::Game& TheGame() { return *game; }
+  const game::Bot& TheBot() const { return game->Bot; }
+
+ private:
+  void RunFrame();
+  void Record();
+  void Sample();
+
+  SimSettings settings;
+  std::shared_ptr<engine::FakeClock> clock;
+  std::unique_ptr<engine::Engine> engineInstance;
+  engine::Ref<game::Game> game;
+  std::string startError;
+  bool firstFrameDone = false;
+  bool finished = false;
+  long long frames = 0;
+  double gameSeconds = 0;
+  double nextSampleAt = 0;
+  std::size_t purchasesSeen = 0;
+  std::vector<bool> ownedBefore;
+  std::vector<ProgressSample> samples;
+  std::vector<SimPurchase> purchases;
+};
+
+// The bar shown on a terminal while a run goes: game time done, speed and time left.
+std::string FormatSimProgress(double gameSecondsDone, double gameSecondsTotal, double wallSeconds, int width = 30);
+// A span of game time in the unit that reads best: "45 s", "12.4 min", "12.37 h".
+std::string FormatGameTime(double seconds);
+
+// The whole command: runs, writes the files and prints the summary. Returns the exit status.
+int RunSimCommand(const CommandLine& line);
+
+}  // namespace app

@@ -1,0 +1,195 @@
+#include "game/bot/Bot.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/runtime/Log.h"
+#include "engine/storage/TextAsset.h"
+#include "game/config/Configurations.h"
+#include "game/core/Game.h"
+#include "game/core/Generator.h"
+#include "game/economy/Economy.h"
+#include "game/support/Krel.h"
+
+namespace game {
+
+namespace {
+
+const std::string& MoneyId() {
+  static const std::string money = Economy::MoneyCurrency;
+  return money;
+}
+
+// Money with at most two decimals and no trailing zeros ("0.##"). The number is first taken
+// to 15 significant digits and then rounded half away from zero, as spreadsheet tools print
+// it, so 1.005 shows as 1.01 even though the double just below 1.005 is what is stored.
+std::string FormatAtMostTwoDecimals(double value) {
+  if (!std::isfinite(value)) return Krel::MakeLogString(value);
+  char scientific[40];
+  std::snprintf(scientific, sizeof scientific, "%.14e", std::fabs(value));
+  // "d.dddddddddddddde+XX": fifteen digits and the power of ten of the first.
+  std::string digits;
+  digits += scientific[0];
+  digits.append(scientific + 2, 14);
+  int exponent = std::atoi(scientific + 17);
+  if (exponent < 0) {
+    digits.insert(0, static_cast<size_t>(-exponent), '0');
+    exponent = 0;
+  }
+  size_t integerDigits = static_cast<size_t>(exponent) + 1;
+  const size_t kept = integerDigits + 2;
+  if (digits.size() < kept + 1) digits.append(kept + 1 - digits.size(), '0');
+  const bool roundUp = digits[kept] >= '5';
+  digits.resize(kept);
+  if (roundUp) {
+    size_t i = kept;
+    while (i > 0) {
+      --i;
+      if (digits[i] == '9') {
+        digits[i] = '0';
+      } else {
+        ++digits[i];
+        break;
+      }
+      if (i == 0) {
+        digits.insert(digits.begin(), '1');
+        ++integerDigits;
+      }
+    }
+  }
+  std::string whole = digits.substr(0, integerDigits);
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+  std::string fraction = digits.substr(integerDigits);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  std::string text = (value < 0 && (whole != "0" || !fraction.empty())) ? "-" : "";
+  text += whole;
+  if (!fraction.empty()) text += "." + fraction;
+  return text;
+}
+
+}  // namespace
+
+Bot::Bot(Game& owner) : game(owner) {}
+
+void Bot::Toggle() {
+  Enabled = !Enabled;
+  Krel::Log("Bot: ", Enabled);
+}
+
+void Bot::RefreshUpgradeOrder() {
+  // The roster frees every generator when it is rebuilt, so one live entry means all are.
+  if (!rosterOrder.empty() && rosterOrder.front()) return;
+  rosterOrder.clear();
+  upgradeOrder.clear();
+  money.Reset();
+  for (const auto& [id, handle] : game.Generators) {
+    if (!handle) continue;
+    rosterOrder.push_back(handle);
+    if (id == MoneyId()) money = handle;
+  }
+  if (!game.Configs) return;
+  const std::vector<std::string>& ordered = game.Configs->OrderedGenerators;
+  for (auto id = ordered.rbegin(); id != ordered.rend(); ++id) {
+    auto found = game.Generators.find(*id);
+    // Both lists come from the same sheet; an id without a generator is simply passed by.
+    if (found != game.Generators.end() && found->second) upgradeOrder.push_back(found->second);
+  }
+  purchasePlayTimes.reserve(purchasePlayTimes.size() + rosterOrder.size());
+}
+
+int Bot::CountOwnedGenerators() const {
+  int owned = 0;
+  for (const engine::Ref<Generator>& handle : rosterOrder) {
+    const Generator* generator = handle.Get();
+    if (generator && generator->CurrentLevel() > 0) ++owned;
+  }
+  return owned;
+}
+
+void Bot::Run(float time) {
+  if (!Enabled) return;
+  game::Economy* economy = game.Economy.Get();
+  if (!economy) return;
+  RefreshUpgradeOrder();
+
+  const Generator* moneyGenerator = money.Get();
+
+  // The next generator to buy: the first one not owned, in roster order.
+  Generator* next = nullptr;
+  for (const engine::Ref<Generator>& handle : rosterOrder) {
+    Generator* generator = handle.Get();
+    if (generator && generator->CurrentLevel() == 0 && generator != moneyGenerator) {
+      next = generator;
+      break;
+    }
+  }
+
+  bool saving = false;
+  if (next) {
+    if (next->CanAffordUpgrade(0)) {
+      const double balance = economy->Get(MoneyId());
+      next->Upgrade(0);
+      // The new generator's row joins the main screen here once the main screen exists.
+      purchasePlayTimes.push_back({static_cast<double>(totalPlayTime), balance, CountOwnedGenerators()});
+    }
+    // Once most of the next price is there, levelling would only push the purchase back.
+    // Zero money over a zero price is not a number and counts as saving too.
+    const Generator::UpgradePrice price = next->PriceUpgrade(0);
+    const double ratio = economy->Get(MoneyId()) / price.Value;
+    saving = std::isnan(ratio) || ratio >= static_cast<double>(SavingThreshold);
+  }
+
+  if (!saving) {
+    // Later sheet rows first: they are the ones that consume what earlier rows make.
+    for (const engine::Ref<Generator>& handle : upgradeOrder) {
+      Generator* generator = handle.Get();
+      if (!generator || generator->CurrentLevel() <= 0 || generator == moneyGenerator) continue;
+      const CurrencyValue* output = generator->CurrentStage.CraftingOutput.get();
+      if (output && output->Currency->Rate > 0) continue;
+      if (generator->CanAffordUpgrade(0)) generator->Upgrade(0);
+    }
+  }
+
+  timeSinceSold += time;
+  totalPlayTime += time;
+  if (timeSinceSold > SaleInterval) {
+    timeSinceSold = 0;
+    for (const engine::Ref<Generator>& handle : rosterOrder) {
+      const Generator* generator = handle.Get();
+      if (generator && generator->CurrentLevel() > 0 && generator != moneyGenerator) economy->SellCurrency(generator->Id());
+    }
+  }
+}
+
+std::string Bot::FormatStatsLine(const PurchaseEvent& purchase) {
+  return Krel::MakeLogString(purchase.PurchaseTime, ",", purchase.generators, ",",
+                             FormatAtMostTwoDecimals(purchase.Balance));
+}
+
+bool Bot::Save(const std::string& path) const {
+  std::vector<std::string> lines;
+  lines.reserve(purchasePlayTimes.size() + 1);
+  lines.emplace_back(StatsHeader);
+  for (const PurchaseEvent& purchase : purchasePlayTimes) lines.push_back(FormatStatsLine(purchase));
+
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+      Krel::LogError("Bot: cannot write the statistics file ", path, ": cannot make the folder ", folder.string(),
+                     " (", error.message(), ")");
+      return false;
+    }
+  }
+  if (!engine::WriteAllLines(path, lines)) {
+    Krel::LogError("Bot: cannot write the statistics file ", path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace game

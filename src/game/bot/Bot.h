@@ -1,0 +1,75 @@
+// Bot: the balance bot, an automatic player for tuning the sheets. While it is on it buys
+// the next generator in roster order as soon as it can pay for it, saves up once it holds
+// 85 % of that price, otherwise levels every owned generator whose product is used up at
+// least as fast as it is made, and sells every stock every five seconds. It acts only
+// through the operations the player's buttons use, so what it does shows and saves as the
+// player's own play would. Each purchase is recorded, and Save writes the progress curve.
+//
+// Run is part of every simulation step, offline catch-ups included, so it allocates nothing
+// and looks nothing up by name once its order of generators is known.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+
+namespace game {
+
+class Game;
+class Generator;
+
+class Bot final : public engine::Object {
+ public:
+  // Where Save writes unless told otherwise, relative to the working directory.
+  static constexpr const char* DefaultStatsPath = "Assets/Config/BotStats.csv";
+  static constexpr const char* StatsHeader = "Time,GeneratorCount,Balance";
+  // The share of the next generator's price from which the bot stops levelling and saves.
+  static constexpr float SavingThreshold = 0.85f;
+  // Seconds of enabled time between two sale passes.
+  static constexpr float SaleInterval = 5.0f;
+
+  struct PurchaseEvent {
+    double PurchaseTime = 0;  // the bot's enabled time at the purchase, in seconds
+    double Balance = 0;       // money just before the price was paid
+    int generators = 0;       // generators owned right after it, the bought one included
+  };
+
+  // The bot belongs to one game and reads its roster, sheets and accounts.
+  explicit Bot(Game& owner);
+
+  bool Enabled = false;
+
+  // One step of `time` seconds, after every generator has advanced for that step.
+  void Run(float time);
+  // Switches the bot on or off and says so in the log ("Bot: True").
+  void Toggle();
+
+  // Writes the recorded purchases, one line each below the header, replacing the file and
+  // making its folder when missing. False, with one error line naming the path, when the
+  // file cannot be written.
+  bool Save(const std::string& path = DefaultStatsPath) const;
+  // One line of the statistics file: time, generators owned, money with at most two decimals.
+  static std::string FormatStatsLine(const PurchaseEvent& purchase);
+
+  const std::vector<PurchaseEvent>& PurchasePlayTimes() const { return purchasePlayTimes; }
+  float TimeSinceSold() const { return timeSinceSold; }
+  float TotalPlayTime() const { return totalPlayTime; }
+
+ private:
+  // The roster in its own order and in reverse sheet order, and the money generator, so that
+  // a step finds everything without a look-up by name; rebuilt when the roster is.
+  void RefreshUpgradeOrder();
+  int CountOwnedGenerators() const;
+
+  Game& game;
+  std::vector<PurchaseEvent> purchasePlayTimes;
+  float timeSinceSold = 0;
+  float totalPlayTime = 0;
+  std::vector<engine::Ref<Generator>> rosterOrder;
+  std::vector<engine::Ref<Generator>> upgradeOrder;
+  engine::Ref<Generator> money;
+};
+
+}  // namespace game

@@ -1,0 +1,119 @@
+#include "game/progression/Managers.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/runtime/Engine.h"
+#include "game/config/Configurations.h"
+#include "game/core/Game.h"
+#include "game/core/Generator.h"
+#include "game/economy/Economy.h"
+#include "game/progression/StatModifiers.h"
+#include "game/support/Krel.h"
+
+namespace game {
+
+namespace {
+
+Generator* FindGenerator(const std::string& id) {
+  auto found = Game::Instance->Generators.find(id);
+  return found == Game::Instance->Generators.end() ? nullptr : found->second.Get();
+}
+
+}  // namespace
+
+const std::vector<Manager>* Managers::FindList(const std::string& id) const {
+  if (!Game::Instance || !Game::Instance->Configs) return nullptr;
+  const auto& lists = Game::Instance->Configs->Managers;
+  auto found = lists.find(id);
+  return found == lists.end() ? nullptr : &found->second;
+}
+
+void Managers::Initialize() {
+  if (!Game::Instance) return;
+  engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  for (const auto& [id, generator] : Game::Instance->Generators) {
+    std::int32_t level = std::max(store.GetInt(ManagerLevelKey(id), 0), 0);
+    if (level > 0) {
+      const std::vector<Manager>* list = FindList(id);
+      if (!list || list->empty()) {
+        // The count stays as stored, so content that brings the list back finds it again.
+        Krel::LogWarning("Stored manager count ", level, " for ", id, ", which has no manager list");
+      } else {
+        if (level > static_cast<std::int32_t>(list->size())) {
+          Krel::LogWarning("Stored manager count ", level, " for ", id, " is more than its ", list->size(),
+                           " managers; counting all of them as bought");
+          level = static_cast<std::int32_t>(list->size());
+        }
+        RecordBoost(id, (*list)[level - 1]);
+      }
+    }
+    ManagerLevels[id] = level;
+  }
+}
+
+void Managers::SavePlayerData() {
+  engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  for (const auto& [id, level] : ManagerLevels) store.SetInt(ManagerLevelKey(id), level);
+}
+
+void Managers::ResetManagers() {
+  engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  for (const auto& [id, level] : ManagerLevels) store.SetInt(ManagerLevelKey(id), 0);
+  ManagerLevels = {};
+}
+
+ModificationData Managers::GetModificationData(const Manager& manager) {
+  return {manager.SpeedBoost, manager.CostReduction, manager.ProductionBoost};
+}
+
+bool Managers::PurchaseManager(const std::string& id) {
+  if (!Game::Instance || !Game::Instance->Economy) return false;
+  const std::vector<Manager>* list = FindList(id);
+  if (!list) {
+    Krel::LogWarning("No manager list for ", id);
+    return false;
+  }
+  const std::int32_t level = GetManagerLevel(id);
+  if (level >= static_cast<std::int32_t>(list->size())) return false;
+  const Manager& manager = (*list)[level];
+  Generator* target = FindGenerator(manager.GeneratorId);
+  if (!target) {
+    // Taking the price for a manager that has nothing to act on would only cost the player.
+    Krel::LogWarning("Manager ", manager.DisplayName, " of ", id, " acts on ", manager.GeneratorId,
+                     ", which is not a generator of the roster");
+    return false;
+  }
+
+  game::Economy& economy = *Game::Instance->Economy;
+  for (const SharedCurrencyValue& cost : *manager.Costs) {
+    if (cost && !economy.Has(*cost)) return false;
+  }
+  for (const SharedCurrencyValue& cost : *manager.Costs) {
+    if (cost) economy.Withdraw(*cost);
+  }
+  ManagerLevels[id] = level + 1;
+  RecordBoost(id, manager);
+  target->Managed = true;
+  return true;
+}
+
+void Managers::RecordBoost(const std::string& listId, const Manager& manager) {
+  if (Game::Instance->Stats) {
+    Game::Instance->Stats->ApplyStatModifier(manager.GeneratorId, listId, GetModificationData(manager));
+  }
+}
+
+Manager Managers::GetNextManager(const std::string& id) const {
+  const std::vector<Manager>* list = FindList(id);
+  const std::int32_t level = GetManagerLevel(id);
+  if (list && level < static_cast<std::int32_t>(list->size())) return (*list)[level];
+  return Manager{};
+}
+
+std::int32_t Managers::GetManagerLevel(const std::string& id) const {
+  auto found = ManagerLevels.find(id);
+  return found == ManagerLevels.end() ? 0 : found->second;
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#include "game/progression/StatModifiers.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/runtime/Log.h"
+#include "game/config/CurrencyValue.h"
+#include "game/core/Game.h"
+#include "game/core/Generator.h"
+#include "game/support/Krel.h"
+
+namespace game {
+
+void StatModifiers::Initialize() {}
+
+void StatModifiers::ApplyStatModifier(const std::string& generatorId, const std::string& modifierId,
+                                      ModificationData data) {
+  // A boost below 1 would slow a generator down or make prices grow (0 from an empty manager
+  // cell, or a negative number), so it counts as no boost at all.
+  data.SpeedBoost = std::max(data.SpeedBoost, 1);
+  data.CostReduction = std::max(data.CostReduction, 1);
+  data.ProductionBoost = std::max(data.ProductionBoost, 1);
+  modifiers[generatorId][modifierId] = data;
+
+  if (!Game::Instance) {
+    Krel::LogWarning("Stat modifier ", modifierId, " recorded for ", generatorId, " before the game has started");
+    return;
+  }
+  auto found = Game::Instance->Generators.find(generatorId);
+  if (found == Game::Instance->Generators.end() || !found->second) {
+    Krel::LogWarning("Stat modifier ", modifierId, " recorded for ", generatorId,
+                     ", which is not a generator of the roster");
+    return;
+  }
+  ProcessGenerator(*found->second);
+}
+
+void StatModifiers::ProcessGenerator(Generator& generator) {
+  auto recorded = modifiers.find(generator.Id());
+  if (recorded == modifiers.end()) return;
+  // A generator whose stage in force is not one of its sheet stages has not had its stage
+  // chosen yet (the roster picks it right after setting the level): nothing to derive from.
+  auto sheet = generator.Base.Stages->find(generator.CurrentStage.UpgradeLevel);
+  if (sheet == generator.Base.Stages->end()) return;
+  const GeneratorStage& sheetStage = sheet->second;
+
+  CurrencyValueList upgradeCosts = *sheetStage.UpgradeCosts;
+  SharedCurrencyValue output = sheetStage.CraftingOutput;
+  float speed = sheetStage.ProductionSpeed;
+  for (const auto& [modifierId, boost] : recorded->second) {
+    for (SharedCurrencyValue& cost : upgradeCosts) {
+      if (cost) cost = MakeCurrencyValue(cost->Currency, cost->Value / static_cast<double>(boost.CostReduction));
+    }
+    if (output) output = MakeCurrencyValue(output->Currency, output->Value * static_cast<double>(boost.ProductionBoost));
+    speed = speed / static_cast<float>(boost.SpeedBoost);
+  }
+
+  GeneratorStage boosted;
+  boosted.CraftingInputs = sheetStage.CraftingInputs;
+  boosted.CraftingOutput = std::move(output);
+  boosted.UpgradeCosts = std::make_shared<const CurrencyValueList>(std::move(upgradeCosts));
+  boosted.Coefficient = sheetStage.Coefficient;
+  boosted.UpgradeLevel = sheetStage.UpgradeLevel;
+  boosted.ProductionSpeed = speed;
+  generator.CurrentStage = std::move(boosted);
+  // The generator's row on the main screen re-initialises here once the main screen lands.
+}
+
+void StatModifiers::ResetStatMods() { modifiers = {}; }
+
+const StatModifiers::ModifierMap* StatModifiers::GetModifiers(const std::string& generatorId) const {
+  auto found = modifiers.find(generatorId);
+  return found == modifiers.end() ? nullptr : &found->second;
+}
+
+}  // namespace game

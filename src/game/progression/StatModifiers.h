@@ -1,0 +1,45 @@
+// StatModifiers: the boosts recorded for each generator, and the boosted stage derived from
+// them. A boost is a triple (cycle divisor, price divisor, output multiplier) recorded under
+// a modifier id: the id of a manager list, or "Prestige". A generator's stage in force is
+// always derived afresh from its sheet stage, applying every triple in the order its id was
+// first recorded, so processing twice gives the same stage and the sheet is never changed.
+//
+// Nothing here is saved: the managers and the prestige level record their boosts again when
+// the game starts.
+#pragma once
+
+#include <string>
+
+#include <tsl/ordered_map.h>
+
+#include "engine/scene/Component.h"
+#include "game/config/ModificationData.h"
+
+namespace game {
+
+class Generator;
+
+class StatModifiers : public engine::Component {
+ public:
+  using ModifierMap = tsl::ordered_map<std::string, ModificationData>;
+
+  // There is nothing to prepare; the start-up sequence calls it all the same.
+  void Initialize();
+  // Records data (each field raised to at least 1) for the generator under modifierId,
+  // replacing a triple recorded before under that id in its place, and re-derives the
+  // generator's stage.
+  void ApplyStatModifier(const std::string& generatorId, const std::string& modifierId, ModificationData data);
+  // Re-derives the generator's stage in force from its sheet stage and its recorded boosts.
+  // A generator without boosts is left as it is.
+  void ProcessGenerator(Generator& generator);
+  // Forgets every boost of every generator. No stage is re-derived here.
+  void ResetStatMods();
+
+  // The boosts recorded for a generator, in the order they apply; nullptr when there are none.
+  const ModifierMap* GetModifiers(const std::string& generatorId) const;
+
+ private:
+  tsl::ordered_map<std::string, ModifierMap> modifiers;
+};
+
+}  // namespace game
