@@ -78,6 +78,7 @@ Simulation::Simulation(const SimSettings& givenSettings) : settings(givenSetting
   options.RandomSeed = settings.Seed;
   game::GameSceneOptions sceneOptions;
   if (!settings.ContentDirectory.empty()) sceneOptions.ContentDirectory = settings.ContentDirectory;
+  sceneOptions.Presentation = settings.Presentation;
   options.ContentDirectory = sceneOptions.ContentDirectory;
   engineInstance = std::make_unique<engine::Engine>(std::move(options));
   game = game::BuildGameScene(*engineInstance, sceneOptions);
