@@ -216,6 +216,7 @@ TEST(SimCommand, BadInputIsOneLineAndAnExitStatusWithNothingWritten) {
       {"--speed 9", 2, "an unknown option"},
       {"--sheets no-such-folder", 1, "a content folder that is not there"},
       {"--sheets broken", 1, "a sheet that does not load"},
+      {"--sheets broken --data-dir saves", 1, "a sheet that does not load, with a data folder"},
   };
   for (const Case& c : cases) {
     TemporaryFolder folder;
@@ -232,6 +233,7 @@ TEST(SimCommand, BadInputIsOneLineAndAnExitStatusWithNothingWritten) {
     EXPECT_FALSE(fs::exists(folder.Path() / "out.csv")) << c.Why;
     EXPECT_FALSE(fs::exists(folder.Path() / "out.svg")) << c.Why;
     EXPECT_FALSE(fs::exists(folder.Path() / "Assets")) << c.Why;
+    EXPECT_FALSE(fs::exists(folder.Path() / "saves")) << c.Why;
   }
   TemporaryFolder folder;
   WriteBrokenContent(folder.Path() / "broken");
