@@ -134,7 +134,7 @@ void Bot::Run(float time) {
       const double balance = economy->Get(MoneyId());
       next->Upgrade(0);
       // Its row shows on the main screen as after the player's own purchase. Without a main
-      // screen (a bare game in a test) there is no row to make.
+      // screen (a headless balance run) there is no row to make.
       if (GameUI* screen = GameUI::Instance.Get()) screen->SpawnGenerator(*next);
       purchasePlayTimes.push_back({static_cast<double>(totalPlayTime), balance, CountOwnedGenerators()});
     }
