@@ -253,10 +253,11 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     kit::PushButton manager = kit::Push(managerRect, art.Hire);
     row.ManagerButtonRoot = &managerRoot.GetSceneObject();
     row.ManagerButton = manager.Button;
-    engine::Label& managerText = kit::Text(kit::Fill(manager.FaceRect->GetSceneObject(), "Caption", 14, 4, 14, 14), "",
-                                           {style::TinyFont, style::Cream, engine::FontWeight::Bold,
+    // Two lines, "Manage:" over the price, as large as the button allows.
+    engine::Label& managerText = kit::Text(kit::Fill(manager.FaceRect->GetSceneObject(), "Caption", 14, 2, 14, 12), "",
+                                           {34, style::Cream, engine::FontWeight::Bold,
                                             engine::HorizontalAlignment::Center, 18});
-    managerText.LineSpacing = 0.95f;
+    managerText.LineSpacing = 0.82f;
     row.ManagerButtonText = &managerText;
 
     row.HardBlockedPunchUpDelay = style::HardBlockedPunchUpDelay;

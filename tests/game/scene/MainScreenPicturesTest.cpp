@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "../ui/ScreenWorld.h"
 #include "ScreenHarness.h"
 #include "engine/runtime/Log.h"
 #include "game/core/Game.h"
@@ -73,6 +74,22 @@ TEST_F(MainScreenPictures, AGameFarAlongAndTheOfflineDialog) {
   ASSERT_TRUE(screen.Press("MainScreen/TabBar/Tabs/wood"));
   screen.Frames(30);
   ShootAllSizes(screen, "main-screen-wood-tab");
+}
+
+TEST_F(MainScreenPictures, RowsWithEveryPart) {
+  // The small test world drawn with the game's own pictures: manual crafters with their
+  // manager buttons, a missing input and one that runs short.
+  testing::TemporaryFolder folder;
+  testing::WriteContent(folder.Path(), testing::ScreenWorld(), testing::ScreenWorldIcons);
+  std::filesystem::copy(std::filesystem::path(engine::build::ContentDirectory) / "sprites", folder.Path() / "sprites",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  auto store = testing::StoreWithLevels({{"stick", 3}, {"gear", 1}});
+  store->SetString("vimble_Amount", "120");
+  ScreenHarness screen(folder.Path().string(), std::move(store));
+  ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+  screen.TheEconomy().Deposit("wood", 4);
+  screen.Frames(150);
+  ShootAllSizes(screen, "main-screen-row-parts");
 }
 
 }  // namespace

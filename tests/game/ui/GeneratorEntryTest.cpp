@@ -249,6 +249,16 @@ TEST_F(GeneratorRowTest, TheStockGlidesAndAnUpgradeSnapsIt) {
   EXPECT_EQ(row.NameText->Text, "Wood x2");
 }
 
+TEST_F(GeneratorRowTest, TheUpgradeButtonBuysWhatItsCaptionPrices) {
+  Start();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(screen->Press("MainScreen/TopBar/MultiplierButton"));
+  screen->Frames(1);
+  ASSERT_EQ(Row("wood").UpgradeCost->Text, "Upgrade x5 <sprite name=vimble> 50");
+  ASSERT_TRUE(screen->Press("Row_wood/Card/UpgradeButton"));
+  EXPECT_EQ(screen->GeneratorById("wood").CurrentLevel(), 6);
+  EXPECT_EQ(Money().Get("vimble"), 50);
+}
+
 TEST_F(GeneratorRowTest, AnUpgradeThatCannotBePaidChangesNothing) {
   Start();
   Money().Withdraw("vimble", 95);
