@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "engine/runtime/Log.h"
@@ -18,10 +19,7 @@ namespace game {
 
 namespace {
 
-const std::string& MoneyId() {
-  static const std::string money = Economy::MoneyCurrency;
-  return money;
-}
+constexpr std::string_view MoneyId = Economy::MoneyCurrency;
 
 // Money with at most two decimals and no trailing zeros ("0.##"). The number is first taken
 // to 15 significant digits and then rounded half away from zero, as spreadsheet tools print
@@ -72,7 +70,7 @@ std::string FormatAtMostTwoDecimals(double value) {
 
 }  // namespace
 
-Bot::Bot(Game& owner) : game(owner) {}
+Bot::Bot(Game& owner) : game(owner) { money.ID = Economy::MoneyCurrency; }
 
 void Bot::Toggle() {
   Enabled = !Enabled;
@@ -111,7 +109,7 @@ void Bot::Run(float time) {
   Generator* next = nullptr;
   for (const auto& [id, handle] : game.Generators) {
     Generator* generator = handle.Get();
-    if (generator && generator->CurrentLevel() == 0 && id != MoneyId()) {
+    if (generator && generator->CurrentLevel() == 0 && id != MoneyId) {
       next = generator;
       break;
     }
@@ -120,7 +118,7 @@ void Bot::Run(float time) {
   bool saving = false;
   if (next) {
     if (next->CanAffordUpgrade(0)) {
-      const double balance = economy->Get(MoneyId());
+      const double balance = economy->Get(money);
       next->Upgrade(0);
       // The new generator's row joins the main screen here once the main screen exists.
       purchasePlayTimes.push_back({static_cast<double>(totalPlayTime), balance, CountOwnedGenerators()});
@@ -128,7 +126,7 @@ void Bot::Run(float time) {
     // Once most of the next price is there, levelling would only push the purchase back.
     // Zero money over a zero price is not a number and counts as saving too.
     const Generator::UpgradePrice price = next->PriceUpgrade(0);
-    const double ratio = economy->Get(MoneyId()) / price.Value;
+    const double ratio = economy->Get(money) / price.Value;
     saving = std::isnan(ratio) || ratio >= static_cast<double>(SavingThreshold);
   }
 
@@ -136,7 +134,7 @@ void Bot::Run(float time) {
     // Later sheet rows first: they are the ones that consume what earlier rows make.
     for (const engine::Ref<Generator>& handle : upgradeOrder) {
       Generator* generator = handle.Get();
-      if (!generator || generator->CurrentLevel() <= 0 || generator->Id() == MoneyId()) continue;
+      if (!generator || generator->CurrentLevel() <= 0 || generator->Id() == MoneyId) continue;
       const CurrencyValue* output = generator->CurrentStage.CraftingOutput.get();
       if (output && output->Currency->Rate > 0) continue;
       if (generator->CanAffordUpgrade(0)) generator->Upgrade(0);
@@ -149,7 +147,7 @@ void Bot::Run(float time) {
     timeSinceSold = 0;
     for (const auto& [id, handle] : game.Generators) {
       const Generator* generator = handle.Get();
-      if (generator && generator->CurrentLevel() > 0 && id != MoneyId()) economy->SellCurrency(id);
+      if (generator && generator->CurrentLevel() > 0 && id != MoneyId) economy->SellCurrency(id);
     }
   }
 }

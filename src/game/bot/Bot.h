@@ -14,6 +14,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
+#include "game/config/Currency.h"
 
 namespace game {
 
@@ -67,6 +68,9 @@ class Bot final : public engine::Object {
   float timeSinceSold = 0;
   float totalPlayTime = 0;
   std::vector<engine::Ref<Generator>> upgradeOrder;
+  // The money account's key: a record with the money's ID alone, through which the balance
+  // is read by the account's hint rather than by hashing the ID in every step.
+  Currency money;
 };
 
 }  // namespace game
