@@ -194,7 +194,7 @@ std::string FormatSimProgress(double done, double total, double wallSeconds, int
   const bool inHours = total >= 3600;
   const double unit = inHours ? 3600 : 60;
   const char* unitName = inHours ? " h" : " min";
-  std::string text = bar + " " + Printf("%.1f", done / unit) + " / " + Printf("%.1f", total / unit) + unitName;
+  std::string text = bar + " " + Printf("%.1f", done / unit) + " / " + Printf("%.1f", total / unit) + unitName + " game time";
   if (wallSeconds > 0 && done > 0) {
     const double speed = done / wallSeconds;
     text += "  " + Printf("%.0f", speed) + "x";

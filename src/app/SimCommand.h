@@ -41,8 +41,9 @@ class Simulation {
   // Seconds of game time between two samples of the curve.
   static constexpr double SampleInterval = 60;
   // Where the fake clock starts for a run in memory. Close to the clock's origin a double
-  // holds the time of day to a few picoseconds, so every frame measures the frame length
-  // to far below single precision, and a run gives the same curve on every day.
+  // holds the time to some tens of picoseconds, so every frame measures the frame length to
+  // far below the single precision in which the game takes its span, and a run gives the
+  // same curve on every day.
   static constexpr double MemoryRunStartUtc = 86400;
 
   // Builds the scene and starts the game. Check Started() before running.

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/PlayCommand.h"
+#include "app/ShotCommand.h"
 #include "app/SimCommand.h"
 #include "engine/BuildConfig.h"
 
@@ -24,8 +26,10 @@ int main(int argc, char** argv) {
       return 0;
     case app::Command::Sim:
       return app::RunSimCommand(line);
-    default:
-      std::fprintf(stderr, "crafter: this command is not available in this build yet\n");
-      return 1;
+    case app::Command::Shot:
+      return app::RunShotCommand(line);
+    case app::Command::Play:
+      return app::RunPlayCommand(line);
   }
+  return 1;
 }

@@ -137,9 +137,15 @@ void SdlPainter::ApplyClip() {
 
 void SdlPainter::Fill(const DrawCommand& command) {
   SDL_Rect rect = ToInt(command.Bounds);
+  FillRect(rect, command.Tint);
+}
+
+void SdlPainter::FillRect(const SDL_Rect& rect, Color color) {
   if (rect.w <= 0 || rect.h <= 0) return;
-  SDL_SetRenderDrawColor(renderer, Channel(command.Tint.R), Channel(command.Tint.G), Channel(command.Tint.B),
-                         Channel(command.Tint.A));
+  // An opaque fill needs no blending, which the software renderer does far faster.
+  std::uint8_t alpha = Channel(color.A);
+  SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, Channel(color.R), Channel(color.G), Channel(color.B), alpha);
   SDL_RenderFillRect(renderer, &rect);
 }
 
@@ -172,10 +178,20 @@ void SdlPainter::Rounded(const DrawCommand& command) {
   }
   SDL_Texture* texture = CornerTexture(radius);
   if (!texture) return;
+  // Only the four corners need the mask; the rest of a rounded rectangle is solid, and plain
+  // fills of it cost far less than stretching the mask's middle.
+  int r = radius;
+  FillRect({rect.x + r, rect.y, rect.w - 2 * r, rect.h}, command.Tint);
+  FillRect({rect.x, rect.y + r, r, rect.h - 2 * r}, command.Tint);
+  FillRect({rect.x + rect.w - r, rect.y + r, r, rect.h - 2 * r}, command.Tint);
   Tint(texture, command.Tint);
-  int size = 2 * radius + 2;
-  const int borders[4] = {radius, radius, radius, radius};
-  NineSlice(texture, size, size, borders, borders, rect.x, rect.y, rect.w, rect.h);
+  int far = r + 2;
+  const SDL_Rect from[4] = {{0, 0, r, r}, {far, 0, r, r}, {0, far, r, r}, {far, far, r, r}};
+  const SDL_Rect to[4] = {{rect.x, rect.y, r, r},
+                          {rect.x + rect.w - r, rect.y, r, r},
+                          {rect.x, rect.y + rect.h - r, r, r},
+                          {rect.x + rect.w - r, rect.y + rect.h - r, r, r}};
+  for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer, texture, &from[i], &to[i]);
 }
 
 void SdlPainter::DrawSprite(const DrawCommand& command) {
@@ -281,7 +297,19 @@ void SdlPainter::Paint(const DrawList& list) {
       ApplyClip();
       continue;
     }
-    if (!clips.empty() && (clips.back().Width <= 0 || clips.back().Height <= 0)) continue;
+    if (!clips.empty()) {
+      const ClipRect& clip = clips.back();
+      if (clip.Width <= 0 || clip.Height <= 0) continue;
+      // Rows scrolled out of view cost nothing. Text may run over its box, so only boxes
+      // of other kinds are tested.
+      if (command.Type != DrawCommand::Kind::Text) {
+        SDL_Rect box = ToInt(command.Bounds);
+        if (box.x >= clip.X + clip.Width || box.y >= clip.Y + clip.Height || box.x + box.w <= clip.X ||
+            box.y + box.h <= clip.Y) {
+          continue;
+        }
+      }
+    }
     switch (command.Type) {
       case DrawCommand::Kind::FillRect: Fill(command); break;
       case DrawCommand::Kind::RoundedRect: Rounded(command); break;

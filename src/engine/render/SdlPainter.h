@@ -17,6 +17,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -53,6 +54,7 @@ class SdlPainter {
   const TextLayoutResult& LayoutFor(const TextDraw& text, float width, float height);
 
   void Fill(const DrawCommand& command);
+  void FillRect(const SDL_Rect& rect, Color color);
   void Rounded(const DrawCommand& command);
   void DrawSprite(const DrawCommand& command);
   void DrawSliced(const DrawCommand& command);

@@ -45,6 +45,16 @@ bool WindowRenderer::Open(const WindowOptions& options) {
     return false;
   }
   startedVideo = true;
+  // With no display at all SDL falls back to drivers that draw nowhere. Unless the user asked
+  // for one of those by name, that is no window a player could see.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
+    error = "cannot open a window: no display found";
+    Log::Error("Render: " + error);
+    Close();
+    return false;
+  }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   if (options.Resizable) flags |= SDL_WINDOW_RESIZABLE;
   window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
@@ -79,7 +89,12 @@ void WindowRenderer::Close() {
   if (window) SDL_DestroyWindow(window);
   renderer = nullptr;
   window = nullptr;
-  if (startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (startedVideo) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // With nothing else of SDL running, a full quit also lets go of what the video driver
+    // left behind (the desktop bus connection among it).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
   startedVideo = false;
 }
 

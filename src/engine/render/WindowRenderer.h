@@ -71,6 +71,8 @@ class WindowRenderer final : public Renderer {
   void SizeInPixels(int& width, int& height) const;
   // Copies the engine screen's size and density from the window.
   void UpdateScreen(Engine& engine) const;
+  // The SDL window, for what this class does not cover (its title, its icon).
+  SDL_Window* NativeWindow() const { return window; }
 
  private:
   SDL_Window* window = nullptr;

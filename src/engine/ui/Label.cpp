@@ -1,6 +1,7 @@
 #include "engine/ui/Label.h"
 
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Log.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -19,7 +20,12 @@ Sprite Label::FindSprite(const std::string& name) const {
     if (Sprite own = Sprites->Find(name)) return own;
   }
   if (!Engine::HasCurrent()) return {};
-  return UiSystem::Of(Engine::Current()).InlineSprites().Find(name);
+  UiSystem& system = UiSystem::Of(Engine::Current());
+  Sprite found = system.InlineSprites().Find(name);
+  if (!found && system.FirstTimeMissing(name)) {
+    Log::Warning("UI: no sprite named '" + name + "' for the inline sprite of " + GetSceneObject().GetPath());
+  }
+  return found;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // labels show inline, and presses buttons by name for tests and scripted runs.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ class UiSystem {
 
   // Sprites for <sprite name=X> in every label that does not have its own table.
   SpriteTable& InlineSprites() { return inlineSprites; }
+
+  // True the first time a name is reported missing, so a content mistake is logged once.
+  bool FirstTimeMissing(const std::string& spriteName) { return missingSprites.insert(spriteName).second; }
 
   // Lays out the whole scene now, for the current screen.
   void UpdateLayout();
@@ -50,6 +54,7 @@ class UiSystem {
   SpriteTable inlineSprites;
   Ref<EventSystem> eventSystem;
   std::vector<Ref<Button>> buttons;
+  std::set<std::string> missingSprites;
 };
 
 }  // namespace engine

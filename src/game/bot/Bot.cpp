@@ -70,7 +70,7 @@ std::string FormatAtMostTwoDecimals(double value) {
 
 }  // namespace
 
-Bot::Bot(Game& owner) : game(owner) { money.ID = Economy::MoneyCurrency; }
+Bot::Bot(Game& owner) : game(owner) { moneyAccount.ID = Economy::MoneyCurrency; }
 
 void Bot::Toggle() {
   Enabled = !Enabled;
@@ -79,8 +79,15 @@ void Bot::Toggle() {
 
 void Bot::RefreshUpgradeOrder() {
   // The roster frees every generator when it is rebuilt, so one live entry means all are.
-  if (!upgradeOrder.empty() && upgradeOrder.front()) return;
+  if (!rosterOrder.empty() && rosterOrder.front()) return;
+  rosterOrder.clear();
   upgradeOrder.clear();
+  money.Reset();
+  for (const auto& [id, handle] : game.Generators) {
+    if (!handle) continue;
+    rosterOrder.push_back(handle);
+    if (id == MoneyId) money = handle;
+  }
   if (!game.Configs) return;
   const std::vector<std::string>& ordered = game.Configs->OrderedGenerators;
   for (auto id = ordered.rbegin(); id != ordered.rend(); ++id) {
@@ -88,12 +95,13 @@ void Bot::RefreshUpgradeOrder() {
     // Both lists come from the same sheet; an id without a generator is simply passed by.
     if (found != game.Generators.end() && found->second) upgradeOrder.push_back(found->second);
   }
-  purchasePlayTimes.reserve(purchasePlayTimes.size() + upgradeOrder.size());
+  purchasePlayTimes.reserve(purchasePlayTimes.size() + rosterOrder.size());
 }
 
 int Bot::CountOwnedGenerators() const {
   int owned = 0;
-  for (const auto& [id, generator] : game.Generators) {
+  for (const engine::Ref<Generator>& handle : rosterOrder) {
+    const Generator* generator = handle.Get();
     if (generator && generator->CurrentLevel() > 0) ++owned;
   }
   return owned;
@@ -105,11 +113,13 @@ void Bot::Run(float time) {
   if (!economy) return;
   RefreshUpgradeOrder();
 
+  const Generator* moneyGenerator = money.Get();
+
   // The next generator to buy: the first one not owned, in roster order.
   Generator* next = nullptr;
-  for (const auto& [id, handle] : game.Generators) {
+  for (const engine::Ref<Generator>& handle : rosterOrder) {
     Generator* generator = handle.Get();
-    if (generator && generator->CurrentLevel() == 0 && id != MoneyId) {
+    if (generator && generator->CurrentLevel() == 0 && generator != moneyGenerator) {
       next = generator;
       break;
     }
@@ -118,7 +128,7 @@ void Bot::Run(float time) {
   bool saving = false;
   if (next) {
     if (next->CanAffordUpgrade(0)) {
-      const double balance = economy->Get(money);
+      const double balance = economy->Get(moneyAccount);
       next->Upgrade(0);
       // The new generator's row joins the main screen here once the main screen exists.
       purchasePlayTimes.push_back({static_cast<double>(totalPlayTime), balance, CountOwnedGenerators()});
@@ -126,7 +136,7 @@ void Bot::Run(float time) {
     // Once most of the next price is there, levelling would only push the purchase back.
     // Zero money over a zero price is not a number and counts as saving too.
     const Generator::UpgradePrice price = next->PriceUpgrade(0);
-    const double ratio = economy->Get(money) / price.Value;
+    const double ratio = economy->Get(moneyAccount) / price.Value;
     saving = std::isnan(ratio) || ratio >= static_cast<double>(SavingThreshold);
   }
 
@@ -134,7 +144,7 @@ void Bot::Run(float time) {
     // Later sheet rows first: they are the ones that consume what earlier rows make.
     for (const engine::Ref<Generator>& handle : upgradeOrder) {
       Generator* generator = handle.Get();
-      if (!generator || generator->CurrentLevel() <= 0 || generator->Id() == MoneyId) continue;
+      if (!generator || generator->CurrentLevel() <= 0 || generator == moneyGenerator) continue;
       const CurrencyValue* output = generator->CurrentStage.CraftingOutput.get();
       if (output && output->Currency->Rate > 0) continue;
       if (generator->CanAffordUpgrade(0)) generator->Upgrade(0);
@@ -145,9 +155,9 @@ void Bot::Run(float time) {
   totalPlayTime += time;
   if (timeSinceSold > SaleInterval) {
     timeSinceSold = 0;
-    for (const auto& [id, handle] : game.Generators) {
+    for (const engine::Ref<Generator>& handle : rosterOrder) {
       const Generator* generator = handle.Get();
-      if (generator && generator->CurrentLevel() > 0 && id != MoneyId) economy->SellCurrency(id);
+      if (generator && generator->CurrentLevel() > 0 && generator != moneyGenerator) economy->SellCurrency(generator->Id());
     }
   }
 }

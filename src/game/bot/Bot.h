@@ -59,7 +59,8 @@ class Bot final : public engine::Object {
   float TotalPlayTime() const { return totalPlayTime; }
 
  private:
-  // The roster in reverse sheet order, for the upgrade pass; rebuilt when the roster is.
+  // The roster in its own order and in reverse sheet order, and the money generator, so that
+  // a step finds everything without a look-up by name; rebuilt when the roster is.
   void RefreshUpgradeOrder();
   int CountOwnedGenerators() const;
 
@@ -67,10 +68,12 @@ class Bot final : public engine::Object {
   std::vector<PurchaseEvent> purchasePlayTimes;
   float timeSinceSold = 0;
   float totalPlayTime = 0;
+  std::vector<engine::Ref<Generator>> rosterOrder;
   std::vector<engine::Ref<Generator>> upgradeOrder;
+  engine::Ref<Generator> money;
   // The money account's key: a record with the money's ID alone, through which the balance
   // is read by the account's hint rather than by hashing the ID in every step.
-  Currency money;
+  Currency moneyAccount;
 };
 
 }  // namespace game

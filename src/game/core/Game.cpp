@@ -6,13 +6,17 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Label.h"
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
+#include "game/effects/CurrencySprayer.h"
+#include "game/effects/SceneObjectPool.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/StatModifiers.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 
 namespace game {
@@ -73,9 +77,12 @@ void Game::RunStartup() {
   // this is the order in which play records them after a prestige.
   if (Prestige) Prestige->Initialize();
   if (Managers) Managers->Initialize();
-  // 11. UI->Initialize() joins here with the main screen.
-  // 12. CurrencySprayer->Initialize() joins here with the currency spray.
-  // 13. Pool->Initialize() joins here with the object pool.
+  // 11. The main screen.
+  if (UI) UI->Initialize();
+  // 12. The currency spray's icons, made in the pool before the first sale.
+  if (CurrencySprayer) CurrencySprayer->Initialize();
+  // 13. The object pool's single instance.
+  if (Pool) SceneObjectPool::Instance = Pool;
   // 14. The time since the last save.
   SimulateIdleProgress();
   // 15. TutorialManager->TryStartTutorial() joins here with the tutorial.
@@ -175,7 +182,9 @@ void Game::SimulateIdleProgress() {
   const double items = std::floor(after - before);
   engine::Log::Info(Krel::MakeLogString(after, ", ", before, " = ", items));
   if (items > 1) {
-    IdleProgressDetails = Krel::MakeLogString("While you were away, your crafters made ", items, " items!");
+    if (IdleProgressDetails) {
+      IdleProgressDetails->Text = Krel::MakeLogString("While you were away, your crafters made ", items, " items!");
+    }
     if (IdleProgressModal) IdleProgressModal->Show();
   }
 }

@@ -22,6 +22,7 @@
 
 namespace engine {
 class Engine;
+class Label;
 }
 
 namespace game {
@@ -66,9 +67,8 @@ class Game : public engine::Component {
   // The balance bot, off at launch. F2 switches it, once per frame in which the key is released.
   game::Bot Bot;
   engine::Ref<Modal> IdleProgressModal;
-  // The text of the offline-progress dialog. A plain string until the rich-text label
-  // exists; then it becomes that label.
-  std::string IdleProgressDetails;
+  // The text line of the offline-progress dialog.
+  engine::Ref<engine::Label> IdleProgressDetails;
   engine::Ref<game::TutorialManager> TutorialManager;
 
   bool DidNavigateAway = false;

@@ -11,14 +11,20 @@
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/progression/StatModifiers.h"
+#include "game/support/Util.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/GeneratorEntry.h"
 
 namespace game {
 
 namespace {
 
 // The number of generator rows on the main screen, which the purchase event reports as the
-// purchase order. The main screen's row table joins here when it lands; until then no row exists.
-int CountGeneratorRows() { return 0; }
+// purchase order.
+int CountGeneratorRows() {
+  GameUI* ui = GameUI::Instance.Get();
+  return ui ? static_cast<int>(ui->AllGenerators.size()) : 0;
+}
 
 }  // namespace
 
@@ -29,7 +35,13 @@ void Generator::SetCurrentLevel(int value) {
   currentLevel = value;
   PlayerOwns = value > 0;
   if (Game::Instance && Game::Instance->Stats) Game::Instance->Stats->ProcessGenerator(*this);
-  // The generator's row on the main screen re-initialises here once the main screen joins.
+  // The generator's row shows the new stage. During start-up, before the main screen
+  // exists, there is no row yet.
+  Game* game = Game::Instance.Get();
+  GameUI* ui = game ? game->UI.Get() : nullptr;
+  if (ui) {
+    if (GeneratorEntry* row = Util::GetOrDefault(ui->AllGenerators, Id()).Get()) row->Initialize(*this);
+  }
 }
 
 float Generator::Progress01() const {
@@ -150,9 +162,9 @@ bool Generator::CanAffordUpgrade(float currencyConsumptionRatio) const {
 
 bool Generator::Upgrade(float currencyConsumptionRatio) {
   if (!CanAffordUpgrade(currencyConsumptionRatio)) return false;
-  auto [cost, levels] = CalculateCurrentUpgradeCost(currencyConsumptionRatio);
-  Economy->Withdraw(*cost);
-  SetCurrentLevel(currentLevel + levels);
+  const UpgradePrice price = PriceUpgrade(currencyConsumptionRatio);
+  Economy->Withdraw(*price.Currency, price.Value);
+  SetCurrentLevel(currentLevel + price.Levels);
   if (currentLevel == 1 && !engine::Engine::Current().IsEditor()) {
     engine::Analytics::CustomEvent(PurchaseEventName, {{"id", Id()}, {"purchase_order", CountGeneratorRows()}});
   }

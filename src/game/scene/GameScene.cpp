@@ -2,15 +2,16 @@
 
 #include <filesystem>
 
-#include "engine/ui/CanvasGroup.h"
-
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/StatModifiers.h"
+#include "game/scene/EffectsScene.h"
+#include "game/scene/MainScreen.h"
 #include "game/services/AttributionInit.h"
 #include "game/services/SocialSdkInit.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 
 namespace game {
@@ -44,21 +45,21 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   auto& managers = root.AddComponent<Managers>();
   auto& prestige = root.AddComponent<Prestige>();
 
-  engine::SceneObject& dialog = scene.CreateObject("IdleProgressModal", &root);
-  auto& modal = dialog.AddComponent<Modal>();
-  auto& dialogGroup = dialog.AddComponent<engine::CanvasGroup>();
-  dialogGroup.Alpha = 0;
-  dialogGroup.Interactable = false;
-  dialogGroup.BlocksRaycasts = false;
-  modal.CanvasGroup = &dialogGroup;
-
   auto& game = root.AddComponent<Game>();
   game.Configs = &configs;
   game.Economy = &economy;
   game.Stats = &stats;
   game.Managers = &managers;
   game.Prestige = &prestige;
-  game.IdleProgressModal = &modal;
+
+  // The main screen and its dialogs, made after Game so that every frame refreshes the
+  // screen after the game's own step.
+  const MainScreen screen = MainScreen::Build(engine);
+  game.UI = screen.UI;
+  game.IdleProgressModal = screen.IdleProgressModal;
+  game.IdleProgressDetails = screen.IdleProgressDetails;
+  // The pool and the money spray, drawn over the screen.
+  BuildEffectsScene(scene, game);
 
   engine::Ref<Game> handle(&game);
   engine.AddQuitHandler([handle] {
@@ -70,6 +71,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   services.AddComponent<AttributionInit>();
   services.AddComponent<SocialSdkInit>();
   scene.EndBuild();
+  if (game.StartupFailed()) screen.Hide(engine);
   return handle;
 }
 

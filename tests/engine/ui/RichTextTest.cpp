@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "UiTestScene.h"
+#include "engine/runtime/Log.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiFactory.h"
+
 using namespace engine;
 
 namespace {
@@ -34,4 +39,34 @@ TEST(RichTextTest, SplitsTextSpritesAndLineFeeds) {
     SCOPED_TRACE(c.Why);
     EXPECT_EQ(ParseRichText(c.Text), c.Expected);
   }
+}
+
+TEST(RichTextTest, LabelsFindInlineSpritesInTheirOwnTableFirstAndReportAMissingOneOnce) {
+  engine::testing::UiScene ui;
+  auto made = [](const char* name) {
+    auto data = std::make_shared<Sprite::Data>();
+    data->Name = name;
+    return Sprite(data);
+  };
+  UiSystem::Of(ui.engine).InlineSprites().Add("wood", made("shared wood"));
+  int asked = 0;
+  UiSystem::Of(ui.engine).InlineSprites().SetFallback([&](const std::string& name) {
+    ++asked;
+    return name == "stick" ? made("stick from the fallback") : Sprite();
+  });
+  Canvas& canvas = UiFactory::CreateCanvas(ui.scene, "Canvas");
+  Label& label = UiFactory::CreateLabel(canvas.GetSceneObject(), "Money", "", 30);
+  auto own = std::make_shared<SpriteTable>();
+  own->Add("wood", made("own wood"));
+  label.Sprites = own;
+
+  EXPECT_EQ(label.FindSprite("wood").Name(), "own wood");
+  EXPECT_EQ(label.FindSprite("stick").Name(), "stick from the fallback");
+  EXPECT_EQ(label.FindSprite("stick").Name(), "stick from the fallback");
+  EXPECT_EQ(asked, 1);  // what the fallback gave is kept
+  LogCapture capture;
+  EXPECT_FALSE(label.FindSprite("plank"));
+  EXPECT_FALSE(label.FindSprite("plank"));
+  EXPECT_EQ(capture.Messages(LogLevel::Warning),
+            std::vector<std::string>{"UI: no sprite named 'plank' for the inline sprite of Canvas/Money"});
 }

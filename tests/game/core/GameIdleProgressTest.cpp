@@ -5,6 +5,7 @@
 
 #include "../GameTestSupport.h"
 #include "engine/runtime/Log.h"
+#include "engine/ui/Label.h"
 #include "game/support/NumberText.h"
 #include "game/ui/Modal.h"
 
@@ -84,7 +85,8 @@ TEST(GameIdleProgress, LogLinesAndDialogFollowTheNetGain) {
     ASSERT_FALSE(game.StartupFailed()) << game.StartupError();
     EXPECT_EQ(OfflineLines(capture), c.Lines) << c.Why;
     EXPECT_EQ(game.IdleProgressModal->IsOpen(), !c.Details.empty()) << c.Why;
-    EXPECT_EQ(game.IdleProgressDetails, c.Details) << c.Why;
+    ASSERT_TRUE(game.IdleProgressDetails);
+    EXPECT_EQ(game.IdleProgressDetails->Text, c.Details) << c.Why;
     EXPECT_GE(game.SimulationAccumulator, 0) << c.Why;
     EXPECT_EQ(capture.Count(LogLevel::Error), 0) << c.Why;
   }

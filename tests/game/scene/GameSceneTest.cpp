@@ -7,6 +7,7 @@
 #include "../GameTestSupport.h"
 #include "engine/runtime/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
+#include "engine/ui/Label.h"
 #include "game/ui/Modal.h"
 
 namespace game {
@@ -28,6 +29,13 @@ TEST(GameScene, BuildsAStartedGameWiredToItsSubsystems) {
   ASSERT_TRUE(game.Configs);
   ASSERT_TRUE(game.Economy);
   ASSERT_TRUE(game.IdleProgressModal);
+  ASSERT_TRUE(game.IdleProgressDetails);
+  bool insideDialog = false;
+  for (const engine::SceneObject* at = &game.IdleProgressDetails->GetSceneObject(); at; at = at->GetParent()) {
+    insideDialog = insideDialog || at == &game.IdleProgressModal->GetSceneObject();
+  }
+  EXPECT_TRUE(insideDialog) << "the text line sits inside the dialog";
+  EXPECT_FALSE(game.IdleProgressModal->IsOpen());
   EXPECT_EQ(game.Configs->Currencies.size(), 3u) << "the sheets were set before the game woke";
   EXPECT_EQ(game.GeneratorsList.size(), 3u);
   EXPECT_EQ(harness.TheEconomy().Get("vimble"), 10);

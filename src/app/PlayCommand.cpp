@@ -1,0 +1,108 @@
+#include "app/PlayCommand.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstdio>
+#include <thread>
+
+#include "app/GameSession.h"
+#include "app/MessageOverlay.h"
+#include "engine/render/WindowRenderer.h"
+#include "engine/runtime/Log.h"
+
+namespace app {
+
+namespace {
+
+// Set by the signal handler; the frame loop sees it between two frames.
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void RequestStop(int) { stopRequested = 1; }
+
+}  // namespace
+
+int RunPlayCommand(const CommandLine& line) {
+  // The window comes first: without a display nothing else is touched, the save included.
+  engine::WindowRenderer window;
+  engine::WindowOptions windowOptions;
+  windowOptions.Width = line.Width;
+  windowOptions.Height = line.Height;
+  // Without a display server SDL's probing prints its own complaints; asking no one is
+  // quieter, and the one line below says all there is to say.
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  bool haveDisplay = (x11 && *x11) || (wayland && *wayland) || std::getenv("SDL_VIDEODRIVER");
+  bool terminal = engine::Log::IsTerminalEnabled();
+  engine::Log::SetTerminalEnabled(false);
+  bool opened = haveDisplay && window.Open(windowOptions);
+  engine::Log::SetTerminalEnabled(terminal);
+  if (!opened) {
+    std::fprintf(stderr,
+                 "crafter: no display to open the game's window on; `crafter shot --out FILE.png` draws the game "
+                 "into a picture and `crafter sim` runs it headless\n");
+    return 1;
+  }
+
+  SessionSetup setup;
+  setup.DataDirectory = line.DataDirectory.empty() ? DefaultDataDirectory() : line.DataDirectory;
+  setup.ContentDirectory = line.SheetsDirectory;
+  setup.Dev = line.Dev;
+  GameSession::OpenResult openedSession = GameSession::Open(setup);
+  if (!openedSession.Session) {
+    std::fprintf(stderr, "crafter: %s\n", openedSession.Error.c_str());
+    return 1;
+  }
+  GameSession& session = *openedSession.Session;
+  engine::Engine& engine = session.Engine();
+  // Start-up reads the screen (the safe area, the drag threshold), so it must be the window's.
+  window.UpdateScreen(engine);
+
+  int status = 0;
+  if (!session.Start()) {
+    std::fprintf(stderr, "crafter: the game could not start: %s\n", session.StartupError().c_str());
+    ShowMessageOverlay(engine.GetScene(), "Idle Crafter could not start", session.StartupError(), MessageKind::Fatal);
+    status = 1;
+  } else if (!session.NoticeForPlayer().empty()) {
+    ShowMessageOverlay(engine.GetScene(), "Your save was damaged", session.NoticeForPlayer(), MessageKind::Notice);
+  }
+
+  window.AttachTo(engine);
+  bool minimised = false;
+  window.Callbacks.OnMinimized = [&] {
+    if (minimised) return;
+    minimised = true;
+    engine.SendPause(true);
+  };
+  window.Callbacks.OnRestored = [&] {
+    if (!minimised) return;
+    minimised = false;
+    engine.SendPause(false);
+  };
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
+
+  using Clock = std::chrono::steady_clock;
+  auto previous = Clock::now();
+  while (!stopRequested && window.IsOpen() && !engine.HasQuit()) {
+    if (!window.PumpEvents(engine)) break;
+    auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - previous).count();
+    previous = now;
+    // A minimised game gets no frames, as on a phone in the background.
+    if (minimised) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      continue;
+    }
+    engine.RunFrame(dt);
+    int rate = engine.TargetFrameRate > 0 ? engine.TargetFrameRate : 60;
+    auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+  }
+  session.Quit();
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  return status;
+}
+
+}  // namespace app

@@ -1,0 +1,83 @@
+#include "app/ShotCommand.h"
+
+#include <cstdio>
+
+#include "app/ButtonPress.h"
+#include "app/GameSession.h"
+#include "app/MessageOverlay.h"
+#include "engine/render/PngRenderer.h"
+
+namespace app {
+
+namespace {
+
+constexpr double FrameSeconds = 1.0 / 60.0;
+// Pictures are made on a fixed date, so two shots of the same presses are the same picture.
+constexpr double ShotStartUtc = 1'800'000'000.0;
+
+}  // namespace
+
+ShotResult TakeShot(const ShotSettings& settings) {
+  auto clock = std::make_shared<engine::FakeClock>(ShotStartUtc);
+  SessionSetup setup;
+  setup.DataDirectory = settings.DataDirectory;
+  setup.ContentDirectory = settings.ContentDirectory;
+  setup.Dev = settings.Dev;
+  setup.TimeSource = clock;
+  setup.ScreenWidth = settings.Width;
+  setup.ScreenHeight = settings.Height;
+  // A phone-like density, so the drag threshold and text sizes are those of a phone.
+  setup.ScreenDpi = 420;
+  GameSession::OpenResult opened = GameSession::Open(setup);
+  if (!opened.Session) return {1, opened.Error};
+  GameSession& session = *opened.Session;
+  engine::Engine& engine = session.Engine();
+  if (!session.Start()) {
+    ShowMessageOverlay(engine.GetScene(), "Idle Crafter could not start", session.StartupError(), MessageKind::Fatal);
+  } else if (!session.NoticeForPlayer().empty()) {
+    ShowMessageOverlay(engine.GetScene(), "Your save was damaged", session.NoticeForPlayer(), MessageKind::Notice);
+  }
+
+  engine::PngRenderer renderer;
+  std::string error;
+  // Presses are spread over the frames: each one goes in after the frame before it has
+  // laid out the screen, so a button that a press makes appear can be pressed next.
+  size_t nextPress = 0;
+  int frames = std::max(settings.Frames, static_cast<int>(settings.Presses.size()) + 1);
+  for (int frame = 0; frame < frames; ++frame) {
+    if (frame > 0 && nextPress < settings.Presses.size()) {
+      PressResult pressed = QueuePress(engine, settings.Presses[nextPress]);
+      if (!pressed.Queued && error.empty()) error = "cannot press: " + pressed.Error;
+      ++nextPress;
+    }
+    clock->Advance(FrameSeconds);
+    engine.RunFrame(FrameSeconds);
+  }
+  renderer.DrawFrame(engine.GetScene(), engine.GetScreen());
+  session.Quit();
+  if (!renderer.SavePng(settings.OutPath)) return {1, "cannot write " + settings.OutPath};
+  if (!error.empty()) return {1, error};
+  if (session.StartupFailed()) return {1, "the game could not start: " + session.StartupError()};
+  return {0, ""};
+}
+
+int RunShotCommand(const CommandLine& line) {
+  ShotSettings settings;
+  settings.OutPath = line.OutPath;
+  settings.DataDirectory = line.DataDirectory;
+  settings.ContentDirectory = line.SheetsDirectory;
+  settings.Dev = line.Dev;
+  settings.Frames = line.Frames;
+  settings.Presses = line.Presses;
+  settings.Width = line.Width;
+  settings.Height = line.Height;
+  ShotResult result = TakeShot(settings);
+  if (result.Status != 0) {
+    std::fprintf(stderr, "crafter: %s\n", result.Error.c_str());
+  } else {
+    std::printf("crafter: wrote %s (%dx%d)\n", settings.OutPath.c_str(), settings.Width, settings.Height);
+  }
+  return result.Status;
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+// The effects' part of the scene: the object pool, the currency spray with its icon template
+// and tuning, and (with the main screen) the first-run tutorial with its pointer template.
+// The main scene builder calls BuildEffectsScene inside its build scope, before Game wakes,
+// so Game's start-up finds every reference set.
+#pragma once
+
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+
+namespace engine {
+class Resources;
+}
+
+namespace game {
+
+class CurrencySprayer;
+class Game;
+class SceneObjectPool;
+
+struct EffectsSceneParts {
+  engine::Ref<SceneObjectPool> Pool;
+  engine::Ref<game::CurrencySprayer> CurrencySprayer;
+};
+
+// Makes the root object "Effects" (at the world origin) with the pool and the spray, tunes
+// the spray and sets the game's Pool and CurrencySprayer.
+EffectsSceneParts BuildEffectsScene(engine::Scene& scene, Game& game);
+
+// A world sprite one world unit across; the spray sets its sprite and colour per flight.
+engine::Template MakeCurrencyIconTemplate();
+// The spray's look: how far the icons spring, how long they fly, how many a sale shows.
+void TuneCurrencySprayer(CurrencySprayer& sprayer);
+
+}  // namespace game

@@ -1,0 +1,250 @@
+#include "game/scene/MainScreen.h"
+
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/HorizontalLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiSystem.h"
+#include "game/config/Configurations.h"
+#include "game/core/Game.h"
+#include "game/scene/ScreenArt.h"
+#include "game/scene/ScreenKit.h"
+#include "game/scene/ScreenStyle.h"
+#include "game/scene/ScreenTemplates.h"
+#include "game/ui/AddGeneratorModal.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/Modal.h"
+#include "game/ui/SafeAreaRect.h"
+
+namespace game {
+
+namespace {
+
+using engine::Vector2;
+
+// How far the top and bottom bars reach beyond the safe area, behind a notch or the
+// rounded corners; off screen on a phone without them.
+constexpr float BarOverhang = 400;
+
+engine::Canvas& RootCanvas(engine::Scene& scene, const char* name, int sortOrder) {
+  engine::Canvas& canvas = engine::UiFactory::CreateCanvas(scene, name, sortOrder);
+  // A portrait layout is matched on width: a taller phone shows more rows, never squeezed ones.
+  canvas.GetSceneObject().GetComponent<engine::CanvasScaler>()->MatchWidthOrHeight = 0;
+  return canvas;
+}
+
+engine::RectTransform& SafeFrame(engine::SceneObject& parent, const char* name) {
+  engine::RectTransform& frame = kit::Fill(parent, name);
+  frame.GetSceneObject().AddComponent<SafeAreaRect>();
+  return frame;
+}
+
+// Inline sprites of the labels: every currency's icon under its id, as the amounts write them.
+void ShareCurrencyIcons(engine::Engine& engine) {
+  engine::UiSystem::Of(engine).InlineSprites().SetFallback([](const std::string& name) {
+    Game* game = Game::Instance.Get();
+    if (!game || !game->Configs) return engine::Sprite();
+    auto found = game->Configs->Currencies.find(name);
+    return found == game->Configs->Currencies.end() ? engine::Sprite() : found->second->Icon;
+  });
+}
+
+void BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenArt& art) {
+  engine::RectTransform& frame = SafeFrame(screen, "TopBar");
+  engine::SceneObject& bar = frame.GetSceneObject();
+  kit::Paint(kit::Band(bar, "Shadow", kit::Edge::Top, style::TopBarHeight + 8, BarOverhang), style::ChocolateDark, 44);
+  kit::Paint(kit::Band(bar, "Backdrop", kit::Edge::Top, style::TopBarHeight, BarOverhang), style::Chocolate, 44);
+
+  // The money counter: a dark pill with the money icon and the amount, where sold goods fly to.
+  engine::RectTransform& money = kit::Box(bar, "Money", kit::TopLeft, {style::Margin, 50}, {620, 150});
+  kit::Paint(money, style::ChocolateDark, 75).RaycastTarget = false;
+  engine::Label& amount = kit::Text(kit::Fill(money.GetSceneObject(), "VimblesText", 34, 0, 34, 0), "",
+                                    {style::MoneyFont, style::Cream, engine::FontWeight::Bold,
+                                     engine::HorizontalAlignment::Left, 40});
+  amount.WordWrap = false;
+  amount.SpriteScale = 1.0f;
+  ui.VimblesText = &amount;
+  ui.VimbleSprayLerpTarget = &kit::Box(money.GetSceneObject(), "SprayTarget", kit::Left, {34 + 42, 0}, {12, 12}, kit::Center);
+
+  // The multiplier: how much one press of an upgrade button buys. Its colour changes with it.
+  engine::RectTransform& multiplierRect = kit::Box(bar, "MultiplierButton", kit::TopRight, {style::Margin, 44}, {372, 162});
+  kit::PushButton multiplier = kit::Push(multiplierRect, art.Multipliers.front());
+  engine::SceneObject& face = multiplier.FaceRect->GetSceneObject();
+  kit::Text(kit::Box(face, "Hint", kit::Top, {0, 16}, {340, 40}), "PER PRESS",
+            {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
+  ui.UpgradeMultiplierText = &kit::Text(kit::Box(face, "Caption", kit::Top, {0, 54}, {340, 78}), "",
+                                        {48, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 28});
+  ui.UpgradeMultiplierButton = multiplier.Button;
+  engine::Ref<GameUI> bound(&ui);
+  multiplier.Button->OnClick.AddListener([bound] {
+    if (bound) bound->IncrementUpgradeMultiplier();
+  });
+
+  for (std::size_t i = 0; i < style::UpgradeMultipliers.size(); ++i) {
+    ui.UpgradeMultipliers.push_back(
+        {style::UpgradeMultipliers[i].Multiplier, art.Multipliers[i].Up, art.Multipliers[i].Down});
+  }
+}
+
+void BuildTabBar(engine::SceneObject& screen, GameUI& ui) {
+  engine::RectTransform& frame = SafeFrame(screen, "TabBar");
+  engine::SceneObject& bar = frame.GetSceneObject();
+  kit::Paint(kit::Band(bar, "Shadow", kit::Edge::Bottom, style::TabBarHeight + 8, BarOverhang), style::CardShadow, 44);
+  kit::Paint(kit::Band(bar, "Backdrop", kit::Edge::Bottom, style::TabBarHeight, BarOverhang), style::Card, 44);
+  engine::RectTransform& tabs = kit::Band(bar, "Tabs", kit::Edge::Bottom, style::TabBarHeight - 24);
+  tabs.SetAnchoredPosition({0, 4});
+  auto& row = tabs.GetSceneObject().AddComponent<engine::HorizontalLayout>();
+  row.Padding = {style::Margin, style::Margin, 14, 10};
+  row.Spacing = 16;
+  row.ExpandChildrenAlong = true;
+  row.StretchChildrenAcross = true;
+  ui.tabButtonsRoot = &tabs;
+}
+
+// A dialog: its own canvas above the main screen, a shade over everything that closes the
+// dialog when tapped, and a rounded panel. Closed at the start.
+struct Dialog {
+  engine::SceneObject* Root;
+  game::Modal* Modal;
+  engine::CanvasGroup* Group;
+  engine::SceneObject* Panel;
+};
+
+Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, Vector2 panelSize) {
+  engine::Canvas& canvas = RootCanvas(scene, name, sortOrder);
+  engine::SceneObject& root = canvas.GetSceneObject();
+  auto& group = root.AddComponent<engine::CanvasGroup>();
+  group.Alpha = 0;
+  group.Interactable = false;
+  group.BlocksRaycasts = false;
+  auto& modal = root.AddComponent<Modal>();
+  modal.CanvasGroup = &group;
+
+  engine::RectTransform& backdrop = kit::Fill(root, "Backdrop");
+  kit::Paint(backdrop, style::Shade);
+  auto& close = backdrop.GetSceneObject().AddComponent<engine::Button>();
+  close.TintColors = false;
+  engine::Ref<Modal> bound(&modal);
+  close.OnClick.AddListener([bound] {
+    if (bound) bound->Hide();
+  });
+
+  engine::RectTransform& safe = SafeFrame(root, "Safe");
+  engine::RectTransform& panel = kit::Box(safe.GetSceneObject(), "Panel", kit::Center, {0, 0}, panelSize);
+  kit::Paint(kit::Fill(panel.GetSceneObject(), "Shadow", 0, 10, 0, -10), style::ChocolateDark, 48);
+  kit::Paint(panel, style::Paper, 48);
+  return {&root, &modal, &group, &panel.GetSceneObject()};
+}
+
+void DialogTitle(engine::SceneObject& panel, const std::string& title, float width) {
+  engine::RectTransform& header = kit::Band(panel, "Header", kit::Edge::Top, 150);
+  kit::Paint(header, style::Chocolate, 48).RaycastTarget = false;
+  kit::Text(kit::Box(header.GetSceneObject(), "Title", kit::Left, {48, 0}, {width - 220, 110}), title,
+            {style::TitleFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 36});
+}
+
+engine::Button& CloseButton(engine::SceneObject& panel, Modal& modal, const ScreenArt& art) {
+  engine::RectTransform& rect = kit::Box(panel, "CloseButton", kit::TopRight, {26, 20}, {112, 112});
+  kit::PushButton close = kit::Push(rect, art.Close);
+  kit::Text(kit::Fill(close.FaceRect->GetSceneObject(), "Caption", 0, 0, 0, 10), "X",
+            {52, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
+  engine::Ref<Modal> bound(&modal);
+  close.Button->OnClick.AddListener([bound] {
+    if (bound) bound->Hide();
+  });
+  return *close.Button;
+}
+
+AddGeneratorModal& BuildAddGeneratorDialog(engine::Scene& scene, const ScreenArt& art) {
+  constexpr Vector2 size{1000, 1480};
+  Dialog dialog = BuildDialog(scene, MainScreen::AddGeneratorDialogName, 10, size);
+  auto& modal = dialog.Root->AddComponent<AddGeneratorModal>();
+  modal.AddGeneratorModalRoot = dialog.Panel;
+  modal.CanvasGroup = dialog.Group;
+  modal.Modal = dialog.Modal;
+  modal.AddGeneratorEntryTemplate = ScreenTemplates::Offer(art);
+
+  DialogTitle(*dialog.Panel, "New crafter", size.X);
+  CloseButton(*dialog.Panel, *dialog.Modal, art);
+  engine::RectTransform& list = kit::Fill(*dialog.Panel, "Offers", 0, 168, 0, 130);
+  modal.EntryParent = kit::ScrollColumn(list, 18, 28).Content;
+  kit::Text(kit::Band(*dialog.Panel, "Hint", kit::Edge::Bottom, 120), "More crafters appear here once you make what they need.",
+            {style::SmallFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Center})
+      .WordWrap = true;
+  return modal;
+}
+
+Dialog BuildIdleProgressDialog(engine::Scene& scene, const ScreenArt& art, engine::Label*& details) {
+  constexpr Vector2 size{900, 700};
+  Dialog dialog = BuildDialog(scene, MainScreen::IdleProgressDialogName, 20, size);
+  DialogTitle(*dialog.Panel, "Welcome back!", size.X + 150);
+  engine::RectTransform& text = kit::Fill(*dialog.Panel, "Details", 64, 190, 64, 230);
+  details = &kit::Text(text, "", {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 28});
+
+  engine::RectTransform& rect = kit::Box(*dialog.Panel, "ContinueButton", kit::Bottom, {0, 56}, {440, 140}, kit::Bottom);
+  kit::PushButton proceed = kit::Push(rect, art.Buy);
+  kit::Text(kit::Fill(proceed.FaceRect->GetSceneObject(), "Caption", 0, 0, 0, 12), "Continue",
+            {52, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
+  engine::Ref<Modal> bound(dialog.Modal);
+  proceed.Button->OnClick.AddListener([bound] {
+    if (bound) bound->Hide();
+  });
+  return dialog;
+}
+
+}  // namespace
+
+MainScreen MainScreen::Build(engine::Engine& engine) {
+  engine::Scene& scene = engine.GetScene();
+  ShareCurrencyIcons(engine);
+  const ScreenArt art = ScreenArt::Load(engine.GetResources());
+
+  engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
+  cameraObject.AddComponent<engine::Camera>().OrthographicSize = 5;
+  engine::EventSystem& events = engine::UiFactory::CreateEventSystem(scene);
+
+  engine::Canvas& canvas = RootCanvas(scene, RootName, 0);
+  engine::SceneObject& screen = canvas.GetSceneObject();
+  kit::Paint(kit::Fill(screen, "Background"), style::Paper).RaycastTarget = false;
+  auto& ui = screen.AddComponent<GameUI>();
+  ui.EventSystem = &events;
+  ui.VimbleLerpSpeed = style::VimbleLerpSpeed;
+  ui.TabButtonTemplate = ScreenTemplates::TabButton(art);
+  ui.GeneratorEntryTemplate = ScreenTemplates::GeneratorRow(art);
+  ui.TabLockedIcon = art.Lock;
+  ui.TabLockedIconColor = style::TabLockedIconColor;
+  engine::Resources& resources = engine.GetResources();
+  for (const style::TabStyle& tab : style::Tabs) {
+    ui.CraftingTabDefinitions.push_back({tab.Name, resources.LoadSprite(tab.Icon), ScreenTemplates::TabPage(tab.Name, art)});
+  }
+  BuildTopBar(screen, ui, art);
+  BuildTabBar(screen, ui);
+
+  MainScreen built;
+  built.UI = &ui;
+  built.AddGeneratorModal = &BuildAddGeneratorDialog(scene, art);
+  ui.AddGeneratorModal = built.AddGeneratorModal;
+  engine::Label* details = nullptr;
+  built.IdleProgressModal = BuildIdleProgressDialog(scene, art, details).Modal;
+  built.IdleProgressDetails = details;
+  return built;
+}
+
+void MainScreen::Hide(engine::Engine& engine) const {
+  for (const char* name : {RootName, AddGeneratorDialogName, IdleProgressDialogName}) {
+    if (engine::SceneObject* root = engine.GetScene().Find(name)) root->SetActive(false);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+// MainScreen: the game's look. It builds the portrait main screen at the 1080 x 1920
+// reference (money counter and multiplier button at the top, the tab pages with their rows
+// and add-generator buttons, the tab bar at the bottom), the add-generator dialog and the
+// idle-progress dialog, with every colour, template and tuning value of their components.
+//
+// Every button has a stable object name, so a script or a test presses it by path with
+// engine::UiSystem::PressButton (a full path, or the last names of one):
+//
+//   MainScreen/TopBar/MultiplierButton          cycles x1, 10 %, 25 %, 50 %, 100 %
+//   MainScreen/TabBar/Tabs/<tab>                shows a tab: wood, stone, metal, workshop
+//   Page_<tab>/AddGeneratorButton               opens the add-generator dialog for the tab
+//   Row_<generator id>/Card/ProduceButton       starts a cycle by hand
+//   Row_<generator id>/Card/UpgradeButton       buys levels with the selected multiplier
+//   Row_<generator id>/Card/SellButton          sells the whole stock
+//   Row_<generator id>/Card/Manager/ManagerButton   automates the generator
+//   AddGeneratorDialog/Panel/CloseButton        closes the dialog without buying
+//   AddGeneratorDialog/Backdrop                 (a tap beside the panel closes it too)
+//   Offer_<generator id>/BuyButton              buys that generator from the open dialog
+//   IdleProgressDialog/Panel/ContinueButton     closes the "While you were away" dialog
+#pragma once
+
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Engine;
+class Label;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class AddGeneratorModal;
+class GameUI;
+class Modal;
+
+struct MainScreen {
+  static constexpr const char* RootName = "MainScreen";
+  static constexpr const char* AddGeneratorDialogName = "AddGeneratorDialog";
+  static constexpr const char* IdleProgressDialogName = "IdleProgressDialog";
+
+  engine::Ref<GameUI> UI;
+  engine::Ref<game::AddGeneratorModal> AddGeneratorModal;
+  engine::Ref<Modal> IdleProgressModal;
+  engine::Ref<engine::Label> IdleProgressDetails;
+
+  // Builds the screen into the engine's scene, inside the caller's build scope. The game
+  // fills it at start-up (GameUI::Initialize).
+  static MainScreen Build(engine::Engine& engine);
+
+  // Takes the screen away after a start-up that failed, so no half-built screen is shown.
+  void Hide(engine::Engine& engine) const;
+};
+
+}  // namespace game

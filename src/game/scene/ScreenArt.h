@@ -1,0 +1,34 @@
+// ScreenArt: the pictures the main screen uses: a raised, a pressed and a greyed face for
+// each button colour, and the interface icons of the content (padlock, alert badge).
+// Made once per scene build and shared by every template.
+#pragma once
+
+#include <vector>
+
+#include "engine/storage/Sprite.h"
+#include "game/scene/ScreenKit.h"
+
+namespace engine {
+class Resources;
+}
+
+namespace game {
+
+struct ScreenArt {
+  kit::ButtonSprites Buy;
+  kit::ButtonSprites Sell;
+  kit::ButtonSprites Hire;
+  kit::ButtonSprites Make;
+  kit::ButtonSprites Add;
+  kit::ButtonSprites Alert;
+  kit::ButtonSprites Close;
+  kit::ButtonSprites Tab;
+  // One per upgrade multiplier, in the multipliers' order.
+  std::vector<kit::ButtonSprites> Multipliers;
+  engine::Sprite Lock;
+  engine::Sprite AlertBadge;
+
+  static ScreenArt Load(engine::Resources& resources);
+};
+
+}  // namespace game

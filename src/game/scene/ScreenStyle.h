@@ -1,0 +1,105 @@
+// ScreenStyle: the main screen's look in one place: the warm palette, the sizes of the
+// portrait layout at its 1080 x 1920 reference, the font sizes, and the tuning values the
+// screen's components are given (how fast counters glide, how often a missing input nudges,
+// the upgrade multipliers and the tabs). Everything here is a scene setting: change a value
+// and the next start shows it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/scene/Math.h"
+
+namespace game::style {
+
+// A colour from its web form, 0xRRGGBB.
+constexpr engine::Color Hex(std::uint32_t rgb, float alpha = 1) {
+  return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
+          static_cast<float>(rgb & 0xff) / 255.0f, alpha};
+}
+
+// Palette: cream paper, chocolate wood, and clear button colours that each mean one thing.
+inline constexpr engine::Color Paper = Hex(0xF7EBD7);
+inline constexpr engine::Color PaperDeep = Hex(0xEAD7B7);
+inline constexpr engine::Color Chocolate = Hex(0x6E4426);
+inline constexpr engine::Color ChocolateDark = Hex(0x55331B);
+inline constexpr engine::Color Ink = Hex(0x4A2F1C);
+inline constexpr engine::Color InkSoft = Hex(0x8A6A52);
+inline constexpr engine::Color Cream = Hex(0xFFF6E6);
+inline constexpr engine::Color Card = Hex(0xFFFCF6);
+inline constexpr engine::Color CardShadow = Hex(0xD9C2A0);
+inline constexpr engine::Color Shade = Hex(0x2A1A0E, 0.6f);
+// Buttons: green buys, orange sells, violet hires, blue makes, gold opens the dialog.
+inline constexpr engine::Color BuyGreen = Hex(0x4FAE5A);
+inline constexpr engine::Color SellOrange = Hex(0xEE8E2B);
+inline constexpr engine::Color HireViolet = Hex(0x8A63C9);
+inline constexpr engine::Color MakeBlue = Hex(0x3F8FD2);
+inline constexpr engine::Color AddGold = Hex(0xE9A93A);
+inline constexpr engine::Color AlertRed = Hex(0xE5533D);
+inline constexpr engine::Color Disabled = Hex(0xB9AFA4);
+inline constexpr engine::Color CloseRed = Hex(0xD9583F);
+inline constexpr engine::Color TabTile = Hex(0xF3E3C8);
+inline constexpr engine::Color TabSelected = Hex(0xF6B64E);
+inline constexpr engine::Color TrackBrown = Hex(0xE4D2B6);
+inline constexpr engine::Color ProgressGreen = Hex(0x5CC46A);
+
+// The generator row's state colours.
+inline constexpr engine::Color HappyColor = Hex(0x2F8F45);
+inline constexpr engine::Color SadColor = Hex(0xE0675A);
+inline constexpr engine::Color WarningColor = Hex(0xF3C453);
+inline constexpr engine::Color NormalColor = Hex(0xF4E4C9);
+// A locked tab's padlock.
+inline constexpr engine::Color TabLockedIconColor = Hex(0x9C8874);
+
+// Tuning.
+inline constexpr float VimbleLerpSpeed = 6.0f;          // share of the gap per second
+inline constexpr float OutputLerpSpeed = 8.0f;
+inline constexpr float HardBlockedPunchUpDelay = 2.0f;  // seconds between nudges
+inline constexpr float ProgressFadeLerpSpeed = 6.0f;
+inline constexpr float ButtonPressiness = 8.0f;
+
+struct MultiplierStyle {
+  float Multiplier;
+  engine::Color Colour;
+};
+// One press of an upgrade button buys one level, or as many as fit into a share of the
+// balance. Each setting has its own colour, so the button shows at a glance which is on.
+inline constexpr std::array<MultiplierStyle, 5> UpgradeMultipliers{{
+    {0.0f, Hex(0x4C7FC0)},
+    {0.10f, Hex(0x2FA39A)},
+    {0.25f, Hex(0x4FAE5A)},
+    {0.50f, Hex(0xE08A2C)},
+    {1.00f, Hex(0xD4513E)},
+}};
+
+struct TabStyle {
+  const char* Name;     // the tab's key in the sheets
+  const char* Caption;  // what the player reads under its icon
+  const char* Icon;     // sprite path under sprites/
+};
+inline constexpr std::array<TabStyle, 4> Tabs{{
+    {"wood", "Wood", "currencies/wood"},
+    {"stone", "Stone", "currencies/stone"},
+    {"metal", "Metal", "currencies/ingot"},
+    {"workshop", "Workshop", "currencies/hammer"},
+}};
+
+// Layout, in reference units (the canvas is 1080 wide; its height follows the screen).
+inline constexpr float ScreenWidth = 1080;
+inline constexpr float TopBarHeight = 250;
+inline constexpr float TabBarHeight = 210;
+inline constexpr float AddButtonBand = 160;
+inline constexpr float Margin = 24;
+inline constexpr float RowHeight = 352;
+inline constexpr float RowSpacing = 22;
+inline constexpr float CardRadius = 36;
+
+// Fonts.
+inline constexpr float TitleFont = 60;
+inline constexpr float MoneyFont = 84;
+inline constexpr float NameFont = 46;
+inline constexpr float BodyFont = 38;
+inline constexpr float SmallFont = 30;
+inline constexpr float TinyFont = 26;
+
+}  // namespace game::style

@@ -1,0 +1,305 @@
+#include "game/scene/ScreenTemplates.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/scene/ProduceHint.h"
+#include "game/scene/ScreenKit.h"
+#include "game/scene/ScreenStyle.h"
+#include "game/scene/TabCaption.h"
+#include "game/ui/AddGeneratorEntry.h"
+#include "game/ui/CraftingCanvas.h"
+#include "game/ui/CraftingSlot.h"
+#include "game/ui/FancyProgressBar.h"
+#include "game/ui/GeneratorEntry.h"
+#include "game/ui/SafeAreaRect.h"
+#include "game/ui/TabButton.h"
+#include "game/ui/UIParent.h"
+
+namespace game {
+
+namespace {
+
+using engine::Vector2;
+using kit::TextStyle;
+
+// The most inputs a stage of the sheets has; rows and offers carry one slot for each.
+constexpr int InputSlots = 3;
+
+const TextStyle OnButton{style::BodyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center,
+                         24};
+
+// One input slot: a tinted tile with the producer's icon and the amount a cycle needs in
+// its corner. The first slot carries the "NEEDS" caption above the row of slots, so the
+// caption goes whenever no input is shown.
+CraftingSlot InputSlot(engine::SceneObject& parent, int index, Vector2 at, float side, bool tinted) {
+  engine::RectTransform& root =
+      kit::Box(parent, "Input" + std::to_string(index + 1), kit::TopLeft, at, {side, side}, kit::Center);
+  CraftingSlot slot;
+  slot.Root = &root.GetSceneObject();
+  slot.Background = &kit::Paint(root, tinted ? style::NormalColor : style::Paper, side * 0.22f);
+  engine::RectTransform& icon = kit::Box(root.GetSceneObject(), "Icon", kit::Center, {0, 6}, {side * 0.62f, side * 0.62f});
+  slot.Icon = &kit::Picture(icon, {});
+  engine::RectTransform& count = kit::Box(root.GetSceneObject(), "Count", kit::BottomRight, {8, 2}, {side - 12, 36});
+  slot.Count = &kit::Text(count, "", {style::TinyFont, style::Ink, engine::FontWeight::Bold,
+                                      engine::HorizontalAlignment::Right, 18});
+  if (index == 0) {
+    engine::RectTransform& caption = kit::Box(root.GetSceneObject(), "NeedsCaption", kit::TopLeft, {0, -34}, {220, 30});
+    kit::Text(caption, "NEEDS", {style::TinyFont, style::InkSoft, engine::FontWeight::Bold});
+  }
+  return slot;
+}
+
+// A progress bar's fill: a rounded strip that grows from the left with a bright dot on its
+// leading edge, faded as a whole by its group.
+FancyProgressBar::FillBar Fill(engine::SceneObject& bar, const char* name, float startAlpha) {
+  engine::RectTransform& holder = kit::Fill(bar, name);
+  auto& group = holder.GetSceneObject().AddComponent<engine::CanvasGroup>();
+  group.Alpha = startAlpha;
+  group.BlocksRaycasts = false;
+
+  engine::SceneObject& strip = holder.GetScene().CreateObject("MainBar", &holder.GetSceneObject());
+  auto& mainBar = strip.AddComponent<engine::RectTransform>();
+  mainBar.SetAnchors({0, 0}, {0, 1});
+  mainBar.SetPivot({0, 0.5f});
+  mainBar.SetSizeDelta({0, 0});
+  mainBar.SetAnchoredPosition({0, 0});
+  kit::Paint(mainBar, style::ProgressGreen, 20).RaycastTarget = false;
+
+  engine::RectTransform& highlight = kit::Box(holder.GetSceneObject(), "Highlight", kit::Left, {0, 0}, {26, 26}, kit::Center);
+  kit::Paint(highlight, engine::Color{1, 1, 1, 0.85f}, 13).RaycastTarget = false;
+
+  FancyProgressBar::FillBar fill;
+  fill.MainBar = &mainBar;
+  fill.Highlight = &highlight;
+  fill.Group = &group;
+  return fill;
+}
+
+void Card(engine::SceneObject& parent, float radius) {
+  kit::Paint(kit::Fill(parent, "Shadow", 0, 8, 0, -8), style::CardShadow, radius);
+  kit::Paint(kit::Fill(parent, "Body"), style::Card, radius);
+}
+
+}  // namespace
+
+engine::Template ScreenTemplates::TabPage(const std::string& tabName, const ScreenArt& art) {
+  return engine::Template("Page_" + tabName, [art](engine::SceneObject& page) {
+    auto& rect = page.AddComponent<engine::RectTransform>();
+    rect.StretchToParent();
+    page.AddComponent<engine::Canvas>();
+    page.AddComponent<SafeAreaRect>();
+    auto& crafting = page.AddComponent<CraftingCanvas>();
+
+    engine::RectTransform& rows =
+        kit::Fill(page, "Rows", 0, style::TopBarHeight, 0, style::TabBarHeight + style::AddButtonBand);
+    kit::ScrollColumn(rows, style::RowSpacing, style::Margin);
+
+    // The add-generator button floats above the tab bar, centred: wide, gold, and marked
+    // with a red badge while something in this tab can be bought.
+    engine::RectTransform& addRoot = kit::Box(page, "AddGeneratorButton", kit::Bottom,
+                                              {0, style::TabBarHeight + 18}, {660, 126}, kit::Center);
+    kit::PushButton add = kit::Push(addRoot, art.Add);
+    engine::RectTransform& caption = kit::Fill(add.FaceRect->GetSceneObject(), "Caption", 24, 6, 24, 16);
+    kit::Text(caption, "+  New crafter", {44, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 28});
+    engine::RectTransform& alert = kit::Box(addRoot.GetSceneObject(), "Alert", kit::TopRight, {-14, -22}, {72, 72}, kit::Center);
+    kit::Picture(alert, art.AlertBadge);
+    alert.GetSceneObject().SetActive(false);
+
+    crafting.AddGeneratorButtonRoot = &addRoot;
+    crafting.AddGeneratorButton = add.Button;
+    crafting.AlertIcon = &alert.GetSceneObject();
+    crafting.AlertIconRect = &alert;
+    crafting.NormalUpButton = art.Add.Up;
+    crafting.NormalDownButton = art.Add.Down;
+    crafting.AlertUpButton = art.Alert.Up;
+    crafting.AlertDownButton = art.Alert.Down;
+    engine::Ref<CraftingCanvas> bound(&crafting);
+    add.Button->OnClick.AddListener([bound] {
+      if (bound) bound->ShowAddGeneratorModal();
+    });
+  });
+}
+
+engine::Template ScreenTemplates::TabButton(const ScreenArt& art) {
+  return engine::Template("TabButton", [art](engine::SceneObject& object) {
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.SetSizeDelta({230, style::TabBarHeight - 44});
+    auto& tab = object.AddComponent<game::TabButton>();
+    kit::PushButton push = kit::Push(rect, art.Tab);
+    // The shown tab cannot be pressed; its "disabled" look is the gold of the selected tab.
+    push.Button->Colors.Normal = style::TabTile;
+    push.Button->Colors.Highlighted = style::TabTile;
+    push.Button->Colors.Pressed = style::PaperDeep;
+    push.Button->Colors.Disabled = style::TabSelected;
+    push.Button->DisabledSprite = art.Tab.Up;
+
+    engine::SceneObject& face = push.FaceRect->GetSceneObject();
+    engine::RectTransform& icon = kit::Box(face, "Icon", kit::Top, {0, 14}, {96, 96});
+    engine::Image& iconImage = kit::Picture(icon, {});
+    engine::RectTransform& captionRect = kit::Box(face, "Caption", kit::Bottom, {0, 16}, {220, 42});
+    engine::Label& caption = kit::Text(captionRect, "", {style::SmallFont, style::Ink, engine::FontWeight::Bold,
+                                                         engine::HorizontalAlignment::Center, 20});
+    engine::RectTransform& alert = kit::Box(object, "Alert", kit::TopRight, {-6, -10}, {60, 60}, kit::Center);
+    kit::Picture(alert, art.AlertBadge);
+    alert.GetSceneObject().SetActive(false);
+
+    tab.Root = &rect;
+    tab.Icon = &iconImage;
+    tab.Button = push.Button;
+    tab.AlertIcon = &alert.GetSceneObject();
+    tab.AlertIconRect = &alert;
+
+    auto& label = object.AddComponent<TabCaption>();
+    label.Caption = &caption;
+    label.Button = push.Button;
+    label.OpenColour = style::Ink;
+    label.LockedColour = style::TabLockedIconColor;
+  });
+}
+
+engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
+  return engine::Template("GeneratorRow", [art](engine::SceneObject& object) {
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.SetSizeDelta({0, style::RowHeight});
+    auto& row = object.AddComponent<GeneratorEntry>();
+    engine::Ref<GeneratorEntry> bound(&row);
+
+    // Everything the row shows sits on its card, which is what slides in after a purchase.
+    engine::RectTransform& cardRect = kit::Fill(object, "Card");
+    engine::SceneObject& card = cardRect.GetSceneObject();
+    Card(card, style::CardRadius);
+    auto& parts = object.AddComponent<UIParent>();
+    parts.Children = std::vector<UIChildEntry>{{"root", engine::Ref<engine::Object>(&card)}};
+
+    // The product: a big tile that makes one cycle when tapped, with the stock under the icon.
+    engine::RectTransform& produceRect = kit::Box(card, "ProduceButton", kit::TopLeft, {24, 24}, {200, 304});
+    kit::PushButton produce = kit::Push(produceRect, art.Tab);
+    produce.Face->Color = style::NormalColor;
+    engine::SceneObject& tile = produce.FaceRect->GetSceneObject();
+    engine::RectTransform& output = kit::Box(tile, "Output", kit::Top, {0, 12}, {180, 196}, kit::Center);
+    engine::RectTransform& outputIcon = kit::Box(output.GetSceneObject(), "Icon", kit::Top, {0, 0}, {132, 132});
+    engine::RectTransform& outputCount = kit::Box(output.GetSceneObject(), "Count", kit::Bottom, {0, 0}, {180, 60});
+    row.CraftingOutput.Root = &output.GetSceneObject();
+    row.CraftingOutput.Icon = &kit::Picture(outputIcon, {});
+    row.CraftingOutput.Count = &kit::Text(outputCount, "0", {44, style::Ink, engine::FontWeight::Bold,
+                                                             engine::HorizontalAlignment::Center, 26});
+    row.CraftingOutput.Background = produce.Face;
+    row.OutputBackgroundImage = produce.Face;
+    engine::RectTransform& badge = kit::Box(tile, "Badge", kit::Bottom, {0, 24}, {150, 54});
+    engine::Image& badgeImage = kit::Paint(badge, style::MakeBlue, 27);
+    badgeImage.RaycastTarget = false;
+    engine::RectTransform& badgeText = kit::Fill(badge.GetSceneObject(), "Caption");
+    auto& hint = object.AddComponent<ProduceHint>();
+    hint.Row = bound;
+    hint.Badge = &badgeImage;
+    hint.Caption = &kit::Text(badgeText, ProduceHint::ManualText,
+                              {style::SmallFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
+    hint.ManualColour = style::MakeBlue;
+    hint.AutomaticColour = style::BuyGreen;
+
+    // The middle column: name and level, rate, the cycle's progress, the inputs.
+    constexpr float middle = 248;
+    constexpr float middleWidth = 376;
+    row.NameText = &kit::Text(kit::Box(card, "Name", kit::TopLeft, {middle, 22}, {middleWidth, 62}), "",
+                              {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 28});
+    row.Rate = &kit::Text(kit::Box(card, "Rate", kit::TopLeft, {middle, 84}, {middleWidth, 44}), "",
+                          {34, style::HappyColor, engine::FontWeight::Bold});
+    row.UpgradeEffect = &kit::Text(kit::Box(card, "UpgradeEffect", kit::TopLeft, {middle, 84}, {middleWidth, 44}), "",
+                                   {style::TinyFont, style::InkSoft, engine::FontWeight::Regular,
+                                    engine::HorizontalAlignment::Right});
+
+    engine::RectTransform& barRect = kit::Box(card, "Progress", kit::TopLeft, {middle, 138}, {middleWidth, 40}, kit::Center);
+    kit::Paint(kit::Fill(barRect.GetSceneObject(), "Track"), style::TrackBrown, 20).RaycastTarget = false;
+    auto& bar = barRect.GetSceneObject().AddComponent<FancyProgressBar>();
+    bar.FillBarA = Fill(barRect.GetSceneObject(), "BarA", 1);
+    bar.FillBarB = Fill(barRect.GetSceneObject(), "BarB", 0);
+    bar.FadeLerpSpeed = style::ProgressFadeLerpSpeed;
+    row.ProgressBar = &bar;
+
+    for (int i = 0; i < InputSlots; ++i) {
+      row.CraftingInputs.push_back(InputSlot(card, i, {middle + i * 126.0f, 216}, 112, true));
+    }
+
+    // The right column: upgrade (green), sell (orange), hire a manager (violet).
+    engine::RectTransform& upgradeRect = kit::Box(card, "UpgradeButton", kit::TopRight, {24, 24}, {364, 122});
+    kit::PushButton upgrade = kit::Push(upgradeRect, art.Buy);
+    row.UpgradeButtonRoot = &upgradeRect;
+    row.UpgradeButton = upgrade.Button;
+    row.UpgradeCost = &kit::Text(kit::Fill(upgrade.FaceRect->GetSceneObject(), "Caption", 18, 8, 18, 18), "", OnButton);
+
+    engine::RectTransform& sellRect = kit::Box(card, "SellButton", kit::TopRight, {24, 158}, {364, 82});
+    kit::PushButton sell = kit::Push(sellRect, art.Sell);
+    row.SellButtonRoot = &sellRect;
+    row.SellButton = sell.Button;
+    engine::SceneObject& sellFace = sell.FaceRect->GetSceneObject();
+    kit::Text(kit::Box(sellFace, "Caption", kit::Left, {22, 4}, {110, 56}), "SELL",
+              {34, style::Cream, engine::FontWeight::Bold});
+    row.SellValue = &kit::Text(kit::Box(sellFace, "Value", kit::Right, {20, 4}, {220, 56}), "",
+                               {34, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Right, 20});
+
+    engine::RectTransform& managerRoot = kit::Box(card, "Manager", kit::TopRight, {24, 252}, {364, 82});
+    engine::RectTransform& managerRect = kit::Fill(managerRoot.GetSceneObject(), "ManagerButton");
+    kit::PushButton manager = kit::Push(managerRect, art.Hire);
+    row.ManagerButtonRoot = &managerRoot.GetSceneObject();
+    row.ManagerButton = manager.Button;
+    engine::Label& managerText = kit::Text(kit::Fill(manager.FaceRect->GetSceneObject(), "Caption", 14, 4, 14, 14), "",
+                                           {style::TinyFont, style::Cream, engine::FontWeight::Bold,
+                                            engine::HorizontalAlignment::Center, 18});
+    managerText.LineSpacing = 0.95f;
+    row.ManagerButtonText = &managerText;
+
+    row.HardBlockedPunchUpDelay = style::HardBlockedPunchUpDelay;
+    row.HappyColor = style::HappyColor;
+    row.SadColor = style::SadColor;
+    row.WarningColor = style::WarningColor;
+    row.NormalColor = style::NormalColor;
+    row.OutputLerpSpeed = style::OutputLerpSpeed;
+
+    produce.Button->OnClick.AddListener([bound] {
+      if (bound) bound->OnGenerateButtonClicked();
+    });
+    upgrade.Button->OnClick.AddListener([bound] {
+      if (bound) bound->OnUpgradeButtonClicked();
+    });
+    sell.Button->OnClick.AddListener([bound] {
+      if (bound) bound->OnSellButtonClicked();
+    });
+    manager.Button->OnClick.AddListener([bound] {
+      if (bound) bound->OnManagerButtonClicked();
+    });
+  });
+}
+
+engine::Template ScreenTemplates::Offer(const ScreenArt& art) {
+  return engine::Template("Offer", [art](engine::SceneObject& object) {
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.SetSizeDelta({0, 214});
+    auto& entry = object.AddComponent<AddGeneratorEntry>();
+    Card(object, 32);
+
+    engine::RectTransform& output = kit::Box(object, "Output", kit::Left, {22, 0}, {156, 156}, kit::Center);
+    entry.CraftingOutput.Root = &output.GetSceneObject();
+    entry.CraftingOutput.Background = &kit::Paint(output, style::NormalColor, 32);
+    entry.CraftingOutput.Icon =
+        &kit::Picture(kit::Box(output.GetSceneObject(), "Icon", kit::Center, {0, 0}, {112, 112}), {});
+
+    entry.NameText = &kit::Text(kit::Box(object, "Name", kit::TopLeft, {198, 20}, {380, 60}), "",
+                                {44, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 26});
+    for (int i = 0; i < InputSlots; ++i) {
+      entry.CraftingInputs.push_back(InputSlot(object, i, {198 + i * 104.0f, 116}, 92, false));
+    }
+
+    engine::RectTransform& buyRect = kit::Box(object, "BuyButton", kit::Right, {22, 0}, {300, 132});
+    kit::PushButton buy = kit::Push(buyRect, art.Buy);
+    entry.Button = buy.Button;
+    entry.ButtonRoot = &buyRect;
+    entry.CostText = &kit::Text(kit::Fill(buy.FaceRect->GetSceneObject(), "Caption", 14, 8, 14, 18), "", OnButton);
+  });
+}
+
+}  // namespace game

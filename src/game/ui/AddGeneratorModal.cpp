@@ -1,0 +1,98 @@
+#include "game/ui/AddGeneratorModal.h"
+
+#include <algorithm>
+
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/Game.h"
+#include "game/core/Generator.h"
+#include "game/ui/AddGeneratorEntry.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/GeneratorEntry.h"
+#include "game/ui/Modal.h"
+#include "game/ui/UIParent.h"
+
+namespace game {
+
+namespace {
+
+// Whether the first-run tutorial is over, which lets the dialog offer the generators it
+// holds back. The tutorial's flag is read here once the tutorial joins the game; until then
+// there is no tutorial to wait for.
+bool TutorialDone() { return true; }
+
+// Whether some owned generator makes this very currency (the same record, not an equal id).
+bool MadeByOwnedGenerator(const Currency* currency) {
+  for (const auto& [id, held] : Game::Instance->Generators) {
+    const Generator* other = held.Get();
+    if (!other || !other->PlayerOwns) continue;
+    const SharedCurrencyValue& output = other->CraftingOutput();
+    if (output && output->Currency.get() == currency) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool AddGeneratorModal::IsOffered(const Generator& gen, const std::string& tabId) {
+  if (gen.PlayerOwns) return false;
+  if (gen.Base.Tab != tabId) return false;
+  if (gen.Base.HiddenInTutorial && !TutorialDone()) return false;
+  for (const SharedCurrencyValue& input : gen.CraftingInputs()) {
+    if (!MadeByOwnedGenerator(input->Currency.get())) return false;
+  }
+  return true;
+}
+
+void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
+  engine::Scene& scene = GetScene();
+  for (const engine::Ref<AddGeneratorEntry>& entry : Entries) {
+    if (AddGeneratorEntry* live = entry.Get()) scene.Destroy(live->GetSceneObject());
+  }
+  Entries.clear();
+
+  engine::SceneObject* parent = EntryParent ? &EntryParent->GetSceneObject() : &GetSceneObject();
+  for (const auto& [id, held] : Game::Instance->Generators) {
+    Generator* gen = held.Get();
+    if (!gen || !IsOffered(*gen, tabId)) continue;
+    engine::SceneObject& made = scene.Instantiate(AddGeneratorEntryTemplate, parent);
+    auto* entry = made.GetComponent<AddGeneratorEntry>();
+    if (!entry) continue;
+    entry->Initialize(*gen);
+    if (entry->Button) {
+      engine::Ref<Generator> offered(gen);
+      engine::Ref<AddGeneratorEntry> row(entry);
+      engine::Ref<AddGeneratorModal> self(this);
+      entry->Button->OnClick.AddListener([self, offered, row] {
+        if (self && offered && row) self->TryPurchase(*offered, *row);
+      });
+    }
+    Entries.emplace_back(entry);
+  }
+  if (Modal) Modal->Show();
+}
+
+void AddGeneratorModal::TryPurchase(Generator& gen, AddGeneratorEntry& entry) {
+  if (!gen.CanAffordUpgrade(0)) return;
+  gen.Upgrade(0);
+  GeneratorEntry* row = GameUI::Instance ? GameUI::Instance->SpawnGenerator(gen) : nullptr;
+
+  Entries.erase(std::remove(Entries.begin(), Entries.end(), engine::Ref<AddGeneratorEntry>(&entry)), Entries.end());
+  GetScene().Destroy(entry.GetSceneObject());
+
+  // A generator without a row (its tab is missing) has nothing to slide in.
+  if (row) {
+    auto* parts = row->GetComponent<UIParent>();
+    engine::SceneObject* sliding = parts ? parts->Get<engine::SceneObject>(SlidingRootId) : nullptr;
+    if (sliding) {
+      engine::Vector3 at = sliding->Position();
+      sliding->SetPosition({SlideInFromWorldX, at.Y, at.Z});
+      engine::Tweens::MoveX(*sliding, 0.0f, SlideInSeconds).SetDelay(SlideInDelaySeconds);
+    }
+  }
+  if (Modal) Modal->Hide();
+}
+
+}  // namespace game

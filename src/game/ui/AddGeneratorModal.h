@@ -1,0 +1,52 @@
+// AddGeneratorModal: the dialog, shared by every tab, that lists the generators of one tab
+// the player may buy now and buys one of them. Buying gives the generator its row on the
+// main screen, which slides in from the left, and closes the dialog.
+//
+// The list is a fixed picture taken when the dialog opens; only the buy buttons follow the
+// balance while it stays open.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Template.h"
+
+namespace engine {
+class CanvasGroup;
+class RectTransform;
+}  // namespace engine
+
+namespace game {
+
+class AddGeneratorEntry;
+class Generator;
+class Modal;
+
+class AddGeneratorModal : public engine::Component {
+ public:
+  // The new row's slide-in: it starts this far left in world units, waits, then glides home.
+  static constexpr float SlideInFromWorldX = -10.0f;
+  static constexpr float SlideInDelaySeconds = 0.25f;
+  static constexpr float SlideInSeconds = 0.25f;
+  // The id under which a generator row's template registers the part that slides in.
+  static constexpr const char* SlidingRootId = "root";
+
+  engine::Ref<engine::SceneObject> AddGeneratorModalRoot;
+  engine::Ref<engine::CanvasGroup> CanvasGroup;
+  engine::Template AddGeneratorEntryTemplate;
+  engine::Ref<engine::RectTransform> EntryParent;
+  engine::Ref<game::Modal> Modal;
+  std::vector<engine::Ref<AddGeneratorEntry>> Entries;
+
+  // Rebuilds the list for the tab and opens the dialog (also when nothing can be listed).
+  void ShowAddGeneratorModal(const std::string& tabId);
+  // Buys the generator offered by entry; bound to each row's buy button.
+  void TryPurchase(Generator& gen, AddGeneratorEntry& entry);
+
+ private:
+  static bool IsOffered(const Generator& gen, const std::string& tabId);
+};
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#include "game/ui/DisplayNumber.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace game {
+
+namespace {
+
+// The digits and exponent of to_chars' general form, rewritten the way the game's captions
+// show an exponent: upper-case "E", a sign, and at least two digits.
+std::string WithCaptionExponent(std::string text) {
+  const std::size_t at = text.find('e');
+  if (at == std::string::npos) return text;
+  std::string mantissa = text.substr(0, at);
+  std::string_view exponent(text.c_str() + at + 1);
+  char sign = '+';
+  if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) {
+    sign = exponent.front();
+    exponent.remove_prefix(1);
+  }
+  std::string digits(exponent);
+  while (digits.size() < 2) digits.insert(digits.begin(), '0');
+  return mantissa + "E" + sign + digits;
+}
+
+}  // namespace
+
+std::string DisplayNumber::General(double value, int significantDigits) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+  if (value == 0) return "0";
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significantDigits);
+  return WithCaptionExponent(std::string(buffer, result.ptr));
+}
+
+std::string DisplayNumber::RatePerSecond(double value) {
+  if (std::isnan(value)) return "NaN/s";
+  if (std::isinf(value)) return value < 0 ? "-Infinity/s" : "Infinity/s";
+  char buffer[400];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  std::string text(buffer, result.ptr);
+  // Trailing zeros of the two decimals go, and the point with them when nothing is left.
+  while (!text.empty() && text.back() == '0') text.pop_back();
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  if (text == "-0") text = "0";
+  return text + "/s";
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+// DisplayNumber: the two small number forms the screens show besides amounts. Both are the
+// same on every device: "." is the decimal mark and there are no group separators.
+#pragma once
+
+#include <string>
+
+namespace game {
+
+class DisplayNumber {
+ public:
+  DisplayNumber() = delete;
+
+  // The general form: up to significantDigits significant digits, no trailing zeros, and an
+  // exponent ("1E+15", "1E-05") once the number is too large or too small for them.
+  // Captions of single-precision values use 7 digits, amounts of double precision 15.
+  static std::string General(double value, int significantDigits);
+
+  // A rate per second with at most two decimals, rounded, and no trailing zeros, after the
+  // pattern "{0:0.##}/s": 1.5 gives "1.5/s", 2 gives "2/s", -0.333 gives "-0.33/s". A rate
+  // that rounds to nothing shows "0/s" without a sign.
+  static std::string RatePerSecond(double value);
+};
+
+}  // namespace game

@@ -1,0 +1,253 @@
+#include "game/ui/GameUI.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "game/config/Configurations.h"
+#include "game/core/Game.h"
+#include "game/core/Generator.h"
+#include "game/economy/Economy.h"
+#include "game/support/Krel.h"
+#include "game/support/Util.h"
+#include "game/ui/CraftingCanvas.h"
+#include "game/ui/DisplayNumber.h"
+#include "game/ui/GeneratorEntry.h"
+#include "game/ui/TabButton.h"
+
+namespace game {
+
+namespace {
+
+// The object names that make the screen's buttons and rows easy to find by path.
+std::string RowName(const std::string& generatorId) { return "Row_" + generatorId; }
+
+// Whether the first-run tutorial decides about the add-generator buttons for now. The
+// tutorial's flag is read here once the tutorial joins the game; until then it never does.
+bool TutorialHasAddGeneratorButton() { return false; }
+
+engine::Button* TabButtonButton(const GameUI::TabData& tab) {
+  TabButton* button = tab.Button.Get();
+  return button ? button->Button.Get() : nullptr;
+}
+
+}  // namespace
+
+float GameUI::CurrentUpgradeMultiplier() const {
+  if (currentUpgradeMultiplierIndex < 0 || currentUpgradeMultiplierIndex >= static_cast<int>(UpgradeMultipliers.size())) {
+    return 0;
+  }
+  return UpgradeMultipliers[static_cast<std::size_t>(currentUpgradeMultiplierIndex)].Multiplier;
+}
+
+void GameUI::Initialize() {
+  engine::Engine& engine = engine::Engine::Current();
+  if (engine::EventSystem* events = EventSystem.Get()) {
+    events->PixelDragThreshold = static_cast<int>(engine.GetScreen().Dpi) / 8;
+  }
+  Instance = this;
+  AllGenerators.clear();
+  Tabs.clear();
+  CurrentTab.reset();
+
+  for (const TabDefinition& definition : CraftingTabDefinitions) {
+    std::shared_ptr<TabData> tab = CreateTab(definition);
+    engine::Canvas* canvas = tab->Canvas.Get();
+    if (!canvas) continue;
+    if (auto* crafting = canvas->GetComponent<CraftingCanvas>()) crafting->TabId = definition.Name;
+    if (auto* scroll = canvas->GetSceneObject().GetComponentInChildren<engine::ScrollView>()) {
+      tab->GeneratorRoot = scroll->Content;
+    }
+  }
+
+  Game& game = *Game::Instance;
+  for (const std::string& id : game.Configs->OrderedGenerators) {
+    Generator* gen = Util::GetOrDefault(game.Generators, id).Get();
+    if (gen && gen->Base.DoSpawnGenerator && gen->PlayerOwns) SpawnGenerator(*gen);
+  }
+
+  if (!CraftingTabDefinitions.empty()) SwitchToTab(CraftingTabDefinitions.front().Name);
+  CurrentVimbleLerp = game.Economy->Get(Economy::MoneyCurrency);
+  SetUpgradeMultiplier(0);
+}
+
+std::shared_ptr<GameUI::TabData> GameUI::CreateTab(const TabDefinition& definition) {
+  engine::Scene& scene = GetScene();
+  auto tab = std::make_shared<TabData>();
+  tab->Definition = definition;
+
+  engine::SceneObject& page = scene.Instantiate(definition.Template, &GetSceneObject());
+  if (auto* canvas = page.GetComponent<engine::Canvas>()) {
+    canvas->WorldCamera = engine::Camera::Main(scene);
+    canvas->SetEnabled(false);
+    tab->Canvas = canvas;
+    tab->CraftingCanvas = canvas->GetComponent<game::CraftingCanvas>();
+  }
+
+  engine::SceneObject* buttonsParent = tabButtonsRoot ? &tabButtonsRoot->GetSceneObject() : &GetSceneObject();
+  engine::SceneObject& made = scene.Instantiate(TabButtonTemplate, buttonsParent);
+  // Named after its tab, so "Tabs/wood" finds the wood tab's button.
+  made.Name = definition.Name;
+  if (auto* button = made.GetComponent<TabButton>()) {
+    tab->Button = button;
+    std::weak_ptr<TabData> thisTab = tab;
+    engine::Ref<GameUI> screen(this);
+    button->IsCurrentTab = [screen, thisTab] {
+      return screen && screen->CurrentTab && screen->CurrentTab == thisTab.lock();
+    };
+    if (engine::Button* press = button->Button.Get()) {
+      engine::Ref<GameUI> self(this);
+      const std::string name = definition.Name;
+      press->OnClick.AddListener([self, name] {
+        if (self) self->SwitchToTab(name);
+      });
+      press->SetEnabled(false);
+    }
+    if (engine::Image* icon = button->Icon.Get()) {
+      icon->Sprite = TabLockedIcon;
+      icon->Color = TabLockedIconColor;
+    }
+  }
+
+  Tabs[definition.Name] = tab;
+  return tab;
+}
+
+void GameUI::SwitchToTab(const std::string& tabName) {
+  auto found = Tabs.find(tabName);
+  if (found == Tabs.end()) {
+    Krel::LogError("There is no tab to switch to named ", tabName);
+    return;
+  }
+  if (CurrentTab) {
+    if (engine::Canvas* canvas = CurrentTab->Canvas.Get()) canvas->SetEnabled(false);
+    if (engine::Button* button = TabButtonButton(*CurrentTab)) button->Interactable = true;
+  }
+  CurrentTab = found->second;
+  if (engine::Canvas* canvas = CurrentTab->Canvas.Get()) canvas->SetEnabled(true);
+  if (engine::Button* button = TabButtonButton(*CurrentTab)) button->Interactable = false;
+}
+
+std::shared_ptr<GameUI::TabData> GameUI::GetActiveCraftingTab(const std::string& tabName) {
+  auto found = Tabs.find(tabName);
+  if (found == Tabs.end()) {
+    Krel::LogError("Unable to find tab for ", tabName);
+    return nullptr;
+  }
+  const std::shared_ptr<TabData>& tab = found->second;
+  if (TabButton* button = tab->Button.Get()) {
+    if (engine::Image* icon = button->Icon.Get()) {
+      icon->Sprite = tab->Definition.Icon;
+      icon->Color = engine::Color::White();
+    }
+    if (engine::Button* press = button->Button.Get()) press->SetEnabled(true);
+  }
+  return tab;
+}
+
+bool GameUI::IsUnlocked(const TabData& tab) {
+  const engine::Button* press = TabButtonButton(tab);
+  return press && press->IsEnabled();
+}
+
+GeneratorEntry* GameUI::SpawnGenerator(Generator& gen) {
+  std::shared_ptr<TabData> tab = GetActiveCraftingTab(gen.Base.Tab);
+  // A generator whose tab is missing gets no row; the error line above says why, and the
+  // caller goes on without one.
+  if (!tab) return nullptr;
+
+  engine::SceneObject* rows = tab->GeneratorRoot ? &tab->GeneratorRoot->GetSceneObject() : nullptr;
+  if (!rows && tab->Canvas) rows = &tab->Canvas->GetSceneObject();
+  if (!rows) return nullptr;
+  engine::SceneObject& made = GetScene().Instantiate(GeneratorEntryTemplate, rows);
+  made.Name = RowName(gen.Id());
+  auto* row = made.GetComponent<GeneratorEntry>();
+  if (!row) return nullptr;
+  row->Initialize(gen);
+  AllGenerators[gen.Id()] = row;
+
+  if (gen.CurrentLevel() <= 0) gen.SetCurrentLevel(1);
+
+  const SharedCurrencyValue& output = gen.CraftingOutput();
+  if (output && output->Currency && !output->Currency->UnlockedTab.empty()) {
+    GetActiveCraftingTab(output->Currency->UnlockedTab);
+  }
+  return row;
+}
+
+std::string GameUI::UpgradeMultiplierCaption(float multiplier) {
+  if (multiplier == 0) return "Upgrade x1";
+  const float percent = multiplier * 100.0f;
+  return "Upgrade " + DisplayNumber::General(percent, 7) + "%";
+}
+
+void GameUI::SetUpgradeMultiplier(int index) {
+  if (index < 0 || index >= static_cast<int>(UpgradeMultipliers.size())) {
+    Krel::LogError("Upgrade multiplier index out of range: ", index);
+    return;
+  }
+  currentUpgradeMultiplierIndex = index;
+  const UpgradeMultiplier& selected = UpgradeMultipliers[static_cast<std::size_t>(index)];
+  if (engine::Label* caption = UpgradeMultiplierText.Get()) caption->Text = UpgradeMultiplierCaption(selected.Multiplier);
+  if (engine::Button* button = UpgradeMultiplierButton.Get()) {
+    button->PressedSprite = selected.ButtonDownSprite;
+    button->HighlightedSprite = selected.ButtonUpSprite;
+    if (auto* image = dynamic_cast<engine::Image*>(button->ResolvedTarget())) image->Sprite = selected.ButtonUpSprite;
+  }
+}
+
+void GameUI::IncrementUpgradeMultiplier() {
+  if (UpgradeMultipliers.empty()) return;
+  SetUpgradeMultiplier((currentUpgradeMultiplierIndex + 1) % static_cast<int>(UpgradeMultipliers.size()));
+}
+
+void GameUI::Update() {
+  // Nothing to show before the start-up built the screen (or when it failed before that).
+  if (Instance.Get() != this) return;
+  Game* game = Game::Instance.Get();
+  if (!game || !game->Economy) return;
+
+  const float deltaTime = engine::Engine::Current().GetTime().DeltaTime;
+  const float share = std::clamp(VimbleLerpSpeed * deltaTime, 0.0f, 1.0f);
+  CurrentVimbleLerp += (game->Economy->Get(Economy::MoneyCurrency) - CurrentVimbleLerp) * share;
+  if (engine::Label* counter = VimblesText.Get()) {
+    counter->Text = Game::MakeCurrencyString(Economy::MoneyCurrency, CurrentVimbleLerp);
+  }
+  RefreshTabs();
+}
+
+void GameUI::RefreshTabs() {
+  Game& game = *Game::Instance;
+  const bool tutorialHasButton = TutorialHasAddGeneratorButton();
+  for (const auto& [name, tab] : Tabs) {
+    Generator* candidate = nullptr;
+    for (const auto& [id, held] : game.Generators) {
+      Generator* gen = held.Get();
+      if (gen && gen->Base.Tab == name && gen->CurrentLevel() == 0 && gen->Id() != Economy::MoneyCurrency) {
+        candidate = gen;
+        break;
+      }
+    }
+    CraftingCanvas* crafting = tab->CraftingCanvas.Get();
+    engine::SceneObject* addButton =
+        crafting && crafting->AddGeneratorButtonRoot ? &crafting->AddGeneratorButtonRoot->GetSceneObject() : nullptr;
+    if (!candidate) {
+      if (addButton) addButton->SetActive(false);
+      continue;
+    }
+    if (addButton) addButton->SetActive(!tutorialHasButton);
+    const bool alert = candidate->CanAffordUpgrade(0);
+    if (crafting) crafting->SetAlert(alert);
+    if (TabButton* button = tab->Button.Get()) button->SetAlert(alert);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,115 @@
+// GameUI: the main screen. It owns the money counter, one tab per crafting area with its
+// tab button, a generator row for every generator the player owns, and the upgrade
+// multiplier button that decides how many levels one press of a row's upgrade button buys.
+// It builds the tabs and rows once at start-up, adds a row whenever a generator is bought,
+// unlocks tab buttons, switches tabs, and every frame glides the money counter towards the
+// balance and refreshes the tabs' alert markers.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <tsl/ordered_map.h>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Template.h"
+#include "engine/storage/Sprite.h"
+
+namespace engine {
+class Button;
+class Canvas;
+class EventSystem;
+class Label;
+class RectTransform;
+}  // namespace engine
+
+namespace game {
+
+class AddGeneratorModal;
+class CraftingCanvas;
+class Generator;
+class GeneratorEntry;
+class TabButton;
+
+class GameUI : public engine::Component {
+ public:
+  struct TabDefinition {
+    std::string Name;
+    engine::Sprite Icon;
+    // The tab's canvas: a Canvas and a CraftingCanvas on its root, and somewhere below a
+    // scroll view whose content receives the rows.
+    engine::Template Template;
+  };
+
+  struct TabData {
+    TabDefinition Definition;
+    engine::Ref<engine::Canvas> Canvas;
+    engine::Ref<TabButton> Button;
+    engine::Ref<game::CraftingCanvas> CraftingCanvas;
+    engine::Ref<engine::RectTransform> GeneratorRoot;
+  };
+
+  struct UpgradeMultiplier {
+    // 0 buys one level per press; any other value is the share of the balance one press
+    // may spend.
+    float Multiplier = 0;
+    engine::Sprite ButtonUpSprite;
+    engine::Sprite ButtonDownSprite;
+  };
+
+  // Set by Initialize.
+  inline static engine::Ref<GameUI> Instance;
+
+  engine::Ref<engine::Label> VimblesText;
+  engine::Ref<engine::RectTransform> VimbleSprayLerpTarget;
+  double CurrentVimbleLerp = 0;
+  float VimbleLerpSpeed = 1;
+  engine::Ref<game::AddGeneratorModal> AddGeneratorModal;
+  engine::Template TabButtonTemplate;
+  engine::Ref<engine::EventSystem> EventSystem;
+  engine::Template GeneratorEntryTemplate;
+  engine::Ref<engine::RectTransform> tabButtonsRoot;
+  engine::Sprite TabLockedIcon;
+  engine::Color TabLockedIconColor;
+  engine::Ref<engine::Label> UpgradeMultiplierText;
+  engine::Ref<engine::Button> UpgradeMultiplierButton;
+  std::vector<UpgradeMultiplier> UpgradeMultipliers;
+  std::vector<TabDefinition> CraftingTabDefinitions;
+  tsl::ordered_map<std::string, engine::Ref<GeneratorEntry>> AllGenerators;
+  tsl::ordered_map<std::string, std::shared_ptr<TabData>> Tabs;
+  std::shared_ptr<TabData> CurrentTab;
+
+  int CurrentUpgradeMultiplierIndex() const { return currentUpgradeMultiplierIndex; }
+  float CurrentUpgradeMultiplier() const;
+
+  // Builds the screen: tabs, the rows of the owned generators, the first tab shown.
+  void Initialize();
+  // Creates and registers the row of a generator that has just become owned, and unlocks
+  // its tab and the tab its product opens. A generator whose tab does not exist gets no
+  // row: the error line is written and nothing is returned.
+  GeneratorEntry* SpawnGenerator(Generator& gen);
+  // The tab of that name, unlocked; none (with an error line) when there is no such tab.
+  std::shared_ptr<TabData> GetActiveCraftingTab(const std::string& tabName);
+  std::shared_ptr<TabData> CreateTab(const TabDefinition& definition);
+  void SwitchToTab(const std::string& tabName);
+  void IncrementUpgradeMultiplier();
+  void SetUpgradeMultiplier(int index);
+
+  // The caption of the multiplier button for a multiplier: "Upgrade x1", "Upgrade 25%".
+  static std::string UpgradeMultiplierCaption(float multiplier);
+  // Whether a tab's button is unlocked (shows its own icon and takes presses).
+  static bool IsUnlocked(const TabData& tab);
+
+  // The money counter and the tab alerts.
+  void Update() override;
+
+ private:
+  void RefreshTabs();
+
+  int currentUpgradeMultiplierIndex = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,198 @@
+#include "game/ui/GeneratorEntry.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/runtime/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/Game.h"
+#include "game/core/Generator.h"
+#include "game/economy/Economy.h"
+#include "game/support/Krel.h"
+#include "game/support/Util.h"
+#include "game/ui/DisplayNumber.h"
+#include "game/ui/FancyProgressBar.h"
+#include "game/ui/GameUI.h"
+
+namespace game {
+
+namespace {
+
+float FrameSeconds() { return engine::Engine::Current().GetTime().DeltaTime; }
+
+// A share of the remaining gap for one frame, as the money counter uses it too.
+float LerpShare(float speed, float deltaTime) { return std::clamp(speed * deltaTime, 0.0f, 1.0f); }
+
+void Punch(const engine::Ref<engine::RectTransform>& target, engine::Vector3 punch, float seconds, bool restart) {
+  engine::RectTransform* rect = target.Get();
+  if (!rect) return;
+  engine::SceneObject& object = rect->GetSceneObject();
+  if (restart) {
+    engine::Tweens::Kill(object, false);
+    object.SetLocalScale(engine::Vector3::One());
+  }
+  engine::Tweens::PunchScale(object, punch, seconds, 10, 1);
+}
+
+}  // namespace
+
+void GeneratorEntry::Initialize(Generator& gen) {
+  generator = &gen;
+  const SharedCurrencyValue& output = gen.CraftingOutput();
+  if (output) CraftingOutput.Initialize(*output);
+  if (engine::Label* name = NameText.Get()) name->Text = gen.Name();
+
+  const CurrencyValueList& inputs = gen.CraftingInputs();
+  const std::size_t slots = std::min(inputs.size(), CraftingInputs.size());
+  for (std::size_t i = 0; i < slots; ++i) {
+    CraftingSlot& slot = CraftingInputs[i];
+    if (engine::SceneObject* root = slot.Root.Get()) root->SetActive(true);
+    slot.Initialize(*inputs[i]);
+  }
+
+  Economy* economy = Game::Instance ? Game::Instance->Economy.Get() : nullptr;
+  currentCountDisplay = output && economy ? economy->Get(*output->Currency) : 0;
+  rootCanvas = engine::Canvas::Of(GetSceneObject());
+}
+
+void GeneratorEntry::LateUpdate() {
+  engine::Canvas* canvas = rootCanvas.Get();
+  if (!canvas || !canvas->IsEnabled()) return;
+  Generator* gen = generator.Get();
+  Game* game = Game::Instance.Get();
+  if (!gen || !game || !game->Economy || !game->UI) return;
+  Economy& economy = *game->Economy;
+  const float deltaTime = FrameSeconds();
+  const SharedCurrencyValue& output = gen->CraftingOutput();
+  if (!output || !output->Currency) return;
+  const Currency& product = *output->Currency;
+
+  // The price of what one press buys with the selected multiplier.
+  const float ratio = game->UI->CurrentUpgradeMultiplier();
+  auto [price, levels] = gen->CalculateCurrentUpgradeCost(ratio);
+  if (engine::Label* cost = UpgradeCost.Get()) {
+    cost->Text = "Upgrade x" + std::to_string(levels) + " " +
+                 (price ? Game::MakeCurrencyString(price->Currency->ID, price->Value) : std::string());
+  }
+  if (engine::Button* upgrade = UpgradeButton.Get()) upgrade->Interactable = gen->CanAffordUpgrade(game->UI->CurrentUpgradeMultiplier());
+
+  if (FancyProgressBar* bar = ProgressBar.Get()) bar->Set(gen->Progress01());
+
+  const double rate = product.Rate;
+  if (engine::Label* label = Rate.Get()) {
+    label->Text = DisplayNumber::RatePerSecond(rate);
+    label->Color = rate >= 0 ? HappyColor : SadColor;
+  }
+  if (engine::Image* background = OutputBackgroundImage.Get()) background->Color = rate < 0 ? SadColor : NormalColor;
+
+  RefreshInputs(deltaTime);
+
+  if (engine::Label* name = NameText.Get()) name->Text = gen->Name() + " x" + std::to_string(gen->CurrentLevel());
+
+  const double stock = economy.Get(product);
+  currentCountDisplay += (stock - currentCountDisplay) * LerpShare(OutputLerpSpeed, deltaTime);
+  if (engine::Label* count = CraftingOutput.Count.Get()) count->Text = Krel::FormatDouble(currentCountDisplay, 4, 2, "", false);
+
+  // Several cycles finished since the last refresh still give one pulse.
+  if (gen->ConsumeVar_Crafted) {
+    gen->ConsumeVar_Crafted = false;
+    Punch(CraftingOutput.RootRect(), CraftedPunch, CraftedPunchSeconds, true);
+  }
+
+  if (engine::Button* sell = SellButton.Get()) {
+    sell->Interactable = stock > 0;
+    if (engine::Label* value = SellValue.Get()) {
+      value->Text = "+ " + Game::MakeCurrencyString(Economy::MoneyCurrency, stock * product.SellValue);
+    }
+  }
+
+  if (engine::SceneObject* managerRoot = ManagerButtonRoot.Get()) {
+    const SharedCurrencyValue& managerCost = gen->Base.ManagerCost;
+    // A generator that the sheet gives no manager price cannot be automated from its row.
+    managerRoot->SetActive(!gen->Managed && managerCost != nullptr);
+    if (managerCost) {
+      if (engine::Button* manager = ManagerButton.Get()) manager->Interactable = economy.Has(*managerCost);
+      if (engine::Label* text = ManagerButtonText.Get()) text->Text = "Manage:\n" + Game::MakeCurrencyString(*managerCost);
+    }
+  }
+}
+
+void GeneratorEntry::RefreshInputs(float deltaTime) {
+  Generator& gen = *generator;
+  Game& game = *Game::Instance;
+  Economy& economy = *game.Economy;
+  const CurrencyValueList& inputs = gen.CraftingInputs();
+  for (std::size_t i = 0; i < CraftingInputs.size(); ++i) {
+    CraftingSlot& slot = CraftingInputs[i];
+    engine::SceneObject* root = slot.Root.Get();
+    if (i >= inputs.size()) {
+      if (root) root->SetActive(false);
+      continue;
+    }
+    if (root) root->SetActive(true);
+    const CurrencyValue& input = *inputs[i];
+    const std::shared_ptr<const Currency> currency = input.Currency;
+    Generator* producer = Util::GetOrDefault(game.Generators, currency->ID).Get();
+    const double have = economy.Get(*currency);
+
+    if (engine::Image* icon = slot.Icon.Get()) icon->Sprite = producer ? producer->Icon() : currency->Icon;
+    if (engine::Label* count = slot.Count.Get()) count->Text = DisplayNumber::General(input.Value, 15);
+
+    float& blocked = HardBlockedTimers[currency];
+    if (have < input.Value && !gen.Crafting) {
+      // The next cycle cannot start: the slot turns sad and nudges the player now and then.
+      if (engine::Image* background = slot.Background.Get()) background->Color = SadColor;
+      blocked += deltaTime;
+      if (blocked >= HardBlockedPunchUpDelay) {
+        blocked = 0;
+        Punch(slot.RootRect(), MissingInputPunch, MissingInputPunchSeconds, false);
+      }
+    } else {
+      const SharedCurrencyValue producerOutput = producer ? producer->CraftingOutput() : nullptr;
+      const bool drained = producerOutput && producerOutput->Currency && producerOutput->Currency->Rate < 0;
+      if (engine::Image* background = slot.Background.Get()) background->Color = drained ? WarningColor : NormalColor;
+      blocked = 0;
+    }
+  }
+}
+
+void GeneratorEntry::OnGenerateButtonClicked() {
+  if (Generator* gen = generator.Get()) gen->Craft();
+}
+
+void GeneratorEntry::OnUpgradeButtonClicked() {
+  Generator* gen = generator.Get();
+  Game* game = Game::Instance.Get();
+  if (!gen || !game) return;
+  if (!game->Purchase(gen->Id())) return;
+  if (FancyProgressBar* bar = ProgressBar.Get()) {
+    Punch(bar->GetSceneObject().GetComponent<engine::RectTransform>(), UpgradePunch, UpgradePunchSeconds, true);
+  }
+}
+
+void GeneratorEntry::OnSellButtonClicked() {
+  Generator* gen = generator.Get();
+  Game* game = Game::Instance.Get();
+  if (!gen || !game || !game->Economy) return;
+  const SharedCurrencyValue& output = gen->CraftingOutput();
+  if (!output || !output->Currency) return;
+  engine::SceneObject* source = SellButton ? &SellButton->GetSceneObject() : nullptr;
+  game->Economy->SellCurrency(output->Currency->ID, source);
+}
+
+void GeneratorEntry::OnManagerButtonClicked() {
+  Generator* gen = generator.Get();
+  Game* game = Game::Instance.Get();
+  if (!gen || !game || !game->Economy || !gen->Base.ManagerCost) return;
+  if (!game->Economy->Has(*gen->Base.ManagerCost)) return;
+  game->Economy->Withdraw(*gen->Base.ManagerCost);
+  gen->Managed = true;
+}
+
+}  // namespace game

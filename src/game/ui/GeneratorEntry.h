@@ -1,0 +1,91 @@
+// GeneratorEntry: one generator row of the main screen. It shows an owned generator's
+// product, name and level, the progress of the running cycle, the product's net rate, the
+// inputs a cycle needs and whether they are there, the stock and what selling it would
+// bring, the price of the next upgrade and of automation; and it has four presses: produce,
+// upgrade, sell and manage.
+//
+// The row refreshes after every other per-frame step, so it shows the state after the
+// frame's simulation, and only while its tab's canvas is shown.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
+#include "engine/scene/Ref.h"
+#include "game/config/Currency.h"
+#include "game/ui/CraftingSlot.h"
+
+namespace engine {
+class Button;
+class Canvas;
+class Image;
+class Label;
+class RectTransform;
+}  // namespace engine
+
+namespace game {
+
+class FancyProgressBar;
+class Generator;
+
+class GeneratorEntry : public engine::Component {
+ public:
+  // The feedback punches: a missing input, a finished cycle, a bought upgrade.
+  static constexpr engine::Vector3 MissingInputPunch{0.15f, 0.15f, 0};
+  static constexpr float MissingInputPunchSeconds = 0.5f;
+  static constexpr engine::Vector3 CraftedPunch{0.05f, 0.1f, 0};
+  static constexpr float CraftedPunchSeconds = 0.3f;
+  static constexpr engine::Vector3 UpgradePunch{0.1f, 0.2f, 0};
+  static constexpr float UpgradePunchSeconds = 0.3f;
+
+  engine::Ref<engine::Label> NameText;
+  engine::Ref<game::FancyProgressBar> ProgressBar;
+  engine::Ref<engine::Label> UpgradeEffect;
+  engine::Ref<engine::Label> UpgradeCost;
+  engine::Ref<engine::RectTransform> UpgradeButtonRoot;
+  engine::Ref<engine::Button> UpgradeButton;
+  engine::Ref<engine::Button> ManagerButton;
+  engine::Ref<engine::SceneObject> ManagerButtonRoot;  // optional
+  engine::Ref<engine::Label> ManagerButtonText;
+  engine::Ref<engine::RectTransform> SellButtonRoot;
+  engine::Ref<engine::Button> SellButton;  // optional
+  engine::Ref<engine::Label> SellValue;
+  game::CraftingSlot CraftingOutput;
+  std::vector<CraftingSlot> CraftingInputs;
+  engine::Ref<engine::Image> OutputBackgroundImage;
+  engine::Ref<engine::Label> Rate;  // optional
+  float HardBlockedPunchUpDelay = 2;
+  // Per input currency (by record), how long it has been missing without a break.
+  std::map<std::shared_ptr<const Currency>, float> HardBlockedTimers;
+  engine::Color HappyColor;
+  engine::Color SadColor;
+  engine::Color WarningColor;
+  engine::Color NormalColor;
+  float OutputLerpSpeed = 1;
+
+  // Binds the row to a generator (again after every level change of that generator).
+  void Initialize(Generator& gen);
+
+  void OnGenerateButtonClicked();
+  void OnUpgradeButtonClicked();
+  void OnSellButtonClicked();
+  void OnManagerButtonClicked();
+
+  void LateUpdate() override;
+
+  // The generator shown, for the screen's own checks.
+  Generator* BoundGenerator() const { return generator.Get(); }
+  double CurrentCountDisplay() const { return currentCountDisplay; }
+
+ private:
+  void RefreshInputs(float deltaTime);
+
+  engine::Ref<Generator> generator;
+  double currentCountDisplay = 0;
+  engine::Ref<engine::Canvas> rootCanvas;
+};
+
+}  // namespace game

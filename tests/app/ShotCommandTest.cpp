@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/ShotCommand.h"
+#include "engine/BuildConfig.h"
+#include "engine/runtime/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CommandOutput {
+  int Status = -1;
+  std::string Text;
+};
+
+CommandOutput RunCrafter(const std::string& arguments, const std::string& environment = "") {
+  std::string command = environment + " " + CRAFTER_BINARY + " " + arguments + " 2>&1";
+  CommandOutput out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) out.Text += buffer;
+  out.Status = WEXITSTATUS(pclose(pipe));
+  return out;
+}
+
+fs::path Scratch(const std::string& name) {
+  fs::path folder = fs::temp_directory_path() / ("crafter-app-" + std::to_string(::getpid())) / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+// A copy of the shipped content with one line of the generator sheet replaced.
+fs::path BrokenContent(const fs::path& where) {
+  fs::copy(engine::build::ContentDirectory, where, fs::copy_options::recursive);
+  fs::path sheet = where / "sheets" / "generators.csv";
+  std::ifstream in(sheet);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  size_t secondLine = text.find('\n') + 1;
+  size_t end = text.find('\n', secondLine);
+  std::ofstream(sheet) << text.substr(0, secondLine) << "wood,1,0,wood:1,,,,vimble:4,,,1.1,,wood,true,true,false"
+                       << text.substr(end);
+  return where;
+}
+
+bool IsPng(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char signature[8] = {};
+  in.read(signature, 8);
+  return in && std::string(signature + 1, 3) == "PNG";
+}
+
+}  // namespace
+
+TEST(ShotCommandTest, WritesAPictureOfTheRealScene) {
+  fs::path folder = Scratch("shot");
+  engine::LogCapture quiet;
+  app::ShotSettings settings;
+  settings.OutPath = (folder / "start.png").string();
+  settings.Frames = 3;
+  app::ShotResult result = app::TakeShot(settings);
+  EXPECT_EQ(result.Status, 0) << result.Error;
+  EXPECT_TRUE(IsPng(settings.OutPath));
+}
+
+TEST(ShotCommandTest, APressOfAButtonThatDoesNotExistFails) {
+  fs::path folder = Scratch("press");
+  engine::LogCapture quiet;
+  app::ShotSettings settings;
+  settings.OutPath = (folder / "press.png").string();
+  settings.Presses = {"NoSuchButtonAnywhere"};
+  app::ShotResult result = app::TakeShot(settings);
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_NE(result.Error.find("no button is named 'NoSuchButtonAnywhere'"), std::string::npos);
+}
+
+TEST(ShotCommandTest, ABrokenSheetIsShownAndTheSaveIsLeftAlone) {
+  fs::path folder = Scratch("broken");
+  fs::path content = BrokenContent(folder / "content");
+  fs::path data = folder / "data";
+  fs::path picture = folder / "failed.png";
+  CommandOutput out = RunCrafter("shot --sheets " + content.string() + " --data-dir " + data.string() + " --out " +
+                                 picture.string());
+  EXPECT_EQ(out.Status, 1);
+  EXPECT_NE(out.Text.find("generators.csv line 2, column ProductionSpeed: \"0\" must be greater than 0"),
+            std::string::npos)
+      << out.Text;
+  EXPECT_TRUE(IsPng(picture)) << "the message is drawn too";
+  // The store may exist (opening makes it) but holds nothing: no save ran.
+  CommandOutput again = RunCrafter("sim --hours 0.001 --data-dir " + data.string() + " --out " +
+                                   (folder / "stats.csv").string());
+  EXPECT_EQ(again.Text.find("simulating"), std::string::npos) << "no shutdown time was stored: " << again.Text;
+}
+
+TEST(PlayCommandTest, WithoutADisplayItSaysSoInOneLine) {
+  fs::path data = Scratch("nodisplay");
+  CommandOutput out = RunCrafter("play --data-dir " + data.string(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(out.Status, 1);
+  EXPECT_EQ(std::count(out.Text.begin(), out.Text.end(), '\n'), 1) << out.Text;
+  EXPECT_NE(out.Text.find("crafter shot"), std::string::npos);
+  EXPECT_NE(out.Text.find("crafter sim"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(data)) << "nothing is touched without a window";
+}

@@ -1,0 +1,302 @@
+// crafter sim, run as the built program: the files it writes, its summary, what it refuses,
+// and that it never touches the player's data folder. The run itself is checked in process.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../game/GameTestSupport.h"
+#include "app/SimCommand.h"
+#include "engine/runtime/Log.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using game::testing::TemporaryFolder;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+struct Outcome {
+  int Status = -1;
+  std::string Out;
+  std::string Error;
+};
+
+// Runs crafter in a working folder of its own, with a home folder of its own, so that a
+// default data folder it might make would show up there.
+Outcome RunCrafter(const fs::path& workingFolder, const std::string& arguments) {
+  const fs::path home = workingFolder / "home";
+  fs::create_directories(home);
+  const std::string command = "cd " + Quote(workingFolder.string()) + " && HOME=" + Quote(home.string()) +
+                              " XDG_DATA_HOME= " + Quote(CRAFTER_BINARY) + " " + arguments + " >" +
+                              Quote((workingFolder / "stdout.txt").string()) + " 2>" +
+                              Quote((workingFolder / "stderr.txt").string()) + " </dev/null";
+  const int raw = std::system(command.c_str());
+  Outcome outcome;
+  outcome.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  outcome.Out = ReadAll(workingFolder / "stdout.txt");
+  outcome.Error = ReadAll(workingFolder / "stderr.txt");
+  fs::remove(workingFolder / "stdout.txt");
+  fs::remove(workingFolder / "stderr.txt");
+  return outcome;
+}
+
+// Checks that a text is well-formed XML: one root element, every tag closed in order,
+// attribute values quoted, nothing but white space after the root.
+bool IsWellFormedXml(const std::string& text, std::string& problem) {
+  std::vector<std::string> open;
+  bool rootSeen = false;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t tag = text.find('<', at);
+    const std::string between = text.substr(at, tag == std::string::npos ? std::string::npos : tag - at);
+    if (open.empty() && between.find_first_not_of(" \t\r\n") != std::string::npos) {
+      problem = "text outside the root element";
+      return false;
+    }
+    if (tag == std::string::npos) break;
+    if (text.compare(tag, 5, "<?xml") == 0 || text.compare(tag, 2, "<?") == 0) {
+      size_t end = text.find("?>", tag);
+      if (end == std::string::npos) return problem = "unclosed declaration", false;
+      at = end + 2;
+      continue;
+    }
+    if (text.compare(tag, 4, "<!--") == 0) {
+      size_t end = text.find("-->", tag);
+      if (end == std::string::npos) return problem = "unclosed comment", false;
+      at = end + 3;
+      continue;
+    }
+    // Find the end of the tag, skipping quoted attribute values.
+    size_t end = tag + 1;
+    char quote = 0;
+    for (; end < text.size(); ++end) {
+      if (quote) {
+        if (text[end] == quote) quote = 0;
+      } else if (text[end] == '"' || text[end] == '\'') {
+        quote = text[end];
+      } else if (text[end] == '<') {
+        return problem = "'<' inside a tag", false;
+      } else if (text[end] == '>') {
+        break;
+      }
+    }
+    if (end >= text.size()) return problem = "unclosed tag", false;
+    std::string inside = text.substr(tag + 1, end - tag - 1);
+    at = end + 1;
+    if (!inside.empty() && inside[0] == '/') {
+      std::string name = inside.substr(1, inside.find_first_of(" \t\r\n", 1) - 1);
+      if (open.empty() || open.back() != name) return problem = "</" + name + "> closes nothing open", false;
+      open.pop_back();
+      continue;
+    }
+    const bool selfClosing = !inside.empty() && inside.back() == '/';
+    std::string name = inside.substr(0, inside.find_first_of(" \t\r\n/"));
+    if (name.empty()) return problem = "a tag without a name", false;
+    if (open.empty() && rootSeen) return problem = "a second root element", false;
+    rootSeen = true;
+    // Attributes: name="value" pairs.
+    size_t a = name.size();
+    while (a < inside.size()) {
+      a = inside.find_first_not_of(" \t\r\n/", a);
+      if (a == std::string::npos) break;
+      size_t equals = inside.find('=', a);
+      if (equals == std::string::npos || equals + 1 >= inside.size() ||
+          (inside[equals + 1] != '"' && inside[equals + 1] != '\'')) {
+        return problem = "an attribute of <" + name + "> without a quoted value", false;
+      }
+      size_t close = inside.find(inside[equals + 1], equals + 2);
+      if (close == std::string::npos) return problem = "an unclosed attribute value", false;
+      a = close + 1;
+    }
+    if (!selfClosing) open.push_back(name);
+  }
+  if (!open.empty()) return problem = "<" + open.back() + "> is never closed", false;
+  if (!rootSeen) return problem = "no root element", false;
+  return true;
+}
+
+TEST(SimCommand, AnHourWritesTheStatisticsAndAWellFormedPlotAndSaysWhereTheyAre) {
+  TemporaryFolder folder;
+  Outcome run = RunCrafter(folder.Path(), "sim --hours 1 --out stats/run.csv --plot plots/run.svg");
+  ASSERT_EQ(run.Status, 0) << run.Error;
+
+  const std::vector<std::string> csv = Lines(ReadAll(folder.Path() / "stats/run.csv"));
+  ASSERT_GE(csv.size(), 6u) << "the shipped sheets give several purchases in the first hour";
+  EXPECT_EQ(csv[0], "Time,GeneratorCount,Balance");
+  double previousTime = -1;
+  int previousCount = 0;
+  for (size_t i = 1; i < csv.size(); ++i) {
+    double time = 0, balance = 0;
+    int count = 0;
+    char comma1 = 0, comma2 = 0;
+    std::istringstream line(csv[i]);
+    line >> time >> comma1 >> count >> comma2 >> balance;
+    ASSERT_TRUE(line && comma1 == ',' && comma2 == ',' && line.peek() == EOF) << csv[i];
+    EXPECT_GE(time, previousTime) << csv[i];
+    EXPECT_EQ(count, previousCount == 0 ? count : previousCount + 1) << "one generator more per purchase";
+    EXPECT_LE(time, 3600) << csv[i];
+    previousTime = time;
+    previousCount = count;
+  }
+
+  const std::string svg = ReadAll(folder.Path() / "plots/run.svg");
+  std::string problem;
+  EXPECT_TRUE(IsWellFormedXml(svg, problem)) << problem;
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+
+  EXPECT_NE(run.Out.find("generators owned: "), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("money: "), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("purchases: " + std::to_string(csv.size() - 1) + ","), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("stats/run.csv"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("plots/run.svg"), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Error, "") << "no progress bar when standard error is not a terminal";
+  EXPECT_FALSE(fs::exists(folder.Path() / "home/.local/share/idle-crafter")) << "a run in memory makes no data folder";
+}
+
+TEST(SimCommand, TheDefaultFileIsUnderTheWorkingFolder) {
+  TemporaryFolder folder;
+  Outcome run = RunCrafter(folder.Path(), "sim --hours 0.01");
+  ASSERT_EQ(run.Status, 0) << run.Error;
+  EXPECT_EQ(Lines(ReadAll(folder.Path() / "Assets/Config/BotStats.csv")).at(0), "Time,GeneratorCount,Balance");
+}
+
+TEST(SimCommand, ARunOnADataFolderSavesThereAndNowhereElse) {
+  TemporaryFolder folder;
+  Outcome run = RunCrafter(folder.Path(), "sim --hours 0.05 --out s.csv --data-dir saves");
+  ASSERT_EQ(run.Status, 0) << run.Error;
+  EXPECT_TRUE(fs::exists(folder.Path() / "saves/preferences.sqlite"));
+  EXPECT_FALSE(fs::exists(folder.Path() / "home/.local/share/idle-crafter"));
+}
+
+// A content copy whose generator sheet names a stage with no cycle time.
+void WriteBrokenContent(const fs::path& content) {
+  game::testing::Sheets sheets = game::testing::SmallWorld();
+  sheets.Generators += "stick,10,0,stick:2,wood:2,,,vimble:20,,,1.15,,,,,\n";
+  game::testing::WriteContent(content, sheets, {"wood", "stick", "vimble"});
+}
+
+TEST(SimCommand, BadInputIsOneLineAndAnExitStatusWithNothingWritten) {
+  struct Case {
+    std::string Arguments;
+    int Status;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {"--hours 0", 2, "no game time"},
+      {"--hours -3", 2, "negative game time"},
+      {"--hours soon", 2, "not a number"},
+      {"--speed 9", 2, "an unknown option"},
+      {"--sheets no-such-folder", 1, "a content folder that is not there"},
+      {"--sheets broken", 1, "a sheet that does not load"},
+  };
+  for (const Case& c : cases) {
+    TemporaryFolder folder;
+    WriteBrokenContent(folder.Path() / "broken");
+    Outcome run = RunCrafter(folder.Path(), "sim --out out.csv --plot out.svg " + c.Arguments);
+    EXPECT_EQ(run.Status, c.Status) << c.Why << "\n" << run.Error;
+    const std::vector<std::string> lines = Lines(run.Error);
+    ASSERT_FALSE(lines.empty()) << c.Why;
+    EXPECT_EQ(lines[0].rfind("crafter: ", 0), 0u) << lines[0];
+    if (c.Status == 1) {
+      EXPECT_EQ(lines.size(), 1u) << c.Why << "\n" << run.Error;
+    }
+    EXPECT_EQ(run.Out, "") << c.Why;
+    EXPECT_FALSE(fs::exists(folder.Path() / "out.csv")) << c.Why;
+    EXPECT_FALSE(fs::exists(folder.Path() / "out.svg")) << c.Why;
+    EXPECT_FALSE(fs::exists(folder.Path() / "Assets")) << c.Why;
+  }
+  TemporaryFolder folder;
+  WriteBrokenContent(folder.Path() / "broken");
+  Outcome broken = RunCrafter(folder.Path(), "sim --sheets broken");
+  EXPECT_NE(broken.Error.find("generators.csv"), std::string::npos) << "the message names the sheet: " << broken.Error;
+}
+
+TEST(SimCommand, AStatisticsFileThatCannotBeWrittenIsAnErrorNamingIt) {
+  TemporaryFolder folder;
+  std::ofstream(folder.Path() / "taken") << "a file where a folder should be";
+  Outcome run = RunCrafter(folder.Path(), "sim --hours 0.01 --out taken/stats.csv");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Error.find("taken/stats.csv"), std::string::npos) << run.Error;
+}
+
+// In process: the run drives the real game by whole frames of the given length, the bot on
+// from the very first step.
+TEST(Simulation, FramesOfTheGivenLengthRunTheGameWithTheBotOnFromTheStart) {
+  engine::LogCapture quiet;
+  SimSettings settings;
+  settings.FrameSeconds = 0.032;  // exactly two simulation steps each
+  Simulation run(settings);
+  ASSERT_TRUE(run.Started()) << run.StartError();
+  run.RunUntil(600);
+
+  game::Game& game = run.TheGame();
+  EXPECT_DOUBLE_EQ(run.GameSeconds(), 600.0);
+  EXPECT_NEAR(game.LastUpdateTime - Simulation::MemoryRunStartUtc, 600.0, 1e-6);
+  EXPECT_LT(game.SimulationAccumulator, static_cast<double>(game::Game::TickRate));
+  float botClock = 0;
+  for (int step = 0; step < 600 / 0.032 * 2; ++step) botClock += game::Game::TickRate;
+  EXPECT_EQ(run.TheBot().TotalPlayTime(), botClock) << "two steps in every frame, the bot in each";
+
+  ASSERT_FALSE(run.Purchases().empty());
+  EXPECT_EQ(run.TheBot().PurchasePlayTimes().front().PurchaseTime, 0) << "the starting money buys in the first step";
+  EXPECT_EQ(run.Purchases().front().GeneratorId, "stick");
+  EXPECT_EQ(run.Purchases().size(), run.TheBot().PurchasePlayTimes().size());
+  EXPECT_EQ(run.Samples().front().TimeSeconds, 0);
+  EXPECT_EQ(run.Samples().size(), 11u) << "a sample a minute, the start included";
+}
+
+TEST(Simulation, TwoRunsOfTheSameSettingsGiveTheSameCurve) {
+  engine::LogCapture quiet;
+  auto curve = [] {
+    Simulation run(SimSettings{});
+    run.RunUntil(900);
+    std::vector<std::pair<std::string, double>> purchases;
+    for (const SimPurchase& purchase : run.Purchases()) purchases.emplace_back(purchase.GeneratorId, purchase.Balance);
+    return std::make_pair(purchases, run.Money());
+  };
+  EXPECT_EQ(curve(), curve());
+}
+
+TEST(SimProgress, TheBarShowsGameTimeDoneSpeedAndTimeLeft) {
+  struct Case {
+    double Done, Total, Wall;
+    const char* Text;
+  };
+  const Case cases[] = {
+      {0, 86400, 0, "[----------] 0.0 / 24.0 h game time"},
+      {43200, 86400, 2, "[#####-----] 12.0 / 24.0 h game time  21600x  2 s left"},
+      {86400, 86400, 4.2, "[##########] 24.0 / 24.0 h game time  20571x  0 s left"},
+      {900, 1800, 60, "[#####-----] 15.0 / 30.0 min game time  15x  1 min 0 s left"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatSimProgress(c.Done, c.Total, c.Wall, 10), c.Text);
+}
+
+}  // namespace
+}  // namespace app

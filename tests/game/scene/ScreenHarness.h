@@ -1,0 +1,64 @@
+// A running game with its main screen, driven the way a player drives it: presses of the
+// screen's buttons by their object paths, frames on a fake clock, and pictures of a frame.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "../GameTestSupport.h"
+#include "engine/BuildConfig.h"
+#include "engine/render/PngRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+#include "game/ui/GameUI.h"
+
+namespace game::testing {
+
+class ScreenHarness {
+ public:
+  explicit ScreenHarness(const std::string& contentDirectory = engine::build::ContentDirectory,
+                         std::unique_ptr<engine::PreferenceStore> store = nullptr, double utc = GameHarness::StartUtc)
+      : harness(contentDirectory, std::move(store), utc) {}
+
+  GameHarness& Game() { return harness; }
+  game::Game& TheGame() { return harness.TheGame(); }
+  GameUI& UI() { return *harness.TheGame().UI; }
+  Economy& TheEconomy() { return harness.TheEconomy(); }
+  Generator& GeneratorById(const std::string& id) { return harness.GeneratorById(id); }
+  engine::Engine& Engine() { return harness.Engine(); }
+
+  // Frames of dt seconds each, on the UTC clock and the frame clock alike.
+  void Frames(int count, double dt = 1.0 / 60) {
+    for (int i = 0; i < count; ++i) harness.Frame(dt);
+  }
+
+  // Presses a button the way a pointer would; true when it took the press.
+  bool Press(const std::string& id) {
+    return engine::UiSystem::Of(Engine()).PressButton(id) == engine::PressOutcome::Pressed;
+  }
+  engine::Button* FindButton(const std::string& id) { return engine::UiSystem::Of(Engine()).FindButton(id); }
+
+  // Draws the current state at a screen size and writes it into the tests' output folder.
+  std::filesystem::path Shot(const std::string& name, int width, int height) {
+    engine::Screen& screen = Engine().GetScreen();
+    screen.Width = width;
+    screen.Height = height;
+    // One frame lets the safe areas and the layout take the new size.
+    Frames(1);
+    engine::PngRenderer renderer;
+    renderer.DrawFrame(Engine().GetScene(), screen);
+    std::filesystem::path folder = CRAFTER_TEST_OUTPUT_DIR;
+    std::filesystem::create_directories(folder);
+    std::filesystem::path file = folder / (name + "-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
+    EXPECT_TRUE(renderer.SavePng(file.string())) << file;
+    return file;
+  }
+
+ private:
+  GameHarness harness;
+};
+
+}  // namespace game::testing
