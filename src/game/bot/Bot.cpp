@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "engine/runtime/Log.h"
@@ -19,10 +20,7 @@ namespace game {
 
 namespace {
 
-const std::string& MoneyId() {
-  static const std::string money = Economy::MoneyCurrency;
-  return money;
-}
+constexpr std::string_view MoneyId = Economy::MoneyCurrency;
 
 // Money with at most two decimals and no trailing zeros ("0.##"). The number is first taken
 // to 15 significant digits and then rounded half away from zero, as spreadsheet tools print
@@ -73,7 +71,7 @@ std::string FormatAtMostTwoDecimals(double value) {
 
 }  // namespace
 
-Bot::Bot(Game& owner) : game(owner) {}
+Bot::Bot(Game& owner) : game(owner) { moneyAccount.ID = Economy::MoneyCurrency; }
 
 void Bot::Toggle() {
   Enabled = !Enabled;
@@ -89,7 +87,7 @@ void Bot::RefreshUpgradeOrder() {
   for (const auto& [id, handle] : game.Generators) {
     if (!handle) continue;
     rosterOrder.push_back(handle);
-    if (id == MoneyId()) money = handle;
+    if (id == MoneyId) money = handle;
   }
   if (!game.Configs) return;
   const std::vector<std::string>& ordered = game.Configs->OrderedGenerators;
@@ -131,7 +129,7 @@ void Bot::Run(float time) {
   bool saving = false;
   if (next) {
     if (next->CanAffordUpgrade(0)) {
-      const double balance = economy->Get(MoneyId());
+      const double balance = economy->Get(moneyAccount);
       next->Upgrade(0);
       // Its row shows on the main screen as after the player's own purchase. Without a main
       // screen (a headless balance run) there is no row to make.
@@ -141,7 +139,7 @@ void Bot::Run(float time) {
     // Once most of the next price is there, levelling would only push the purchase back.
     // Zero money over a zero price is not a number and counts as saving too.
     const Generator::UpgradePrice price = next->PriceUpgrade(0);
-    const double ratio = economy->Get(MoneyId()) / price.Value;
+    const double ratio = economy->Get(moneyAccount) / price.Value;
     saving = std::isnan(ratio) || ratio >= static_cast<double>(SavingThreshold);
   }
 

@@ -14,6 +14,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
+#include "game/config/Currency.h"
 
 namespace game {
 
@@ -70,6 +71,9 @@ class Bot final : public engine::Object {
   std::vector<engine::Ref<Generator>> rosterOrder;
   std::vector<engine::Ref<Generator>> upgradeOrder;
   engine::Ref<Generator> money;
+  // The money account's key: a record with the money's ID alone, through which the balance
+  // is read by the account's hint rather than by hashing the ID in every step.
+  Currency moneyAccount;
 };
 
 }  // namespace game
