@@ -134,13 +134,13 @@ engine::Template ScreenTemplates::TabButton(const ScreenArt& art) {
     auto& rect = object.AddComponent<engine::RectTransform>();
     rect.SetSizeDelta({230, style::TabBarHeight - 44});
     auto& tab = object.AddComponent<game::TabButton>();
-    kit::PushButton push = kit::Push(rect, art.Tab);
+    kit::PushButton push = kit::Push(rect, art.Plain);
     // The shown tab cannot be pressed; its "disabled" look is the gold of the selected tab.
     push.Button->Colors.Normal = style::TabTile;
     push.Button->Colors.Highlighted = style::TabTile;
     push.Button->Colors.Pressed = style::PaperDeep;
     push.Button->Colors.Disabled = style::TabSelected;
-    push.Button->DisabledSprite = art.Tab.Up;
+    push.Button->DisabledSprite = art.Plain.Up;
 
     engine::SceneObject& face = push.FaceRect->GetSceneObject();
     engine::RectTransform& icon = kit::Box(face, "Icon", kit::Top, {0, 14}, {96, 96});
@@ -182,7 +182,7 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
 
     // The product: a big tile that makes one cycle when tapped, with the stock under the icon.
     engine::RectTransform& produceRect = kit::Box(card, "ProduceButton", kit::TopLeft, {24, 24}, {184, 304});
-    kit::PushButton produce = kit::Push(produceRect, art.Tab);
+    kit::PushButton produce = kit::Push(produceRect, art.Plain);
     produce.Face->Color = style::NormalColor;
     engine::SceneObject& tile = produce.FaceRect->GetSceneObject();
     engine::RectTransform& output = kit::Box(tile, "Output", kit::Top, {0, 12}, {168, 196}, kit::Center);

@@ -42,8 +42,10 @@ TEST_F(MainScreenPictures, ANewGameAndItsFirstMinute) {
   ShootAllSizes(screen, "main-screen-start");
 
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(screen.Press("Row_wood/Card/UpgradeButton"));
-  screen.Frames(180);
-  ASSERT_TRUE(screen.Press("Row_wood/Card/SellButton"));
+  for (int sale = 0; sale < 10 && screen.TheEconomy().Get("vimble") < 20; ++sale) {
+    screen.Frames(180);
+    ASSERT_TRUE(screen.Press("Row_wood/Card/SellButton"));
+  }
   ASSERT_TRUE(screen.Press("MainScreen/TopBar/MultiplierButton"));
   screen.Frames(10);
   ShootAllSizes(screen, "main-screen-first-minute");
@@ -55,6 +57,7 @@ TEST_F(MainScreenPictures, ANewGameAndItsFirstMinute) {
 
 TEST_F(MainScreenPictures, AGameFarAlongAndTheOfflineDialog) {
   auto store = std::make_unique<engine::MemoryPreferenceStore>();
+  store->SetInt("FinishedTutorial", 1);
   const std::pair<const char*, int> levels[] = {{"wood", 112}, {"stick", 64}, {"fiber", 48}, {"plank", 31},
                                                 {"rope", 25}, {"resin", 12}, {"charcoal", 9}, {"mallet", 3},
                                                 {"stone", 14}, {"clay", 6}, {"brick", 2}};

@@ -36,8 +36,6 @@ using testing::StoreWithLevels;
 class AddGeneratorDialogTest : public ::testing::Test {
  protected:
   void Start(std::unique_ptr<engine::MemoryPreferenceStore> store = StoreWithLevels({})) {
-    // The tutorial is over in these games, so nothing is held back for it.
-    store->SetInt("FinishedTutorial", 1);
     content = std::make_unique<SmallWorldContent>(testing::ScreenWorld(), testing::ScreenWorldIcons);
     screen = std::make_unique<ScreenHarness>(content->Path(), std::move(store));
     ASSERT_FALSE(screen->TheGame().StartupFailed()) << screen->TheGame().StartupError();
@@ -71,7 +69,7 @@ TEST_F(AddGeneratorDialogTest, ListsTheTabsUnboughtGeneratorsWhoseInputsAreMade)
       {{}, "metal", {}, "a tab without generators"},
   };
   for (const Case& c : cases) {
-    auto store = std::make_unique<engine::MemoryPreferenceStore>();
+    auto store = StoreWithLevels({});
     for (const auto& [id, level] : c.Levels) store->SetInt(Game::LevelKey(id), level);
     Start(std::move(store));
     Dialog().ShowAddGeneratorModal(c.TabName);

@@ -62,6 +62,7 @@ testing::Sheets WoodInTheStoneTab() {
 class MainScreenTest : public ::testing::Test {
  protected:
   void Start(std::unique_ptr<engine::PreferenceStore> store = nullptr, const testing::Sheets& sheets = testing::ScreenWorld()) {
+    if (!store) store = StoreWithLevels({});
     content = std::make_unique<SmallWorldContent>(sheets, testing::ScreenWorldIcons);
     screen = std::make_unique<ScreenHarness>(content->Path(), std::move(store));
     ASSERT_FALSE(screen->TheGame().StartupFailed()) << screen->TheGame().StartupError();
@@ -89,7 +90,7 @@ TEST_F(MainScreenTest, StartUpOpensTheTabsOfTheRowsAndOfWhatTheirProductsUnlock)
       {{}, true, {"stone"}, {"wood"}, "the first tab is shown even while it is locked"},
   };
   for (const Case& c : cases) {
-    auto store = std::make_unique<engine::MemoryPreferenceStore>();
+    auto store = StoreWithLevels({});
     for (const auto& [id, level] : c.Levels) store->SetInt(Game::LevelKey(id), level);
     Start(std::move(store), c.WoodInStone ? WoodInTheStoneTab() : testing::ScreenWorld());
     screen->Frames(2);
@@ -221,7 +222,7 @@ TEST_F(MainScreenTest, TheFirstUnboughtGeneratorOfATabDecidesItsAlert) {
       {{}, "600", "metal", {false, false, false}, "a tab without generators"},
   };
   for (const Case& c : cases) {
-    auto store = std::make_unique<engine::MemoryPreferenceStore>();
+    auto store = StoreWithLevels({});
     for (const auto& [id, level] : c.Levels) store->SetInt(Game::LevelKey(id), level);
     store->SetString(Economy::AmountKey("vimble"), c.Money);
     Start(std::move(store));

@@ -36,6 +36,7 @@ bool IsUnitScale(engine::SceneObject& object) { return object.LocalScale() == en
 class GeneratorRowTest : public ::testing::Test {
  protected:
   void Start(std::unique_ptr<engine::PreferenceStore> store = nullptr) {
+    if (!store) store = StoreWithLevels({});
     content = std::make_unique<SmallWorldContent>(testing::ScreenWorld(), testing::ScreenWorldIcons);
     screen = std::make_unique<ScreenHarness>(content->Path(), std::move(store));
     ASSERT_FALSE(screen->TheGame().StartupFailed()) << screen->TheGame().StartupError();

@@ -33,10 +33,12 @@ inline Sheets ScreenWorld() {
 
 inline const std::vector<std::string> ScreenWorldIcons{"wood", "vimble", "stick", "pebble", "gear", "ghost"};
 
-// A store that holds the given levels (and whatever else the test adds).
+// A store of a player who has finished the first-run tutorial, so that it neither hides
+// buttons nor holds generators back, and who holds the given levels.
 inline std::unique_ptr<engine::MemoryPreferenceStore> StoreWithLevels(
     std::initializer_list<std::pair<const char*, int>> levels) {
   auto store = std::make_unique<engine::MemoryPreferenceStore>();
+  store->SetInt("FinishedTutorial", 1);
   for (const auto& [id, level] : levels) store->SetInt(Game::LevelKey(id), level);
   return store;
 }
