@@ -167,26 +167,16 @@ double TweenManager::Span(const Slot& slot) const {
 
 TweenManager::Place TweenManager::PlaceOf(Property property) {
   switch (property) {
-    case Property::Custom:
-      break;
-    case Property::Position:
-      return {Vector::Position, -1};
-    case Property::PositionX:
-      return {Vector::Position, 0};
-    case Property::PositionY:
-      return {Vector::Position, 1};
-    case Property::PositionZ:
-      return {Vector::Position, 2};
-    case Property::LocalPosition:
-      return {Vector::LocalPosition, -1};
-    case Property::LocalPositionX:
-      return {Vector::LocalPosition, 0};
-    case Property::LocalPositionY:
-      return {Vector::LocalPosition, 1};
-    case Property::LocalPositionZ:
-      return {Vector::LocalPosition, 2};
-    case Property::LocalScale:
-      return {Vector::LocalScale, -1};
+    case Property::Custom: break;
+    case Property::Position: return {Vector::Position, -1};
+    case Property::PositionX: return {Vector::Position, 0};
+    case Property::PositionY: return {Vector::Position, 1};
+    case Property::PositionZ: return {Vector::Position, 2};
+    case Property::LocalPosition: return {Vector::LocalPosition, -1};
+    case Property::LocalPositionX: return {Vector::LocalPosition, 0};
+    case Property::LocalPositionY: return {Vector::LocalPosition, 1};
+    case Property::LocalPositionZ: return {Vector::LocalPosition, 2};
+    case Property::LocalScale: return {Vector::LocalScale, -1};
   }
   assert(false && "a custom property has no place on a scene object");
   return {Vector::Position, -1};
@@ -294,25 +284,38 @@ void TweenManager::GoTo(std::uint32_t index, double position) {
   }
 }
 
-void TweenManager::GoToValue(std::uint32_t index, double position) {
-  Slot* slot = &slots[index];
-  const std::uint32_t generation = slot->Generation;
-  slot->Position = position;
-  if (!TargetAlive(*slot)) {
+TweenManager::Slot* TweenManager::Reach(std::uint32_t index, double position) {
+  Slot& slot = slots[index];
+  slot.Position = position;
+  if (!TargetAlive(slot)) {
     Drop(index);
-    return;
+    return nullptr;
   }
-  if (position < slot->Delay) return;
-  if (!slot->Started) {
-    slot->Started = true;
-    const Values start = Read(*slot);
-    slot = Find(index, generation);
-    if (!slot) return;
-    slot->StartValue = start;
-  }
+  return position < slot.Delay ? nullptr : &slot;
+}
+
+bool TweenManager::PlayedOut(const Slot& slot, double local, double duration) {
+  return duration <= 0 || (slot.Loops >= 0 && local >= duration * slot.Loops);
+}
+
+TweenManager::Slot* TweenManager::TakeStartValue(std::uint32_t index) {
+  Slot* slot = &slots[index];
+  if (slot->Started) return slot;
+  const std::uint32_t generation = slot->Generation;
+  slot->Started = true;
+  const Values start = Read(*slot);
+  slot = Find(index, generation);
+  if (slot) slot->StartValue = start;
+  return slot;
+}
+
+void TweenManager::GoToValue(std::uint32_t index, double position) {
+  if (!Reach(index, position)) return;
+  Slot* slot = TakeStartValue(index);
+  if (!slot) return;
   const double local = position - slot->Delay;
   const double duration = slot->Duration;
-  if (duration <= 0 || (slot->Loops >= 0 && local >= duration * slot->Loops)) {
+  if (PlayedOut(*slot, local, duration)) {
     CompleteNow(index);
     return;
   }
@@ -322,18 +325,13 @@ void TweenManager::GoToValue(std::uint32_t index, double position) {
 }
 
 void TweenManager::GoToSequence(std::uint32_t index, double position) {
-  Slot* slot = &slots[index];
+  Slot* slot = Reach(index, position);
+  if (!slot) return;
   const std::uint32_t generation = slot->Generation;
-  slot->Position = position;
-  if (!TargetAlive(*slot)) {
-    Drop(index);
-    return;
-  }
-  if (position < slot->Delay) return;
   slot->Started = true;
   const double local = position - slot->Delay;
   const double duration = slot->SequenceDuration;
-  if (duration <= 0 || (slot->Loops >= 0 && local >= duration * slot->Loops)) {
+  if (PlayedOut(*slot, local, duration)) {
     CompleteNow(index);
     return;
   }
@@ -398,13 +396,8 @@ void TweenManager::CompleteNow(std::uint32_t index) {
       ++slots[index].CurrentLoop;
     }
   } else {
-    if (!slot->Started) {
-      slot->Started = true;
-      const Values start = Read(*slot);
-      slot = Find(index, generation);
-      if (!slot) return;
-      slot->StartValue = start;
-    }
+    slot = TakeStartValue(index);
+    if (!slot) return;
     // Exactly the end value (a punch's end is where it started), not start + change × 1,
     // which rounding could leave a hair off.
     const Values end = slot->What == Kind::Punch ? slot->StartValue : slot->EndValue;

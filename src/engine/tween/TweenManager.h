@@ -167,6 +167,14 @@ class TweenManager : public std::enable_shared_from_this<TweenManager> {
   void GoTo(std::uint32_t slot, double position);
   void GoToValue(std::uint32_t slot, double position);
   void GoToSequence(std::uint32_t slot, double position);
+  // Moves the slot's position; the slot when it is past its delay with its target alive,
+  // else null (a slot whose target is gone is dropped).
+  Slot* Reach(std::uint32_t slot, double position);
+  // Whether a time past the delay is at or beyond the last loop's end.
+  static bool PlayedOut(const Slot& slot, double local, double duration);
+  // Starts a value tween on its first play by reading its start value; the slot found again
+  // afterwards, or null when the read stopped it.
+  Slot* TakeStartValue(std::uint32_t slot);
   bool ChildrenGoTo(std::uint32_t sequence, std::uint32_t generation, double time);
   void Rewind(std::uint32_t slot);
   void Finish(std::uint32_t slot);
