@@ -58,6 +58,8 @@ void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
     Generator* gen = held.Get();
     if (!gen || !IsOffered(*gen, tabId)) continue;
     engine::SceneObject& made = scene.Instantiate(AddGeneratorEntryTemplate, parent);
+    // Named after its generator, so "Offer_stick/BuyButton" finds the stick's buy button.
+    made.Name = "Offer_" + id;
     auto* entry = made.GetComponent<AddGeneratorEntry>();
     if (!entry) continue;
     entry->Initialize(*gen);
