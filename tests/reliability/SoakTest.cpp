@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -17,7 +18,8 @@
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The address sanitizer's runtime keeps its own count of the bytes in use.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "Figures.h"

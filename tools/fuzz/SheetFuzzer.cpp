@@ -13,6 +13,7 @@
 // SheetError whose single line names the sheet, the line and the column. Anything else, an
 // exception of another kind, a crash, a sanitizer report or an input that takes too long,
 // is a finding. Build and run it with tools/fuzz/run.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -169,6 +170,79 @@ void PrintTally() {
 }
 
 }  // namespace
+
+namespace {
+
+// Cell texts a mutation may put in place of a cell: numbers at the edges of their ranges,
+// words of the flag cells, amounts of known and unknown currencies, nothing.
+const char* const CellTokens[] = {
+    "",      "0",      "-0",     "-1",    "1",     "0.0000001", "1e-45",      "1e-300",      "1e38",
+    "1e39",  "1e308",  "1e309",  "nan",   "inf",   "-inf",      "2147483647", "2147483648",  "-2147483649",
+    "true",  "false",  "TRUE",   " true", "maybe", "vimble:",   "vimble:0",   "vimble:-1",   "wood:1e308",
+    "wood:", ":5",     "nope:1", "wood",  "1.5",   "1,5",       " 2",         "2 ",          "0x10",
+};
+
+// A piece of an input between separators, with the separator that ends it.
+struct Cell {
+  std::string Text;
+  std::string End;  // ",", a line break, a NUL or nothing at the very end
+};
+
+std::vector<Cell> Cells(const std::uint8_t* data, std::size_t size) {
+  std::vector<Cell> cells(1);
+  for (std::size_t index = 0; index < size; ++index) {
+    char c = static_cast<char>(data[index]);
+    if (c == ',' || c == '\n' || c == '\r' || c == '\0') {
+      cells.back().End = std::string(1, c);
+      cells.emplace_back();
+    } else {
+      cells.back().Text += c;
+    }
+  }
+  return cells;
+}
+
+}  // namespace
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+// Half the mutations are libFuzzer's own byte changes; the other half work on whole cells,
+// which is where a sheet's faults live: one cell becomes a token, a copy of another cell, or
+// its own text changed by libFuzzer, and the separators stay where they are.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+  std::uint64_t state = seed * 6364136223846793005ull + 1442695040888963407ull;
+  auto next = [&](std::uint64_t bound) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return bound == 0 ? 0 : (state >> 33) % bound;
+  };
+  if (size == 0 || next(2) == 0) return LLVMFuzzerMutate(data, size, maxSize);
+  std::vector<Cell> cells = Cells(data, size);
+  Cell& target = cells[next(cells.size())];
+  switch (next(3)) {
+    case 0:
+      target.Text = CellTokens[next(std::size(CellTokens))];
+      break;
+    case 1:
+      target.Text = cells[next(cells.size())].Text;
+      break;
+    default: {
+      if (target.Text.empty()) {
+        target.Text = CellTokens[next(std::size(CellTokens))];
+        break;
+      }
+      std::string text = target.Text;
+      text.resize(text.size() + 8);
+      text.resize(LLVMFuzzerMutate(reinterpret_cast<std::uint8_t*>(text.data()), target.Text.size(), text.size()));
+      target.Text = text;
+    }
+  }
+  std::string joined;
+  for (const Cell& cell : cells) joined += cell.Text + cell.End;
+  if (joined.size() > maxSize) return LLVMFuzzerMutate(data, size, maxSize);
+  std::copy(joined.begin(), joined.end(), data);
+  return joined.size();
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetTerminalEnabled(false);
