@@ -14,6 +14,7 @@
 #include "game/core/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
+#include "game/ui/GameUI.h"
 
 namespace game {
 
@@ -130,7 +131,9 @@ void Bot::Run(float time) {
     if (next->CanAffordUpgrade(0)) {
       const double balance = economy->Get(moneyAccount);
       next->Upgrade(0);
-      // The new generator's row joins the main screen here once the main screen exists.
+      // Its row shows on the main screen as after the player's own purchase. Without a main
+      // screen (a headless balance run) there is no row to make.
+      if (GameUI* screen = GameUI::Instance.Get()) screen->SpawnGenerator(*next);
       purchasePlayTimes.push_back({static_cast<double>(totalPlayTime), balance, CountOwnedGenerators()});
     }
     // Once most of the next price is there, levelling would only push the purchase back.

@@ -6,7 +6,7 @@
 // player's own play would. Each purchase is recorded, and Save writes the progress curve.
 //
 // Run is part of every simulation step, offline catch-ups included, so it allocates nothing
-// and looks nothing up by name once its order of generators is known.
+// and, once it knows the roster's order, finds its generators without a look-up by name.
 #pragma once
 
 #include <string>

@@ -8,6 +8,7 @@
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/ui/GameUI.h"
 
 namespace game {
 
@@ -51,9 +52,8 @@ bool Game::Purchase(const std::string& generatorId) {
     engine::Log::Error("Game.Purchase: there is no generator " + generatorId);
     return false;
   }
-  // The main screen's selected upgrade multiplier joins here with the main screen; until
-  // then every purchase buys one level.
-  const float multiplier = 0;
+  // The main screen's selected upgrade multiplier; without a screen one level is bought.
+  const float multiplier = UI ? UI->CurrentUpgradeMultiplier() : 0;
   return found->second->Upgrade(multiplier);
 }
 

@@ -19,6 +19,11 @@ namespace game {
 
 namespace {
 
+// More whole cycles than this in one step are counted by division, not one by one. A step
+// of play never holds nearly so many; only a damaged save or a stage boosted to an all but
+// zero cycle does.
+constexpr float ManyCycles = 1024;
+
 // The number of generator rows on the main screen, which the purchase event reports as the
 // purchase order.
 int CountGeneratorRows() {
@@ -63,11 +68,18 @@ engine::Sprite Generator::Icon() const {
 
 void Generator::FinishCycles() {
   const float cycle = CurrentStage.ProductionSpeed;
-  int count = 0;
-  do {
-    AccumulatedTime -= cycle;
-    ++count;
-  } while (AccumulatedTime >= cycle);
+  double count = 0;
+  if (AccumulatedTime / cycle < ManyCycles) {
+    do {
+      AccumulatedTime -= cycle;
+      ++count;
+    } while (AccumulatedTime >= cycle);
+  } else {
+    // Taking off one cycle at a time would take too long here, or forever once a cycle is
+    // below the precision of so large an accumulated time: the cycles are counted at once.
+    count = std::floor(static_cast<double>(AccumulatedTime) / static_cast<double>(cycle));
+    AccumulatedTime = std::fmod(AccumulatedTime, cycle);
+  }
 
   if (const CurrencyValue* output = CurrentStage.CraftingOutput.get()) {
     Economy->Deposit(*output->Currency,

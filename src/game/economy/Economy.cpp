@@ -6,8 +6,11 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "game/config/Configurations.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
+#include "game/effects/CurrencySprayer.h"
 #include "game/support/NumberText.h"
+#include "game/ui/GameUI.h"
 
 namespace game {
 
@@ -215,8 +218,13 @@ double Economy::SellCurrency(const std::string& currencyId, engine::Ref<engine::
   double value = amount * currency.SellValue;
   Deposit(MoneyCurrency, value);
   if (!sprayRoot) return value;
-  // The money's flight from the sell button to the money counter starts here once the
-  // currency spray joins.
+  // The money flies from the sell button to the money counter.
+  Game* game = Game::Instance.Get();
+  GameUI* ui = game ? game->UI.Get() : nullptr;
+  CurrencySprayer* sprayer = game ? game->CurrencySprayer.Get() : nullptr;
+  if (sprayer && ui && ui->VimbleSprayLerpTarget) {
+    sprayer->Spray(MoneyCurrency, sprayRoot->Position(), ui->VimbleSprayLerpTarget->GetSceneObject().Position(), value);
+  }
   return value;
 }
 

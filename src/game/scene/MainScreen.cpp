@@ -140,9 +140,9 @@ Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, Vector
     if (bound) bound->Hide();
   });
 
-  engine::RectTransform& safe = SafeFrame(root, "Safe");
-  engine::RectTransform& panel = kit::Box(safe.GetSceneObject(), "Panel", kit::Center, {0, 0}, panelSize);
-  kit::Paint(kit::Fill(panel.GetSceneObject(), "Shadow", 0, 10, 0, -10), style::ChocolateDark, 48);
+  // The panel sits in the middle of the screen, well inside any safe area.
+  kit::Paint(kit::Box(root, "PanelShadow", kit::Center, {0, -12}, panelSize), style::Shade, 48);
+  engine::RectTransform& panel = kit::Box(root, "Panel", kit::Center, {0, 0}, panelSize);
   kit::Paint(panel, style::Paper, 48);
   return {&root, &modal, &group, &panel.GetSceneObject()};
 }

@@ -27,7 +27,7 @@ ScreenArt ScreenArt::Load(engine::Resources& resources) {
   art.Add = Faces("add", style::AddGold);
   art.Alert = Faces("add_alert", style::AlertRed);
   art.Close = Faces("close", style::CloseRed);
-  art.Tab = Faces("tab", engine::Color::White());
+  art.Plain = Faces("plain", engine::Color::White());
   for (std::size_t i = 0; i < style::UpgradeMultipliers.size(); ++i) {
     art.Multipliers.push_back(Faces("multiplier_" + std::to_string(i), style::UpgradeMultipliers[i].Colour));
   }

@@ -22,7 +22,8 @@ struct ScreenArt {
   kit::ButtonSprites Add;
   kit::ButtonSprites Alert;
   kit::ButtonSprites Close;
-  kit::ButtonSprites Tab;
+  // A white face, coloured by the image it is drawn with (tab tiles, product tiles).
+  kit::ButtonSprites Plain;
   // One per upgrade multiplier, in the multipliers' order.
   std::vector<kit::ButtonSprites> Multipliers;
   engine::Sprite Lock;

@@ -82,6 +82,7 @@ engine::Label& Text(engine::RectTransform& rect, const std::string& text, const 
   label.Weight = style.Weight;
   label.HorizontalAlign = style.Align;
   label.VerticalAlign = engine::VerticalAlignment::Middle;
+  label.WordWrap = !style.SingleLine;
   if (style.ShrinkTo > 0) {
     label.AutoSize = true;
     label.MinFontSize = style.ShrinkTo;

@@ -63,6 +63,8 @@ struct TextStyle {
   engine::HorizontalAlignment Align = engine::HorizontalAlignment::Left;
   // Shrinks to fit its rectangle, down to this size; 0 keeps the size.
   float ShrinkTo = 0;
+  // Keeps to one line (and shrinks instead of breaking).
+  bool SingleLine = false;
 };
 engine::Label& Text(engine::RectTransform& rect, const std::string& text, const TextStyle& style);
 

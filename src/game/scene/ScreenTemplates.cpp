@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/VerticalLayout.h"
 #include "game/scene/ProduceHint.h"
 #include "game/scene/ScreenKit.h"
 #include "game/scene/ScreenStyle.h"
@@ -31,7 +33,7 @@ using kit::TextStyle;
 constexpr int InputSlots = 3;
 
 const TextStyle OnButton{style::BodyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center,
-                         24};
+                         22, true};
 
 // One input slot: a tinted tile with the producer's icon and the amount a cycle needs in
 // its corner. The first slot carries the "NEEDS" caption above the row of slots, so the
@@ -95,9 +97,11 @@ engine::Template ScreenTemplates::TabPage(const std::string& tabName, const Scre
     page.AddComponent<SafeAreaRect>();
     auto& crafting = page.AddComponent<CraftingCanvas>();
 
-    engine::RectTransform& rows =
-        kit::Fill(page, "Rows", 0, style::TopBarHeight, 0, style::TabBarHeight + style::AddButtonBand);
-    kit::ScrollColumn(rows, style::RowSpacing, style::Margin);
+    // The rows scroll under the add-generator button; the room below the last row lets it
+    // scroll clear of the button.
+    engine::RectTransform& rows = kit::Fill(page, "Rows", 0, style::TopBarHeight, 0, style::TabBarHeight);
+    kit::ScrollColumn(rows, style::RowSpacing, style::Margin).Content->GetSceneObject().GetComponent<engine::VerticalLayout>()
+        ->Padding.Bottom = style::AddButtonBand + 20;
 
     // The add-generator button floats above the tab bar, centred: wide, gold, and marked
     // with a red badge while something in this tab can be bought.
@@ -130,13 +134,13 @@ engine::Template ScreenTemplates::TabButton(const ScreenArt& art) {
     auto& rect = object.AddComponent<engine::RectTransform>();
     rect.SetSizeDelta({230, style::TabBarHeight - 44});
     auto& tab = object.AddComponent<game::TabButton>();
-    kit::PushButton push = kit::Push(rect, art.Tab);
+    kit::PushButton push = kit::Push(rect, art.Plain);
     // The shown tab cannot be pressed; its "disabled" look is the gold of the selected tab.
     push.Button->Colors.Normal = style::TabTile;
     push.Button->Colors.Highlighted = style::TabTile;
     push.Button->Colors.Pressed = style::PaperDeep;
     push.Button->Colors.Disabled = style::TabSelected;
-    push.Button->DisabledSprite = art.Tab.Up;
+    push.Button->DisabledSprite = art.Plain.Up;
 
     engine::SceneObject& face = push.FaceRect->GetSceneObject();
     engine::RectTransform& icon = kit::Box(face, "Icon", kit::Top, {0, 14}, {96, 96});
@@ -177,20 +181,20 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     parts.Children = std::vector<UIChildEntry>{{"root", engine::Ref<engine::Object>(&card)}};
 
     // The product: a big tile that makes one cycle when tapped, with the stock under the icon.
-    engine::RectTransform& produceRect = kit::Box(card, "ProduceButton", kit::TopLeft, {24, 24}, {200, 304});
-    kit::PushButton produce = kit::Push(produceRect, art.Tab);
+    engine::RectTransform& produceRect = kit::Box(card, "ProduceButton", kit::TopLeft, {24, 24}, {184, 304});
+    kit::PushButton produce = kit::Push(produceRect, art.Plain);
     produce.Face->Color = style::NormalColor;
     engine::SceneObject& tile = produce.FaceRect->GetSceneObject();
-    engine::RectTransform& output = kit::Box(tile, "Output", kit::Top, {0, 12}, {180, 196}, kit::Center);
-    engine::RectTransform& outputIcon = kit::Box(output.GetSceneObject(), "Icon", kit::Top, {0, 0}, {132, 132});
-    engine::RectTransform& outputCount = kit::Box(output.GetSceneObject(), "Count", kit::Bottom, {0, 0}, {180, 60});
+    engine::RectTransform& output = kit::Box(tile, "Output", kit::Top, {0, 12}, {168, 196}, kit::Center);
+    engine::RectTransform& outputIcon = kit::Box(output.GetSceneObject(), "Icon", kit::Top, {0, 0}, {128, 128});
+    engine::RectTransform& outputCount = kit::Box(output.GetSceneObject(), "Count", kit::Bottom, {0, 0}, {168, 60});
     row.CraftingOutput.Root = &output.GetSceneObject();
     row.CraftingOutput.Icon = &kit::Picture(outputIcon, {});
     row.CraftingOutput.Count = &kit::Text(outputCount, "0", {44, style::Ink, engine::FontWeight::Bold,
-                                                             engine::HorizontalAlignment::Center, 26});
+                                                             engine::HorizontalAlignment::Center, 26, true});
     row.CraftingOutput.Background = produce.Face;
     row.OutputBackgroundImage = produce.Face;
-    engine::RectTransform& badge = kit::Box(tile, "Badge", kit::Bottom, {0, 24}, {150, 54});
+    engine::RectTransform& badge = kit::Box(tile, "Badge", kit::Bottom, {0, 24}, {140, 54});
     engine::Image& badgeImage = kit::Paint(badge, style::MakeBlue, 27);
     badgeImage.RaycastTarget = false;
     engine::RectTransform& badgeText = kit::Fill(badge.GetSceneObject(), "Caption");
@@ -203,10 +207,11 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     hint.AutomaticColour = style::BuyGreen;
 
     // The middle column: name and level, rate, the cycle's progress, the inputs.
-    constexpr float middle = 248;
-    constexpr float middleWidth = 376;
+    constexpr float middle = 228;
+    constexpr float middleWidth = 360;
+    constexpr float rightWidth = 400;
     row.NameText = &kit::Text(kit::Box(card, "Name", kit::TopLeft, {middle, 22}, {middleWidth, 62}), "",
-                              {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 28});
+                              {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 28, true});
     row.Rate = &kit::Text(kit::Box(card, "Rate", kit::TopLeft, {middle, 84}, {middleWidth, 44}), "",
                           {34, style::HappyColor, engine::FontWeight::Bold});
     row.UpgradeEffect = &kit::Text(kit::Box(card, "UpgradeEffect", kit::TopLeft, {middle, 84}, {middleWidth, 44}), "",
@@ -222,35 +227,37 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     row.ProgressBar = &bar;
 
     for (int i = 0; i < InputSlots; ++i) {
-      row.CraftingInputs.push_back(InputSlot(card, i, {middle + i * 126.0f, 216}, 112, true));
+      row.CraftingInputs.push_back(InputSlot(card, i, {middle + i * 124.0f, 216}, 110, true));
     }
 
     // The right column: upgrade (green), sell (orange), hire a manager (violet).
-    engine::RectTransform& upgradeRect = kit::Box(card, "UpgradeButton", kit::TopRight, {24, 24}, {364, 122});
+    engine::RectTransform& upgradeRect = kit::Box(card, "UpgradeButton", kit::TopRight, {24, 24}, {rightWidth, 122});
     kit::PushButton upgrade = kit::Push(upgradeRect, art.Buy);
     row.UpgradeButtonRoot = &upgradeRect;
     row.UpgradeButton = upgrade.Button;
+    // One line that shrinks for long prices, so the price never breaks away from its icon.
     row.UpgradeCost = &kit::Text(kit::Fill(upgrade.FaceRect->GetSceneObject(), "Caption", 18, 8, 18, 18), "", OnButton);
 
-    engine::RectTransform& sellRect = kit::Box(card, "SellButton", kit::TopRight, {24, 158}, {364, 82});
+    engine::RectTransform& sellRect = kit::Box(card, "SellButton", kit::TopRight, {24, 158}, {rightWidth, 82});
     kit::PushButton sell = kit::Push(sellRect, art.Sell);
     row.SellButtonRoot = &sellRect;
     row.SellButton = sell.Button;
     engine::SceneObject& sellFace = sell.FaceRect->GetSceneObject();
     kit::Text(kit::Box(sellFace, "Caption", kit::Left, {22, 4}, {110, 56}), "SELL",
               {34, style::Cream, engine::FontWeight::Bold});
-    row.SellValue = &kit::Text(kit::Box(sellFace, "Value", kit::Right, {20, 4}, {220, 56}), "",
-                               {34, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Right, 20});
+    row.SellValue = &kit::Text(kit::Box(sellFace, "Value", kit::Right, {20, 4}, {250, 56}), "",
+                               {34, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Right, 20, true});
 
-    engine::RectTransform& managerRoot = kit::Box(card, "Manager", kit::TopRight, {24, 252}, {364, 82});
+    engine::RectTransform& managerRoot = kit::Box(card, "Manager", kit::TopRight, {24, 252}, {rightWidth, 82});
     engine::RectTransform& managerRect = kit::Fill(managerRoot.GetSceneObject(), "ManagerButton");
     kit::PushButton manager = kit::Push(managerRect, art.Hire);
     row.ManagerButtonRoot = &managerRoot.GetSceneObject();
     row.ManagerButton = manager.Button;
-    engine::Label& managerText = kit::Text(kit::Fill(manager.FaceRect->GetSceneObject(), "Caption", 14, 4, 14, 14), "",
-                                           {style::TinyFont, style::Cream, engine::FontWeight::Bold,
+    // Two lines, "Manage:" over the price, as large as the button allows.
+    engine::Label& managerText = kit::Text(kit::Fill(manager.FaceRect->GetSceneObject(), "Caption", 14, 2, 14, 12), "",
+                                           {34, style::Cream, engine::FontWeight::Bold,
                                             engine::HorizontalAlignment::Center, 18});
-    managerText.LineSpacing = 0.95f;
+    managerText.LineSpacing = 0.82f;
     row.ManagerButtonText = &managerText;
 
     row.HardBlockedPunchUpDelay = style::HardBlockedPunchUpDelay;
@@ -289,7 +296,7 @@ engine::Template ScreenTemplates::Offer(const ScreenArt& art) {
         &kit::Picture(kit::Box(output.GetSceneObject(), "Icon", kit::Center, {0, 0}, {112, 112}), {});
 
     entry.NameText = &kit::Text(kit::Box(object, "Name", kit::TopLeft, {198, 20}, {380, 60}), "",
-                                {44, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 26});
+                                {44, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 26, true});
     for (int i = 0; i < InputSlots; ++i) {
       entry.CraftingInputs.push_back(InputSlot(object, i, {198 + i * 104.0f, 116}, 92, false));
     }

@@ -15,15 +15,12 @@ using engine::LogLevel;
 using testing::GameHarness;
 using testing::SmallWorldContent;
 
-class EconomyAccounts : public ::testing::Test {
+class EconomyAccounts : public testing::SmallWorldGame {
  protected:
-  EconomyAccounts() : harness(content.Path()), economy(harness.TheEconomy()) {}
+  EconomyAccounts() : economy(harness.TheEconomy()) {}
 
   Currency& Record(const std::string& id) { return *harness.TheGame().Configs->Currencies.at(id); }
 
-  LogCapture capture;
-  SmallWorldContent content;
-  GameHarness harness;
   Economy& economy;
 };
 

@@ -1,11 +1,18 @@
 // Pictures of the main screen as a player sees it, written into the build folder for a
-// person to look at: the start of a new game and the add-generator dialog, on a phone of
-// the reference shape and on a tall one.
+// person to look at: a new game, the same game a minute of play later, the add-generator
+// dialog, the offline dialog and a game far along, each on a phone of the reference shape
+// and on a tall one. The presses go through the real buttons, so a picture also proves that
+// the buttons a player needs are there and take presses.
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "../ui/ScreenWorld.h"
 #include "ScreenHarness.h"
 #include "engine/runtime/Log.h"
+#include "game/core/Game.h"
+#include "game/support/NumberText.h"
 
 namespace game {
 namespace {
@@ -18,13 +25,74 @@ struct Size {
 };
 constexpr Size Sizes[] = {{540, 960}, {1080, 2340}};
 
-TEST(MainScreenPictures, StartOfANewGame) {
+void ShootAllSizes(ScreenHarness& screen, const std::string& name) {
+  for (Size size : Sizes) screen.Shot(name, size.Width, size.Height);
+}
+
+class MainScreenPictures : public ::testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0); }
   engine::LogCapture capture;
+};
+
+TEST_F(MainScreenPictures, ANewGameAndItsFirstMinute) {
   ScreenHarness screen;
   ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
   screen.Frames(30);
-  for (Size size : Sizes) screen.Shot("main-screen-start", size.Width, size.Height);
-  EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
+  ShootAllSizes(screen, "main-screen-start");
+
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(screen.Press("Row_wood/Card/UpgradeButton"));
+  for (int sale = 0; sale < 10 && screen.TheEconomy().Get("vimble") < 20; ++sale) {
+    screen.Frames(180);
+    ASSERT_TRUE(screen.Press("Row_wood/Card/SellButton"));
+  }
+  ASSERT_TRUE(screen.Press("MainScreen/TopBar/MultiplierButton"));
+  screen.Frames(10);
+  ShootAllSizes(screen, "main-screen-first-minute");
+
+  ASSERT_TRUE(screen.Press("Page_wood/AddGeneratorButton"));
+  screen.Frames(30);
+  ShootAllSizes(screen, "main-screen-dialog");
+}
+
+TEST_F(MainScreenPictures, AGameFarAlongAndTheOfflineDialog) {
+  auto store = std::make_unique<engine::MemoryPreferenceStore>();
+  store->SetInt("FinishedTutorial", 1);
+  const std::pair<const char*, int> levels[] = {{"wood", 112}, {"stick", 64}, {"fiber", 48}, {"plank", 31},
+                                                {"rope", 25}, {"resin", 12}, {"charcoal", 9}, {"mallet", 3},
+                                                {"stone", 14}, {"clay", 6}, {"brick", 2}};
+  for (auto [id, level] : levels) store->SetInt(Game::LevelKey(id), level);
+  store->SetString("vimble_Amount", "987654321");
+  store->SetString("wood_Amount", "123456");
+  store->SetString(Game::ClosedGameTimeKey, NumberText::RoundTrip(testing::GameHarness::StartUtc - 7200));
+  ScreenHarness screen(engine::build::ContentDirectory, std::move(store));
+  ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+  screen.Frames(30);
+  ShootAllSizes(screen, "main-screen-offline-dialog");
+
+  ASSERT_TRUE(screen.Press("IdleProgressDialog/Panel/ContinueButton"));
+  ASSERT_TRUE(screen.Press("MainScreen/TabBar/Tabs/stone"));
+  screen.Frames(30);
+  ShootAllSizes(screen, "main-screen-stone-tab");
+  ASSERT_TRUE(screen.Press("MainScreen/TabBar/Tabs/wood"));
+  screen.Frames(30);
+  ShootAllSizes(screen, "main-screen-wood-tab");
+}
+
+TEST_F(MainScreenPictures, RowsWithEveryPart) {
+  // The small test world drawn with the game's own pictures: manual crafters with their
+  // manager buttons, a missing input and one that runs short.
+  testing::TemporaryFolder folder;
+  testing::WriteContent(folder.Path(), testing::ScreenWorld(), testing::ScreenWorldIcons);
+  std::filesystem::copy(std::filesystem::path(engine::build::ContentDirectory) / "sprites", folder.Path() / "sprites",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  auto store = testing::StoreWithLevels({{"stick", 3}, {"gear", 1}});
+  store->SetString("vimble_Amount", "120");
+  ScreenHarness screen(folder.Path().string(), std::move(store));
+  ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+  screen.TheEconomy().Deposit("wood", 4);
+  screen.Frames(150);
+  ShootAllSizes(screen, "main-screen-row-parts");
 }
 
 }  // namespace

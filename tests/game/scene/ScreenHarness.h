@@ -12,6 +12,9 @@
 #include "engine/BuildConfig.h"
 #include "engine/render/PngRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ui/GameUI.h"
 
@@ -40,6 +43,20 @@ class ScreenHarness {
     return engine::UiSystem::Of(Engine()).PressButton(id) == engine::PressOutcome::Pressed;
   }
   engine::Button* FindButton(const std::string& id) { return engine::UiSystem::Of(Engine()).FindButton(id); }
+
+  // A finger's tap at the centre of a button, delivered by the event system during the next
+  // frame: whatever lies on top at that point gets it.
+  void Tap(const std::string& id) {
+    engine::UiSystem::Of(Engine()).UpdateLayout();
+    engine::Button* button = FindButton(id);
+    ASSERT_NE(button, nullptr) << id;
+    auto* rect = button->GetSceneObject().GetComponent<engine::RectTransform>();
+    const engine::Canvas* canvas = engine::Canvas::Of(button->GetSceneObject());
+    ASSERT_TRUE(rect && canvas) << id;
+    engine::Vector2 at = canvas->View().WorldToScreen(rect->WorldPointAt({0.5f, 0.5f}), Engine().GetScreen());
+    engine::EventSystem::QueueTap(Engine().GetInput(), at);
+    Frames(1);
+  }
 
   // Draws the current state at a screen size and writes it into the tests' output folder.
   std::filesystem::path Shot(const std::string& name, int width, int height) {
