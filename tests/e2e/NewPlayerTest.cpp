@@ -16,6 +16,7 @@
 #include "engine/ui/Label.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorModal.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GeneratorEntry.h"
@@ -63,6 +64,9 @@ TEST(NewPlayer, PlaysTheFirstLoopWithPressesAndFindsItAllAfterTwoHoursAway) {
     EXPECT_FALSE(screen.TheGame().IdleProgressModal->IsOpen()) << "a first start has nothing to report";
     screen.Frames(30);
     Economy& economy = screen.TheEconomy();
+    TutorialManager& tutorial = *screen.TheGame().TutorialManager;
+    EXPECT_FALSE(tutorial.DoneTutorial) << "a new player gets the tutorial";
+    EXPECT_FALSE(screen.Press("Row_wood/Card/SellButton")) << "the tutorial hides the sale until wood is at level 6";
 
     // Raise wood to level 6 with the starting money.
     for (int press = 0; press < 5; ++press) ASSERT_TRUE(screen.Press("Row_wood/Card/UpgradeButton")) << press;
@@ -88,6 +92,7 @@ TEST(NewPlayer, PlaysTheFirstLoopWithPressesAndFindsItAllAfterTwoHoursAway) {
     EXPECT_TRUE(screen.GeneratorById("stick").PlayerOwns);
     EXPECT_FALSE(screen.UI().AddGeneratorModal->Modal->IsOpen());
     screen.Frames(60);
+    EXPECT_TRUE(tutorial.DoneTutorial) << "buying the stick ends the tutorial";
 
     // Save up, then buy several stick levels at once with the whole balance.
     for (int sale = 0; sale < 6; ++sale) {
@@ -122,6 +127,7 @@ TEST(NewPlayer, PlaysTheFirstLoopWithPressesAndFindsItAllAfterTwoHoursAway) {
 
     EXPECT_EQ(screen.GeneratorById("wood").CurrentLevel(), 6);
     EXPECT_EQ(screen.GeneratorById("stick").CurrentLevel(), stickLevel);
+    EXPECT_TRUE(screen.TheGame().TutorialManager->DoneTutorial) << "the tutorial runs once per installation";
     EXPECT_EQ(screen.UI().AllGenerators.count("stick"), 1u) << "the stick's row is back";
     EXPECT_EQ(screen.UI().CurrentUpgradeMultiplierIndex(), 0) << "the multiplier is not saved";
     screen.Frames(30);

@@ -2,6 +2,12 @@
 // once when it is made; `co_await NextFrame{}` resumes it on the next frame, and
 // `co_await WaitUntil{condition}` on the first frame the condition holds (at once when it
 // already holds). The runner resumes waiting routines once per frame.
+//
+// Keep temporaries that own something out of a co_await expression: GCC 12 destroys them a
+// second time when a routine is dropped while waiting there (its owner destroyed, the engine
+// gone). A condition that captures a Ref or a shared_ptr goes into a named wait first:
+//   engine::WaitUntil opened{[modal] { return modal && modal->IsOpen(); }};
+//   co_await opened;
 #pragma once
 
 #include <coroutine>

@@ -16,6 +16,7 @@
 #include "game/progression/StatModifiers.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 
@@ -85,7 +86,8 @@ void Game::RunStartup() {
   if (Pool) SceneObjectPool::Instance = Pool;
   // 14. The time since the last save.
   SimulateIdleProgress();
-  // 15. TutorialManager->TryStartTutorial() joins here with the tutorial.
+  // 15. The first-run tutorial, unless it was finished before.
+  if (TutorialManager) TutorialManager->TryStartTutorial();
 }
 
 void Game::Update() {

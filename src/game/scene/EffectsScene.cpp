@@ -1,10 +1,16 @@
 #include "game/scene/EffectsScene.h"
 
 #include "engine/render/WorldSprite.h"
+#include "engine/runtime/Engine.h"
+#include "engine/storage/Resources.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/effects/CurrencySprayer.h"
 #include "game/effects/SceneObjectPool.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace game {
 
@@ -35,6 +41,40 @@ void TuneCurrencySprayer(CurrencySprayer& sprayer) {
   sprayer.HardMax = 30;
 }
 
+engine::Template MakeTutorialPointerTemplate(engine::Resources& resources) {
+  const engine::Sprite hand = resources.LoadSprite("ui/pointer");
+  return engine::Template("TutorialPointer", [hand](engine::SceneObject& pointer) {
+    // The pointer's own rectangle is a point on the target's pivot; the hand hangs below it.
+    auto& rect = pointer.AddComponent<engine::RectTransform>();
+    rect.SetSizeDelta({0, 0});
+
+    engine::SceneObject& handObject = pointer.GetScene().CreateObject("Hand", &pointer);
+    auto& handRect = handObject.AddComponent<engine::RectTransform>();
+    handRect.SetSizeDelta({150, 150});
+    // The fingertip of the hand sprite, in 0..1 of the sprite from its lower left corner:
+    // with the pivot there, the tip touches whatever the pointer is placed on.
+    handRect.SetPivot({0.38f, 0.91f});
+    handRect.SetAnchoredPosition({0, 0});
+    auto& image = handObject.AddComponent<engine::Image>();
+    image.Sprite = hand;
+    image.PreserveAspect = true;
+    // A pointer must never take the press meant for the button under it.
+    image.RaycastTarget = false;
+    if (!hand) {
+      image.Color = {1.0f, 0.8f, 0.2f, 0.9f};
+      image.CornerRadius = 30;
+    }
+
+    // A gentle tap: down and away from the target, then back onto it, forever.
+    engine::Sequence tap = engine::Tweens::NewSequence();
+    tap.SetTarget(handObject);
+    tap.Append(engine::Tweens::LocalMoveY(handObject, -30, 0.45f).SetEase(engine::Ease::InOutSine));
+    tap.Append(engine::Tweens::LocalMoveY(handObject, 0, 0.45f).SetEase(engine::Ease::InOutSine));
+    tap.AppendInterval(0.15f);
+    tap.SetLoops(-1);
+  });
+}
+
 EffectsSceneParts BuildEffectsScene(engine::Scene& scene, Game& game) {
   scene.BeginBuild();
   engine::SceneObject& root = scene.CreateObject("Effects");
@@ -43,10 +83,16 @@ EffectsSceneParts BuildEffectsScene(engine::Scene& scene, Game& game) {
   sprayer.CurrencyObjectTemplate = MakeCurrencyIconTemplate();
   TuneCurrencySprayer(sprayer);
 
+  engine::SceneObject& tutorialObject = scene.CreateObject("Tutorial");
+  auto& tutorial = tutorialObject.AddComponent<TutorialManager>();
+  tutorial.PointerTemplate = MakeTutorialPointerTemplate(engine::Engine::Current().GetResources());
+
   game.Pool = &pool;
   game.CurrencySprayer = &sprayer;
+  game.TutorialManager = &tutorial;
   scene.EndBuild();
-  return {engine::Ref<SceneObjectPool>(pool), engine::Ref<game::CurrencySprayer>(sprayer)};
+  return {engine::Ref<SceneObjectPool>(pool), engine::Ref<game::CurrencySprayer>(sprayer),
+          engine::Ref<TutorialManager>(tutorial)};
 }
 
 }  // namespace game

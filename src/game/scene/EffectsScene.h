@@ -17,19 +17,25 @@ namespace game {
 class CurrencySprayer;
 class Game;
 class SceneObjectPool;
+class TutorialManager;
 
 struct EffectsSceneParts {
   engine::Ref<SceneObjectPool> Pool;
   engine::Ref<game::CurrencySprayer> CurrencySprayer;
+  engine::Ref<game::TutorialManager> TutorialManager;
 };
 
-// Makes the root object "Effects" (at the world origin) with the pool and the spray, tunes
-// the spray and sets the game's Pool and CurrencySprayer.
+// Makes the root object "Effects" (at the world origin) with the pool and the spray, and
+// the object "Tutorial" with the tutorial; tunes them and sets the game's Pool,
+// CurrencySprayer and TutorialManager. Sprites come from the running engine's resources.
 EffectsSceneParts BuildEffectsScene(engine::Scene& scene, Game& game);
 
 // A world sprite one world unit across; the spray sets its sprite and colour per flight.
 engine::Template MakeCurrencyIconTemplate();
 // The spray's look: how far the icons spring, how long they fly, how many a sale shows.
 void TuneCurrencySprayer(CurrencySprayer& sprayer);
+// The tutorial's hand: a UI image whose fingertip sits on the pointed-at pivot and taps
+// towards it forever. Without the sprite (missing content) it is a plain marker of a colour.
+engine::Template MakeTutorialPointerTemplate(engine::Resources& resources);
 
 }  // namespace game

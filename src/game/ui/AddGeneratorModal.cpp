@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/core/Generator.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GeneratorEntry.h"
@@ -19,9 +20,11 @@ namespace game {
 namespace {
 
 // Whether the first-run tutorial is over, which lets the dialog offer the generators it
-// holds back. The tutorial's flag is read here once the tutorial joins the game; until then
-// there is no tutorial to wait for.
-bool TutorialDone() { return true; }
+// holds back. A game without a tutorial has none to wait for.
+bool TutorialDone() {
+  const TutorialManager* tutorial = Game::Instance ? Game::Instance->TutorialManager.Get() : nullptr;
+  return !tutorial || tutorial->DoneTutorial;
+}
 
 // Whether some owned generator makes this very currency (the same record, not an equal id).
 bool MadeByOwnedGenerator(const Currency* currency) {

@@ -18,6 +18,7 @@
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
 #include "game/support/Util.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/CraftingCanvas.h"
 #include "game/ui/DisplayNumber.h"
 #include "game/ui/GeneratorEntry.h"
@@ -30,9 +31,11 @@ namespace {
 // The object names that make the screen's buttons and rows easy to find by path.
 std::string RowName(const std::string& generatorId) { return "Row_" + generatorId; }
 
-// Whether the first-run tutorial decides about the add-generator buttons for now. The
-// tutorial's flag is read here once the tutorial joins the game; until then it never does.
-bool TutorialHasAddGeneratorButton() { return false; }
+// Whether the first-run tutorial decides about the add-generator buttons for now.
+bool TutorialHasAddGeneratorButton() {
+  const TutorialManager* tutorial = Game::Instance ? Game::Instance->TutorialManager.Get() : nullptr;
+  return tutorial && tutorial->AuthorityOverAddGenButton;
+}
 
 engine::Button* TabButtonButton(const GameUI::TabData& tab) {
   TabButton* button = tab.Button.Get();

@@ -7,9 +7,14 @@
 
 #include <cmath>
 
+#include "../scene/ScreenHarness.h"
 #include "EffectsWorld.h"
 #include "engine/render/WorldSprite.h"
 #include "engine/runtime/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/GeneratorEntry.h"
 
 namespace game {
 namespace {
@@ -208,6 +213,34 @@ TEST_F(CurrencySprayerTest, AnUnknownCurrencyReportsTheLookupAndGivesTheIconsBac
             std::vector<std::string>{"Error getting value from dictionary. Key: gold"});
   EXPECT_TRUE(ActiveIcons().empty());
   EXPECT_EQ(world.FreeIcons(), 30);
+}
+
+TEST(CurrencySpraySale, ASoldStockFliesFromTheSellButtonToTheMoneyCounter) {
+  engine::LogCapture capture;
+  SmallWorldContent content;
+  auto store = std::make_unique<engine::MemoryPreferenceStore>();
+  store->SetInt(TutorialManager::FinishedTutorialKey, 1);  // the sell button is shown from the start
+  testing::ScreenHarness screen(content.Path(), std::move(store));
+  ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+  // 50 wood at 1 each on top of the 10 to start with: 50 / 60 of the balance, 5 + 20 x 0.833.
+  screen.TheEconomy().Account["wood"] = 50;
+  screen.Frames(2);  // the row takes in the stock and offers the sale
+  CurrencySprayer& sprayer = *screen.TheGame().CurrencySprayer;
+  const Vector3 from = screen.UI().AllGenerators.at("wood")->SellButtonRoot->GetSceneObject().Position();
+  const Vector3 to = screen.UI().VimbleSprayLerpTarget->GetSceneObject().Position();
+
+  ASSERT_TRUE(screen.Press("Row_wood/Card/SellButton")) << ::testing::PrintToString(capture.Messages(engine::LogLevel::Warning));
+  std::vector<Ref<SceneObject>> icons = sprayer.poolObjectsNonAlloc;
+  ASSERT_EQ(icons.size(), 21u);
+  for (const Ref<SceneObject>& icon : icons) EXPECT_EQ(icon->Position(), from);
+
+  screen.Frames(90);  // 1.5 s, longer than the longest spring and flight
+  for (const Ref<SceneObject>& icon : icons) {
+    EXPECT_FALSE(icon->ActiveSelf());
+    EXPECT_NEAR(icon->Position().X, to.X, 1e-4f);
+    EXPECT_NEAR(icon->Position().Y, to.Y, 1e-4f);
+  }
+  EXPECT_EQ(screen.TheGame().Pool->FindPool(sprayer.CurrencyObjectTemplate)->Objects.size(), 30u);
 }
 
 }  // namespace

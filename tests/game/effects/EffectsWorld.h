@@ -1,5 +1,5 @@
-// The real game scene on a fake clock with the effects' part built into it, so that Game's
-// start-up prepares the pool and publishes it exactly as it does in play.
+// The real game scene on a fake clock, with handy reach into its effects: the pool and the
+// spray that Game's start-up prepared and published exactly as in play.
 #pragma once
 
 #include <memory>
@@ -18,12 +18,8 @@ class EffectsWorld {
     options.TimeSource = clock;
     options.ContentDirectory = contentDirectory;
     engineInstance = std::make_unique<engine::Engine>(std::move(options));
-    engine::Scene& scene = engineInstance->GetScene();
-    // One outer build scope: Game wakes, and runs its start-up, only once the effects are wired.
-    scene.BeginBuild();
     game = BuildGameScene(*engineInstance, GameSceneOptions{contentDirectory});
-    parts = BuildEffectsScene(scene, *game);
-    scene.EndBuild();
+    parts = {game->Pool, game->CurrencySprayer, game->TutorialManager};
   }
 
   engine::Engine& Engine() { return *engineInstance; }

@@ -96,7 +96,7 @@ TEST(MainScreenScene, TheOfflineDialogTellsWhatWasMadeAndStepsAsideWhenClosed) {
   store->SetInt(Game::ManagedKey("wood"), 1);
   store->SetString(Game::ClosedGameTimeKey, NumberText::RoundTrip(testing::GameHarness::StartUtc - 7200));
   LogCapture capture;
-  ScreenHarness screen(content.Path(), std::move(store));
+  ScreenHarness screen(content.Path(), testing::PastTheTutorial(std::move(store)));
   ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
   screen.Frames(30);
 

@@ -64,7 +64,7 @@ class MainScreenTest : public ::testing::Test {
   void Start(std::unique_ptr<engine::PreferenceStore> store = nullptr, const testing::Sheets& sheets = testing::ScreenWorld()) {
     if (!store) store = StoreWithLevels({});
     content = std::make_unique<SmallWorldContent>(sheets, testing::ScreenWorldIcons);
-    screen = std::make_unique<ScreenHarness>(content->Path(), std::move(store));
+    screen = std::make_unique<ScreenHarness>(content->Path(), testing::PastTheTutorial(std::move(store)));
     ASSERT_FALSE(screen->TheGame().StartupFailed()) << screen->TheGame().StartupError();
   }
   GameUI& UI() { return screen->UI(); }

@@ -38,7 +38,7 @@ class GeneratorRowTest : public ::testing::Test {
   void Start(std::unique_ptr<engine::PreferenceStore> store = nullptr) {
     if (!store) store = StoreWithLevels({});
     content = std::make_unique<SmallWorldContent>(testing::ScreenWorld(), testing::ScreenWorldIcons);
-    screen = std::make_unique<ScreenHarness>(content->Path(), std::move(store));
+    screen = std::make_unique<ScreenHarness>(content->Path(), testing::PastTheTutorial(std::move(store)));
     ASSERT_FALSE(screen->TheGame().StartupFailed()) << screen->TheGame().StartupError();
     screen->Frames(1);
   }

@@ -43,4 +43,12 @@ inline std::unique_ptr<engine::MemoryPreferenceStore> StoreWithLevels(
   return store;
 }
 
+// The main screen's own rules are tested on a game past the first-run tutorial, which would
+// otherwise hide the wood row's sell button and the add-generator button for a while.
+inline std::unique_ptr<engine::PreferenceStore> PastTheTutorial(std::unique_ptr<engine::PreferenceStore> store) {
+  if (!store) store = std::make_unique<engine::MemoryPreferenceStore>();
+  store->SetInt("FinishedTutorial", 1);
+  return store;
+}
+
 }  // namespace game::testing

@@ -1,0 +1,67 @@
+// TutorialManager: guides a new player through the first loop of the game in four steps:
+// upgrade wood, sell wood, open the add-generator dialog, buy the stick generator. At each
+// step a pointer sits on the one button to press and the buttons not yet part of the lesson
+// are hidden. The steps advance by themselves when the game state shows the player did what
+// was asked. Finishing stores "FinishedTutorial", and every later start skips the tutorial.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game {
+
+class TutorialManager : public engine::Component {
+ public:
+  static constexpr const char* FinishedTutorialKey = "FinishedTutorial";
+  // The tutorial's fixed cast.
+  static constexpr const char* WoodId = "wood";
+  static constexpr const char* StickId = "stick";
+  static constexpr const char* WoodTab = "wood";
+  // Step 1 ends once wood is above this level; step 2 once this much money is held.
+  static constexpr int WoodLevelToReach = 5;
+  static constexpr double MoneyToReach = 20;
+
+  // The pointer placed for one target rectangle. The entry stays after HidePointer, holding
+  // a destroyed pointer, until ShowPointer for the same rectangle replaces it.
+  struct PointerEntry {
+    engine::Ref<engine::RectTransform> Target;
+    engine::Ref<engine::SceneObject> Pointer;
+  };
+
+  // Finished, now or in an earlier run. While false, the add-generator dialog leaves out
+  // generators hidden in the tutorial.
+  bool DoneTutorial = false;
+  // While true, the tutorial and not the main screen decides whether the add-generator
+  // button is shown.
+  bool AuthorityOverAddGenButton = false;
+  // The pointer (hand) shown on the button to press; its look and motion are the template's.
+  engine::Template PointerTemplate;
+  // Entries in the order their rectangles were first pointed at. Not a hashed map: a
+  // destroyed rectangle must still be found (as empty) rather than break the lookup.
+  std::vector<PointerEntry> PointerMap;
+
+  // Starts the tutorial unless it was finished before; true when it was started. The first
+  // step is set up before this returns.
+  bool TryStartTutorial();
+  // Places a pointer on rect (or on the target its TutorialPointerReceiver names).
+  void ShowPointer(const engine::Ref<engine::RectTransform>& rect);
+  // Destroys the pointer placed for rect. For a rectangle that is gone, destroys the
+  // pointers left behind by every rectangle that is gone.
+  void HidePointer(const engine::Ref<engine::RectTransform>& rect);
+
+  // The entry for rect, or nullptr.
+  PointerEntry* FindPointer(const engine::RectTransform* rect);
+
+ private:
+  engine::Routine TutorialSteps();
+  // The wait of each step: over at once when check already holds, else tested once a frame.
+  static engine::WaitUntil WaitUntil(std::function<bool()> check);
+};
+
+}  // namespace game
