@@ -84,6 +84,16 @@ Sprite Resources::LoadSprite(const std::string& path) {
   auto cached = cache.find(path);
   if (cached != cache.end()) return cached->second;
   Sprite sprite;
+  // Sprite paths come from the sheets, which designers edit by hand: a path may only name a
+  // file inside the sprites folder, never climb out of it or start from the root.
+  fs::path relative(path);
+  bool climbs = false;
+  for (const fs::path& part : relative) climbs = climbs || part == "..";
+  if (relative.is_absolute() || relative.has_root_name() || climbs) {
+    Log::Warning("Resources: the sprite path '" + path + "' leaves the sprites folder; no sprite is loaded");
+    cache.emplace(path, sprite);
+    return sprite;
+  }
   for (const char* extension : {".png", ".svg"}) {
     fs::path file = fs::path(contentDirectory) / "sprites" / (path + extension);
     std::error_code error;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/runtime/Log.h"
 #include "engine/storage/Resources.h"
 
 using namespace engine;
@@ -46,4 +47,13 @@ TEST(ResourcesTest, SpritesLoadByFolderAndPathAndMissingIsEmpty) {
   EXPECT_TRUE(missing.IsEmpty());
   EXPECT_EQ(missing.Width(), 0);
   EXPECT_TRUE(resources.LoadAllSprites("Nowhere").empty());
+
+  // A path from a sheet cannot reach outside the sprites folder, even to a real image.
+  ASSERT_TRUE(WriteAllLines((folder / "outside.svg").string(),
+                            {"<svg xmlns='http://www.w3.org/2000/svg' width='2' height='2'><rect width='2' height='2'/></svg>"}));
+  LogCapture capture;
+  EXPECT_TRUE(resources.LoadSprite("../outside").IsEmpty());
+  EXPECT_TRUE(resources.LoadSprite("currencies/../../outside").IsEmpty());
+  EXPECT_TRUE(resources.LoadSprite((folder / "outside").string()).IsEmpty());
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 3);
 }
