@@ -70,3 +70,29 @@ TEST(RoutineTest, AnErrorInsideARoutineIsLoggedAndEndsIt) {
   EXPECT_TRUE(capture.Contains("Routine stopped by an error: boom"));
   EXPECT_EQ(engine.GetRoutines().Count(), 0);
 }
+
+// A routine dropped while it waits must release what its wait holds exactly once. The wait
+// is named, as the engine's routines must write a wait whose condition owns something.
+TEST(RoutineTest, DroppingAWaitingRoutineReleasesItsWaitOnce) {
+  auto held = std::make_shared<int>(7);
+  std::weak_ptr<int> watch = held;
+  bool cleanedUp = false;
+  {
+    Engine engine;
+    auto body = [](std::shared_ptr<int> owned, bool& cleanedUp) -> Routine {
+      struct Cleanup {
+        bool& Flag;
+        ~Cleanup() { Flag = true; }
+      } cleanup{cleanedUp};
+      WaitUntil zero{[owned] { return *owned == 0; }};
+      co_await zero;
+      *owned = 1;  // never reached: the routine is dropped while it waits
+    };
+    engine.GetRoutines().Start(body(held, cleanedUp));
+    held.reset();
+    engine.RunFrame(0.016);
+    EXPECT_FALSE(watch.expired()) << "the waiting routine still holds its condition";
+  }
+  EXPECT_TRUE(cleanedUp) << "the routine's locals are destroyed when it is dropped";
+  EXPECT_TRUE(watch.expired()) << "and so is everything its wait held, once";
+}
