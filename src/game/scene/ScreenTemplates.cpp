@@ -108,6 +108,7 @@ engine::Template ScreenTemplates::TabPage(const std::string& tabName, const Scre
     engine::RectTransform& addRoot = kit::Box(page, "AddGeneratorButton", kit::Bottom,
                                               {0, style::TabBarHeight + 18}, {660, 126}, kit::Center);
     kit::PushButton add = kit::Push(addRoot, art.Add);
+    kit::PointerBelow(add);
     engine::RectTransform& caption = kit::Fill(add.FaceRect->GetSceneObject(), "Caption", 24, 6, 24, 16);
     kit::Text(caption, "+  New crafter", {44, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 28});
     engine::RectTransform& alert = kit::Box(addRoot.GetSceneObject(), "Alert", kit::TopRight, {-14, -22}, {72, 72}, kit::Center);
@@ -233,6 +234,7 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     // The right column: upgrade (green), sell (orange), hire a manager (violet).
     engine::RectTransform& upgradeRect = kit::Box(card, "UpgradeButton", kit::TopRight, {24, 24}, {rightWidth, 122});
     kit::PushButton upgrade = kit::Push(upgradeRect, art.Buy);
+    kit::PointerBelow(upgrade);
     row.UpgradeButtonRoot = &upgradeRect;
     row.UpgradeButton = upgrade.Button;
     // One line that shrinks for long prices, so the price never breaks away from its icon.
@@ -240,6 +242,7 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
 
     engine::RectTransform& sellRect = kit::Box(card, "SellButton", kit::TopRight, {24, 158}, {rightWidth, 82});
     kit::PushButton sell = kit::Push(sellRect, art.Sell);
+    kit::PointerBelow(sell);
     row.SellButtonRoot = &sellRect;
     row.SellButton = sell.Button;
     engine::SceneObject& sellFace = sell.FaceRect->GetSceneObject();
@@ -303,6 +306,7 @@ engine::Template ScreenTemplates::Offer(const ScreenArt& art) {
 
     engine::RectTransform& buyRect = kit::Box(object, "BuyButton", kit::Right, {22, 0}, {300, 132});
     kit::PushButton buy = kit::Push(buyRect, art.Buy);
+    kit::PointerBelow(buy);
     entry.Button = buy.Button;
     entry.ButtonRoot = &buyRect;
     entry.CostText = &kit::Text(kit::Fill(buy.FaceRect->GetSceneObject(), "Caption", 14, 8, 14, 18), "", OnButton);

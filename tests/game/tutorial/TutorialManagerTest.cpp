@@ -3,6 +3,7 @@
 // middle, and a content that lacks what the tutorial needs.
 
 #include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialPointerReceiver.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,12 @@ class TutorialView {
       if (!entry.Pointer) continue;
       ++live;
       const RectTransform* target = entry.Target.Get();
-      EXPECT_EQ(entry.Pointer->GetParent(), target ? &target->GetSceneObject() : nullptr);
+      // The pointer hangs from the button, or from the spot the button's receiver names.
+      const engine::SceneObject* holder = target ? &target->GetSceneObject() : nullptr;
+      if (auto* receiver = target ? target->GetComponent<TutorialPointerReceiver>() : nullptr) {
+        if (RectTransform* spot = receiver->PointerTarget().Get()) holder = &spot->GetSceneObject();
+      }
+      EXPECT_EQ(entry.Pointer->GetParent(), holder);
       if (target == &Upgrade()) found = "upgrade";
       else if (target == &Sell()) found = "sell";
       else if (target == &AddGenerator()) found = "add";

@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/AddGeneratorModal.h"
 #include "game/ui/CraftingCanvas.h"
@@ -233,6 +234,26 @@ TEST_F(MainScreenTest, TheFirstUnboughtGeneratorOfATabDecidesItsAlert) {
     EXPECT_EQ(state.TabAlert, c.Expected.TabAlert) << c.Why;
     screen.reset();
   }
+}
+
+TEST_F(MainScreenTest, WhileTheTutorialHoldsTheAddButtonsTheAlertsStillFollowTheMoney) {
+  // A new player's game: the tutorial has the add-generator buttons until its third step.
+  content = std::make_unique<SmallWorldContent>(testing::ScreenWorld(), testing::ScreenWorldIcons);
+  auto store = std::make_unique<engine::MemoryPreferenceStore>();
+  store->SetString(Economy::AmountKey("vimble"), "600");
+  screen = std::make_unique<ScreenHarness>(content->Path(), std::move(store));
+  ASSERT_TRUE(screen->TheGame().TutorialManager->AuthorityOverAddGenButton);
+  screen->Frames(2);
+  for (const char* name : {"wood", "stone"}) {
+    AlertState state = AlertOf(Tab(name));
+    EXPECT_FALSE(state.ButtonShown) << name;
+    EXPECT_TRUE(state.PageAlert) << name << ": the stick and the pebble can be paid";
+  }
+  EXPECT_TRUE(AlertOf(Tab("stone")).TabAlert);
+
+  screen->TheGame().TutorialManager->AuthorityOverAddGenButton = false;
+  screen->Frames(1);
+  EXPECT_TRUE(AlertOf(Tab("stone")).ButtonShown) << "the screen decides again";
 }
 
 TEST_F(MainScreenTest, AlertsKeepTheirStateOnceATabHasNothingLeftToBuy) {
