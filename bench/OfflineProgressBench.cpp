@@ -2,15 +2,18 @@
 // with the shipped content, for a new game and for a late game in which every generator is
 // owned at level 50 and managed. Beside it, in the same run, the floor: a loop doing only
 // the single-precision additions and comparisons that any fixed-step simulation of the same
-// generators must do. Each figure is printed beside its target.
+// generators must do. The two are timed in turns, so a change in the machine's load falls
+// on both, and the fastest of the turns is the figure. The steps' heap allocations are
+// counted over one hour of simulation.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "AllocationCounter.h"
+#include "BenchSupport.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/scene/GameScene.h"
@@ -23,14 +26,13 @@ constexpr double TargetRatioToFloor = 3.0;
 
 enum class GameState { New, Late };
 
-// A started game on a fake clock, with the shutdown time set one cap ago.
+// A started game on a fake clock, with the shipped content.
 struct World {
   std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>();
   std::unique_ptr<engine::Engine> engine;
   engine::Ref<game::Game> game;
 
   explicit World(GameState state) {
-    engine::Log::SetTerminalEnabled(false);
     engine::EngineOptions options;
     options.TimeSource = clock;
     engine = std::make_unique<engine::Engine>(std::move(options));
@@ -46,6 +48,7 @@ struct World {
     }
   }
 
+  // The stored shutdown time one cap ago, so that the next offline catch-up runs the cap.
   void ArmOfflineSpan() {
     char text[64];
     std::snprintf(text, sizeof text, "%.17g", clock->UtcSecondsNow() - OfflineSeconds);
@@ -53,45 +56,19 @@ struct World {
   }
 };
 
-void ReportAgainstTargets(benchmark::State& state, double milliseconds, double allocations) {
-  state.counters["ms_per_sim_s"] = milliseconds / OfflineSeconds;
-  state.counters["target_ms_per_sim_s"] = TargetMillisecondsPerSimulatedSecond;
-  state.counters["allocations"] = allocations;
-}
-
-void OfflineProgress(benchmark::State& state, GameState which) {
-  World world(which);
-  double totalMilliseconds = 0;
-  std::size_t allocations = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    world.ArmOfflineSpan();
-    state.ResumeTiming();
-    auto started = std::chrono::steady_clock::now();
-    world.game->SimulateIdleProgress();
-    totalMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  }
-  double milliseconds = totalMilliseconds / static_cast<double>(state.iterations());
-  // The steps themselves must not allocate; the offline report around them may (its log lines).
-  {
-    bench::AllocationScope scope;
-    world.game->Simulate(3600.0, game::Game::TickRate);
-    allocations = scope.Allocations();
-  }
-  ReportAgainstTargets(state, milliseconds, static_cast<double>(allocations));
-}
-
 // The floor: the same generators, the same number of steps, nothing but an accumulator
 // addition and a comparison per generator and step (and a subtraction on a finished cycle).
-void OfflineFloor(benchmark::State& state, GameState which) {
-  World world(which);
-  std::vector<float> speeds;
-  for (auto& generator : world.game->GeneratorsList) {
-    if (generator->PlayerOwns) speeds.push_back(generator->CurrentStage.ProductionSpeed);
+class Floor {
+ public:
+  explicit Floor(const game::Game& game) {
+    for (const auto& generator : game.GeneratorsList) {
+      if (generator->PlayerOwns) speeds.push_back(generator->CurrentStage.ProductionSpeed);
+    }
+    accumulated.assign(speeds.size(), 0.0f);
   }
-  std::vector<float> accumulated(speeds.size(), 0.0f);
-  const long long steps = static_cast<long long>(OfflineSeconds / static_cast<double>(game::Game::TickRate));
-  for (auto _ : state) {
+
+  void Run() {
+    const long long steps = static_cast<long long>(OfflineSeconds / static_cast<double>(game::Game::TickRate));
     long long cycles = 0;
     for (long long step = 0; step < steps; ++step) {
       for (size_t i = 0; i < speeds.size(); ++i) {
@@ -105,12 +82,71 @@ void OfflineFloor(benchmark::State& state, GameState which) {
     benchmark::DoNotOptimize(cycles);
     benchmark::DoNotOptimize(accumulated.data());
   }
-  state.counters["generators"] = static_cast<double>(speeds.size());
+
+  size_t Generators() const { return speeds.size(); }
+
+ private:
+  std::vector<float> speeds;
+  std::vector<float> accumulated;
+};
+
+void OfflineProgress(benchmark::State& state, GameState which, int order, const char* name) {
+  World world(which);
+  Floor floor(*world.game);
+  // One untimed turn of each first, so that no timed turn pays for cold caches.
+  world.ArmOfflineSpan();
+  world.game->SimulateIdleProgress();
+  floor.Run();
+
+  bench::Fastest progress;
+  bench::Fastest floorTime;
+  for (auto _ : state) {
+    world.ArmOfflineSpan();
+    double started = bench::ThreadCpuSeconds();
+    world.game->SimulateIdleProgress();
+    progress.Add(bench::ThreadCpuSeconds() - started);
+
+    started = bench::ThreadCpuSeconds();
+    floor.Run();
+    floorTime.Add(bench::ThreadCpuSeconds() - started);
+  }
+
+  // The steps themselves must not allocate; the offline report around them may (its log lines).
+  std::size_t allocations = 0;
+  {
+    bench::AllocationScope scope;
+    world.game->Simulate(3600.0, game::Game::TickRate);
+    allocations = scope.Allocations();
+  }
+
+  const double milliseconds = progress.Milliseconds();
+  const double perSimulatedSecond = milliseconds / OfflineSeconds;
+  const double ratio = milliseconds / floorTime.Milliseconds();
+  state.counters["fastest_ms"] = milliseconds;
+  state.counters["floor_ms"] = floorTime.Milliseconds();
+  state.counters["ratio"] = ratio;
+  state.counters["allocations"] = static_cast<double>(allocations);
+
+  // Only the late game carries targets; the new game is there to show what a step costs
+  // when almost nothing is owned.
+  const bool late = which == GameState::Late;
+  bench::Record({order, name,
+                 bench::Format("%.1f ms for 21600 s = %.5f ms per simulated s", milliseconds, perSimulatedSecond),
+                 late ? "<= 0.01 ms per simulated s" : "",
+                 late ? std::optional<bool>(perSimulatedSecond <= TargetMillisecondsPerSimulatedSecond) : std::nullopt});
+  bench::Record({order + 1, "",
+                 bench::Format("floor %.1f ms (%zu generators), ratio %.2f", floorTime.Milliseconds(),
+                               floor.Generators(), ratio),
+                 late ? "ratio <= 3" : "", late ? std::optional<bool>(ratio <= TargetRatioToFloor) : std::nullopt});
+  bench::Record({order + 2, "", bench::Format("%zu heap allocations in 1 h of steps", allocations), "0",
+                 allocations == 0});
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(OfflineProgress, NewGame, GameState::New)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(OfflineFloor, NewGame, GameState::New)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(OfflineProgress, LateGame, GameState::Late)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(OfflineFloor, LateGame, GameState::Late)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(OfflineProgress, LateGame, GameState::Late, 10, "offline progress, late game")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
+BENCHMARK_CAPTURE(OfflineProgress, NewGame, GameState::New, 20, "offline progress, new game")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);

@@ -10,23 +10,32 @@ namespace app {
 
 namespace {
 
-engine::SceneObject* FindByName(engine::SceneObject& at, const std::string& name, bool activeOnly) {
+}  // namespace
+
+// The first object named like the path's first part (active ones first) that holds the
+// rest of the path below it.
+engine::SceneObject* FindByPathTail(engine::SceneObject& at, const std::string& first, const std::string& rest,
+                                    bool activeOnly) {
   for (int i = 0; i < at.ChildCount(); ++i) {
     engine::SceneObject& child = at.GetChild(i);
     if (child.IsDestroyed()) continue;
-    if (child.Name == name && (!activeOnly || child.ActiveInHierarchy())) return &child;
-    if (engine::SceneObject* found = FindByName(child, name, activeOnly)) return found;
+    if (child.Name == first) {
+      engine::SceneObject* found = rest.empty() ? &child : child.Find(rest);
+      if (found && (!activeOnly || found->ActiveInHierarchy())) return found;
+    }
+    if (engine::SceneObject* found = FindByPathTail(child, first, rest, activeOnly)) return found;
   }
   return nullptr;
 }
 
-}  // namespace
-
 engine::SceneObject* FindById(engine::Engine& engine, const std::string& id) {
   engine::Scene& scene = engine.GetScene();
   if (engine::SceneObject* byPath = scene.Find(id)) return byPath;
-  if (engine::SceneObject* active = FindByName(scene.RootHolder(), id, true)) return active;
-  return FindByName(scene.RootHolder(), id, false);
+  size_t slash = id.find('/');
+  std::string first = id.substr(0, slash);
+  std::string rest = slash == std::string::npos ? "" : id.substr(slash + 1);
+  if (engine::SceneObject* active = FindByPathTail(scene.RootHolder(), first, rest, true)) return active;
+  return FindByPathTail(scene.RootHolder(), first, rest, false);
 }
 
 PressResult QueuePress(engine::Engine& engine, const std::string& id) {

@@ -12,8 +12,9 @@ class SceneObject;
 
 namespace app {
 
-// The object an id names: a path of names from a root ("Game/MainScreen/TopBar/Multiplier"),
-// or else the first active object of that name, then any object of that name, depth first.
+// The object an id names: a path of names from a root ("MainScreen/TopBar/MultiplierButton"),
+// or the end of one ("Row_wood/Card/UpgradeButton", "MultiplierButton"): the first match
+// that is active, else the first match at all, depth first.
 engine::SceneObject* FindById(engine::Engine& engine, const std::string& id);
 
 struct PressResult {

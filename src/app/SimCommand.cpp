@@ -78,6 +78,7 @@ Simulation::Simulation(const SimSettings& givenSettings) : settings(givenSetting
   options.RandomSeed = settings.Seed;
   game::GameSceneOptions sceneOptions;
   if (!settings.ContentDirectory.empty()) sceneOptions.ContentDirectory = settings.ContentDirectory;
+  sceneOptions.Presentation = settings.Presentation;
   options.ContentDirectory = sceneOptions.ContentDirectory;
   engineInstance = std::make_unique<engine::Engine>(std::move(options));
   game = game::BuildGameScene(*engineInstance, sceneOptions);
@@ -225,6 +226,17 @@ int RunSimCommand(const CommandLine& line) {
   std::vector<engine::LogLine> startupLines;
   {
     engine::LogCapture capture;
+    if (!settings.DataDirectory.empty()) {
+      // Content that does not load must not leave a store behind in the data folder, so it
+      // is tried in memory first.
+      SimSettings trial = settings;
+      trial.DataDirectory.clear();
+      Simulation check(trial);
+      if (!check.Started()) {
+        std::fprintf(stderr, "crafter: %s\n", check.StartError().c_str());
+        return 1;
+      }
+    }
     run = std::make_unique<Simulation>(settings);
     startupLines = capture.Lines();
   }

@@ -1,6 +1,7 @@
-// crafter sim: a balance run. The real scene runs headless (the start-up, frames and
-// simulation of play, with nothing drawn) on a fake clock that moves by one frame's length
-// per frame, with the balance bot switched on from the first step. A run records the
+// crafter sim: a balance run. The real game runs headless (the start-up, frames and
+// simulation of play, with nothing drawn and no screen to refresh) on a fake clock that
+// moves by one frame's length per frame, with the balance bot switched on from the first
+// step. A run records the
 // progress curve (money and generators owned against game time, and each purchase) and
 // ends with the bot's statistics file, an optional picture and a short summary.
 #pragma once
@@ -17,6 +18,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Ref.h"
 #include "game/core/Game.h"
+#include "game/scene/GameScene.h"
 
 namespace app {
 
@@ -26,6 +28,8 @@ struct SimSettings {
   std::uint64_t Seed = 5489u;
   // The player store to run on; empty: a fresh store in memory, so nothing is saved anywhere.
   std::string DataDirectory;
+  // A run presents nothing unless told to: the game's state is the same either way.
+  game::ScenePresentation Presentation = game::ScenePresentation::None;
 };
 
 // One purchase of the bot, on the run's game-time axis.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../game/GameTestSupport.h"
@@ -215,6 +216,7 @@ TEST(SimCommand, BadInputIsOneLineAndAnExitStatusWithNothingWritten) {
       {"--speed 9", 2, "an unknown option"},
       {"--sheets no-such-folder", 1, "a content folder that is not there"},
       {"--sheets broken", 1, "a sheet that does not load"},
+      {"--sheets broken --data-dir saves", 1, "a sheet that does not load, with a data folder"},
   };
   for (const Case& c : cases) {
     TemporaryFolder folder;
@@ -231,6 +233,7 @@ TEST(SimCommand, BadInputIsOneLineAndAnExitStatusWithNothingWritten) {
     EXPECT_FALSE(fs::exists(folder.Path() / "out.csv")) << c.Why;
     EXPECT_FALSE(fs::exists(folder.Path() / "out.svg")) << c.Why;
     EXPECT_FALSE(fs::exists(folder.Path() / "Assets")) << c.Why;
+    EXPECT_FALSE(fs::exists(folder.Path() / "saves")) << c.Why;
   }
   TemporaryFolder folder;
   WriteBrokenContent(folder.Path() / "broken");
@@ -282,6 +285,44 @@ TEST(Simulation, TwoRunsOfTheSameSettingsGiveTheSameCurve) {
     return std::make_pair(purchases, run.Money());
   };
   EXPECT_EQ(curve(), curve());
+}
+
+// A run leaves the main screen out for speed. That is only sound while the screen changes
+// nothing of what the bot plays: the same minutes with the screen must end in the very same
+// state, bit for bit.
+TEST(Simulation, TheMainScreenChangesNothingOfTheRun) {
+  engine::LogCapture quiet;
+  struct State {
+    tsl::ordered_map<std::string, double> Accounts;
+    std::vector<std::tuple<std::string, int, float, bool>> Generators;
+    std::vector<std::tuple<double, double, int>> Purchases;
+    bool operator==(const State&) const = default;
+  };
+  auto play = [](game::ScenePresentation presentation, bool& screenShown) {
+    SimSettings settings;
+    settings.Presentation = presentation;
+    Simulation run(settings);
+    EXPECT_TRUE(run.Started()) << run.StartError();
+    run.RunUntil(5 * 60);
+    screenShown = static_cast<bool>(run.TheGame().UI);
+    State state;
+    state.Accounts = run.TheGame().Economy->Account;
+    for (const auto& generator : run.TheGame().GeneratorsList) {
+      state.Generators.emplace_back(generator->Id(), generator->CurrentLevel(), generator->AccumulatedTime,
+                                    generator->Crafting);
+    }
+    for (const auto& purchase : run.TheBot().PurchasePlayTimes()) {
+      state.Purchases.emplace_back(purchase.PurchaseTime, purchase.Balance, purchase.generators);
+    }
+    return state;
+  };
+  bool shown = false, hidden = true;
+  const State withScreen = play(game::ScenePresentation::MainScreen, shown);
+  const State without = play(game::ScenePresentation::None, hidden);
+  ASSERT_TRUE(shown);
+  ASSERT_FALSE(hidden);
+  ASSERT_GE(withScreen.Purchases.size(), 4u) << "the span covers purchases, levels and sales";
+  EXPECT_TRUE(withScreen == without);
 }
 
 TEST(SimProgress, TheBarShowsGameTimeDoneSpeedAndTimeLeft) {

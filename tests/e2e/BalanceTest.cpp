@@ -37,6 +37,12 @@ std::vector<std::string> UnreachableByDesign() {
 }
 
 TEST(Balance, TheShippedSheetsPlayThroughInADayOfGameTime) {
+  if (CRAFTER_SANITIZED_BUILD) {
+    // The balance is a property of the sheets, which the plain build checks. Under the
+    // sanitizers a whole day of game time takes many minutes and runs no code that the
+    // hour-long runs of the sim's own tests leave out.
+    GTEST_SKIP() << "a day of game time is checked by the plain build";
+  }
   engine::LogCapture log;
   Simulation run(SimSettings{});
   ASSERT_TRUE(run.Started()) << run.StartError();

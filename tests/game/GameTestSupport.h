@@ -2,6 +2,8 @@
 // and a harness that runs the real scene on a fake clock.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
@@ -143,6 +146,19 @@ class SmallWorldContent {
 
  private:
   TemporaryFolder folder;
+};
+
+// A running game with its log captured, on the small world unless a fixture hands other
+// sheets (and the icons they need) to the constructor.
+class SmallWorldGame : public ::testing::Test {
+ protected:
+  explicit SmallWorldGame(const Sheets& sheets = SmallWorld(),
+                          const std::vector<std::string>& icons = {"wood", "stick", "vimble"})
+      : content(sheets, icons), harness(content.Path()) {}
+
+  engine::LogCapture capture;
+  SmallWorldContent content;
+  GameHarness harness;
 };
 
 }  // namespace game::testing

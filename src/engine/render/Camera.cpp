@@ -1,12 +1,29 @@
 #include "engine/render/Camera.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/runtime/Screen.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 
 Camera* Camera::Main(const Scene& scene) {
-  for (Camera* camera : scene.FindComponents<Camera>()) {
+  // Finding the cameras casts every component of the scene, and every canvas asks in every
+  // frame, so the list is kept until a component joins or leaves the scene. Whether each
+  // camera is active and enabled is asked anew each time.
+  struct Found {
+    const Scene* In = nullptr;
+    std::uint64_t Version = 0;
+    std::vector<Camera*> Cameras;
+  };
+  static Found found;
+  if (found.In != &scene || found.Version != scene.ComponentsVersion()) {
+    found.In = &scene;
+    found.Version = scene.ComponentsVersion();
+    found.Cameras = scene.FindComponents<Camera>();
+  }
+  for (Camera* camera : found.Cameras) {
     if (camera->IsActiveAndEnabled()) return camera;
   }
   return nullptr;

@@ -18,6 +18,13 @@ void RemoveDestroyed(std::vector<T*>& list) {
   list.erase(std::remove_if(list.begin(), list.end(), [](T* item) { return item->IsDestroyed(); }), list.end());
 }
 
+// Versions are drawn from one counter for all scenes, so that a scene made where an
+// earlier one lived never repeats that one's version.
+std::uint64_t NextComponentsVersion() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 }  // namespace
 
 // Errors that escape a component are reported like common engines do: one error line, and
@@ -39,7 +46,7 @@ void Scene::ReportUncaught(const std::string& message) {
   Log::Error(message);
 }
 
-Scene::Scene() : root(std::make_unique<SceneObject>(*this, "Scene")) {}
+Scene::Scene() : root(std::make_unique<SceneObject>(*this, "Scene")), componentsVersion(NextComponentsVersion()) {}
 
 Scene::~Scene() {
   // Every remaining component hears OnDestroy before the tree goes, as at the end of a frame.
@@ -82,6 +89,7 @@ void Scene::EndBuild() {
 
 void Scene::Register(Component& component) {
   components.push_back(&component);
+  componentsVersion = NextComponentsVersion();
   if (buildDepth > 0) {
     pendingAwake.push_back(&component);
   } else {
@@ -175,6 +183,7 @@ void Scene::ApplyPendingDestroys() {
       dying.push_back(component);
     }
     RemoveDestroyed(components);
+    componentsVersion = NextComponentsVersion();
     RemoveDestroyed(pendingStart);
     RemoveDestroyed(pendingAwake);
 

@@ -3,6 +3,7 @@
 // are created at once; destroying is deferred to the end of the frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,11 @@ class Scene {
   const std::string& LastUncaughtError() const { return lastUncaughtError; }
   void ReportUncaught(const std::string& message);
 
+  // Changes whenever a component joins the registry or leaves it, to a value no scene of
+  // this process has had before: a system may keep what it found in the registry for as
+  // long as the version stays the same.
+  std::uint64_t ComponentsVersion() const { return componentsVersion; }
+
   // Every live component in creation order (for engine systems that walk them).
   template <class T>
   std::vector<T*> FindComponents() const {
@@ -82,6 +88,7 @@ class Scene {
   std::vector<SceneObject*> destroyedObjects;
   std::vector<Component*> destroyedComponents;
   int buildDepth = 0;
+  std::uint64_t componentsVersion;
   int uncaughtErrorCount = 0;
   std::string lastUncaughtError;
 };

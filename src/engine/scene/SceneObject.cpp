@@ -14,7 +14,9 @@ SceneObject::SceneObject(Scene& scene, std::string name) : Name(std::move(name))
 SceneObject::~SceneObject() {
   // Children and components go first, while this object is still whole.
   children.clear();
+  componentLookups.clear();
   components.clear();
+  componentLookups.clear();
 }
 
 SceneObject* SceneObject::GetParent() const {
@@ -141,7 +143,18 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   component->owner = this;
   Component& attached = *component;
   components.push_back(std::move(component));
+  componentLookups.clear();
   scene->Register(attached);
+}
+
+void SceneObject::RememberLookup(const std::type_info* type, Component* found, void* typed) const {
+  for (ComponentLookup& known : componentLookups) {
+    if (known.Type == type) {
+      known = {type, found, typed};
+      return;
+    }
+  }
+  componentLookups.push_back({type, found, typed});
 }
 
 void SceneObject::MarkTreeDestroyed() {
@@ -171,6 +184,7 @@ std::unique_ptr<Component> SceneObject::DetachComponent(Component& component) {
   assert(it != components.end());
   std::unique_ptr<Component> detached = std::move(*it);
   components.erase(it);
+  componentLookups.clear();
   return detached;
 }
 

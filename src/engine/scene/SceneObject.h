@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -65,12 +66,25 @@ class SceneObject final : public Object {
     Attach(std::move(component));
     return result;
   }
+  // The first component, in the order they were added, that is a T and not destroyed.
+  // Layout, drawing and input ask every object for the same few types in every frame, and
+  // a cast of each component costs string comparisons of type names, so each type's answer
+  // is kept until a component is added or removed; an answer that was destroyed since is
+  // looked up again.
   template <class T>
   T* GetComponent() const {
+    const std::type_info* type = &typeid(T);
+    for (const ComponentLookup& known : componentLookups) {
+      if (known.Type == type && (!known.Found || !known.Found->IsDestroyed())) return static_cast<T*>(known.Typed);
+    }
     for (const auto& component : components) {
       if (component->IsDestroyed()) continue;
-      if (auto* found = dynamic_cast<T*>(component.get())) return found;
+      if (auto* found = dynamic_cast<T*>(component.get())) {
+        RememberLookup(type, component.get(), const_cast<void*>(static_cast<const void*>(found)));
+        return found;
+      }
     }
+    RememberLookup(type, nullptr, nullptr);
     return nullptr;
   }
   template <class T>
@@ -113,6 +127,15 @@ class SceneObject final : public Object {
  private:
   friend class Scene;
 
+  // One remembered answer of GetComponent: the component found (null for none) and the
+  // same component as the type asked for.
+  struct ComponentLookup {
+    const std::type_info* Type;
+    Component* Found;
+    void* Typed;
+  };
+  void RememberLookup(const std::type_info* type, Component* found, void* typed) const;
+
   void Attach(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy(bool parentActive);
   void MarkTreeDestroyed();
@@ -123,6 +146,8 @@ class SceneObject final : public Object {
   SceneObject* parent = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children;
   std::vector<std::unique_ptr<Component>> components;
+  // Forgotten whenever components is changed.
+  mutable std::vector<ComponentLookup> componentLookups;
   bool activeSelf = true;
   bool activeInHierarchy = true;
   Vector3 localPosition;

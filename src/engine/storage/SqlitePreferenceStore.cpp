@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "engine/runtime/Log.h"
 
@@ -78,6 +79,15 @@ Failure Classify(int code) {
     default:
       return Failure::Unusable;
   }
+}
+
+// A stored double as a float. Saves only ever hold floats, but a file changed from outside can
+// hold any double, and converting one beyond the float's range is undefined: it becomes the
+// infinity of its sign instead, as the hardware would round it.
+float ToFloat(double value) {
+  if (value > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (value < std::numeric_limits<float>::lowest()) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(value);
 }
 
 // Looks at the first bytes before SQLite does. SQLite, on opening, plays back or discards a
@@ -175,7 +185,7 @@ int SqlitePreferenceStore::ReadAll(std::string& error) {
         contents.insert_or_assign(key, static_cast<std::int32_t>(sqlite3_column_int(statement, 2)));
         break;
       case FloatKind:
-        contents.insert_or_assign(key, static_cast<float>(sqlite3_column_double(statement, 2)));
+        contents.insert_or_assign(key, ToFloat(sqlite3_column_double(statement, 2)));
         break;
       case TextKind: {
         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));

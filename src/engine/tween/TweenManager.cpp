@@ -117,9 +117,7 @@ Tween TweenManager::MakeTransform(SceneObject& object, Kind kind, Property prope
   slot.Writes = property;
   slot.Channels = channels;
   slot.Duration = durationSeconds > 0 ? durationSeconds : 0;
-  slot.EndValue.V[0] = end.X;
-  slot.EndValue.V[1] = end.Y;
-  slot.EndValue.V[2] = end.Z;
+  slot.EndValue = Values::Of(end);
   if (kind == Kind::Punch) SetPunch(slot, 10, 1);
   return MakeHandle(handle);
 }
@@ -167,86 +165,75 @@ double TweenManager::Span(const Slot& slot) const {
 
 // ---- Values ------------------------------------------------------------------------------
 
-TweenManager::Values TweenManager::Read(const Slot& slot) const {
-  Values values;
-  auto put = [&values](Vector3 v) {
-    values.V[0] = v.X;
-    values.V[1] = v.Y;
-    values.V[2] = v.Z;
-  };
-  switch (slot.Writes) {
-    case Property::Custom:
-      return slot.Getter ? slot.Getter() : values;
-    case Property::Position:
-      put(slot.Object->Position());
+TweenManager::Place TweenManager::PlaceOf(Property property) {
+  switch (property) {
+    case Property::Custom: break;
+    case Property::Position: return {Vector::Position, -1};
+    case Property::PositionX: return {Vector::Position, 0};
+    case Property::PositionY: return {Vector::Position, 1};
+    case Property::PositionZ: return {Vector::Position, 2};
+    case Property::LocalPosition: return {Vector::LocalPosition, -1};
+    case Property::LocalPositionX: return {Vector::LocalPosition, 0};
+    case Property::LocalPositionY: return {Vector::LocalPosition, 1};
+    case Property::LocalPositionZ: return {Vector::LocalPosition, 2};
+    case Property::LocalScale: return {Vector::LocalScale, -1};
+  }
+  assert(false && "a custom property has no place on a scene object");
+  return {Vector::Position, -1};
+}
+
+Vector3 TweenManager::Get(const SceneObject& object, Vector which) {
+  switch (which) {
+    case Vector::Position:
+      return object.Position();
+    case Vector::LocalPosition:
+      return object.LocalPosition();
+    case Vector::LocalScale:
+      return object.LocalScale();
+  }
+  return {};
+}
+
+void TweenManager::Set(SceneObject& object, Vector which, Vector3 value) {
+  switch (which) {
+    case Vector::Position:
+      object.SetPosition(value);
       break;
-    case Property::PositionX:
-      values.V[0] = slot.Object->Position().X;
+    case Vector::LocalPosition:
+      object.SetLocalPosition(value);
       break;
-    case Property::PositionY:
-      values.V[0] = slot.Object->Position().Y;
-      break;
-    case Property::PositionZ:
-      values.V[0] = slot.Object->Position().Z;
-      break;
-    case Property::LocalPosition:
-      put(slot.Object->LocalPosition());
-      break;
-    case Property::LocalPositionX:
-      values.V[0] = slot.Object->LocalPosition().X;
-      break;
-    case Property::LocalPositionY:
-      values.V[0] = slot.Object->LocalPosition().Y;
-      break;
-    case Property::LocalPositionZ:
-      values.V[0] = slot.Object->LocalPosition().Z;
-      break;
-    case Property::LocalScale:
-      put(slot.Object->LocalScale());
+    case Vector::LocalScale:
+      object.SetLocalScale(value);
       break;
   }
-  return values;
+}
+
+namespace {
+
+float& AxisOf(Vector3& vector, int axis) { return axis == 0 ? vector.X : axis == 1 ? vector.Y : vector.Z; }
+
+}  // namespace
+
+TweenManager::Values TweenManager::Read(const Slot& slot) const {
+  if (slot.Writes == Property::Custom) return slot.Getter ? slot.Getter() : Values{};
+  const Place place = PlaceOf(slot.Writes);
+  Vector3 vector = Get(*slot.Object, place.Of);
+  return place.Axis < 0 ? Values::Of(vector) : Values::Of(AxisOf(vector, place.Axis));
 }
 
 void TweenManager::Write(Slot& slot, const Values& values) {
-  const Vector3 vector{values.V[0], values.V[1], values.V[2]};
-  SceneObject* object = slot.Object;
-  auto axis = [&values](Vector3 v, int which) {
-    (which == 0 ? v.X : which == 1 ? v.Y : v.Z) = values.V[0];
-    return v;
-  };
-  switch (slot.Writes) {
-    case Property::Custom:
-      if (slot.Setter) slot.Setter(values);
-      break;
-    case Property::Position:
-      object->SetPosition(vector);
-      break;
-    case Property::PositionX:
-      object->SetPosition(axis(object->Position(), 0));
-      break;
-    case Property::PositionY:
-      object->SetPosition(axis(object->Position(), 1));
-      break;
-    case Property::PositionZ:
-      object->SetPosition(axis(object->Position(), 2));
-      break;
-    case Property::LocalPosition:
-      object->SetLocalPosition(vector);
-      break;
-    case Property::LocalPositionX:
-      object->SetLocalPosition(axis(object->LocalPosition(), 0));
-      break;
-    case Property::LocalPositionY:
-      object->SetLocalPosition(axis(object->LocalPosition(), 1));
-      break;
-    case Property::LocalPositionZ:
-      object->SetLocalPosition(axis(object->LocalPosition(), 2));
-      break;
-    case Property::LocalScale:
-      object->SetLocalScale(vector);
-      break;
+  if (slot.Writes == Property::Custom) {
+    if (slot.Setter) slot.Setter(values);
+    return;
   }
+  const Place place = PlaceOf(slot.Writes);
+  Vector3 vector = values.AsVector();
+  if (place.Axis >= 0) {
+    // One axis moves; the other two keep what they hold now.
+    vector = Get(*slot.Object, place.Of);
+    AxisOf(vector, place.Axis) = values.V[0];
+  }
+  Set(*slot.Object, place.Of, vector);
 }
 
 void TweenManager::ApplyAt(std::uint32_t index, float eased) {
@@ -297,25 +284,38 @@ void TweenManager::GoTo(std::uint32_t index, double position) {
   }
 }
 
-void TweenManager::GoToValue(std::uint32_t index, double position) {
-  Slot* slot = &slots[index];
-  const std::uint32_t generation = slot->Generation;
-  slot->Position = position;
-  if (!TargetAlive(*slot)) {
+TweenManager::Slot* TweenManager::Reach(std::uint32_t index, double position) {
+  Slot& slot = slots[index];
+  slot.Position = position;
+  if (!TargetAlive(slot)) {
     Drop(index);
-    return;
+    return nullptr;
   }
-  if (position < slot->Delay) return;
-  if (!slot->Started) {
-    slot->Started = true;
-    const Values start = Read(*slot);
-    slot = Find(index, generation);
-    if (!slot) return;
-    slot->StartValue = start;
-  }
+  return position < slot.Delay ? nullptr : &slot;
+}
+
+bool TweenManager::PlayedOut(const Slot& slot, double local, double duration) {
+  return duration <= 0 || (slot.Loops >= 0 && local >= duration * slot.Loops);
+}
+
+TweenManager::Slot* TweenManager::TakeStartValue(std::uint32_t index) {
+  Slot* slot = &slots[index];
+  if (slot->Started) return slot;
+  const std::uint32_t generation = slot->Generation;
+  slot->Started = true;
+  const Values start = Read(*slot);
+  slot = Find(index, generation);
+  if (slot) slot->StartValue = start;
+  return slot;
+}
+
+void TweenManager::GoToValue(std::uint32_t index, double position) {
+  if (!Reach(index, position)) return;
+  Slot* slot = TakeStartValue(index);
+  if (!slot) return;
   const double local = position - slot->Delay;
   const double duration = slot->Duration;
-  if (duration <= 0 || (slot->Loops >= 0 && local >= duration * slot->Loops)) {
+  if (PlayedOut(*slot, local, duration)) {
     CompleteNow(index);
     return;
   }
@@ -325,18 +325,13 @@ void TweenManager::GoToValue(std::uint32_t index, double position) {
 }
 
 void TweenManager::GoToSequence(std::uint32_t index, double position) {
-  Slot* slot = &slots[index];
+  Slot* slot = Reach(index, position);
+  if (!slot) return;
   const std::uint32_t generation = slot->Generation;
-  slot->Position = position;
-  if (!TargetAlive(*slot)) {
-    Drop(index);
-    return;
-  }
-  if (position < slot->Delay) return;
   slot->Started = true;
   const double local = position - slot->Delay;
   const double duration = slot->SequenceDuration;
-  if (duration <= 0 || (slot->Loops >= 0 && local >= duration * slot->Loops)) {
+  if (PlayedOut(*slot, local, duration)) {
     CompleteNow(index);
     return;
   }
@@ -401,13 +396,8 @@ void TweenManager::CompleteNow(std::uint32_t index) {
       ++slots[index].CurrentLoop;
     }
   } else {
-    if (!slot->Started) {
-      slot->Started = true;
-      const Values start = Read(*slot);
-      slot = Find(index, generation);
-      if (!slot) return;
-      slot->StartValue = start;
-    }
+    slot = TakeStartValue(index);
+    if (!slot) return;
     // Exactly the end value (a punch's end is where it started), not start + change × 1,
     // which rounding could leave a hair off.
     const Values end = slot->What == Kind::Punch ? slot->StartValue : slot->EndValue;

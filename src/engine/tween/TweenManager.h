@@ -32,6 +32,12 @@ class TweenManager : public std::enable_shared_from_this<TweenManager> {
   // An animated value: a float uses one channel, a vector three, a colour four.
   struct Values {
     float V[4] = {0, 0, 0, 0};
+
+    static Values Of(float value) { return {{value, 0, 0, 0}}; }
+    static Values Of(Vector3 value) { return {{value.X, value.Y, value.Z, 0}}; }
+    static Values Of(Color value) { return {{value.R, value.G, value.B, value.A}}; }
+    Vector3 AsVector() const { return {V[0], V[1], V[2]}; }
+    Color AsColor() const { return {V[0], V[1], V[2], V[3]}; }
   };
 
   // Made by the engine (Engine::GetSystem); hooks itself onto the engine's Animate phase.
@@ -84,6 +90,17 @@ class TweenManager : public std::enable_shared_from_this<TweenManager> {
   };
 
   enum class Kind : std::uint8_t { Value, Punch, Sequence };
+
+  // Where a built-in property lives on its object: the vector it belongs to and, for a
+  // property of one axis, which axis (0 to 2; -1 for the whole vector).
+  enum class Vector : std::uint8_t { Position, LocalPosition, LocalScale };
+  struct Place {
+    Vector Of;
+    int Axis;
+  };
+  static Place PlaceOf(Property property);
+  static Vector3 Get(const SceneObject& object, Vector which);
+  static void Set(SceneObject& object, Vector which, Vector3 value);
 
   struct Child {
     std::uint32_t Slot;
@@ -150,6 +167,14 @@ class TweenManager : public std::enable_shared_from_this<TweenManager> {
   void GoTo(std::uint32_t slot, double position);
   void GoToValue(std::uint32_t slot, double position);
   void GoToSequence(std::uint32_t slot, double position);
+  // Moves the slot's position; the slot when it is past its delay with its target alive,
+  // else null (a slot whose target is gone is dropped).
+  Slot* Reach(std::uint32_t slot, double position);
+  // Whether a time past the delay is at or beyond the last loop's end.
+  static bool PlayedOut(const Slot& slot, double local, double duration);
+  // Starts a value tween on its first play by reading its start value; the slot found again
+  // afterwards, or null when the read stopped it.
+  Slot* TakeStartValue(std::uint32_t slot);
   bool ChildrenGoTo(std::uint32_t sequence, std::uint32_t generation, double time);
   void Rewind(std::uint32_t slot);
   void Finish(std::uint32_t slot);

@@ -12,29 +12,6 @@ namespace {
 
 using Values = TweenManager::Values;
 
-Values FromFloat(float value) {
-  Values values;
-  values.V[0] = value;
-  return values;
-}
-
-Values FromVector(Vector3 value) {
-  Values values;
-  values.V[0] = value.X;
-  values.V[1] = value.Y;
-  values.V[2] = value.Z;
-  return values;
-}
-
-Values FromColor(Color value) {
-  Values values;
-  values.V[0] = value.R;
-  values.V[1] = value.G;
-  values.V[2] = value.B;
-  values.V[3] = value.A;
-  return values;
-}
-
 bool HasAccessors(bool getter, bool setter) {
   if (getter && setter) return true;
   Log::Error("Tweens: a tween needs both a getter and a setter");
@@ -47,8 +24,8 @@ Tween Tweens::To(const Object& target, std::function<float()> getter, std::funct
                  float durationSeconds) {
   if (!HasAccessors(bool(getter), bool(setter))) return {};
   return TweenManager::Current().MakeCustom(
-      target, TweenManager::Kind::Value, 1, FromFloat(end), durationSeconds,
-      [get = std::move(getter)] { return FromFloat(get()); },
+      target, TweenManager::Kind::Value, 1, Values::Of(end), durationSeconds,
+      [get = std::move(getter)] { return Values::Of(get()); },
       [set = std::move(setter)](const Values& v) { set(v.V[0]); });
 }
 
@@ -56,18 +33,18 @@ Tween Tweens::To(const Object& target, std::function<Vector3()> getter, std::fun
                  Vector3 end, float durationSeconds) {
   if (!HasAccessors(bool(getter), bool(setter))) return {};
   return TweenManager::Current().MakeCustom(
-      target, TweenManager::Kind::Value, 3, FromVector(end), durationSeconds,
-      [get = std::move(getter)] { return FromVector(get()); },
-      [set = std::move(setter)](const Values& v) { set({v.V[0], v.V[1], v.V[2]}); });
+      target, TweenManager::Kind::Value, 3, Values::Of(end), durationSeconds,
+      [get = std::move(getter)] { return Values::Of(get()); },
+      [set = std::move(setter)](const Values& v) { set(v.AsVector()); });
 }
 
 Tween Tweens::To(const Object& target, std::function<Color()> getter, std::function<void(Color)> setter, Color end,
                  float durationSeconds) {
   if (!HasAccessors(bool(getter), bool(setter))) return {};
   return TweenManager::Current().MakeCustom(
-      target, TweenManager::Kind::Value, 4, FromColor(end), durationSeconds,
-      [get = std::move(getter)] { return FromColor(get()); },
-      [set = std::move(setter)](const Values& v) { set({v.V[0], v.V[1], v.V[2], v.V[3]}); });
+      target, TweenManager::Kind::Value, 4, Values::Of(end), durationSeconds,
+      [get = std::move(getter)] { return Values::Of(get()); },
+      [set = std::move(setter)](const Values& v) { set(v.AsColor()); });
 }
 
 Tween Tweens::Punch(const Object& target, std::function<Vector3()> getter, std::function<void(Vector3)> setter,
@@ -75,9 +52,9 @@ Tween Tweens::Punch(const Object& target, std::function<Vector3()> getter, std::
   if (!HasAccessors(bool(getter), bool(setter))) return {};
   TweenManager& manager = TweenManager::Current();
   Tween tween = manager.MakeCustom(
-      target, TweenManager::Kind::Punch, 3, FromVector(punch), durationSeconds,
-      [get = std::move(getter)] { return FromVector(get()); },
-      [set = std::move(setter)](const Values& v) { set({v.V[0], v.V[1], v.V[2]}); });
+      target, TweenManager::Kind::Punch, 3, Values::Of(punch), durationSeconds,
+      [get = std::move(getter)] { return Values::Of(get()); },
+      [set = std::move(setter)](const Values& v) { set(v.AsVector()); });
   TweenManager::SetPunch(manager.slots[tween.slot], vibrato, elasticity);
   return tween;
 }

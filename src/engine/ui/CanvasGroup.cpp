@@ -8,6 +8,8 @@ namespace {
 template <class Visit>
 void ForEachGroup(const SceneObject& object, Visit&& visit) {
   for (const SceneObject* at = &object; at; at = at->GetParent()) {
+    // Most objects have no group; the remembered single look-up says so without listing.
+    if (!at->GetComponent<CanvasGroup>()) continue;
     bool stop = false;
     for (const CanvasGroup* group : at->GetComponents<CanvasGroup>()) {
       if (!group->IsEnabled()) continue;

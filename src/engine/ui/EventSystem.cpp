@@ -166,6 +166,10 @@ void EventSystem::PointerUp(Vector2 position) {
     }
   }
   if (dragging) Execute<DragHandler>(dragTarget.Get(), [&](DragHandler& handler) { handler.OnEndDrag(data); });
+  ForgetPress();
+}
+
+void EventSystem::ForgetPress() {
   pointerDown = false;
   dragging = false;
   eligibleForClick = false;
@@ -221,12 +225,7 @@ void EventSystem::Awake() {
 }
 
 void EventSystem::OnDisable() {
-  pointerDown = false;
-  dragging = false;
-  eligibleForClick = false;
-  pressTarget.Reset();
-  clickTarget.Reset();
-  dragTarget.Reset();
+  ForgetPress();
   hovered.Reset();
 }
 

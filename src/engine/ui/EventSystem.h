@@ -57,6 +57,8 @@ class EventSystem : public Component {
   void PointerMove(Vector2 position);
   void PointerUp(Vector2 position);
   void Wheel(Vector2 position, float delta);
+  // Drops the press in progress and everything it targets, without sending any event.
+  void ForgetPress();
   void UpdateHover(const RaycastHit& hit, const PointerEventData& data);
   PointerEventData MakeData(Vector2 position, const RaycastHit& hit) const;
 

@@ -5,26 +5,9 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiLayout.h"
 
 namespace engine {
-
-namespace {
-
-// A rectangle of another element in the space of `space` (its parent's children's space).
-Rect RectInSpace(const RectTransform& rect, const SceneObject* space) {
-  Rect world = rect.WorldRect();
-  if (!space) return world;
-  Vector3 origin = space->Position();
-  Vector3 scale = space->LossyScale();
-  auto divide = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-  float x0 = divide(world.X - origin.X, scale.X);
-  float x1 = divide(world.XMax() - origin.X, scale.X);
-  float y0 = divide(world.Y - origin.Y, scale.Y);
-  float y1 = divide(world.YMax() - origin.Y, scale.Y);
-  return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
-}
-
-}  // namespace
 
 bool ScrollView::Ready() const { return Viewport.IsValid() && Content.IsValid(); }
 
@@ -32,8 +15,8 @@ ScrollView::Room ScrollView::ComputeRoom() const {
   Room room;
   if (!Ready()) return room;
   const SceneObject* space = Content->GetSceneObject().GetParent();
-  Rect content = RectInSpace(*Content, space);
-  Rect view = RectInSpace(*Viewport, space);
+  Rect content = UiLayout::WorldRectInSpace(Content->WorldRect(), space);
+  Rect view = UiLayout::WorldRectInSpace(Viewport->WorldRect(), space);
   if (content.Height <= view.Height) {
     // Short content belongs at the top: it may only move to get there.
     float toTop = view.YMax() - content.YMax();
@@ -69,8 +52,8 @@ void ScrollView::ScrollBy(Vector2 offset) {
 void ScrollView::ClampToBounds() {
   if (!Ready()) return;
   const SceneObject* space = Content->GetSceneObject().GetParent();
-  Rect content = RectInSpace(*Content, space);
-  Rect view = RectInSpace(*Viewport, space);
+  Rect content = UiLayout::WorldRectInSpace(Content->WorldRect(), space);
+  Rect view = UiLayout::WorldRectInSpace(Viewport->WorldRect(), space);
   Vector2 correction;
   if (content.Height <= view.Height) {
     correction.Y = view.YMax() - content.YMax();
@@ -96,8 +79,8 @@ void ScrollView::ClampToBounds() {
 float ScrollView::VerticalNormalizedPosition() const {
   if (!Ready()) return 1;
   const SceneObject* space = Content->GetSceneObject().GetParent();
-  Rect content = RectInSpace(*Content, space);
-  Rect view = RectInSpace(*Viewport, space);
+  Rect content = UiLayout::WorldRectInSpace(Content->WorldRect(), space);
+  Rect view = UiLayout::WorldRectInSpace(Viewport->WorldRect(), space);
   float range = content.Height - view.Height;
   if (range <= 0) return 1;
   // How far the content's top has risen above the viewport's top.
@@ -108,8 +91,8 @@ float ScrollView::VerticalNormalizedPosition() const {
 void ScrollView::SetVerticalNormalizedPosition(float value) {
   if (!Ready()) return;
   const SceneObject* space = Content->GetSceneObject().GetParent();
-  Rect content = RectInSpace(*Content, space);
-  Rect view = RectInSpace(*Viewport, space);
+  Rect content = UiLayout::WorldRectInSpace(Content->WorldRect(), space);
+  Rect view = UiLayout::WorldRectInSpace(Viewport->WorldRect(), space);
   float range = content.Height - view.Height;
   if (range <= 0) {
     ClampToBounds();

@@ -52,17 +52,21 @@ Rect UiLayout::ParentRectOf(const SceneObject& object) {
   for (const SceneObject* at = parent->GetParent(); at; at = at->GetParent()) {
     const auto* above = at->GetComponent<RectTransform>();
     if (!above) continue;
-    Rect world = above->WorldRect();
-    Vector3 origin = parent->Position();
-    Vector3 scale = parent->LossyScale();
-    auto divide = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    float x0 = divide(world.X - origin.X, scale.X);
-    float x1 = divide(world.XMax() - origin.X, scale.X);
-    float y0 = divide(world.Y - origin.Y, scale.Y);
-    float y1 = divide(world.YMax() - origin.Y, scale.Y);
-    return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    return WorldRectInSpace(above->WorldRect(), parent);
   }
   return {};
+}
+
+Rect UiLayout::WorldRectInSpace(const Rect& world, const SceneObject* space) {
+  if (!space) return world;
+  Vector3 origin = space->Position();
+  Vector3 scale = space->LossyScale();
+  auto divide = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  float x0 = divide(world.X - origin.X, scale.X);
+  float x1 = divide(world.XMax() - origin.X, scale.X);
+  float y0 = divide(world.Y - origin.Y, scale.Y);
+  float y1 = divide(world.YMax() - origin.Y, scale.Y);
+  return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
 }
 
 void UiLayout::AdoptParentRectOf(RectTransform& rect) { rect.AdoptParentRect(ParentRectOf(rect.GetSceneObject())); }

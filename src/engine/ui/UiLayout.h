@@ -26,6 +26,10 @@ class UiLayout {
   // with none at all, it is an empty rectangle at the parent's origin.
   static Rect ParentRectOf(const SceneObject& object);
   static void AdoptParentRectOf(RectTransform& rect);
+
+  // A rectangle in world space carried into the space of `space`'s children; without a
+  // space it stays in the world. An axis scaled to zero maps onto 0.
+  static Rect WorldRectInSpace(const Rect& world, const SceneObject* space);
 };
 
 }  // namespace engine

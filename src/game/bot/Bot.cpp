@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "engine/runtime/Log.h"
@@ -13,15 +14,13 @@
 #include "game/core/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
+#include "game/ui/GameUI.h"
 
 namespace game {
 
 namespace {
 
-const std::string& MoneyId() {
-  static const std::string money = Economy::MoneyCurrency;
-  return money;
-}
+constexpr std::string_view MoneyId = Economy::MoneyCurrency;
 
 // Money with at most two decimals and no trailing zeros ("0.##"). The number is first taken
 // to 15 significant digits and then rounded half away from zero, as spreadsheet tools print
@@ -72,7 +71,7 @@ std::string FormatAtMostTwoDecimals(double value) {
 
 }  // namespace
 
-Bot::Bot(Game& owner) : game(owner) {}
+Bot::Bot(Game& owner) : game(owner) { moneyAccount.ID = Economy::MoneyCurrency; }
 
 void Bot::Toggle() {
   Enabled = !Enabled;
@@ -88,7 +87,7 @@ void Bot::RefreshUpgradeOrder() {
   for (const auto& [id, handle] : game.Generators) {
     if (!handle) continue;
     rosterOrder.push_back(handle);
-    if (id == MoneyId()) money = handle;
+    if (id == MoneyId) money = handle;
   }
   if (!game.Configs) return;
   const std::vector<std::string>& ordered = game.Configs->OrderedGenerators;
@@ -130,15 +129,17 @@ void Bot::Run(float time) {
   bool saving = false;
   if (next) {
     if (next->CanAffordUpgrade(0)) {
-      const double balance = economy->Get(MoneyId());
+      const double balance = economy->Get(moneyAccount);
       next->Upgrade(0);
-      // The new generator's row joins the main screen here once the main screen exists.
+      // Its row shows on the main screen as after the player's own purchase. Without a main
+      // screen (a headless balance run) there is no row to make.
+      if (GameUI* screen = GameUI::Instance.Get()) screen->SpawnGenerator(*next);
       purchasePlayTimes.push_back({static_cast<double>(totalPlayTime), balance, CountOwnedGenerators()});
     }
     // Once most of the next price is there, levelling would only push the purchase back.
     // Zero money over a zero price is not a number and counts as saving too.
     const Generator::UpgradePrice price = next->PriceUpgrade(0);
-    const double ratio = economy->Get(MoneyId()) / price.Value;
+    const double ratio = economy->Get(moneyAccount) / price.Value;
     saving = std::isnan(ratio) || ratio >= static_cast<double>(SavingThreshold);
   }
 

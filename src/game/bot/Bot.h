@@ -6,7 +6,7 @@
 // player's own play would. Each purchase is recorded, and Save writes the progress curve.
 //
 // Run is part of every simulation step, offline catch-ups included, so it allocates nothing
-// and looks nothing up by name once its order of generators is known.
+// and, once it knows the roster's order, finds its generators without a look-up by name.
 #pragma once
 
 #include <string>
@@ -14,6 +14,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
+#include "game/config/Currency.h"
 
 namespace game {
 
@@ -70,6 +71,9 @@ class Bot final : public engine::Object {
   std::vector<engine::Ref<Generator>> rosterOrder;
   std::vector<engine::Ref<Generator>> upgradeOrder;
   engine::Ref<Generator> money;
+  // The money account's key: a record with the money's ID alone, through which the balance
+  // is read by the account's hint rather than by hashing the ID in every step.
+  Currency moneyAccount;
 };
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #include "game/core/Generator.h"
 
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
@@ -16,6 +18,11 @@
 namespace game {
 
 namespace {
+
+// More whole cycles than this in one step are counted by division, not one by one. A step
+// of play never holds nearly so many; only a damaged save or a stage boosted to an all but
+// zero cycle does.
+constexpr float ManyCycles = 1024;
 
 // The number of generator rows on the main screen, which the purchase event reports as the
 // purchase order.
@@ -61,11 +68,18 @@ engine::Sprite Generator::Icon() const {
 
 void Generator::FinishCycles() {
   const float cycle = CurrentStage.ProductionSpeed;
-  int count = 0;
-  do {
-    AccumulatedTime -= cycle;
-    ++count;
-  } while (AccumulatedTime >= cycle);
+  double count = 0;
+  if (AccumulatedTime / cycle < ManyCycles) {
+    do {
+      AccumulatedTime -= cycle;
+      ++count;
+    } while (AccumulatedTime >= cycle);
+  } else {
+    // Taking off one cycle at a time would take too long here, or forever once a cycle is
+    // below the precision of so large an accumulated time: the cycles are counted at once.
+    count = std::floor(static_cast<double>(AccumulatedTime) / static_cast<double>(cycle));
+    AccumulatedTime = std::fmod(AccumulatedTime, cycle);
+  }
 
   if (const CurrencyValue* output = CurrentStage.CraftingOutput.get()) {
     Economy->Deposit(*output->Currency,
@@ -108,10 +122,18 @@ Generator::UpgradePrice Generator::PriceUpgrade(float currencyConsumptionRatio) 
   const double coefficient = static_cast<double>(CurrentStage.Coefficient);
   const double ratio = static_cast<double>(currencyConsumptionRatio);
 
+  // With a base of at least 0 and a positive first cost every further level only adds to
+  // the total. So once the total alone is past the share of a finite balance of at least 0,
+  // the next level would be too, and the count ends without pricing it: the same result,
+  // one power fewer.
+  const bool pricesOnlyAdd = coefficient >= 0 && first.Value > 0;
+  const bool finiteBalance = std::isfinite(balance) && balance >= 0;
+
   int levels = 0;
   double total = 0;
   while (true) {
-    double next = total + std::pow(coefficient, static_cast<double>(currentLevel + levels)) * first.Value;
+    if (levels >= 1 && pricesOnlyAdd && finiteBalance && total > 0 && total / balance > ratio) break;
+    double next = total + PowerOfCoefficient(coefficient, currentLevel + levels) * first.Value;
     if (levels >= 1 && next / balance > ratio) break;
     // A price that no longer has a finite value, or a level that would no longer fit, ends
     // the count too: a balance that is itself infinite or not a number could never stop it.
@@ -121,6 +143,16 @@ Generator::UpgradePrice Generator::PriceUpgrade(float currencyConsumptionRatio) 
     ++levels;
   }
   return {first.Currency.get(), std::floor(total), levels};
+}
+
+double Generator::PowerOfCoefficient(double coefficient, int exponent) const {
+  // Compared bit for bit: 0 and -0 give different powers, and not-a-number equals nothing.
+  if (lastPower.Known && lastPower.Exponent == exponent &&
+      std::bit_cast<std::uint64_t>(lastPower.Coefficient) == std::bit_cast<std::uint64_t>(coefficient)) {
+    return lastPower.Value;
+  }
+  lastPower = {true, coefficient, exponent, std::pow(coefficient, static_cast<double>(exponent))};
+  return lastPower.Value;
 }
 
 std::pair<SharedCurrencyValue, int> Generator::CalculateCurrentUpgradeCost(float currencyConsumptionRatio) const {

@@ -4,7 +4,8 @@
 // the level; level 1 is how the player acquires a generator, and the level picks the stage.
 //
 // Update and Craft run up to a million times in one offline catch-up, so they allocate
-// nothing and touch the accounts only when a cycle starts or ends.
+// nothing and touch the accounts only when a cycle starts or ends; the step of a running
+// cycle is inlined into the simulation loop.
 #pragma once
 
 #include <string>
@@ -54,11 +55,12 @@ class Generator final : public engine::Object {
   const SharedCurrencyValue& CraftingOutput() const { return CurrentStage.CraftingOutput; }
   const CurrencyValueList& CraftingInputs() const { return *CurrentStage.CraftingInputs; }
 
-  // Advances by one simulation step. The common case (idle, or mid-cycle) is inline, since
-  // it runs for every generator in every step; a cycle's end is not.
+  // Advances by timePassed seconds. The common case, a cycle running on, is a few float
+  // operations inlined into the simulation loop; a cycle that ends goes out of line.
   void Update(float timePassed) {
     if (!PlayerOwns) return;
     if (!Crafting) {
+      // An idle managed generator starts a cycle as soon as it can pay for one.
       if (!Managed) return;
       Craft();
       if (!Crafting) return;
@@ -86,8 +88,20 @@ class Generator final : public engine::Object {
   bool Upgrade(float currencyConsumptionRatio);
 
  private:
-  // Pays out every cycle the accumulated time holds and starts the next one when asked to.
+  // The end of Update once AccumulatedTime has reached the cycle time: counts the finished
+  // cycles, pays them out and starts the next one where the generator runs on.
   void FinishCycles();
+  // coefficient ^ exponent, remembered for the last pair asked: the bot and the screen price
+  // the same next level again and again until the level changes.
+  double PowerOfCoefficient(double coefficient, int exponent) const;
+
+  struct RememberedPower {
+    bool Known = false;
+    double Coefficient = 0;
+    int Exponent = 0;
+    double Value = 0;
+  };
+  mutable RememberedPower lastPower;
 };
 
 }  // namespace game

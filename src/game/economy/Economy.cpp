@@ -1,6 +1,7 @@
 #include "game/economy/Economy.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
@@ -20,7 +21,97 @@ Configurations* SheetConfigs() {
   return game ? game->Configs.Get() : nullptr;
 }
 
+// Ids are a few letters long, so a plain comparison beats a call of memcmp.
+bool SameId(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// The account of a currency in an account map, through the currency's hint when the entry
+// at the hinted position still carries the currency's ID; otherwise by a look-up of the ID,
+// which sets the hint. End when there is no account.
+template <class AccountMap>
+auto FindAccount(AccountMap& account, const Currency& currency) -> decltype(account.begin()) {
+  const std::size_t hint = currency.AccountHint;
+  if (hint < account.size()) {
+    auto hinted = account.nth(hint);
+    if (SameId(hinted->first, currency.ID)) return hinted;
+  }
+  auto found = account.find(currency.ID);
+  if (found != account.end()) currency.AccountHint = static_cast<std::uint32_t>(found - account.begin());
+  return found;
+}
+
+// Each call of GameUpdate is one round; a currency whose RateRound is not the current one
+// has not been set back to 0 in this round yet. Shared by every Economy, so that two of them
+// (tests make several) never take each other's rounds for their own.
+std::uint64_t lastRateRound = 0;
+
 }  // namespace
+
+const double* Economy::FindBalance(const Currency& currency) const {
+  auto account = FindAccount(Account, currency);
+  return account == Account.end() ? nullptr : &account->second;
+}
+
+double* Economy::FindBalance(const Currency& currency) {
+  auto account = FindAccount(Account, currency);
+  return account == Account.end() ? nullptr : &account.value();
+}
+
+bool Economy::Has(const Currency& currency, double amount) const {
+  if (amount <= 0) return true;
+  const double* balance = FindBalance(currency);
+  if (!balance) return false;
+  return std::floor(*balance) >= std::floor(amount);
+}
+
+bool Economy::Withdraw(const Currency& currency, double amount) {
+  double* balance = FindBalance(currency);
+  if (!balance) return false;
+  if (!(*balance >= amount)) return false;
+  *balance -= amount;
+  return true;
+}
+
+double Economy::Get(const Currency& currency) const {
+  const double* balance = FindBalance(currency);
+  return balance ? *balance : 0;
+}
+
+void Economy::Deposit(const Currency& currency, double amount) {
+  double* balance = FindBalance(currency);
+  if (!balance) {
+    auto made = Account.emplace(currency.ID, 0.0).first;
+    currency.AccountHint = static_cast<std::uint32_t>(made - Account.begin());
+    balance = &made.value();
+  }
+  *balance += amount;
+  MarkEverHad(currency);
+}
+
+void Economy::MarkEverHad(const Currency& currency) {
+  Configurations* configs = SheetConfigs();
+  if (!configs) return;
+  auto& records = configs->Currencies;
+  // The sheet's record is almost always the very object passed in; a record made elsewhere
+  // (a test's) still marks the sheet's record of its ID, as the ID overload does.
+  const std::size_t hint = currency.RecordHint;
+  if (hint < records.size()) {
+    auto hinted = records.nth(hint);
+    if (hinted->second.get() == &currency && SameId(hinted->first, currency.ID)) {
+      hinted->second->HasEverHad = true;
+      return;
+    }
+  }
+  auto record = records.find(currency.ID);
+  if (record == records.end()) return;
+  if (record->second.get() == &currency) currency.RecordHint = static_cast<std::uint32_t>(record - records.begin());
+  record->second->HasEverHad = true;
+}
 
 bool Economy::Has(const std::string& currency, double amount) const {
   if (amount <= 0) return true;
@@ -41,13 +132,6 @@ bool Economy::Withdraw(const std::string& currency, double amount) {
 double Economy::Get(const std::string& currency) const {
   auto account = Account.find(currency);
   return account == Account.end() ? 0 : account->second;
-}
-
-void Economy::Deposit(Currency& currency, double amount) {
-  auto account = Account.find(currency.ID);
-  if (account == Account.end()) account = Account.emplace(currency.ID, 0.0).first;
-  account.value() += amount;
-  currency.HasEverHad = true;
 }
 
 void Economy::Deposit(const std::string& currency, double amount) {
@@ -97,20 +181,26 @@ void Economy::SavePlayerData() {
 void Economy::GameUpdate() {
   Game* game = Game::Instance.Get();
   if (!game) return;
-  for (const auto& [id, handle] : game->Generators) {
-    const Generator* generator = handle.Get();
-    if (!generator) continue;
-    if (const auto& output = generator->CurrentStage.CraftingOutput) output->Currency->Rate = 0;
-    for (const SharedCurrencyValue& input : *generator->CurrentStage.CraftingInputs) input->Currency->Rate = 0;
-  }
+  // Every currency that some generator makes or consumes starts the round at 0, and then
+  // gains and loses the generators' terms in map order. One walk does both: a currency is
+  // set back to 0 when the walk first meets it, which is before its first term, so every
+  // rate is the same sum, in the same order, as a walk that first cleared them all.
+  const std::uint64_t round = ++lastRateRound;
+  auto rateOf = [round](Currency& currency) -> double& {
+    if (currency.RateRound != round) {
+      currency.RateRound = round;
+      currency.Rate = 0;
+    }
+    return currency.Rate;
+  };
   for (const auto& [id, handle] : game->Generators) {
     const Generator* generator = handle.Get();
     if (!generator) continue;
     const double level = generator->CurrentLevel();
     const double cycle = static_cast<double>(generator->CurrentStage.ProductionSpeed);
-    if (const auto& output = generator->CurrentStage.CraftingOutput) output->Currency->Rate += output->Value * level / cycle;
+    if (const auto& output = generator->CurrentStage.CraftingOutput) rateOf(*output->Currency) += output->Value * level / cycle;
     for (const SharedCurrencyValue& input : *generator->CurrentStage.CraftingInputs) {
-      input->Currency->Rate -= (generator->CurrentLevel() > 0 ? input->Value : 0) / cycle;
+      rateOf(*input->Currency) -= (generator->CurrentLevel() > 0 ? input->Value : 0) / cycle;
     }
   }
 }

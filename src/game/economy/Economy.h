@@ -25,20 +25,21 @@ class Economy : public engine::Component {
 
   tsl::ordered_map<std::string, double> Account;
 
+  // The overloads taking a record mean exactly what the ones taking its ID mean; they find
+  // the account through the record's hint instead of hashing the ID, which is what the
+  // production cycles of an offline catch-up call a million times.
   bool Has(const CurrencyValue& value) const { return Has(*value.Currency, value.Value); }
-  bool Has(const Currency& currency, double amount) const { return Has(currency.ID, amount); }
+  bool Has(const Currency& currency, double amount) const;
   bool Has(const std::string& currency, double amount) const;
 
   bool Withdraw(const CurrencyValue& value) { return Withdraw(*value.Currency, value.Value); }
-  bool Withdraw(const Currency& currency, double amount) { return Withdraw(currency.ID, amount); }
+  bool Withdraw(const Currency& currency, double amount);
   bool Withdraw(const std::string& currency, double amount);
 
-  double Get(const Currency& currency) const { return Get(currency.ID); }
+  double Get(const Currency& currency) const;
   double Get(const std::string& currency) const;
 
-  // Marks the record itself as ever had: it is the sheet's one record of that id, so this
-  // is the same as looking it up, without the look-up at every cycle's end.
-  void Deposit(Currency& currency, double amount);
+  void Deposit(const Currency& currency, double amount);
   void Deposit(const std::string& currency, double amount);
 
   // Restores every sheet currency's balance and "ever had" flag from the preference store.
@@ -55,6 +56,13 @@ class Economy : public engine::Component {
 
   static std::string AmountKey(const std::string& currencyId) { return currencyId + "_Amount"; }
   static std::string HasHadKey(const std::string& currencyId) { return currencyId + "_HasHad"; }
+
+ private:
+  // The balance of the currency's account, or null when it has none.
+  const double* FindBalance(const Currency& currency) const;
+  double* FindBalance(const Currency& currency);
+  // Marks the sheet's record of the currency's ID as ever had, as a deposit does.
+  void MarkEverHad(const Currency& currency);
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/progression/Prestige.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/runtime/Engine.h"
 #include "game/core/Game.h"
@@ -20,8 +21,9 @@ void Prestige::SavePlayerData() { engine::Engine::Current().GetPreferences().Set
 
 void Prestige::RecordMultiplier() {
   if (!Game::Instance || !Game::Instance->Stats) return;
-  // The two zeros are recorded as 1: the multiplier is the only boost.
-  const ModificationData data{0, 0, PrestigeLevel + 1};
+  // The two zeros are recorded as 1: the multiplier is the only boost. It saturates, since a
+  // damaged store can hold the largest level there is.
+  const ModificationData data{0, 0, PrestigeLevel < INT_MAX ? PrestigeLevel + 1 : INT_MAX};
   for (const auto& [id, generator] : Game::Instance->Generators) {
     Game::Instance->Stats->ApplyStatModifier(id, ModifierId, data);
   }
@@ -38,7 +40,7 @@ void Prestige::AttemptPurchasePrestige() {
   game.ResetGenerators();
   game.Managers->ResetManagers();
   game.Economy->ResetAccounts();
-  ++PrestigeLevel;
+  if (PrestigeLevel < INT_MAX) ++PrestigeLevel;
   RecordMultiplier();
   // Everything the purchase changed goes to permanent storage together, so a process that
   // ends now never restarts with cleared generators beside old balances.

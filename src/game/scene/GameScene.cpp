@@ -54,12 +54,16 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
 
   // The main screen and its dialogs, made after Game so that every frame refreshes the
   // screen after the game's own step.
-  const MainScreen screen = MainScreen::Build(engine);
-  game.UI = screen.UI;
-  game.IdleProgressModal = screen.IdleProgressModal;
-  game.IdleProgressDetails = screen.IdleProgressDetails;
-  // The pool and the money spray, drawn over the screen.
-  BuildEffectsScene(scene, game);
+  const bool presented = options.Presentation == ScenePresentation::MainScreen;
+  MainScreen screen;
+  if (presented) {
+    screen = MainScreen::Build(engine);
+    game.UI = screen.UI;
+    game.IdleProgressModal = screen.IdleProgressModal;
+    game.IdleProgressDetails = screen.IdleProgressDetails;
+    // The pool and the money spray, drawn over the screen.
+    BuildEffectsScene(scene, game);
+  }
 
   engine::Ref<Game> handle(&game);
   engine.AddQuitHandler([handle] {
@@ -71,7 +75,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   services.AddComponent<AttributionInit>();
   services.AddComponent<SocialSdkInit>();
   scene.EndBuild();
-  if (game.StartupFailed()) screen.Hide(engine);
+  if (presented && game.StartupFailed()) screen.Hide(engine);
   return handle;
 }
 

@@ -14,9 +14,15 @@
 
 namespace game {
 
+// What the scene presents. A headless balance run leaves out the main screen, its dialogs
+// and the effects: none of them changes the game's state, and refreshing a screen that
+// nobody sees would take almost all of such a run's time.
+enum class ScenePresentation { MainScreen, None };
+
 struct GameSceneOptions {
   // The folder with sheets/ and sprites/; the engine's resources are pointed at it.
   std::string ContentDirectory = engine::build::ContentDirectory;
+  ScenePresentation Presentation = ScenePresentation::MainScreen;
 };
 
 // Builds the scene into the engine's scene and returns its Game, already started (or

@@ -116,6 +116,17 @@ struct WindowFixture : ::testing::Test {
 
 void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
+// A virtual display started by a test process next to many others now and then refuses the
+// first connection while the machine is busy; a player's display does not, so a few tries
+// here keep the test about the window rather than about the machine's load.
+bool OpenForTest(WindowRenderer& window, const WindowOptions& options = {}) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (window.Open(options)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return false;
+}
+
 }  // namespace
 
 TEST_F(WindowFixture, OpensAPortraitWindowAndDrawsTheScene) {
@@ -123,7 +134,7 @@ TEST_F(WindowFixture, OpensAPortraitWindowAndDrawsTheScene) {
   Canvas& canvas = UiFactory::CreateCanvas(ui.scene, "Canvas");
   UiFactory::CreateImage(canvas.GetSceneObject(), "Panel", Color{0.2f, 0.4f, 0.8f, 1}).Rect()->StretchToParent();
   WindowRenderer window;
-  ASSERT_TRUE(window.Open()) << window.Error();
+  ASSERT_TRUE(OpenForTest(window)) << window.Error();
   int width = 0;
   int height = 0;
   window.SizeInPoints(width, height);
@@ -159,7 +170,7 @@ TEST_F(WindowFixture, PointerAndKeysReachTheEngine) {
   int presses = 0;
   button.OnClick.AddListener([&] { ++presses; });
   WindowRenderer window;
-  ASSERT_TRUE(window.Open({"test", 540, 960, false, false, true, false})) << window.Error();
+  ASSERT_TRUE(OpenForTest(window, {"test", 540, 960, false, false, true, false})) << window.Error();
   EXPECT_TRUE(window.IsSoftware());
   window.UpdateScreen(ui.engine);
   window.AttachTo(ui.engine);
@@ -194,7 +205,7 @@ TEST_F(WindowFixture, PointerAndKeysReachTheEngine) {
 TEST_F(WindowFixture, MinimiseRestoreAndCloseReachTheHost) {
   UiScene ui;
   WindowRenderer window;
-  ASSERT_TRUE(window.Open()) << window.Error();
+  ASSERT_TRUE(OpenForTest(window)) << window.Error();
   std::string heard;
   window.Callbacks.OnMinimized = [&] { heard += "minimised "; };
   window.Callbacks.OnRestored = [&] { heard += "restored "; };

@@ -131,6 +131,35 @@ TEST_F(SceneFixture, ComponentDestroyedAloneLeavesItsObject) {
   EXPECT_NE(object.GetComponent<Marker>(), nullptr);
 }
 
+// Answers of GetComponent are remembered per type; every change of the object's components
+// must show in the next answer, at once and after the end of the frame.
+TEST_F(SceneFixture, ComponentLookUpsFollowEveryAdditionAndDestroy) {
+  SceneObject& object = scene.CreateObject("holder");
+  auto& marker = object.AddComponent<Marker>();
+  EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(object.GetComponent<Component>(), &marker);
+
+  auto& first = object.AddComponent<Recorder>(journal, "first");
+  EXPECT_EQ(object.GetComponent<Recorder>(), &first) << "a component added after a look-up that found none";
+  auto& second = object.AddComponent<Recorder>(journal, "second");
+  EXPECT_EQ(object.GetComponent<Recorder>(), &first) << "the first added still comes first";
+
+  Destroy(first);
+  EXPECT_EQ(object.GetComponent<Recorder>(), &second) << "a destroyed answer gives way at once";
+  engine.RunFrame(0.016);
+  EXPECT_EQ(object.GetComponent<Recorder>(), &second) << "and after the frame that freed it";
+  EXPECT_EQ(object.GetComponent<Marker>(), &marker);
+
+  Destroy(marker);
+  Destroy(second);
+  EXPECT_EQ(object.GetComponent<Component>(), nullptr);
+  engine.RunFrame(0.016);
+  EXPECT_EQ(object.GetComponent<Marker>(), nullptr);
+  auto& again = object.AddComponent<Marker>();
+  EXPECT_EQ(object.GetComponent<Marker>(), &again);
+  EXPECT_EQ(object.GetComponent<Component>(), &again);
+}
+
 TEST_F(SceneFixture, PauseNoticesReachComponentsAndSaveTheStore) {
   scene.CreateObject("o").AddComponent<Recorder>(journal, "r");
   journal.clear();

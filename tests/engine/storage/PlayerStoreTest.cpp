@@ -78,6 +78,17 @@ class PlayerStoreTest : public ::testing::Test {
     ASSERT_TRUE(result.Store->Save());
   }
 
+  // The store an open gave saves like any other: a level written now reads back after the
+  // store is closed and opened again.
+  void ExpectSavesAndReopens(PlayerStoreResult& result, const Clock& clock, int level) {
+    result.Store->SetInt("wood_Level", level);
+    ASSERT_TRUE(result.Store->Save());
+    result.Store.reset();
+    auto again = OpenPlayerStore(folder.string(), clock);
+    ASSERT_EQ(again.Status, PlayerStoreStatus::Opened) << again.Message;
+    EXPECT_EQ(again.Store->GetInt("wood_Level"), level);
+  }
+
   fs::path root;
   fs::path folder;
 };
@@ -180,12 +191,7 @@ TEST_P(DamagedStoreTest, IsKeptUnderAStampedNameAndANewStoreStarts) {
   EXPECT_EQ(ReadBytes(kept), damaged);
   // The new store is empty, in the usual place, and saves and reopens like any other.
   EXPECT_TRUE(result.Store->Values().empty());
-  result.Store->SetInt("wood_Level", 1);
-  ASSERT_TRUE(result.Store->Save());
-  result.Store.reset();
-  auto again = OpenPlayerStore(folder.string(), clock);
-  ASSERT_EQ(again.Status, PlayerStoreStatus::Opened) << again.Message;
-  EXPECT_EQ(again.Store->GetInt("wood_Level"), 1);
+  ASSERT_NO_FATAL_FAILURE(ExpectSavesAndReopens(result, clock, 1));
   EXPECT_EQ(ReadBytes(kept), damaged);
 }
 
@@ -216,12 +222,7 @@ TEST_F(PlayerStoreTest, AJournalBesideADamagedFileMovesWithIt) {
   auto result = OpenPlayerStore(folder.string(), clock);
   ASSERT_EQ(result.Status, PlayerStoreStatus::RecoveredFromDamage);
   EXPECT_EQ(ReadBytes(result.KeptDamagedFile + "-journal"), journal);
-  result.Store->SetInt("wood_Level", 2);
-  ASSERT_TRUE(result.Store->Save());
-  result.Store.reset();
-  auto again = OpenPlayerStore(folder.string(), clock);
-  ASSERT_EQ(again.Status, PlayerStoreStatus::Opened) << again.Message;
-  EXPECT_EQ(again.Store->GetInt("wood_Level"), 2);
+  ExpectSavesAndReopens(result, clock, 2);
 }
 
 TEST_F(PlayerStoreTest, ASecondOpenInThisProcessIsRefusedAndTouchesNothing) {

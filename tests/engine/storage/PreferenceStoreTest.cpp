@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <limits>
 
+#include <sqlite3.h>
+
+#include "engine/runtime/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 
 using namespace engine;
@@ -93,4 +96,46 @@ TEST(PreferenceStoreTest, OpeningInAMissingFolderFailsWithAReason) {
   auto opened = SqlitePreferenceStore::Open("/nonexistent-folder-for-crafter/preferences.sqlite");
   EXPECT_FALSE(opened.Store);
   EXPECT_NE(opened.Error.find("/nonexistent-folder-for-crafter/preferences.sqlite"), std::string::npos);
+}
+
+TEST(PreferenceStoreTest, ValuesWrittenFromOutsideReadAsTheirKindAllows) {
+  // Rows as another program could leave them: a value of another type than its kind says,
+  // a double beyond the float's range, an unknown kind, a missing value.
+  struct Row {
+    const char* Key;
+    int Kind;
+    const char* ValueSql;
+  };
+  const Row rows[] = {
+      {"huge", 1, "1e300"}, {"minusHuge", 1, "-1e300"}, {"textAsFloat", 1, "'abc'"}, {"textAsInteger", 0, "'12x'"},
+      {"realAsInteger", 0, "2.75"}, {"nullText", 2, "NULL"}, {"unknownKind", 7, "1"}, {"fine", 0, "5"},
+  };
+  auto path = TemporaryFile("outside.sqlite");
+  {
+    auto created = SqlitePreferenceStore::Open(path.string());
+    ASSERT_TRUE(created.Store) << created.Error;
+  }
+  sqlite3* database = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+  int position = 0;
+  for (const Row& row : rows) {
+    std::string sql = "INSERT INTO preferences VALUES ('" + std::string(row.Key) + "', " + std::to_string(position++) +
+                      ", " + std::to_string(row.Kind) + ", " + row.ValueSql + ");";
+    ASSERT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
+  sqlite3_close(database);
+
+  LogCapture capture;
+  auto opened = SqlitePreferenceStore::Open(path.string());
+  ASSERT_TRUE(opened.Store) << opened.Error;
+  const PreferenceStore& store = *opened.Store;
+  EXPECT_EQ(store.GetFloat("huge"), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(store.GetFloat("minusHuge"), -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(store.GetFloat("textAsFloat", -1), 0.0f);
+  EXPECT_EQ(store.GetInt("textAsInteger", -1), 12);
+  EXPECT_EQ(store.GetInt("realAsInteger", -1), 2);
+  EXPECT_EQ(store.GetString("nullText", "x"), "");
+  EXPECT_FALSE(store.HasKey("unknownKind"));
+  EXPECT_EQ(store.GetInt("fine"), 5);
+  EXPECT_TRUE(capture.Contains("PreferenceStore: skipping key 'unknownKind' of unknown kind"));
 }

@@ -12,14 +12,11 @@
 #include "engine/ui/UiFactory.h"
 
 using namespace engine;
-using engine::testing::UiScene;
+using engine::testing::CanvasFixture;
 
 namespace {
 
-struct ButtonFixture : ::testing::Test {
-  UiScene ui;
-  Canvas& canvas = UiFactory::CreateCanvas(ui.scene, "Canvas");
-  EventSystem& events = UiFactory::CreateEventSystem(ui.scene);
+struct ButtonFixture : CanvasFixture {
   RectTransform& panel = UiFactory::CreateStretched(canvas.GetSceneObject(), "Panel");
   Button& button = UiFactory::CreateButton(panel.GetSceneObject(), "Buy", Color::White(), "Buy");
   int presses = 0;
@@ -28,7 +25,7 @@ struct ButtonFixture : ::testing::Test {
   void Tap() {
     // The button sits at the centre of the 540 x 960 screen.
     EventSystem::QueueTap(ui.engine.GetInput(), {270, 480});
-    ui.engine.RunFrame(1.0 / 60);
+    Frame();
   }
 };
 
@@ -74,7 +71,7 @@ TEST_F(ButtonFixture, AButtonThatCannotBePressedTakesNoPress) {
     }
     EXPECT_EQ(presses, 0);
     c.Mend(*this);
-    ui.engine.RunFrame(1.0 / 60);
+    Frame();
     Tap();
     EXPECT_EQ(presses, 1);
   }
@@ -89,21 +86,21 @@ TEST_F(ButtonFixture, StatesShowTheirTintAndSprites) {
   Input& input = ui.engine.GetInput();
 
   input.QueuePointer({PointerEventKind::Move, {270, 480}});
-  ui.engine.RunFrame(1.0 / 60);
+  Frame();
   EXPECT_EQ(button.CurrentState(), ButtonState::Highlighted);
   EXPECT_EQ(image->TintColor, button.Colors.Highlighted);
   // No highlighted sprite was given: the image shows its own.
   EXPECT_EQ(image->ActiveSprite(), normal);
 
   input.QueuePointer({PointerEventKind::Down, {270, 480}});
-  ui.engine.RunFrame(1.0 / 60);
+  Frame();
   EXPECT_EQ(button.CurrentState(), ButtonState::Pressed);
   EXPECT_EQ(image->ActiveSprite().Name(), "pressed");
   EXPECT_EQ(image->TintColor, button.Colors.Pressed);
 
   input.QueuePointer({PointerEventKind::Up, {270, 480}});
   button.Interactable = false;
-  ui.engine.RunFrame(1.0 / 60);
+  Frame();
   EXPECT_EQ(button.CurrentState(), ButtonState::Disabled);
   EXPECT_EQ(image->ActiveSprite().Name(), "disabled");
   EXPECT_EQ(image->TintColor, button.Colors.Disabled);
@@ -114,7 +111,7 @@ TEST_F(ButtonFixture, StatesShowTheirTintAndSprites) {
   // A disabled component shows the normal look.
   button.Interactable = true;
   button.SetEnabled(false);
-  ui.engine.RunFrame(1.0 / 60);
+  Frame();
   EXPECT_EQ(image->TintColor, button.Colors.Normal);
   EXPECT_EQ(image->ActiveSprite(), normal);
 }
@@ -153,6 +150,6 @@ TEST_F(ButtonFixture, AListenerMayDestroyItsButton) {
   Tap();
   EXPECT_EQ(presses, 1);
   EXPECT_EQ(after, 1);
-  ui.engine.RunFrame(1.0 / 60);
+  Frame();
   EXPECT_EQ(ui.scene.Find("Canvas/Panel/Buy"), nullptr);
 }

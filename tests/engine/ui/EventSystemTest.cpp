@@ -14,7 +14,7 @@
 #include "engine/ui/UiFactory.h"
 
 using namespace engine;
-using engine::testing::UiScene;
+using engine::testing::CanvasFixture;
 
 namespace {
 
@@ -22,11 +22,8 @@ namespace {
 // units, and the canvas centre is at pixel (270, 480).
 Vector2 ScreenOf(Vector2 layout) { return {270 + layout.X / 2, 480 + layout.Y / 2}; }
 
-struct EventFixture : ::testing::Test {
-  UiScene ui;
-  Canvas& canvas = UiFactory::CreateCanvas(ui.scene, "Canvas");
+struct EventFixture : CanvasFixture {
   SceneObject& root = canvas.GetSceneObject();
-  EventSystem& events = UiFactory::CreateEventSystem(ui.scene);
 
   std::string HitName(Vector2 layout) {
     ui.Layout();
@@ -34,7 +31,6 @@ struct EventFixture : ::testing::Test {
     return hit ? hit.Object->Name : "nothing";
   }
   void Pointer(PointerEventKind kind, Vector2 layout) { ui.engine.GetInput().QueuePointer({kind, ScreenOf(layout)}); }
-  void Frame() { ui.engine.RunFrame(1.0 / 60); }
 };
 
 // Records the pointer events it gets, for the handler interfaces.

@@ -9,17 +9,14 @@
 #include "engine/ui/UiFactory.h"
 
 using namespace engine;
-using engine::testing::UiScene;
+using engine::testing::CanvasFixture;
 
 namespace {
 
 // A 800 x 1000 scroll view at the centre of the canvas with ten rows of 200 (plus spacing
 // 10): 2090 units of content, so it scrolls 1090 units. On the 540 x 960 screen a pixel is
 // two layout units; the viewport's top edge is at pixel 480 + 250 = 730.
-struct ScrollFixture : ::testing::Test {
-  UiScene ui;
-  Canvas& canvas = UiFactory::CreateCanvas(ui.scene, "Canvas");
-  EventSystem& events = UiFactory::CreateEventSystem(ui.scene);
+struct ScrollFixture : CanvasFixture {
   Image& under = UiFactory::CreateImage(canvas.GetSceneObject(), "under", Color::White(), {1080, 1920});
   ScrollView& scroll = UiFactory::CreateScrollView(canvas.GetSceneObject(), "Scroll", {800, 1000});
   std::vector<Button*> rows;
@@ -31,7 +28,6 @@ struct ScrollFixture : ::testing::Test {
     }
     Frame();
   }
-  void Frame() { ui.engine.RunFrame(1.0 / 60); }
   float Offset() { return scroll.Content->AnchoredPosition().Y; }
   void Wheel(float steps) {
     ui.engine.GetInput().QueuePointer({PointerEventKind::Wheel, {270, 480}, steps});

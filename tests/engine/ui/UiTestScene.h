@@ -9,7 +9,9 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::testing {
@@ -46,6 +48,17 @@ struct UiScene {
   }
 
   void Layout() { UiSystem::Of(engine).UpdateLayout(); }
+};
+
+// The start of most widget tests: the 540 x 960 screen, a root canvas for the reference
+// layout and an event system that takes the pointer. Members a test adds come after these.
+struct CanvasFixture : ::testing::Test {
+  UiScene ui;
+  Canvas& canvas = UiFactory::CreateCanvas(ui.scene, "Canvas");
+  EventSystem& events = UiFactory::CreateEventSystem(ui.scene);
+
+  // One frame at 60 frames a second.
+  void Frame() { ui.engine.RunFrame(1.0 / 60); }
 };
 
 // Rectangles compared with a tolerance that float layout needs.

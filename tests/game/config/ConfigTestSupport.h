@@ -61,4 +61,8 @@ inline const std::string BasicCurrencies = CurrencyHeader +
                                            "vimble,Vimble,1,,10\n"
                                            "plank,Plank,20,tools,0\n";
 
+// Sheets with their header line and nothing else.
+inline const std::string NoGenerators = GeneratorHeader + "\n";
+inline const std::string NoManagers = ManagerHeader + "\n";
+
 }  // namespace game::testing

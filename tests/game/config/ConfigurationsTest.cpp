@@ -17,9 +17,8 @@ using testing::ConfigHarness;
 using testing::CurrencyHeader;
 using testing::GeneratorHeader;
 using testing::ManagerHeader;
-
-const std::string NoGenerators = GeneratorHeader + "\n";
-const std::string NoManagers = ManagerHeader + "\n";
+using testing::NoGenerators;
+using testing::NoManagers;
 
 TEST(SheetLines, EveryKindOfLineBreakCuts) {
   struct Case {

@@ -12,9 +12,7 @@ using engine::LogLevel;
 using testing::BasicCurrencies;
 using testing::ConfigHarness;
 using testing::GeneratorHeader;
-using testing::ManagerHeader;
-
-const std::string NoManagers = ManagerHeader + "\n";
+using testing::NoManagers;
 
 // A row with every column, from the cells that usually matter.
 std::string Row(const std::string& id, const std::string& level, const std::string& speed = "1",

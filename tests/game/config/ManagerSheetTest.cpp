@@ -11,10 +11,8 @@ using engine::LogCapture;
 using engine::LogLevel;
 using testing::BasicCurrencies;
 using testing::ConfigHarness;
-using testing::GeneratorHeader;
 using testing::ManagerHeader;
-
-const std::string NoGenerators = GeneratorHeader + "\n";
+using testing::NoGenerators;
 
 TEST(ManagerSheet, ListsKeepSheetOrderAndKeysTheirCase) {
   ConfigHarness harness;

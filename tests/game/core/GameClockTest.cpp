@@ -36,14 +36,7 @@ float StepsToTime(int steps) {
   return total;
 }
 
-class GameClock : public ::testing::Test {
- protected:
-  GameClock() : harness(content.Path()) {}
-
-  engine::LogCapture quiet;
-  SmallWorldContent content;
-  GameHarness harness;
-};
+class GameClock : public testing::SmallWorldGame {};
 
 TEST_F(GameClock, TheStepWidensToTheStatedDouble) { EXPECT_EQ(Step, 0.01600000075995922); }
 

@@ -103,17 +103,13 @@ TEST(GameIdleProgress, AShutdownTimeThatDoesNotReadIsReportedAndSkipped) {
   EXPECT_TRUE(OfflineLines(capture).empty());
 }
 
-class PauseAndResume : public ::testing::Test {
+class PauseAndResume : public testing::SmallWorldGame {
  protected:
-  PauseAndResume() : content(GoldWorld("2"), {"wood", "stick", "vimble", "gold"}), harness(content.Path()) {
+  PauseAndResume() : SmallWorldGame(GoldWorld("2"), {"wood", "stick", "vimble", "gold"}) {
     harness.GeneratorById("gold").SetCurrentLevel(1);
   }
 
   double Gold() { return harness.TheEconomy().Get("gold"); }
-
-  LogCapture capture;
-  SmallWorldContent content;
-  GameHarness harness;
 };
 
 TEST_F(PauseAndResume, AResumeWithoutAPauseDoesNothing) {

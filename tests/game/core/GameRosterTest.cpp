@@ -8,10 +8,7 @@
 namespace game {
 namespace {
 
-using engine::LogCapture;
 using engine::LogLevel;
-using testing::GameHarness;
-using testing::SmallWorldContent;
 
 std::vector<std::string> ListIds(const Game& game) {
   std::vector<std::string> ids;
@@ -19,7 +16,7 @@ std::vector<std::string> ListIds(const Game& game) {
   return ids;
 }
 
-class Roster : public ::testing::Test {
+class Roster : public testing::SmallWorldGame {
  protected:
   static testing::Sheets WithGold() {
     testing::Sheets sheets = testing::SmallWorld();
@@ -27,11 +24,7 @@ class Roster : public ::testing::Test {
     sheets.Generators += "gold,1,10,gold:1,,,,vimble:10,,,1.15,,wood,true,false,false\n";
     return sheets;
   }
-  Roster() : content(WithGold(), {"wood", "stick", "vimble", "gold"}), harness(content.Path()) {}
-
-  LogCapture capture;
-  SmallWorldContent content;
-  GameHarness harness;
+  Roster() : SmallWorldGame(WithGold(), {"wood", "stick", "vimble", "gold"}) {}
 };
 
 TEST_F(Roster, EverySheetGeneratorIsInTheRosterInSheetOrder) {

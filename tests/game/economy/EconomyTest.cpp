@@ -15,15 +15,12 @@ using engine::LogLevel;
 using testing::GameHarness;
 using testing::SmallWorldContent;
 
-class EconomyAccounts : public ::testing::Test {
+class EconomyAccounts : public testing::SmallWorldGame {
  protected:
-  EconomyAccounts() : harness(content.Path()), economy(harness.TheEconomy()) {}
+  EconomyAccounts() : economy(harness.TheEconomy()) {}
 
   Currency& Record(const std::string& id) { return *harness.TheGame().Configs->Currencies.at(id); }
 
-  LogCapture capture;
-  SmallWorldContent content;
-  GameHarness harness;
   Economy& economy;
 };
 
@@ -94,6 +91,55 @@ TEST_F(EconomyAccounts, SellingPaysTheWholeBalanceInMoney) {
   economy.ResetAccounts();
   EXPECT_EQ(economy.SellCurrency("stick"), 0) << "no account, nothing sold";
   EXPECT_EQ(economy.Account.count("vimble"), 0u);
+}
+
+// The record overloads find an account through a position remembered in the record. Each
+// case moves the accounts under those positions and then checks that every record still
+// reads, pays and receives exactly what its ID does.
+TEST_F(EconomyAccounts, RecordsFindTheirAccountsAfterTheAccountsMove) {
+  struct Case {
+    const char* Why;
+    void (*Move)(Economy&);
+  };
+  const Case cases[] = {
+      {"a reset empties the accounts", [](Economy& e) { e.ResetAccounts(); }},
+      {"after a reset the accounts reopen in another order",
+       [](Economy& e) {
+         e.ResetAccounts();
+         e.Deposit("vimble", 7);
+         e.Deposit("stick", 2);
+       }},
+      {"an erased account shifts the later ones", [](Economy& e) { e.Account.erase("wood"); }},
+      {"a caller replaces the whole map", [](Economy& e) { e.Account = {{"stick", 3}, {"wood", 5}}; }},
+  };
+  for (const Case& c : cases) {
+    economy.ResetAccounts();
+    for (const char* id : {"wood", "stick", "vimble"}) economy.Deposit(Record(id), 10);
+    for (const char* id : {"wood", "stick", "vimble"}) economy.Get(Record(id));  // every hint now set
+    c.Move(economy);
+    for (const char* id : {"wood", "stick", "vimble"}) {
+      Currency& record = Record(id);
+      const bool hasAccount = economy.Account.count(id) > 0;
+      EXPECT_EQ(economy.Get(record), economy.Get(std::string(id))) << c.Why << ": " << id;
+      EXPECT_EQ(economy.Has(record, 1), economy.Has(std::string(id), 1)) << c.Why << ": " << id;
+      const bool canPay = hasAccount && economy.Get(std::string(id)) >= 1;
+      EXPECT_EQ(economy.Withdraw(record, 1), canPay) << c.Why << ": " << id;
+      const double before = economy.Get(std::string(id));
+      economy.Deposit(record, 4);
+      EXPECT_EQ(economy.Get(std::string(id)), before + 4) << c.Why << ": " << id;
+    }
+    EXPECT_EQ(economy.Account.size(), 3u) << c.Why << ": a deposit opens each missing account once";
+  }
+}
+
+TEST_F(EconomyAccounts, ADepositThroughACopyOfARecordMarksTheSheetsRecord) {
+  Currency copy = Record("stick");
+  copy.HasEverHad = false;
+  Record("stick").HasEverHad = false;
+  economy.Deposit(copy, 1);
+  EXPECT_TRUE(Record("stick").HasEverHad);
+  EXPECT_FALSE(copy.HasEverHad) << "only the sheet's record carries the flag";
+  EXPECT_EQ(economy.Get("stick"), economy.Get(copy));
 }
 
 TEST_F(EconomyAccounts, ResetForgetsEveryBalance) {

@@ -73,12 +73,12 @@ class TutorialView {
       if (!entry.Pointer) continue;
       ++live;
       const RectTransform* target = entry.Target.Get();
-      // The pointer hangs from the button, or from the spot the button's receiver names.
-      const engine::SceneObject* holder = target ? &target->GetSceneObject() : nullptr;
+      // The hand sits on the button, or on the spot the button's receiver names.
+      const engine::SceneObject* expectedParent = target ? &target->GetSceneObject() : nullptr;
       if (auto* receiver = target ? target->GetComponent<TutorialPointerReceiver>() : nullptr) {
-        if (RectTransform* spot = receiver->PointerTarget().Get()) holder = &spot->GetSceneObject();
+        expectedParent = &receiver->PointerTarget()->GetSceneObject();
       }
-      EXPECT_EQ(entry.Pointer->GetParent(), holder);
+      EXPECT_EQ(entry.Pointer->GetParent(), expectedParent);
       if (target == &Upgrade()) found = "upgrade";
       else if (target == &Sell()) found = "sell";
       else if (target == &AddGenerator()) found = "add";

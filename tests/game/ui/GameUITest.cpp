@@ -159,6 +159,10 @@ TEST_F(MainScreenTest, TabButtonsSwitchPagesOnlyOnceUnlocked) {
 
   ASSERT_TRUE(screen->Press("MainScreen/TabBar/Tabs/wood"));
   EXPECT_EQ(UI().CurrentTab->Definition.Name, "wood");
+  UI().SwitchToTab("attic");
+  EXPECT_EQ(capture.Messages(LogLevel::Error), std::vector<std::string>{"There is no tab to switch to named attic"});
+  EXPECT_EQ(UI().CurrentTab->Definition.Name, "wood") << "an unknown name changes nothing";
+  EXPECT_TRUE(Tab("wood").Canvas->IsEnabled());
   UI().SwitchToTab("wood");
   EXPECT_TRUE(Tab("wood").Canvas->IsEnabled()) << "switching to the shown tab keeps it shown";
   EXPECT_FALSE(Tab("wood").Button->Button->Interactable);

@@ -1,0 +1,70 @@
+// The balance run: game time per wall-clock second of `crafter sim` with the shipped content,
+// the bot on and the default frame of 1/60 s, through the sim's own code (the real scene,
+// headless, on a fake clock). A repetition is a whole 24-hour run on a fresh game, the run a
+// designer waits for. Then, with every generator owned, the heap allocations of an hour of
+// simulation steps with the bot acting in each of them.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "AllocationCounter.h"
+#include "BenchSupport.h"
+#include "app/SimCommand.h"
+
+namespace {
+
+constexpr double RunSeconds = 24 * 3600.0;
+constexpr double TargetGameSecondsPerSecond = 20000;
+
+void BotRun(benchmark::State& state) {
+  bench::Fastest wall;
+  bench::Fastest cpu;
+  std::unique_ptr<app::Simulation> last;
+  long long frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    last.reset();
+    auto run = std::make_unique<app::Simulation>(app::SimSettings{});
+    if (!run->Started()) {
+      state.SkipWithError(run->StartError().c_str());
+      return;
+    }
+    state.ResumeTiming();
+    const double wallStarted = bench::WallSeconds();
+    const double cpuStarted = bench::ThreadCpuSeconds();
+    run->RunUntil(RunSeconds);
+    wall.Add(bench::WallSeconds() - wallStarted);
+    cpu.Add(bench::ThreadCpuSeconds() - cpuStarted);
+    frames = static_cast<long long>(run->GameSeconds() / app::SimSettings{}.FrameSeconds + 0.5);
+    last = std::move(run);
+  }
+  if (!last) return;
+
+  // An hour of steps straight through Simulate, as an offline catch-up runs them: the bot
+  // looks for nothing to buy any more and levels what it can in every step.
+  game::Game& game = last->TheGame();
+  std::size_t allocations = 0;
+  {
+    bench::AllocationScope scope;
+    game.Simulate(3600.0, game::Game::TickRate);
+    allocations = scope.Allocations();
+  }
+
+  const double speed = RunSeconds / wall.Seconds();
+  state.counters["game_s_per_s"] = speed;
+  state.counters["allocations"] = static_cast<double>(allocations);
+  bench::Record({30, "bot run (crafter sim, 24 h)",
+                 bench::Format("%.0f s of game time per s (24 h in %.2f s, CPU %.2f s)", speed, wall.Seconds(),
+                               cpu.Seconds()),
+                 ">= 20000 s per s", speed >= TargetGameSecondsPerSecond});
+  bench::Record({31, "", bench::Format("%.2f us per frame of 1/60 s", wall.Seconds() / static_cast<double>(frames) * 1e6),
+                 "", std::nullopt});
+  bench::Record({32, "",
+                 bench::Format("%zu heap allocations in 1 h of steps with the bot on, %d of %d owned", allocations,
+                               last->GeneratorsOwned(), last->GeneratorCount()),
+                 "0", allocations == 0});
+}
+
+}  // namespace
+
+BENCHMARK(BotRun)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,204 @@
+// An hour of the shipped game with the balance bot on gives the very same world whether it
+// runs as one long Simulate call, as an offline catch-up runs it, or one step at a time, as
+// frames run it. Every balance, level, cycle progress, flag and bot record is compared
+// exactly (doubles with ==): the speed-ups of the simulation (cached account look-ups,
+// remembered prices) must never change a single bit of the result.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/BuildConfig.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Log.h"
+#include "game/config/Configurations.h"
+#include "game/core/Game.h"
+#include "game/economy/Economy.h"
+#include "game/scene/GameScene.h"
+
+namespace {
+
+constexpr double SimulatedSeconds = 3600;
+
+enum class Start { NewGame, LateGame };
+
+// A value of the world under a readable name; bools, ints and floats are held exactly.
+struct Reading {
+  std::string Name;
+  double Value;
+};
+
+// A late game as a long-time player has it: levels spread over the stages, most generators
+// managed, a few run by hand with a cycle under way (one of them with the next one queued),
+// plenty of money and goods, and the rates of a frame already computed.
+void MakeLateGame(game::Game& game) {
+  int index = 0;
+  for (auto& generator : game.GeneratorsList) {
+    generator->SetCurrentLevel(5 + (index * 7) % 60);
+    generator->Managed = index % 4 != 3;
+    ++index;
+  }
+  auto& account = game.Economy->Account;
+  for (auto it = account.begin(); it != account.end(); ++it) it.value() = 1e9 + static_cast<double>(it - account.begin());
+  index = 0;
+  for (auto& generator : game.GeneratorsList) {
+    if (!generator->Managed) {
+      generator->Craft();
+      generator->AccumulatedTime = 0.85f * generator->CurrentStage.ProductionSpeed;
+      if (index % 8 == 3) generator->Craft();  // late in the cycle: queues the next one
+    }
+    ++index;
+  }
+  game.Economy->GameUpdate();
+}
+
+class World {
+ public:
+  explicit World(Start start) {
+    engine::EngineOptions options;
+    options.TimeSource = std::make_shared<engine::FakeClock>();
+    options.ContentDirectory = engine::build::ContentDirectory;
+    engineInstance = std::make_unique<engine::Engine>(std::move(options));
+    game = game::BuildGameScene(*engineInstance);
+    if (!game || game->StartupFailed()) return;
+    if (start == Start::LateGame) MakeLateGame(*game);
+    game->Bot.Enabled = true;
+  }
+
+  bool Started() const { return game && !game->StartupFailed(); }
+  game::Game& TheGame() { return *game; }
+
+  std::vector<Reading> Read() const {
+    std::vector<Reading> readings;
+    auto add = [&](const std::string& name, double value) { readings.push_back({name, value}); };
+    for (auto it = game->Economy->Account.begin(); it != game->Economy->Account.end(); ++it) {
+      add("balance of " + it->first, it->second);
+    }
+    add("number of accounts", static_cast<double>(game->Economy->Account.size()));
+    for (const auto& generator : game->GeneratorsList) {
+      const std::string& id = generator->Id();
+      add(id + " level", generator->CurrentLevel());
+      add(id + " owned", generator->PlayerOwns);
+      add(id + " managed", generator->Managed);
+      add(id + " accumulated time", generator->AccumulatedTime);
+      add(id + " crafting", generator->Crafting);
+      add(id + " queued", generator->Queued);
+      add(id + " crafted flag", generator->ConsumeVar_Crafted);
+      add(id + " stage", generator->CurrentStage.UpgradeLevel);
+      add(id + " cycle time", generator->CurrentStage.ProductionSpeed);
+    }
+    for (const auto& [id, currency] : game->Configs->Currencies) {
+      add(id + " ever had", currency->HasEverHad);
+      add(id + " rate", currency->Rate);
+    }
+    const game::Bot& bot = game->Bot;
+    add("bot time since sold", bot.TimeSinceSold());
+    add("bot play time", bot.TotalPlayTime());
+    add("bot purchases", static_cast<double>(bot.PurchasePlayTimes().size()));
+    int purchase = 0;
+    for (const auto& event : bot.PurchasePlayTimes()) {
+      const std::string name = "bot purchase " + std::to_string(purchase++);
+      add(name + " time", event.PurchaseTime);
+      add(name + " balance", event.Balance);
+      add(name + " generators", event.generators);
+    }
+    return readings;
+  }
+
+ private:
+  std::unique_ptr<engine::Engine> engineInstance;
+  engine::Ref<game::Game> game;
+};
+
+// The number of steps one call of Simulate(seconds) runs from an empty accumulator, and
+// what it leaves behind: the step is taken off the accumulator one at a time, in double.
+struct StepCount {
+  long long Steps = 0;
+  double Remainder = 0;
+};
+
+StepCount CountSteps(double seconds) {
+  const double step = static_cast<double>(game::Game::TickRate);
+  StepCount count{0, seconds};
+  while (count.Remainder >= step) {
+    count.Remainder -= step;
+    ++count.Steps;
+  }
+  return count;
+}
+
+struct Case {
+  const char* Name;
+  Start From;
+  const char* Why;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
+
+constexpr Case Cases[] = {
+    {"new game", Start::NewGame, "the bot buys, levels and sells from the first step; accounts open as goods arrive"},
+    {"late game", Start::LateGame,
+     "every generator owned, cycles ending every few steps, manual and queued cycles, the bot levelling each step"},
+};
+
+class SimulationIdentity : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::is_directory(std::filesystem::path(engine::build::ContentDirectory) / "sheets")) {
+      GTEST_SKIP() << "no content/sheets in " << engine::build::ContentDirectory;
+    }
+  }
+  // The games speak through the log; the test keeps them quiet and checks they report no error.
+  engine::LogCapture log;
+};
+
+TEST_P(SimulationIdentity, OneLongCallEqualsStepByStep) {
+  const Case& c = GetParam();
+  SCOPED_TRACE(c.Why);
+  const StepCount count = CountSteps(SimulatedSeconds);
+  ASSERT_GT(count.Steps, 0);
+
+  std::vector<Reading> before;
+  std::vector<Reading> inOneCall;
+  {
+    World world(c.From);
+    ASSERT_TRUE(world.Started());
+    before = world.Read();
+    world.TheGame().Simulate(SimulatedSeconds, game::Game::TickRate);
+    EXPECT_EQ(world.TheGame().SimulationAccumulator, count.Remainder);
+    inOneCall = world.Read();
+  }
+  std::vector<Reading> stepByStep;
+  {
+    World world(c.From);
+    ASSERT_TRUE(world.Started());
+    for (long long step = 0; step < count.Steps; ++step) {
+      world.TheGame().Simulate(game::Game::TickRate, game::Game::TickRate);
+    }
+    EXPECT_EQ(world.TheGame().SimulationAccumulator, 0.0);
+    stepByStep = world.Read();
+  }
+
+  ASSERT_EQ(inOneCall.size(), stepByStep.size()) << "the two runs made different numbers of accounts or purchases";
+  for (size_t i = 0; i < inOneCall.size(); ++i) {
+    ASSERT_EQ(inOneCall[i].Name, stepByStep[i].Name);
+    EXPECT_EQ(inOneCall[i].Value, stepByStep[i].Value) << inOneCall[i].Name;
+  }
+
+  // A run that changed nothing would agree trivially.
+  int changed = 0;
+  for (size_t i = 0; i < before.size() && i < inOneCall.size(); ++i) {
+    if (before[i].Name == inOneCall[i].Name && before[i].Value != inOneCall[i].Value) ++changed;
+  }
+  EXPECT_GT(changed, 10) << "the hour should have moved balances, progress and the bot";
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedContent, SimulationIdentity, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return info.param.From == Start::NewGame ? std::string("NewGame") : std::string("LateGame");
+                         });
+
+}  // namespace
