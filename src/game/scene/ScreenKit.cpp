@@ -10,6 +10,7 @@
 #include "engine/ui/VerticalLayout.h"
 #include "game/scene/ButtonArt.h"
 #include "game/scene/ScreenStyle.h"
+#include "game/tutorial/TutorialPointerReceiver.h"
 #include "game/ui/PressyButton.h"
 
 namespace game::kit {
@@ -139,6 +140,12 @@ PushButton Push(engine::RectTransform& rect, const ButtonSprites& sprites) {
   pressy.Pressiness = style::ButtonPressiness;
   pressy.SetTransformOverride(&faceRect);
   return {&button, &rect, &face, &faceRect};
+}
+
+void PointerBelow(const PushButton& button) {
+  engine::SceneObject& object = button.Rect->GetSceneObject();
+  engine::RectTransform& spot = Box(object, "PointerSpot", Bottom, {0, 14}, {4, 4}, Center);
+  object.AddComponent<TutorialPointerReceiver>().SetPointerTarget(&spot);
 }
 
 }  // namespace game::kit

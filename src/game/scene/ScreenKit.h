@@ -86,5 +86,8 @@ struct ButtonSprites {
   engine::Sprite Greyed;
 };
 PushButton Push(engine::RectTransform& rect, const ButtonSprites& sprites);
+// Makes the tutorial's hand point at the middle of the button's lower edge, so that the hand
+// hangs below the button and leaves its caption readable.
+void PointerBelow(const PushButton& button);
 
 }  // namespace game::kit

@@ -13,7 +13,6 @@
 #include "game/scene/ScreenKit.h"
 #include "game/scene/ScreenStyle.h"
 #include "game/scene/TabCaption.h"
-#include "game/tutorial/TutorialPointerReceiver.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/CraftingCanvas.h"
 #include "game/ui/CraftingSlot.h"
@@ -26,14 +25,6 @@
 namespace game {
 
 namespace {
-
-// The tutorial's hand goes on the pivot of the rectangle it points at; the buttons it points
-// at are pinned by a corner or an edge, so each gets a spot at its middle for the hand.
-void AimTutorialPointerAtMiddle(engine::RectTransform& button) {
-  engine::RectTransform& spot = kit::Box(button.GetSceneObject(), "PointerSpot", kit::Center, {0, 0}, {1, 1}, kit::Center);
-  button.GetSceneObject().AddComponent<TutorialPointerReceiver>().SetPointerTarget(&spot);
-}
-
 
 using engine::Vector2;
 using kit::TextStyle;
@@ -117,6 +108,7 @@ engine::Template ScreenTemplates::TabPage(const std::string& tabName, const Scre
     engine::RectTransform& addRoot = kit::Box(page, "AddGeneratorButton", kit::Bottom,
                                               {0, style::TabBarHeight + 18}, {660, 126}, kit::Center);
     kit::PushButton add = kit::Push(addRoot, art.Add);
+    kit::PointerBelow(add);
     engine::RectTransform& caption = kit::Fill(add.FaceRect->GetSceneObject(), "Caption", 24, 6, 24, 16);
     kit::Text(caption, "+  New crafter", {44, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 28});
     engine::RectTransform& alert = kit::Box(addRoot.GetSceneObject(), "Alert", kit::TopRight, {-14, -22}, {72, 72}, kit::Center);
@@ -124,7 +116,6 @@ engine::Template ScreenTemplates::TabPage(const std::string& tabName, const Scre
     alert.GetSceneObject().SetActive(false);
 
     crafting.AddGeneratorButtonRoot = &addRoot;
-    AimTutorialPointerAtMiddle(addRoot);
     crafting.AddGeneratorButton = add.Button;
     crafting.AlertIcon = &alert.GetSceneObject();
     crafting.AlertIconRect = &alert;
@@ -243,16 +234,16 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     // The right column: upgrade (green), sell (orange), hire a manager (violet).
     engine::RectTransform& upgradeRect = kit::Box(card, "UpgradeButton", kit::TopRight, {24, 24}, {rightWidth, 122});
     kit::PushButton upgrade = kit::Push(upgradeRect, art.Buy);
+    kit::PointerBelow(upgrade);
     row.UpgradeButtonRoot = &upgradeRect;
-    AimTutorialPointerAtMiddle(upgradeRect);
     row.UpgradeButton = upgrade.Button;
     // One line that shrinks for long prices, so the price never breaks away from its icon.
     row.UpgradeCost = &kit::Text(kit::Fill(upgrade.FaceRect->GetSceneObject(), "Caption", 18, 8, 18, 18), "", OnButton);
 
     engine::RectTransform& sellRect = kit::Box(card, "SellButton", kit::TopRight, {24, 158}, {rightWidth, 82});
     kit::PushButton sell = kit::Push(sellRect, art.Sell);
+    kit::PointerBelow(sell);
     row.SellButtonRoot = &sellRect;
-    AimTutorialPointerAtMiddle(sellRect);
     row.SellButton = sell.Button;
     engine::SceneObject& sellFace = sell.FaceRect->GetSceneObject();
     kit::Text(kit::Box(sellFace, "Caption", kit::Left, {22, 4}, {110, 56}), "SELL",
@@ -315,9 +306,9 @@ engine::Template ScreenTemplates::Offer(const ScreenArt& art) {
 
     engine::RectTransform& buyRect = kit::Box(object, "BuyButton", kit::Right, {22, 0}, {300, 132});
     kit::PushButton buy = kit::Push(buyRect, art.Buy);
+    kit::PointerBelow(buy);
     entry.Button = buy.Button;
     entry.ButtonRoot = &buyRect;
-    AimTutorialPointerAtMiddle(buyRect);
     entry.CostText = &kit::Text(kit::Fill(buy.FaceRect->GetSceneObject(), "Caption", 14, 8, 14, 18), "", OnButton);
   });
 }

@@ -42,6 +42,9 @@ TEST_F(MainScreenPictures, ANewGameAndItsFirstMinute) {
   ShootAllSizes(screen, "main-screen-start");
 
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(screen.Press("Row_wood/Card/UpgradeButton"));
+  // The tutorial's second step: the sale is shown, and the hand points at it.
+  screen.Frames(60);
+  ShootAllSizes(screen, "main-screen-tutorial-sell");
   for (int sale = 0; sale < 10 && screen.TheEconomy().Get("vimble") < 20; ++sale) {
     screen.Frames(180);
     ASSERT_TRUE(screen.Press("Row_wood/Card/SellButton"));

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GeneratorEntry.h"
@@ -77,6 +78,21 @@ TEST_F(AddGeneratorDialogTest, ListsTheTabsUnboughtGeneratorsWhoseInputsAreMade)
     EXPECT_TRUE(Dialog().Modal->IsOpen()) << c.Why;
     screen.reset();
   }
+}
+
+TEST_F(AddGeneratorDialogTest, GeneratorsHiddenInTheTutorialWaitForItsEnd) {
+  // A new player: the tutorial runs, and the pebble is one of the generators it holds back.
+  Start(std::make_unique<engine::MemoryPreferenceStore>());
+  TutorialManager& tutorial = *screen->TheGame().TutorialManager;
+  ASSERT_FALSE(tutorial.DoneTutorial);
+  Dialog().ShowAddGeneratorModal("stone");
+  EXPECT_EQ(Listed(), std::vector<std::string>{});
+  Dialog().ShowAddGeneratorModal("wood");
+  EXPECT_EQ(Listed(), std::vector<std::string>{"stick"}) << "the stick is not held back";
+
+  tutorial.DoneTutorial = true;
+  Dialog().ShowAddGeneratorModal("stone");
+  EXPECT_EQ(Listed(), std::vector<std::string>{"pebble"});
 }
 
 TEST_F(AddGeneratorDialogTest, ARowShowsTheProductItsInputsAndThePriceOfTheFirstLevel) {

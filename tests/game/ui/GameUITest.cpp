@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/AddGeneratorModal.h"
 #include "game/ui/CraftingCanvas.h"
@@ -158,6 +159,10 @@ TEST_F(MainScreenTest, TabButtonsSwitchPagesOnlyOnceUnlocked) {
 
   ASSERT_TRUE(screen->Press("MainScreen/TabBar/Tabs/wood"));
   EXPECT_EQ(UI().CurrentTab->Definition.Name, "wood");
+  UI().SwitchToTab("attic");
+  EXPECT_EQ(capture.Messages(LogLevel::Error), std::vector<std::string>{"There is no tab to switch to named attic"});
+  EXPECT_EQ(UI().CurrentTab->Definition.Name, "wood") << "an unknown name changes nothing";
+  EXPECT_TRUE(Tab("wood").Canvas->IsEnabled());
   UI().SwitchToTab("wood");
   EXPECT_TRUE(Tab("wood").Canvas->IsEnabled()) << "switching to the shown tab keeps it shown";
   EXPECT_FALSE(Tab("wood").Button->Button->Interactable);
@@ -233,6 +238,26 @@ TEST_F(MainScreenTest, TheFirstUnboughtGeneratorOfATabDecidesItsAlert) {
     EXPECT_EQ(state.TabAlert, c.Expected.TabAlert) << c.Why;
     screen.reset();
   }
+}
+
+TEST_F(MainScreenTest, WhileTheTutorialHoldsTheAddButtonsTheAlertsStillFollowTheMoney) {
+  // A new player's game: the tutorial has the add-generator buttons until its third step.
+  content = std::make_unique<SmallWorldContent>(testing::ScreenWorld(), testing::ScreenWorldIcons);
+  auto store = std::make_unique<engine::MemoryPreferenceStore>();
+  store->SetString(Economy::AmountKey("vimble"), "600");
+  screen = std::make_unique<ScreenHarness>(content->Path(), std::move(store));
+  ASSERT_TRUE(screen->TheGame().TutorialManager->AuthorityOverAddGenButton);
+  screen->Frames(2);
+  for (const char* name : {"wood", "stone"}) {
+    AlertState state = AlertOf(Tab(name));
+    EXPECT_FALSE(state.ButtonShown) << name;
+    EXPECT_TRUE(state.PageAlert) << name << ": the stick and the pebble can be paid";
+  }
+  EXPECT_TRUE(AlertOf(Tab("stone")).TabAlert);
+
+  screen->TheGame().TutorialManager->AuthorityOverAddGenButton = false;
+  screen->Frames(1);
+  EXPECT_TRUE(AlertOf(Tab("stone")).ButtonShown) << "the screen decides again";
 }
 
 TEST_F(MainScreenTest, AlertsKeepTheirStateOnceATabHasNothingLeftToBuy) {

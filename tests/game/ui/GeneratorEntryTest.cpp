@@ -72,6 +72,14 @@ TEST_F(GeneratorRowTest, ShowsNameLevelSaleAndManagerPrice) {
   EXPECT_FALSE(row.ManagerButton->Interactable) << "40 does not pay a manager of 50";
 }
 
+TEST_F(GeneratorRowTest, AGeneratorWithoutAManagerPriceShowsNoManagerButton) {
+  Start(StoreWithLevels({{"pebble", 1}}));
+  screen->UI().SwitchToTab("stone");
+  screen->Frames(1);
+  EXPECT_FALSE(Row("pebble").ManagerButtonRoot->ActiveSelf()) << "the sheet gives the pebble no manager price";
+  EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+}
+
 TEST_F(GeneratorRowTest, TheUpgradePriceFollowsTheSelectedMultiplier) {
   Start();
   struct Case {
