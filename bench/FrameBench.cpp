@@ -1,18 +1,21 @@
 // One frame of the main screen: the CPU time of Engine::RunFrame for the game as `play`
 // runs it (the simulation step, the rates, layout, the refresh of rows and tabs, tweens),
-// with ten generators of the shown tab owned, once headless and once drawn by the software
-// renderer at 540 x 960. A repetition is a batch of frames on a fake clock that moves one
+// with ten rows, as many of them as it holds in the shown tab, once headless and once drawn
+// by the software renderer at 540 x 960. A repetition is a batch of frames on a fake clock that moves one
 // frame's length per frame; the figure is the fastest batch's time per frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include <tsl/ordered_map.h>
+
 #include "BenchSupport.h"
 #include "app/GameSession.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/PngRenderer.h"
 #include "game/core/Game.h"
+#include "game/ui/GameUI.h"
 
 namespace {
 
@@ -22,19 +25,39 @@ constexpr int RowsShown = 10;
 
 enum class Drawing { Headless, Software };
 
-// Owns the first generators of the first generator's tab, so that the screen shows that
-// many rows.
-void OwnRows(game::Game& game, int rows) {
-  if (game.GeneratorsList.empty()) return;
-  const std::string tab = game.GeneratorsList.front()->Base.Tab;
-  int owned = 0;
-  for (auto& generator : game.GeneratorsList) {
-    if (owned == rows) break;
-    if (generator->Base.Tab != tab) continue;
-    if (generator->CurrentLevel() == 0) generator->SetCurrentLevel(1);
-    generator->Managed = true;
-    ++owned;
+// Ten rows on the main screen: every generator of the tab that holds the most (shown), then
+// the next ones in roster order until ten are owned, each managed so that its progress bar
+// moves. Returns the number of rows in the shown tab.
+int ShowRows(game::Game& game, int rows) {
+  game::GameUI* ui = game.UI.Get();
+  if (!ui || game.GeneratorsList.empty()) return 0;
+  tsl::ordered_map<std::string, int> perTab;
+  for (const auto& generator : game.GeneratorsList) ++perTab[generator->Base.Tab];
+  std::string fullest;
+  int most = 0;
+  for (const auto& [tab, count] : perTab) {
+    if (count > most) {
+      most = count;
+      fullest = tab;
+    }
   }
+  auto own = [&](game::Generator& generator) {
+    generator.Managed = true;
+    if (generator.CurrentLevel() == 0) generator.SetCurrentLevel(1);
+    if (ui->AllGenerators.count(generator.Id()) == 0) ui->SpawnGenerator(generator);
+  };
+  for (auto& generator : game.GeneratorsList) {
+    if (generator->Base.Tab == fullest && static_cast<int>(ui->AllGenerators.size()) < rows) own(*generator);
+  }
+  for (auto& generator : game.GeneratorsList) {
+    if (static_cast<int>(ui->AllGenerators.size()) < rows) own(*generator);
+  }
+  ui->SwitchToTab(fullest);
+  int shown = 0;
+  for (const auto& [id, row] : ui->AllGenerators) {
+    if (row && game.Generators.at(id)->Base.Tab == fullest) ++shown;
+  }
+  return shown;
 }
 
 void Frame(benchmark::State& state, Drawing drawing, int order, const char* name, double targetMilliseconds) {
@@ -57,7 +80,8 @@ void Frame(benchmark::State& state, Drawing drawing, int order, const char* name
     renderer = std::make_unique<engine::PngRenderer>();
   }
   renderer->AttachTo(engine);
-  OwnRows(*session.GetGame(), RowsShown);
+  const int shown = ShowRows(*session.GetGame(), RowsShown);
+  const int rows = session.GetGame()->UI ? static_cast<int>(session.GetGame()->UI->AllGenerators.size()) : 0;
 
   auto runFrames = [&](int count) {
     for (int i = 0; i < count; ++i) {
@@ -76,16 +100,16 @@ void Frame(benchmark::State& state, Drawing drawing, int order, const char* name
   }
   const double milliseconds = batch.Milliseconds() / FramesPerBatch;
   state.counters["ms_per_frame"] = milliseconds;
-  bench::Record({order, name, bench::Format("%.4f ms CPU per frame", milliseconds),
+  bench::Record({order, name, bench::Format("%.4f ms CPU per frame (%d rows, %d in the shown tab)", milliseconds, rows, shown),
                  bench::Format("<= %g ms", targetMilliseconds), milliseconds <= targetMilliseconds});
   session.Quit();
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Frame, Headless, Drawing::Headless, 40, "frame, headless, 10 rows", 0.5)
+BENCHMARK_CAPTURE(Frame, Headless, Drawing::Headless, 40, "frame, headless", 0.5)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
-BENCHMARK_CAPTURE(Frame, Software540x960, Drawing::Software, 41, "frame, software 540 x 960, 10 rows", 8.0)
+BENCHMARK_CAPTURE(Frame, Software540x960, Drawing::Software, 41, "frame, software 540 x 960", 8.0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

@@ -56,17 +56,19 @@ class Generator final : public engine::Object {
   const CurrencyValueList& CraftingInputs() const { return *CurrentStage.CraftingInputs; }
 
   // Advances by timePassed seconds. The common case, a cycle running on, is a few float
-  // operations inlined into the simulation loop; a cycle that ends goes out of line.
+  // operations inlined into the simulation loop, laid out as its straight path so that a
+  // step of a running generator takes no jump; an idle generator and a cycle that ends go
+  // out of line.
   void Update(float timePassed) {
     if (!PlayerOwns) return;
-    if (!Crafting) {
+    if (!Crafting) [[unlikely]] {
       // An idle managed generator starts a cycle as soon as it can pay for one.
       if (!Managed) return;
       Craft();
       if (!Crafting) return;
     }
     AccumulatedTime += timePassed;
-    if (AccumulatedTime < CurrentStage.ProductionSpeed) return;
+    if (AccumulatedTime < CurrentStage.ProductionSpeed) [[likely]] return;
     FinishCycles();
   }
   void Craft();
