@@ -1,7 +1,7 @@
 // The balance run: game time per wall-clock second of `crafter sim` with the shipped content,
 // the bot on and the default frame of 1/60 s, through the sim's own code (the real scene,
-// headless, on a fake clock). A repetition is a whole run of the sim's default six hours of
-// game time on a fresh game, the run a designer waits for. Then, with every generator owned, the heap allocations of an hour of
+// headless, on a fake clock). A repetition is a whole 24-hour run on a fresh game, the
+// balance run a designer waits for. Then, with every generator owned, the heap allocations of an hour of
 // simulation steps with the bot acting in each of them.
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double RunSeconds = 6 * 3600.0;
+constexpr double RunSeconds = 24 * 3600.0;
 constexpr double TargetGameSecondsPerSecond = 20000;
 
 void BotRun(benchmark::State& state) {
@@ -53,9 +53,9 @@ void BotRun(benchmark::State& state) {
   const double speed = RunSeconds / wall.Seconds();
   state.counters["game_s_per_s"] = speed;
   state.counters["allocations"] = static_cast<double>(allocations);
-  bench::Record({30, "bot run (crafter sim, 6 h)",
-                 bench::Format("%.0f s of game time per s (6 h in %.2f s, CPU %.2f s; 24 h would take %.0f s)", speed,
-                               wall.Seconds(), cpu.Seconds(), 24 * 3600.0 / speed),
+  bench::Record({30, "bot run (crafter sim, 24 h)",
+                 bench::Format("%.0f s of game time per s (24 h in %.2f s, CPU %.2f s)", speed, wall.Seconds(),
+                               cpu.Seconds()),
                  ">= 20000 s per s", speed >= TargetGameSecondsPerSecond});
   bench::Record({31, "", bench::Format("%.2f us per frame of 1/60 s", wall.Seconds() / static_cast<double>(frames) * 1e6),
                  "", std::nullopt});
@@ -67,4 +67,4 @@ void BotRun(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BotRun)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BotRun)->Unit(benchmark::kMillisecond)->Iterations(3);
