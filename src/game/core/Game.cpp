@@ -57,9 +57,9 @@ void Game::RunStartup() {
   Krel::Log("Safe area: ", engine.GetScreen().GetSafeArea());
   // 2. Room for every tween and sequence the screen and the effects run at once.
   engine::Tweens::SetCapacity(500, 50);
-  // 3.
+  // 3. Sixty frames a second.
   engine.TargetFrameRate = 60;
-  // 4.
+  // 4. From here on, every other part reaches the game through this instance.
   Instance = this;
   // 5. The three data sheets.
   if (!Configs) throw std::runtime_error("Game: no Configurations component is set");
