@@ -10,6 +10,7 @@
 #include "app/ShotCommand.h"
 #include "engine/BuildConfig.h"
 #include "engine/runtime/Log.h"
+#include "engine/storage/SqlitePreferenceStore.h"
 
 namespace fs = std::filesystem;
 
@@ -20,8 +21,7 @@ struct CommandOutput {
   std::string Text;
 };
 
-CommandOutput RunCrafter(const std::string& arguments, const std::string& environment = "") {
-  std::string command = environment + " " + CRAFTER_BINARY + " " + arguments + " 2>&1";
+CommandOutput RunShell(const std::string& command) {
   CommandOutput out;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return out;
@@ -29,6 +29,10 @@ CommandOutput RunCrafter(const std::string& arguments, const std::string& enviro
   while (fgets(buffer, sizeof buffer, pipe)) out.Text += buffer;
   out.Status = WEXITSTATUS(pclose(pipe));
   return out;
+}
+
+CommandOutput RunCrafter(const std::string& arguments, const std::string& environment = "") {
+  return RunShell(environment + " " + CRAFTER_BINARY + " " + arguments + " 2>&1");
 }
 
 fs::path Scratch(const std::string& name) {
@@ -109,4 +113,21 @@ TEST(PlayCommandTest, WithoutADisplayItSaysSoInOneLine) {
   EXPECT_NE(out.Text.find("crafter shot"), std::string::npos);
   EXPECT_NE(out.Text.find("crafter sim"), std::string::npos);
   EXPECT_TRUE(fs::is_empty(data)) << "nothing is touched without a window";
+}
+
+// The window's game, stopped the way a desktop stops a program: the exit entry runs and the
+// store is written before the process ends.
+TEST(PlayCommandTest, SigtermInTheWindowSavesBeforeTheGameEnds) {
+  if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "Skipped: no xvfb-run to give the window a display";
+  fs::path data = Scratch("sigterm");
+  // The display libraries keep allocations for the life of the process; under the address
+  // sanitizer the child must not count them as leaks of ours.
+  std::string script = "ASAN_OPTIONS=detect_leaks=0 " + std::string(CRAFTER_BINARY) + " play --data-dir " + data.string() +
+                       " & game=$!; sleep 3; kill -TERM $game; wait $game";
+  CommandOutput out = RunShell("xvfb-run -a sh -c '" + script + "' 2>&1");
+  EXPECT_EQ(out.Status, 0) << out.Text;
+  auto opened = engine::SqlitePreferenceStore::Open((data / "preferences.sqlite").string());
+  ASSERT_TRUE(opened.Store) << opened.Error;
+  EXPECT_TRUE(opened.Store->HasKey("TimeShutdown_DoubleAsString")) << out.Text;
+  EXPECT_EQ(opened.Store->GetInt("wood_Level", -1), 1);
 }
