@@ -4,7 +4,6 @@
 
 #include "engine/BuildConfig.h"
 #include "engine/storage/PlayerStore.h"
-#include "game/scene/GameScene.h"
 
 namespace app {
 
@@ -35,6 +34,7 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup) {
     }
     options.Preferences = std::move(store.Store);
   }
+  session->presentation = setup.Presentation;
   session->engine = std::make_unique<engine::Engine>(std::move(options));
   session->engine->GetScreen().Dpi = setup.ScreenDpi;
   return {std::move(session), ""};
@@ -50,6 +50,7 @@ bool GameSession::Start() {
   started = true;
   game::GameSceneOptions options;
   options.ContentDirectory = engine->GetResources().ContentDirectory();
+  options.Presentation = presentation;
   game = game::BuildGameScene(*engine, options);
   return !StartupFailed();
 }

@@ -10,6 +10,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/scene/Ref.h"
 #include "game/core/Game.h"
+#include "game/scene/GameScene.h"
 
 namespace app {
 
@@ -22,6 +23,8 @@ struct SessionSetup {
   int ScreenWidth = 540;
   int ScreenHeight = 960;
   float ScreenDpi = 160;
+  // Balance runs leave the screen out: it changes nothing of a run and costs most of a frame.
+  game::ScenePresentation Presentation = game::ScenePresentation::MainScreen;
 };
 
 class GameSession {
@@ -54,6 +57,7 @@ class GameSession {
   std::unique_ptr<engine::Engine> engine;
   engine::Ref<game::Game> game;
   std::string notice;
+  game::ScenePresentation presentation = game::ScenePresentation::MainScreen;
   bool started = false;
 };
 

@@ -9,7 +9,6 @@
 #include <fstream>
 
 #include "engine/runtime/Log.h"
-#include "engine/storage/PlayerStore.h"
 #include "game/economy/Economy.h"
 #include "game/scene/GameScene.h"
 
@@ -59,37 +58,26 @@ bool WriteTextFile(const std::string& path, const std::string& text, std::string
 }  // namespace
 
 Simulation::Simulation(const SimSettings& givenSettings) : settings(givenSettings) {
-  engine::EngineOptions options;
-  double startUtc = MemoryRunStartUtc;
-  if (!settings.DataDirectory.empty()) {
-    engine::PlayerStoreResult opened = engine::OpenPlayerStore(settings.DataDirectory);
-    if (!opened.CanStart()) {
-      startError = opened.Message.empty() ? "cannot open the store in " + settings.DataDirectory : opened.Message;
-      return;
-    }
-    if (!opened.Message.empty()) engine::Log::Warning(opened.Message);
-    options.Preferences = std::move(opened.Store);
-    options.DataDirectory = settings.DataDirectory;
-    // A saved game's shutdown time is real time, so a run on a data folder starts now.
-    startUtc = engine::SystemClock().UtcSecondsNow();
-  }
+  // A saved game's shutdown time is real time, so a run on a data folder starts now.
+  double startUtc = settings.DataDirectory.empty() ? MemoryRunStartUtc : engine::SystemClock().UtcSecondsNow();
   clock = std::make_shared<engine::FakeClock>(startUtc);
-  options.TimeSource = clock;
-  options.RandomSeed = settings.Seed;
-  game::GameSceneOptions sceneOptions;
-  if (!settings.ContentDirectory.empty()) sceneOptions.ContentDirectory = settings.ContentDirectory;
-  sceneOptions.Presentation = settings.Presentation;
-  options.ContentDirectory = sceneOptions.ContentDirectory;
-  engineInstance = std::make_unique<engine::Engine>(std::move(options));
-  game = game::BuildGameScene(*engineInstance, sceneOptions);
-  if (!game) {
-    startError = "the game scene could not be built";
+  SessionSetup setup;
+  setup.DataDirectory = settings.DataDirectory;
+  setup.ContentDirectory = settings.ContentDirectory;
+  setup.TimeSource = clock;
+  setup.RandomSeed = settings.Seed;
+  setup.Presentation = settings.Presentation;
+  GameSession::OpenResult opened = GameSession::Open(setup);
+  if (!opened.Session) {
+    startError = opened.Error;
     return;
   }
-  if (game->StartupFailed()) {
-    startError = game->StartupError();
+  session = std::move(opened.Session);
+  if (!session->Start()) {
+    startError = session->StartupError();
     return;
   }
+  game = session->GetGame();
   game->Bot.Enabled = true;
   ownedBefore.assign(game->GeneratorsList.size(), false);
   for (std::size_t i = 0; i < game->GeneratorsList.size(); ++i) ownedBefore[i] = game->GeneratorsList[i]->PlayerOwns;
@@ -105,7 +93,7 @@ void Simulation::RunFrame() {
     ++frames;
     gameSeconds = static_cast<double>(frames) * settings.FrameSeconds;
   }
-  engineInstance->RunFrame(settings.FrameSeconds);
+  session->Engine().RunFrame(settings.FrameSeconds);
   firstFrameDone = true;
   if (game->Bot.PurchasePlayTimes().size() != purchasesSeen) Record();
   if (gameSeconds >= nextSampleAt) Sample();
@@ -154,7 +142,7 @@ void Simulation::Finish() {
   if (!Started() || finished) return;
   if (samples.empty() || samples.back().TimeSeconds != gameSeconds) samples.push_back({gameSeconds, Money(), GeneratorsOwned()});
   finished = true;
-  engineInstance->Quit();
+  session->Quit();
 }
 
 std::vector<ProgressPurchase> Simulation::PlotPurchases() const {

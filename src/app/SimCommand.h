@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameSession.h"
 #include "app/ProgressPlot.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Engine.h"
@@ -85,7 +86,7 @@ class Simulation {
 
   SimSettings settings;
   std::shared_ptr<engine::FakeClock> clock;
-  std::unique_ptr<engine::Engine> engineInstance;
+  std::unique_ptr<GameSession> session;
   engine::Ref<game::Game> game;
   std::string startError;
   bool firstFrameDone = false;
