@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/BuildConfig.h"
+#include "app/ContentSearch.h"
 #include "engine/storage/PlayerStore.h"
 
 namespace app {
@@ -11,7 +11,9 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup) {
   std::unique_ptr<GameSession> session(new GameSession());
   engine::EngineOptions options;
   options.TimeSource = setup.TimeSource ? setup.TimeSource : std::make_shared<engine::SystemClock>();
-  options.ContentDirectory = setup.ContentDirectory.empty() ? engine::build::ContentDirectory : setup.ContentDirectory;
+  ContentSearchResult content = FindContentDirectory(CurrentContentSearchInputs(setup.ContentDirectory));
+  if (content.Directory.empty()) return {nullptr, content.Error};
+  options.ContentDirectory = content.Directory;
   options.DataDirectory = setup.DataDirectory;
   options.Editor = setup.Dev ? engine::RunsInEditor::Yes : engine::RunsInEditor::No;
   options.RandomSeed = setup.RandomSeed;

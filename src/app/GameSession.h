@@ -16,7 +16,7 @@ namespace app {
 
 struct SessionSetup {
   std::string DataDirectory;     // empty: nothing is read or written (a fresh in-memory store)
-  std::string ContentDirectory;  // empty: the shipped content
+  std::string ContentDirectory;  // --sheets; empty: the content found beside the program (ContentSearch.h)
   bool Dev = false;              // runs as inside the editor
   std::shared_ptr<engine::Clock> TimeSource;  // the system clock when empty
   std::uint64_t RandomSeed = 5489u;
