@@ -2,22 +2,21 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
+#include "engine/scene/SceneObject.h"
 #include "game/config/Configurations.h"
-#include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
-#include "game/effects/CurrencySprayer.h"
 #include "game/support/NumberText.h"
-#include "game/ui/GameUI.h"
 
 namespace game {
 
 namespace {
 
 Configurations* SheetConfigs() {
-  Game* game = Game::Instance.Get();
+  Game* game = Game::Running();
   return game ? game->Configs.Get() : nullptr;
 }
 
@@ -179,7 +178,7 @@ void Economy::SavePlayerData() {
 }
 
 void Economy::GameUpdate() {
-  Game* game = Game::Instance.Get();
+  Game* game = Game::Running();
   if (!game) return;
   // Every currency that some generator makes or consumes starts the round at 0, and then
   // gains and loses the generators' terms in map order. One walk does both: a currency is
@@ -205,7 +204,7 @@ void Economy::GameUpdate() {
   }
 }
 
-double Economy::SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> sprayRoot) {
+double Economy::SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> source) {
   Configurations* configs = SheetConfigs();
   if (!configs || configs->Currencies.find(currencyId) == configs->Currencies.end()) {
     engine::Log::Info(currencyId);
@@ -217,14 +216,7 @@ double Economy::SellCurrency(const std::string& currencyId, engine::Ref<engine::
   if (!Withdraw(currencyId, amount)) return 0;
   double value = amount * currency.SellValue;
   Deposit(MoneyCurrency, value);
-  if (!sprayRoot) return value;
-  // The money flies from the sell button to the money counter.
-  Game* game = Game::Instance.Get();
-  GameUI* ui = game ? game->UI.Get() : nullptr;
-  CurrencySprayer* sprayer = game ? game->CurrencySprayer.Get() : nullptr;
-  if (sprayer && ui && ui->VimbleSprayLerpTarget) {
-    sprayer->Spray(MoneyCurrency, sprayRoot->Position(), ui->VimbleSprayLerpTarget->GetSceneObject().Position(), value);
-  }
+  Sold.Emit(Sale{&currency, amount, value, std::move(source)});
   return value;
 }
 

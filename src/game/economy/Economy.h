@@ -13,10 +13,25 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Signal.h"
 #include "game/config/Currency.h"
 #include "game/config/CurrencyValue.h"
 
+namespace engine {
+class SceneObject;
+}
+
 namespace game {
+
+// One sale, as the economy reports it once the money is paid.
+struct Sale {
+  // The currency sold, its amount and the money it brought.
+  const Currency* Sold = nullptr;
+  double Amount = 0;
+  double Value = 0;
+  // Where the sale was made on the screen (the sell button), or empty.
+  engine::Ref<engine::SceneObject> Source;
+};
 
 class Economy : public engine::Component {
  public:
@@ -24,6 +39,9 @@ class Economy : public engine::Component {
   static constexpr const char* MoneyCurrency = "vimble";
 
   tsl::ordered_map<std::string, double> Account;
+
+  // Every sale that paid out; the screen starts the money's flight from it.
+  engine::Signal<const Sale&> Sold;
 
   // The overloads taking a record mean exactly what the ones taking its ID mean; they find
   // the account through the record's hint instead of hashing the ID, which is what the
@@ -48,9 +66,9 @@ class Economy : public engine::Component {
   void SavePlayerData();
   // Recomputes Rate of every currency that some generator makes or consumes.
   void GameUpdate();
-  // Sells the whole balance of a currency for money and returns the money paid. sprayRoot
-  // is where the money's flight starts (the sell button), or empty for none.
-  double SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> sprayRoot = {});
+  // Sells the whole balance of a currency for money, emits Sold and returns the money paid.
+  // source is where on the screen the sale was made (the sell button), or empty.
+  double SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> source = {});
   // Forgets every balance; nothing is restored, so every balance reads 0 afterwards.
   void ResetAccounts();
 

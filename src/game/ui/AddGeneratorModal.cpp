@@ -8,7 +8,6 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/core/Generator.h"
-#include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GeneratorEntry.h"
@@ -19,16 +18,9 @@ namespace game {
 
 namespace {
 
-// Whether the first-run tutorial is over, which lets the dialog offer the generators it
-// holds back. A game without a tutorial has none to wait for.
-bool TutorialDone() {
-  const TutorialManager* tutorial = Game::Instance ? Game::Instance->TutorialManager.Get() : nullptr;
-  return !tutorial || tutorial->DoneTutorial;
-}
-
 // Whether some owned generator makes this very currency (the same record, not an equal id).
-bool MadeByOwnedGenerator(const Currency* currency) {
-  for (const auto& [id, held] : Game::Instance->Generators) {
+bool MadeByOwnedGenerator(const Game& game, const Currency* currency) {
+  for (const auto& [id, held] : game.Generators) {
     const Generator* other = held.Get();
     if (!other || !other->PlayerOwns) continue;
     const SharedCurrencyValue& output = other->CraftingOutput();
@@ -39,12 +31,15 @@ bool MadeByOwnedGenerator(const Currency* currency) {
 
 }  // namespace
 
-bool AddGeneratorModal::IsOffered(const Generator& gen, const std::string& tabId) {
+bool AddGeneratorModal::IsOffered(const Generator& gen, const std::string& tabId) const {
   if (gen.PlayerOwns) return false;
   if (gen.Base.Tab != tabId) return false;
-  if (gen.Base.HiddenInTutorial && !TutorialDone()) return false;
+  // The generators the tutorial holds back are offered once it is over.
+  if (gen.Base.HiddenInTutorial && !AskTutorial(Tutorial).Done) return false;
+  const Game* game = Game::Running();
+  if (!game) return false;
   for (const SharedCurrencyValue& input : gen.CraftingInputs()) {
-    if (!MadeByOwnedGenerator(input->Currency.get())) return false;
+    if (!MadeByOwnedGenerator(*game, input->Currency.get())) return false;
   }
   return true;
 }
@@ -57,7 +52,10 @@ void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
   Entries.clear();
 
   engine::SceneObject* parent = EntryParent ? &EntryParent->GetSceneObject() : &GetSceneObject();
-  for (const auto& [id, held] : Game::Instance->Generators) {
+  // Without a running game there is nothing to offer, and the dialog opens empty.
+  static const decltype(Game::Generators) noRoster;
+  const Game* game = Game::Running();
+  for (const auto& [id, held] : game ? game->Generators : noRoster) {
     Generator* gen = held.Get();
     if (!gen || !IsOffered(*gen, tabId)) continue;
     engine::SceneObject& made = scene.Instantiate(AddGeneratorEntryTemplate, parent);

@@ -12,6 +12,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
+#include "game/tutorial/TutorialState.h"
 
 namespace engine {
 class CanvasGroup;
@@ -39,6 +40,8 @@ class AddGeneratorModal : public engine::Component {
   engine::Ref<engine::RectTransform> EntryParent;
   engine::Ref<game::Modal> Modal;
   std::vector<engine::Ref<AddGeneratorEntry>> Entries;
+  // The tutorial's state, handed in by the scene; empty for a game without a tutorial.
+  TutorialQuery Tutorial;
 
   // Rebuilds the list for the tab and opens the dialog (also when nothing can be listed).
   void ShowAddGeneratorModal(const std::string& tabId);
@@ -46,7 +49,7 @@ class AddGeneratorModal : public engine::Component {
   void TryPurchase(Generator& gen, AddGeneratorEntry& entry);
 
  private:
-  static bool IsOffered(const Generator& gen, const std::string& tabId);
+  bool IsOffered(const Generator& gen, const std::string& tabId) const;
 };
 
 }  // namespace game

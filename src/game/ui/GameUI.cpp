@@ -17,8 +17,6 @@
 #include "game/core/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
-#include "game/support/Util.h"
-#include "game/tutorial/TutorialManager.h"
 #include "game/ui/CraftingCanvas.h"
 #include "game/ui/DisplayNumber.h"
 #include "game/ui/GeneratorEntry.h"
@@ -30,12 +28,6 @@ namespace {
 
 // The object names that make the screen's buttons and rows easy to find by path.
 std::string RowName(const std::string& generatorId) { return "Row_" + generatorId; }
-
-// Whether the first-run tutorial decides about the add-generator buttons for now.
-bool TutorialHasAddGeneratorButton() {
-  const TutorialManager* tutorial = Game::Instance ? Game::Instance->TutorialManager.Get() : nullptr;
-  return tutorial && tutorial->AuthorityOverAddGenButton;
-}
 
 engine::Button* TabButtonButton(const GameUI::TabData& tab) {
   TabButton* button = tab.Button.Get();
@@ -71,9 +63,9 @@ void GameUI::Initialize() {
     }
   }
 
-  Game& game = *Game::Instance;
+  Game& game = *Game::Running();
   for (const std::string& id : game.Configs->OrderedGenerators) {
-    Generator* gen = Util::GetOrDefault(game.Generators, id).Get();
+    Generator* gen = game.FindGenerator(id).Get();
     if (gen && gen->Base.DoSpawnGenerator && gen->PlayerOwns) SpawnGenerator(*gen);
   }
 
@@ -174,6 +166,7 @@ GeneratorEntry* GameUI::SpawnGenerator(Generator& gen) {
   made.Name = RowName(gen.Id());
   auto* row = made.GetComponent<GeneratorEntry>();
   if (!row) return nullptr;
+  row->Screen = this;
   row->Initialize(gen);
   AllGenerators[gen.Id()] = row;
 
@@ -184,6 +177,19 @@ GeneratorEntry* GameUI::SpawnGenerator(Generator& gen) {
     GetActiveCraftingTab(output->Currency->UnlockedTab);
   }
   return row;
+}
+
+GeneratorEntry* GameUI::FindRow(const std::string& generatorId) const {
+  auto found = AllGenerators.find(generatorId);
+  return found == AllGenerators.end() ? nullptr : found->second.Get();
+}
+
+void GameUI::BindRows(const Game& game) {
+  for (const auto& [id, row] : AllGenerators) {
+    GeneratorEntry* live = row.Get();
+    Generator* gen = game.FindGenerator(id).Get();
+    if (live && gen) live->Initialize(*gen);
+  }
 }
 
 std::string GameUI::UpgradeMultiplierCaption(float multiplier) {
@@ -215,7 +221,7 @@ void GameUI::IncrementUpgradeMultiplier() {
 void GameUI::Update() {
   // Nothing to show before the start-up built the screen (or when it failed before that).
   if (Instance.Get() != this) return;
-  Game* game = Game::Instance.Get();
+  Game* game = Game::Running();
   if (!game || !game->Economy) return;
 
   const float deltaTime = engine::Engine::Current().GetTime().DeltaTime;
@@ -228,8 +234,8 @@ void GameUI::Update() {
 }
 
 void GameUI::RefreshTabs() {
-  Game& game = *Game::Instance;
-  const bool tutorialHasButton = TutorialHasAddGeneratorButton();
+  Game& game = *Game::Running();
+  const bool tutorialHasButton = AskTutorial(Tutorial).HoldsAddGeneratorButton;
   for (const auto& [name, tab] : Tabs) {
     Generator* candidate = nullptr;
     for (const auto& [id, held] : game.Generators) {
