@@ -50,6 +50,7 @@ void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
     if (AddGeneratorEntry* live = entry.Get()) scene.Destroy(live->GetSceneObject());
   }
   Entries.clear();
+  shownTabId = tabId;
 
   engine::SceneObject* parent = EntryParent ? &EntryParent->GetSceneObject() : &GetSceneObject();
   // Without a running game there is nothing to offer, and the dialog opens empty.
