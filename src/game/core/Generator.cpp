@@ -144,7 +144,7 @@ Generator::UpgradePrice Generator::PriceUpgrade(float currencyConsumptionRatio) 
     // A price that no longer has a finite value, or a level that would no longer fit, ends
     // the count too: a balance that is itself infinite or not a number could never stop it.
     if (levels >= 1 && !std::isfinite(next)) break;
-    if (currentLevel + levels == INT_MAX) break;
+    if (currentLevel + levels == INT_MAX || levels == MaxLevelsPerPurchase) break;
     total = next;
     ++levels;
   }
