@@ -29,6 +29,7 @@ void Generator::SetCurrentLevel(int value) {
   }
   currentLevel = value;
   PlayerOwns = value > 0;
+  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged();
   Game* game = Game::Running();
   if (game && game->Stats) game->Stats->ProcessGenerator(*this);
   LevelChanged.Emit(*this);
@@ -39,6 +40,11 @@ void Generator::SetManaged(bool value) {
   if (Managed == value) return;
   Managed = value;
   AutomationChanged.Emit(*this);
+}
+
+void Generator::SetCurrentStage(GeneratorStage stage) {
+  CurrentStage = std::move(stage);
+  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged();
 }
 
 float Generator::Progress01() const {

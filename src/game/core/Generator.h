@@ -63,6 +63,9 @@ class Generator final : public engine::Object {
   void SetCurrentLevel(int value);
   // Sets Managed and emits AutomationChanged when it changed.
   void SetManaged(bool value);
+  // Puts a stage in force (a sheet stage, or one boosted by the stat modifiers). Code that
+  // changes the stage goes through here, so the economy knows its rates are outdated.
+  void SetCurrentStage(GeneratorStage stage);
   float Progress01() const;
   // Named and drawn after what it makes.
   const std::string& Name() const;

@@ -65,7 +65,7 @@ void StatModifiers::ProcessGenerator(Generator& generator) {
   boosted.Coefficient = sheetStage.Coefficient;
   boosted.UpgradeLevel = sheetStage.UpgradeLevel;
   boosted.ProductionSpeed = speed;
-  generator.CurrentStage = std::move(boosted);
+  generator.SetCurrentStage(std::move(boosted));
 }
 
 void StatModifiers::ResetStatMods() { modifiers = {}; }

@@ -5,9 +5,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/core/Generator.h"
+#include "game/economy/Economy.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GeneratorEntry.h"
@@ -44,6 +46,27 @@ bool AddGeneratorModal::IsOffered(const Generator& gen, const std::string& tabId
   return true;
 }
 
+std::string AddGeneratorModal::EmptyListHint(const std::string& tabId) const {
+  const Generator* waiting = nullptr;
+  const bool tutorialDone = AskTutorial(Tutorial).Done;
+  const Game* game = Game::Running();
+  if (!game) return MoreToComeHint;
+  for (const auto& [id, held] : game->Generators) {
+    const Generator* gen = held.Get();
+    if (!gen || gen->PlayerOwns || gen->Base.Tab != tabId || id == Economy::MoneyCurrency) continue;
+    if (gen->Base.HiddenInTutorial && !tutorialDone) continue;
+    for (const SharedCurrencyValue& input : gen->CraftingInputs()) {
+      if (MadeByOwnedGenerator(*game, input->Currency.get())) continue;
+      const SharedCurrencyValue& output = gen->CraftingOutput();
+      const std::string wanted = output && output->Currency ? output->Currency->DisplayName : id;
+      return "Make " + input->Currency->DisplayName + " to find " + wanted;
+    }
+    if (!waiting) waiting = gen;
+  }
+  if (!waiting && tutorialDone) return "Every crafter of this tab is yours.";
+  return MoreToComeHint;
+}
+
 void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
   engine::Scene& scene = GetScene();
   for (const engine::Ref<AddGeneratorEntry>& entry : Entries) {
@@ -75,6 +98,7 @@ void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
     }
     Entries.emplace_back(entry);
   }
+  if (engine::Label* hint = Hint.Get()) hint->Text = Entries.empty() ? EmptyListHint(tabId) : MoreToComeHint;
   if (Modal) Modal->Show();
 }
 

@@ -35,11 +35,14 @@ class Game;
 class Generator;
 class GeneratorEntry;
 class TabButton;
+class Toast;
 
 class GameUI : public engine::Component {
  public:
   struct TabDefinition {
     std::string Name;
+    // What the player reads for the tab; the name when empty.
+    std::string Caption;
     engine::Sprite Icon;
     // The tab's canvas: a Canvas and a CraftingCanvas on its root, and somewhere below a
     // scroll view whose content receives the rows.
@@ -87,6 +90,8 @@ class GameUI : public engine::Component {
   std::shared_ptr<TabData> CurrentTab;
   // The tutorial's state, handed in by the scene; empty for a game without a tutorial.
   TutorialQuery Tutorial;
+  // Where a press of a locked tab says what opens it.
+  engine::Ref<Toast> Hint;
 
   int CurrentUpgradeMultiplierIndex() const { return currentUpgradeMultiplierIndex; }
   float CurrentUpgradeMultiplier() const;
@@ -113,6 +118,11 @@ class GameUI : public engine::Component {
   static std::string UpgradeMultiplierCaption(float multiplier);
   // Whether a tab's button is unlocked (shows its own icon and takes presses).
   static bool IsUnlocked(const TabData& tab);
+  // What opens a locked tab, as a press of its button tells it: "Make a Wooden Mallet to
+  // open Stone".
+  std::string LockedTabHint(const std::string& tabName) const;
+  // What the player reads for a tab.
+  std::string TabCaption(const std::string& tabName) const;
 
   // The money counter and the tab alerts.
   void Update() override;
