@@ -39,6 +39,7 @@ void Generator::SetCurrentLevel(int value) {
   }
   currentLevel = value;
   PlayerOwns = value > 0;
+  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged();
   if (Game::Instance && Game::Instance->Stats) Game::Instance->Stats->ProcessGenerator(*this);
   // The generator's row shows the new stage. During start-up, before the main screen
   // exists, there is no row yet.
@@ -47,6 +48,11 @@ void Generator::SetCurrentLevel(int value) {
   if (ui) {
     if (GeneratorEntry* row = Util::GetOrDefault(ui->AllGenerators, Id()).Get()) row->Initialize(*this);
   }
+}
+
+void Generator::SetCurrentStage(GeneratorStage stage) {
+  CurrentStage = std::move(stage);
+  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged();
 }
 
 float Generator::Progress01() const {

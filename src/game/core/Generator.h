@@ -48,6 +48,9 @@ class Generator final : public engine::Object {
   int CurrentLevel() const { return currentLevel; }
   // Sets the level and moves up to the highest stage the level reaches (never down).
   void SetCurrentLevel(int value);
+  // Puts a stage in force (a sheet stage, or one boosted by the stat modifiers). Code that
+  // changes the stage goes through here, so the economy knows its rates are outdated.
+  void SetCurrentStage(GeneratorStage stage);
   float Progress01() const;
   // Named and drawn after what it makes.
   const std::string& Name() const;
