@@ -1,14 +1,13 @@
 #include "app/ContentSearch.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ShellCommand.h"
 #include "engine/BuildConfig.h"
 
 namespace fs = std::filesystem;
@@ -111,14 +110,9 @@ TEST_F(ContentSearchTest, ProgramWithoutContentStopsWithStatusOne) {
   for (const char* command : {"shot --out x.png", "sim --hours 1"}) {
     std::string line = "cd " + At("bare") + " && XDG_DATA_DIRS=" + At("data-a") + " ASAN_OPTIONS=detect_leaks=0 " +
                        At("bare/bin/crafter") + " " + command + " 2>&1 >/dev/null";
-    FILE* pipe = popen(line.c_str(), "r");
-    ASSERT_TRUE(pipe);
-    std::string text;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    int status = WEXITSTATUS(pclose(pipe));
-    EXPECT_EQ(status, 1) << command << "\n" << text;
-    EXPECT_EQ(text, "crafter: cannot find the game's content (a folder with sheets/ and sprites/); looked in " +
+    testing_shell::CommandOutput run = testing_shell::RunShell(line);
+    EXPECT_EQ(run.Status, 1) << command << "\n" << run.Text;
+    EXPECT_EQ(run.Text, "crafter: cannot find the game's content (a folder with sheets/ and sprites/); looked in " +
                         At("bare/share/idle-crafter") + ", " + At("data-a") +
                         "/idle-crafter; --sheets DIR names another\n")
         << command;
