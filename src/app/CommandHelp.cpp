@@ -70,7 +70,7 @@ const std::vector<HelpSection>& HelpSections() {
         "DATA/analytics.jsonl: what the game reports to the analytics stand-in.",
         "LOG/crafter.log: the log, one line per event with its UTC time and level, kept to 1 MiB with three "
         "older files beside it. LOG is --data-dir when given, otherwise $XDG_STATE_HOME/idle-crafter "
-        "(~/.local/state/idle-crafter).",
+        "(~/.local/state/idle-crafter) for play; shot and sim keep no log without --data-dir.",
         "CONTENT: the sheets and sprites: --sheets, else share/idle-crafter beside the program's folder, "
         "else idle-crafter in each folder of $XDG_DATA_DIRS."}},
       {"Exit status",

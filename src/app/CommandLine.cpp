@@ -251,4 +251,11 @@ std::string DefaultDataDirectory() {
   return ".idle-crafter";
 }
 
+std::string DefaultLogDirectory() {
+  // A relative $XDG_STATE_HOME is to be ignored, so the working folder never decides.
+  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/idle-crafter";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/state/idle-crafter";
+  return ".idle-crafter";
+}
+
 }  // namespace app

@@ -53,5 +53,8 @@ std::string HelpText(const CommandLine& line);
 std::string UsageHint(const ParseResult& result);
 // The default data folder: $XDG_DATA_HOME/idle-crafter, or ~/.local/share/idle-crafter.
 std::string DefaultDataDirectory();
+// Where play keeps its log without --data-dir: $XDG_STATE_HOME/idle-crafter, or
+// ~/.local/state/idle-crafter.
+std::string DefaultLogDirectory();
 
 }  // namespace app

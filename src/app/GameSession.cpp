@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/ContentSearch.h"
+#include "engine/BuildConfig.h"
 #include "engine/storage/PlayerStore.h"
 
 namespace app {
@@ -27,15 +28,27 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup) {
       if (!store.Reason.empty()) line += " (" + store.Reason + ")";
       return {nullptr, line};
     }
-    session->logFile = std::make_shared<engine::FileLogSink>(
-        (std::filesystem::path(setup.DataDirectory) / "crafter.log").string());
-    engine::Log::AddSink(session->logFile);
     if (store.Status == engine::PlayerStoreStatus::RecoveredFromDamage) {
       session->notice = store.Message;
-      engine::Log::Warning(store.Message);
     }
     options.Preferences = std::move(store.Store);
   }
+  // The log opens once the store has: a data folder that cannot be used is one message, not two.
+  std::string logDirectory = setup.LogDirectory.empty() ? setup.DataDirectory : setup.LogDirectory;
+  if (!logDirectory.empty()) {
+    session->logFile = std::make_shared<engine::LogFile>((std::filesystem::path(logDirectory) / "crafter.log").string());
+    if (session->logFile->IsOpen()) {
+      // Each run starts with a line of its own in the file, so a user can tell the runs apart;
+      // the terminal does not need it.
+      session->logFile->Write(engine::LogLevel::Information, std::string("Idle Crafter ") + engine::build::Version +
+                                                                  " starts, content from " + content.Directory);
+      engine::Log::AddSink(session->logFile);
+    } else {
+      engine::Log::Warning("cannot write the log file " + session->logFile->Path() + "; logging to the terminal only");
+      session->logFile.reset();
+    }
+  }
+  if (!session->notice.empty()) engine::Log::Warning(session->notice);
   session->presentation = setup.Presentation;
   session->engine = std::make_unique<engine::Engine>(std::move(options));
   session->engine->GetScreen().Dpi = setup.ScreenDpi;

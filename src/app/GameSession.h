@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
+#include "engine/runtime/LogFile.h"
 #include "engine/scene/Ref.h"
 #include "game/core/Game.h"
 #include "game/scene/GameScene.h"
@@ -17,6 +17,7 @@ namespace app {
 struct SessionSetup {
   std::string DataDirectory;     // empty: nothing is read or written (a fresh in-memory store)
   std::string ContentDirectory;  // --sheets; empty: the content found beside the program (ContentSearch.h)
+  std::string LogDirectory;      // where crafter.log goes; empty: the data folder, if there is one
   bool Dev = false;              // runs as inside the editor
   std::shared_ptr<engine::Clock> TimeSource;  // the system clock when empty
   std::uint64_t RandomSeed = 5489u;
@@ -53,7 +54,7 @@ class GameSession {
  private:
   GameSession() = default;
 
-  std::shared_ptr<engine::FileLogSink> logFile;
+  std::shared_ptr<engine::LogFile> logFile;
   std::unique_ptr<engine::Engine> engine;
   engine::Ref<game::Game> game;
   std::string notice;

@@ -4,10 +4,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "app/GameSession.h"
 #include "app/MessageOverlay.h"
+#include "engine/BuildConfig.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/runtime/Log.h"
 
@@ -28,6 +30,7 @@ int RunPlayCommand(const CommandLine& line) {
   engine::WindowOptions windowOptions;
   windowOptions.Width = line.Width;
   windowOptions.Height = line.Height;
+  windowOptions.ClassName = engine::build::AppPackageIdentifier;
   // Without a display server SDL's probing prints its own complaints; asking no one is
   // quieter, and the one line below says all there is to say.
   const char* x11 = std::getenv("DISPLAY");
@@ -47,6 +50,8 @@ int RunPlayCommand(const CommandLine& line) {
   SessionSetup setup;
   setup.DataDirectory = line.DataDirectory.empty() ? DefaultDataDirectory() : line.DataDirectory;
   setup.ContentDirectory = line.SheetsDirectory;
+  // The log is state, not data: it stays out of the save's folder unless that was named.
+  if (line.DataDirectory.empty()) setup.LogDirectory = DefaultLogDirectory();
   setup.Dev = line.Dev;
   GameSession::OpenResult openedSession = GameSession::Open(setup);
   if (!openedSession.Session) {
@@ -55,6 +60,7 @@ int RunPlayCommand(const CommandLine& line) {
   }
   GameSession& session = *openedSession.Session;
   engine::Engine& engine = session.Engine();
+  window.SetIcon((std::filesystem::path(engine.GetResources().ContentDirectory()) / "sprites/ui/app_icon.svg").string());
   // Start-up reads the screen (the safe area, the drag threshold), so it must be the window's.
   window.UpdateScreen(engine);
 

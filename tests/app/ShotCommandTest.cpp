@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "ShellCommand.h"
 #include "app/ShotCommand.h"
 #include "engine/BuildConfig.h"
 #include "engine/runtime/Log.h"
@@ -16,20 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct CommandOutput {
-  int Status = -1;
-  std::string Text;
-};
-
-CommandOutput RunShell(const std::string& command) {
-  CommandOutput out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) out.Text += buffer;
-  out.Status = WEXITSTATUS(pclose(pipe));
-  return out;
-}
+using testing_shell::CommandOutput;
+using testing_shell::RunShell;
 
 CommandOutput RunCrafter(const std::string& arguments, const std::string& environment = "") {
   return RunShell(environment + " " + CRAFTER_BINARY + " " + arguments + " 2>&1");
@@ -168,4 +157,35 @@ TEST(PlayCommandTest, SigtermInTheWindowSavesBeforeTheGameEnds) {
   ASSERT_TRUE(opened.Store) << opened.Error;
   EXPECT_TRUE(opened.Store->HasKey("TimeShutdown_DoubleAsString")) << out.Text;
   EXPECT_EQ(opened.Store->GetInt("wood_Level", -1), 1);
+}
+
+// A player's first start with no options: the save goes under $XDG_DATA_HOME, the log under
+// $XDG_STATE_HOME, and the window carries the app id as its class and the game's icon, so
+// the desktop matches it with the installed desktop entry.
+TEST(PlayCommandTest, FirstStartKeepsSaveAndLogApartAndNamesItsWindow) {
+  if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "Skipped: no xvfb-run to give the window a display";
+  ASSERT_EQ(access("/usr/bin/xprop", X_OK), 0) << "scripts/setup installs x11-utils";
+  fs::path folder = Scratch("first-start");
+  std::string script = "XDG_DATA_HOME=" + (folder / "data").string() + " XDG_STATE_HOME=" +
+                       (folder / "state").string() + " ASAN_OPTIONS=detect_leaks=0 " + std::string(CRAFTER_BINARY) +
+                       " play >/dev/null & game=$!; sleep 3; xprop -name \"Idle Crafter\" WM_CLASS; "
+                       // The icon's first two numbers are its width and height.
+                       "xprop -name \"Idle Crafter\" -f _NET_WM_ICON 32c \"=\\$0x\\$1\\n\" _NET_WM_ICON; "
+                       "kill -TERM $game; wait $game";
+  CommandOutput out = RunShell("xvfb-run -a sh -c '" + script + "' 2>&1");
+  EXPECT_EQ(out.Status, 0) << out.Text;
+  const std::string id = engine::build::AppPackageIdentifier;
+  EXPECT_NE(out.Text.find("WM_CLASS(STRING) = \"" + id + "\", \"" + id + "\""), std::string::npos) << out.Text;
+  EXPECT_NE(out.Text.find("_NET_WM_ICON(CARDINAL)=256x256"), std::string::npos) << out.Text;
+
+  EXPECT_TRUE(fs::exists(folder / "data/idle-crafter/preferences.sqlite"));
+  EXPECT_FALSE(fs::exists(folder / "data/idle-crafter/crafter.log")) << "the log is no data";
+  std::ifstream log(folder / "state/idle-crafter/crafter.log");
+  std::string first;
+  ASSERT_TRUE(std::getline(log, first)) << "the log is under $XDG_STATE_HOME";
+  // 2026-12-23T16:55:07Z info: ...
+  ASSERT_GE(first.size(), 21u) << first;
+  EXPECT_EQ(first[4], '-') << first;
+  EXPECT_EQ(first[10], 'T') << first;
+  EXPECT_EQ(first.substr(19, 2), "Z ") << first;
 }

@@ -1,8 +1,10 @@
 #include "engine/render/WindowRenderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <thread>
 
@@ -39,6 +41,11 @@ bool WindowRenderer::Open(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   // A mouse press should not also arrive as a touch, nor a touch as a mouse press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  // SDL reads the class from its environment when it makes the window.
+  if (!options.ClassName.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", options.ClassName.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.ClassName.c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     Log::Error("Render: " + error);
@@ -242,6 +249,22 @@ void WindowRenderer::Run(Engine& engine) {
     // Vertical sync usually paces the loop already; this keeps the rate without it.
     if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
   }
+}
+
+bool WindowRenderer::SetIcon(const std::string& svgPath) {
+  if (!window) return false;
+  // Desktops show window icons at up to 256 pixels; they scale this one down themselves.
+  constexpr int IconPixels = 256;
+  SDL_RWops* file = SDL_RWFromFile(svgPath.c_str(), "rb");
+  SDL_Surface* picture = file ? IMG_LoadSizedSVG_RW(file, IconPixels, IconPixels) : nullptr;
+  if (file) SDL_RWclose(file);
+  if (!picture) {
+    Log::Warning("Render: cannot read the window icon " + svgPath + ": " + IMG_GetError());
+    return false;
+  }
+  SDL_SetWindowIcon(window, picture);
+  SDL_FreeSurface(picture);
+  return true;
 }
 
 }  // namespace engine

@@ -28,6 +28,9 @@ struct WindowOptions {
   bool VerticalSync = true;
   bool ForceSoftware = false;
   bool Hidden = false;  // for tests: a real window that is never mapped on screen
+  // The window's class (X11) or app id (Wayland), which desktops match against the desktop
+  // entry to show its icon. Empty: SDL's own; a class set in SDL's environment wins.
+  std::string ClassName;
 };
 
 struct WindowCallbacks {
@@ -47,6 +50,9 @@ class WindowRenderer final : public Renderer {
   void Close();
   bool IsOpen() const { return window != nullptr; }
   const std::string& Error() const { return error; }
+  // Shows the SVG picture as the window's icon (the task bar's and the title bar's). False
+  // with one warning line when the picture cannot be read; the window keeps SDL's icon.
+  bool SetIcon(const std::string& svgPath);
   // The renderer SDL chose ("opengl", "software", ...).
   std::string RendererName() const;
   bool IsSoftware() const;

@@ -170,7 +170,7 @@ TEST_F(WindowFixture, PointerAndKeysReachTheEngine) {
   int presses = 0;
   button.OnClick.AddListener([&] { ++presses; });
   WindowRenderer window;
-  ASSERT_TRUE(OpenForTest(window, {"test", 540, 960, false, false, true, false})) << window.Error();
+  ASSERT_TRUE(OpenForTest(window, {"test", 540, 960, false, false, true, false, ""})) << window.Error();
   EXPECT_TRUE(window.IsSoftware());
   window.UpdateScreen(ui.engine);
   window.AttachTo(ui.engine);

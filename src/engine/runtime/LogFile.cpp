@@ -1,0 +1,71 @@
+#include "engine/runtime/LogFile.h"
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+LogFile::LogFile(std::string path, LogFileLimits limits, std::shared_ptr<const Clock> clock)
+    : path(std::move(path)), limits(limits), clock(clock ? std::move(clock) : std::make_shared<SystemClock>()) {
+  Open();
+}
+
+LogFile::~LogFile() {
+  if (file) std::fclose(file);
+}
+
+bool LogFile::IsOpen() const {
+  std::lock_guard lock(mutex);
+  return file != nullptr;
+}
+
+void LogFile::Open() {
+  std::error_code error;
+  fs::path folder = fs::path(path).parent_path();
+  if (!folder.empty()) fs::create_directories(folder, error);
+  file = std::fopen(path.c_str(), "a");
+  std::uintmax_t size = fs::file_size(path, error);
+  bytes = error ? 0 : size;
+}
+
+void LogFile::Rotate() {
+  if (file) std::fclose(file);
+  file = nullptr;
+  std::error_code error;
+  auto older = [&](int index) { return path + "." + std::to_string(index); };
+  fs::remove(older(limits.KeptOlderFiles), error);
+  for (int index = limits.KeptOlderFiles - 1; index >= 1; --index) fs::rename(older(index), older(index + 1), error);
+  if (limits.KeptOlderFiles > 0) {
+    fs::rename(path, older(1), error);
+  } else {
+    fs::remove(path, error);
+  }
+  Open();
+}
+
+std::string LogFile::UtcStamp(double utcSeconds) {
+  std::time_t seconds = static_cast<std::time_t>(std::floor(utcSeconds));
+  std::tm parts{};
+  gmtime_r(&seconds, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+  return text;
+}
+
+void LogFile::Write(LogLevel level, std::string_view message) {
+  std::string line = UtcStamp(clock->UtcSecondsNow()) + " " + LogLevelName(level) + ": ";
+  line.append(message);
+  line += '\n';
+  std::lock_guard lock(mutex);
+  // A file that is not empty never grows past its limit; one longer line still gets written.
+  if (bytes > 0 && bytes + line.size() > limits.MaxBytes) Rotate();
+  if (!file) return;
+  if (std::fwrite(line.data(), 1, line.size(), file) == line.size()) bytes += line.size();
+  std::fflush(file);
+}
+
+}  // namespace engine
