@@ -4,13 +4,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/runtime/NumberChars.h"
+
 namespace app {
 
 namespace {
 
 bool ReadDouble(const std::string& text, double& out) {
   const char* end = text.data() + text.size();
-  auto [rest, error] = std::from_chars(text.data(), end, out);
+  auto [rest, error] = engine::NumberChars::Read(text.data(), end, out);
   return error == std::errc() && rest == end && std::isfinite(out);
 }
 
