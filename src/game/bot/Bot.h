@@ -9,15 +9,18 @@
 // and, once it knows the roster's order, finds its generators without a look-up by name.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Signal.h"
 #include "game/config/Currency.h"
 
 namespace game {
 
+class Economy;
 class Game;
 class Generator;
 
@@ -41,6 +44,9 @@ class Bot final : public engine::Object {
   explicit Bot(Game& owner);
 
   bool Enabled = false;
+  // A generator the bot has just bought, as the player buys one from the add-generator
+  // dialog; the main screen gives it its row.
+  engine::Signal<Generator&> GeneratorBought;
 
   // One step of `time` seconds, after every generator has advanced for that step.
   void Run(float time);
@@ -63,6 +69,7 @@ class Bot final : public engine::Object {
   // a step finds everything without a look-up by name; rebuilt when the roster is.
   void RefreshUpgradeOrder();
   int CountOwnedGenerators() const;
+  double Money(const Economy& economy) const;
 
   Game& game;
   std::vector<PurchaseEvent> purchasePlayTimes;
@@ -71,9 +78,9 @@ class Bot final : public engine::Object {
   std::vector<engine::Ref<Generator>> rosterOrder;
   std::vector<engine::Ref<Generator>> upgradeOrder;
   engine::Ref<Generator> money;
-  // The money account's key: a record with the money's ID alone, through which the balance
-  // is read by the account's hint rather than by hashing the ID in every step.
-  Currency moneyAccount;
+  // The sheet's record of the money, through which the balance is read by its index rather
+  // than by hashing the ID in every step; empty without a sheet.
+  std::shared_ptr<Currency> moneyRecord;
 };
 
 }  // namespace game
