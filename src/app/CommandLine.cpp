@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace app {
 
@@ -20,6 +22,31 @@ bool ReadInt(const std::string& text, long long& out) {
   return error == std::errc() && rest == end;
 }
 
+// A UTC time as 2027-01-15T08:00:00Z, or a number of seconds since 1970.
+bool ReadUtcTime(const std::string& text, double& out) {
+  long long seconds = 0;
+  if (ReadInt(text, seconds)) {
+    out = static_cast<double>(seconds);
+    return seconds >= 0;
+  }
+  std::tm parts{};
+  char zone = 0;
+  int consumed = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%n", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
+                  &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &zone, &consumed) != 7 ||
+      zone != 'Z' || consumed != static_cast<int>(text.size())) {
+    return false;
+  }
+  if (parts.tm_year < 1970 || parts.tm_mon < 1 || parts.tm_mon > 12 || parts.tm_mday < 1 || parts.tm_mday > 31 ||
+      parts.tm_hour > 23 || parts.tm_min > 59 || parts.tm_sec > 60) {
+    return false;
+  }
+  parts.tm_year -= 1900;
+  parts.tm_mon -= 1;
+  out = static_cast<double>(::timegm(&parts));
+  return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -35,6 +62,8 @@ std::string UsageText() {
          "      --frames N            frames to run first (default 1)\n"
          "      --press ID            presses a button between frames (repeatable)\n"
          "      --size WxH            picture size in pixels (default 540x960)\n"
+         "      --clock UTC           where the game's clock starts, as 2027-01-15T08:00:00Z (default: now\n"
+         "                            with --data-dir, otherwise a fixed date)\n"
          "common options:\n"
          "  --data-dir DIR            where the save, the log and analytics live\n"
          "  --sheets DIR              another content folder (sheets and sprites)\n"
@@ -109,6 +138,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (option == "--press" && line.Which == Command::Shot) {
       if (!value(text) || text.empty()) return {std::nullopt, "--press needs a button id"};
       line.Presses.push_back(text);
+    } else if (option == "--clock" && line.Which == Command::Shot) {
+      double utc = 0;
+      if (!value(text) || !ReadUtcTime(text, utc)) {
+        return {std::nullopt, "--clock needs a UTC time such as 2027-01-15T08:00:00Z, not '" + text + "'"};
+      }
+      line.ClockUtc = utc;
     } else if (option == "--size" && line.Which == Command::Shot) {
       long long width = 0, height = 0;
       size_t x = std::string::npos;

@@ -26,6 +26,7 @@ struct CommandLine {
   std::vector<std::string> Presses;
   int Width = 540;
   int Height = 960;
+  std::optional<double> ClockUtc;  // --clock: where the game's clock starts, UTC seconds
 };
 
 struct ParseResult {

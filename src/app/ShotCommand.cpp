@@ -18,7 +18,10 @@ constexpr double ShotStartUtc = 1'800'000'000.0;
 }  // namespace
 
 ShotResult TakeShot(const ShotSettings& settings) {
-  auto clock = std::make_shared<engine::FakeClock>(ShotStartUtc);
+  double startUtc = settings.StartUtc ? *settings.StartUtc
+                    : settings.DataDirectory.empty() ? ShotStartUtc
+                                                     : engine::SystemClock().UtcSecondsNow();
+  auto clock = std::make_shared<engine::FakeClock>(startUtc);
   SessionSetup setup;
   setup.DataDirectory = settings.DataDirectory;
   setup.ContentDirectory = settings.ContentDirectory;
@@ -54,7 +57,7 @@ ShotResult TakeShot(const ShotSettings& settings) {
     engine.RunFrame(FrameSeconds);
   }
   renderer.DrawFrame(engine.GetScene(), engine.GetScreen());
-  session.Quit();
+  if (!session.Quit()) return {1, session.SaveError()};
   if (!renderer.SavePng(settings.OutPath)) return {1, "cannot write " + settings.OutPath};
   if (!error.empty()) return {1, error};
   if (session.StartupFailed()) return {1, "the game could not start: " + session.StartupError()};
@@ -71,6 +74,7 @@ int RunShotCommand(const CommandLine& line) {
   settings.Presses = line.Presses;
   settings.Width = line.Width;
   settings.Height = line.Height;
+  settings.StartUtc = line.ClockUtc;
   ShotResult result = TakeShot(settings);
   if (result.Status != 0) {
     std::fprintf(stderr, "crafter: %s\n", result.Error.c_str());

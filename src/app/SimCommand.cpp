@@ -138,11 +138,13 @@ void Simulation::Sample() {
   while (nextSampleAt <= gameSeconds) nextSampleAt += SampleInterval;
 }
 
-void Simulation::Finish() {
-  if (!Started() || finished) return;
+bool Simulation::Finish() {
+  if (!Started() || finished) return true;
   if (samples.empty() || samples.back().TimeSeconds != gameSeconds) samples.push_back({gameSeconds, Money(), GeneratorsOwned()});
   finished = true;
-  session->Quit();
+  if (session->Quit()) return true;
+  saveError = session->SaveError();
+  return false;
 }
 
 std::vector<ProgressPurchase> Simulation::PlotPurchases() const {
@@ -255,7 +257,11 @@ int RunSimCommand(const CommandLine& line) {
   });
   const double wallSeconds = wall.MonotonicSeconds() - startedAt;
   if (showProgress) std::fputs("\r\033[K", stderr);
-  run->Finish();
+  if (!run->Finish()) {
+    engine::Log::SetTerminalLevel(engine::LogLevel::Information);
+    std::fprintf(stderr, "crafter: %s\n", run->SaveError().c_str());
+    return 1;
+  }
 
   const bool statsWritten = run->TheBot().Save(line.OutPath);
   engine::Log::SetTerminalLevel(engine::LogLevel::Information);

@@ -63,8 +63,10 @@ class Simulation {
   // Runs frames until the run has done `gameSeconds` of game time in all. The progress
   // callback, if any, is told the game time done now and then.
   void RunUntil(double gameSeconds, const std::function<void(double gameSecondsDone)>& progress = {});
-  // Leaves the game as play does on closing; a run on a data folder saves there.
-  void Finish();
+  // Leaves the game as play does on closing; a run on a data folder saves there, and returns
+  // false when that save failed.
+  bool Finish();
+  const std::string& SaveError() const { return saveError; }
 
   double GameSeconds() const { return gameSeconds; }
   const std::vector<ProgressSample>& Samples() const { return samples; }
@@ -89,6 +91,7 @@ class Simulation {
   std::unique_ptr<GameSession> session;
   engine::Ref<game::Game> game;
   std::string startError;
+  std::string saveError;
   bool firstFrameDone = false;
   bool finished = false;
   long long frames = 0;
