@@ -3,16 +3,19 @@
 #include <filesystem>
 
 #include "game/config/Configurations.h"
+#include "game/core/Autosave.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/StatModifiers.h"
 #include "game/scene/EffectsScene.h"
 #include "game/scene/MainScreen.h"
+#include "game/scene/SceneLinks.h"
 #include "game/services/AttributionInit.h"
 #include "game/services/SocialSdkInit.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
+#include "game/ui/Toast.h"
 
 namespace game {
 
@@ -75,7 +78,16 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
     game.IdleProgressModal = screen.IdleProgressModal;
     game.IdleProgressDetails = screen.IdleProgressDetails;
     // The pool and the money spray, drawn over the screen.
-    BuildEffectsScene(scene, game);
+    const EffectsSceneParts effects = BuildEffectsScene(scene, game);
+    ConnectScreenToGame(game, screen, effects, root.AddComponent<SceneLinks>());
+  }
+
+  if (options.Autosave) {
+    auto& autosave = root.AddComponent<Autosave>();
+    if (GameUI* ui = game.UI.Get(); ui && ui->SavedMark) {
+      ui->SavedMarkConnection =
+          autosave.Saved.Connect(ui->SavedMark, [](Toast& mark) { mark.Show("Saved"); });
+    }
   }
 
   engine::Ref<Game> handle(&game);
