@@ -82,6 +82,8 @@ class Economy : public engine::Component {
   void GameUpdate();
   // Called by a generator of this economy whose level or stage changed.
   void NoteGeneratorChanged() { ++generatorsVersion; }
+  // Grows with every such change: equal versions mean no level or stage changed between.
+  std::uint64_t GeneratorsVersion() const { return generatorsVersion; }
   // Sells the whole balance of a currency for money and returns the money paid. sprayRoot
   // is where the money's flight starts (the sell button), or empty for none.
   double SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> sprayRoot = {});
