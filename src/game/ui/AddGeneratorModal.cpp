@@ -5,9 +5,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/core/Generator.h"
+#include "game/economy/Economy.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/GameUI.h"
@@ -49,6 +51,24 @@ bool AddGeneratorModal::IsOffered(const Generator& gen, const std::string& tabId
   return true;
 }
 
+std::string AddGeneratorModal::EmptyListHint(const std::string& tabId) {
+  const Generator* waiting = nullptr;
+  for (const auto& [id, held] : Game::Instance->Generators) {
+    const Generator* gen = held.Get();
+    if (!gen || gen->PlayerOwns || gen->Base.Tab != tabId || id == Economy::MoneyCurrency) continue;
+    if (gen->Base.HiddenInTutorial && !TutorialDone()) continue;
+    for (const SharedCurrencyValue& input : gen->CraftingInputs()) {
+      if (MadeByOwnedGenerator(input->Currency.get())) continue;
+      const SharedCurrencyValue& output = gen->CraftingOutput();
+      const std::string wanted = output && output->Currency ? output->Currency->DisplayName : id;
+      return "Make " + input->Currency->DisplayName + " to find " + wanted;
+    }
+    if (!waiting) waiting = gen;
+  }
+  if (!waiting && TutorialDone()) return "Every crafter of this tab is yours.";
+  return MoreToComeHint;
+}
+
 void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
   engine::Scene& scene = GetScene();
   for (const engine::Ref<AddGeneratorEntry>& entry : Entries) {
@@ -77,6 +97,7 @@ void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
     }
     Entries.emplace_back(entry);
   }
+  if (engine::Label* hint = Hint.Get()) hint->Text = Entries.empty() ? EmptyListHint(tabId) : MoreToComeHint;
   if (Modal) Modal->Show();
 }
 

@@ -23,6 +23,7 @@
 #include "game/ui/DisplayNumber.h"
 #include "game/ui/GeneratorEntry.h"
 #include "game/ui/TabButton.h"
+#include "game/ui/Toast.h"
 
 namespace game {
 
@@ -142,6 +143,14 @@ std::shared_ptr<GameUI::TabData> GameUI::CreateTab(const TabDefinition& definiti
       icon->Sprite = TabLockedIcon;
       icon->Color = TabLockedIconColor;
     }
+    if (engine::Button* locked = button->LockedButton.Get()) {
+      engine::Ref<GameUI> self(this);
+      const std::string name = definition.Name;
+      locked->OnClick.AddListener([self, name] {
+        if (self && self->Hint) self->Hint->Show(self->LockedTabHint(name));
+      });
+      locked->GetSceneObject().SetActive(true);
+    }
   }
 
   Tabs[definition.Name] = tab;
@@ -176,6 +185,7 @@ std::shared_ptr<GameUI::TabData> GameUI::GetActiveCraftingTab(const std::string&
       icon->Color = engine::Color::White();
     }
     if (engine::Button* press = button->Button.Get()) press->SetEnabled(true);
+    if (engine::Button* locked = button->LockedButton.Get()) locked->GetSceneObject().SetActive(false);
   }
   return tab;
 }
@@ -183,6 +193,29 @@ std::shared_ptr<GameUI::TabData> GameUI::GetActiveCraftingTab(const std::string&
 bool GameUI::IsUnlocked(const TabData& tab) {
   const engine::Button* press = TabButtonButton(tab);
   return press && press->IsEnabled();
+}
+
+std::string GameUI::TabCaption(const std::string& tabName) const {
+  for (const TabDefinition& definition : CraftingTabDefinitions) {
+    if (definition.Name == tabName && !definition.Caption.empty()) return definition.Caption;
+  }
+  return tabName;
+}
+
+std::string GameUI::LockedTabHint(const std::string& tabName) const {
+  const std::string caption = TabCaption(tabName);
+  // The first generator, in sheet order, whose product opens the tab.
+  if (Game::Instance && Game::Instance->Configs) {
+    for (const std::string& id : Game::Instance->Configs->OrderedGenerators) {
+      const Generator* gen = Util::GetOrDefault(Game::Instance->Generators, id).Get();
+      const SharedCurrencyValue& output = gen ? gen->CraftingOutput() : SharedCurrencyValue();
+      if (!output || !output->Currency || output->Currency->UnlockedTab != tabName) continue;
+      const std::string& product = output->Currency->DisplayName;
+      const bool vowel = !product.empty() && std::string("AEIOUaeiou").find(product.front()) != std::string::npos;
+      return std::string("Make ") + (vowel ? "an " : "a ") + product + " to open " + caption;
+    }
+  }
+  return "Keep crafting to open " + caption;
 }
 
 GeneratorEntry* GameUI::SpawnGenerator(Generator& gen) {

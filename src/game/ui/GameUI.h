@@ -33,11 +33,14 @@ class CraftingCanvas;
 class Generator;
 class GeneratorEntry;
 class TabButton;
+class Toast;
 
 class GameUI : public engine::Component {
  public:
   struct TabDefinition {
     std::string Name;
+    // What the player reads for the tab; the name when empty.
+    std::string Caption;
     engine::Sprite Icon;
     // The tab's canvas: a Canvas and a CraftingCanvas on its root, and somewhere below a
     // scroll view whose content receives the rows.
@@ -81,6 +84,8 @@ class GameUI : public engine::Component {
   tsl::ordered_map<std::string, engine::Ref<GeneratorEntry>> AllGenerators;
   tsl::ordered_map<std::string, std::shared_ptr<TabData>> Tabs;
   std::shared_ptr<TabData> CurrentTab;
+  // Where a press of a locked tab says what opens it.
+  engine::Ref<Toast> Hint;
 
   int CurrentUpgradeMultiplierIndex() const { return currentUpgradeMultiplierIndex; }
   float CurrentUpgradeMultiplier() const;
@@ -102,6 +107,11 @@ class GameUI : public engine::Component {
   static std::string UpgradeMultiplierCaption(float multiplier);
   // Whether a tab's button is unlocked (shows its own icon and takes presses).
   static bool IsUnlocked(const TabData& tab);
+  // What opens a locked tab, as a press of its button tells it: "Make a Wooden Mallet to
+  // open Stone".
+  std::string LockedTabHint(const std::string& tabName) const;
+  // What the player reads for a tab.
+  std::string TabCaption(const std::string& tabName) const;
 
   // The money counter and the tab alerts.
   void Update() override;
