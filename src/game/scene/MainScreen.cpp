@@ -54,7 +54,7 @@ engine::RectTransform& SafeFrame(engine::SceneObject& parent, const char* name) 
 // Inline sprites of the labels: every currency's icon under its id, as the amounts write them.
 void ShareCurrencyIcons(engine::Engine& engine) {
   engine::UiSystem::Of(engine).InlineSprites().SetFallback([](const std::string& name) {
-    Game* game = Game::Instance.Get();
+    Game* game = Game::Running();
     if (!game || !game->Configs) return engine::Sprite();
     auto found = game->Configs->Currencies.find(name);
     return found == game->Configs->Currencies.end() ? engine::Sprite() : found->second->Icon;
