@@ -53,6 +53,7 @@ int RunPlayCommand(const CommandLine& line) {
   // The log is state, not data: it stays out of the save's folder unless that was named.
   if (line.DataDirectory.empty()) setup.LogDirectory = DefaultLogDirectory();
   setup.Dev = line.Dev;
+  setup.Autosave = true;
   GameSession::OpenResult openedSession = GameSession::Open(setup);
   if (!openedSession.Session) {
     std::fprintf(stderr, "crafter: %s\n", openedSession.Error.c_str());

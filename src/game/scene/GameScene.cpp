@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "game/config/Configurations.h"
+#include "game/core/Autosave.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"
@@ -14,13 +15,27 @@
 #include "game/services/SocialSdkInit.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
+#include "game/ui/Toast.h"
 
 namespace game {
 
 namespace {
 
-std::optional<engine::TextAsset> LoadSheet(const engine::Resources& resources, const char* fileName) {
-  return resources.LoadText((std::filesystem::path("sheets") / fileName).string());
+// Hands one sheet to the loader. Something other than a file in the sheet's place is never
+// read (a folder reads as an empty text, a pipe could block for ever); the loader is told
+// what stands there instead.
+void LoadSheet(const engine::Resources& resources, const char* fileName, Configurations& configs,
+               std::optional<engine::TextAsset>& sheet) {
+  const std::filesystem::path relative = std::filesystem::path("sheets") / fileName;
+  const std::filesystem::path path = std::filesystem::path(resources.ContentDirectory()) / relative;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    configs.UnreadableSheets[fileName] =
+        path.string() + (std::filesystem::is_directory(status) ? " is a folder, not a sheet" : " is not a regular file");
+    return;
+  }
+  sheet = resources.LoadText(relative.string());
 }
 
 }  // namespace
@@ -37,9 +52,9 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
 
   auto& configs = root.AddComponent<Configurations>();
   // A sheet that cannot be read stays empty; Initialize reports it as missing.
-  configs.CurrencySheet = LoadSheet(resources, Configurations::CurrencySheetName);
-  configs.GeneratorSheet = LoadSheet(resources, Configurations::GeneratorSheetName);
-  configs.ManagerSheet = LoadSheet(resources, Configurations::ManagerSheetName);
+  LoadSheet(resources, Configurations::CurrencySheetName, configs, configs.CurrencySheet);
+  LoadSheet(resources, Configurations::GeneratorSheetName, configs, configs.GeneratorSheet);
+  LoadSheet(resources, Configurations::ManagerSheetName, configs, configs.ManagerSheet);
 
   auto& economy = root.AddComponent<Economy>();
   auto& stats = root.AddComponent<StatModifiers>();
@@ -65,6 +80,14 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
     // The pool and the money spray, drawn over the screen.
     const EffectsSceneParts effects = BuildEffectsScene(scene, game);
     ConnectScreenToGame(game, screen, effects, root.AddComponent<SceneLinks>());
+  }
+
+  if (options.Autosave) {
+    auto& autosave = root.AddComponent<Autosave>();
+    if (GameUI* ui = game.UI.Get(); ui && ui->SavedMark) {
+      ui->SavedMarkConnection =
+          autosave.Saved.Connect(ui->SavedMark, [](Toast& mark) { mark.Show("Saved"); });
+    }
   }
 
   engine::Ref<Game> handle(&game);
