@@ -40,8 +40,8 @@ target_link_libraries(web_ports INTERFACE "${ports}/lib/libSDL2_image.a" "${port
 
 configure_file(src/engine/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/engine/BuildConfig.h @ONLY)
 
-# The SQLite store and the data folder have no place in a page; the browser's store and a
-# stand-in for the data folder take their place.
+# The SQLite store and the data folder have no place in a page: the browser's store takes
+# their place, and web/NoDataFolder.cpp refuses a --data-dir.
 file(GLOB_RECURSE engine_sources CONFIGURE_DEPENDS src/engine/*.cpp)
 list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/storage/(SqlitePreferenceStore|PlayerStore)\\.cpp$")
 add_library(crafter_engine STATIC ${engine_sources} web/BrowserStorage.cpp)
@@ -53,8 +53,8 @@ add_library(crafter_game STATIC ${game_sources})
 target_link_libraries(crafter_game PUBLIC crafter_engine)
 
 file(GLOB_RECURSE app_sources CONFIGURE_DEPENDS src/app/*.cpp)
-list(FILTER app_sources EXCLUDE REGEX ".*/src/app/main\\.cpp$")
-add_library(crafter_app STATIC ${app_sources})
+list(FILTER app_sources EXCLUDE REGEX ".*/src/app/(main|DataFolderStore)\\.cpp$")
+add_library(crafter_app STATIC ${app_sources} web/NoDataFolder.cpp)
 target_link_libraries(crafter_app PUBLIC crafter_game)
 
 set(common_link -sALLOW_MEMORY_GROWTH=1)

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "engine/storage/PlayerStore.h"
 #include "engine/storage/TextPreferenceStore.h"
 
 namespace {
@@ -67,26 +66,3 @@ BrowserStoreResult OpenBrowserStore() {
 }
 
 }  // namespace web
-
-namespace engine {
-
-// A page has no data folder: its save is the browser store above. The command line's
-// --data-dir still reaches here under node, where it is refused in the usual words.
-PlayerStoreResult OpenPlayerStore(const std::string& dataDirectory, const Clock&) {
-  PlayerStoreResult result;
-  result.Status = PlayerStoreStatus::Unusable;
-  result.Message = "The browser build keeps no data folder; " + dataDirectory + " was not opened";
-  return result;
-}
-
-// No file store is ever made in a page (OpenPlayerStore above refuses every folder), but the
-// game session's data-folder path still names its type, so it needs these two.
-SqlitePreferenceStore::~SqlitePreferenceStore() = default;
-
-bool SqlitePreferenceStore::WriteAll(const tsl::ordered_map<std::string, Value>&) { return false; }
-
-PlayerStoreResult OpenPlayerStore(const std::string& dataDirectory) {
-  return OpenPlayerStore(dataDirectory, SystemClock());
-}
-
-}  // namespace engine
