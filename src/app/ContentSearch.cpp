@@ -57,6 +57,10 @@ ContentSearchResult FindContentDirectory(const ContentSearchInputs& inputs) {
   if (!programFolder.empty()) {
     candidates.push_back((programFolder / inputs.ContentFromBinary).lexically_normal());
     if (SameFolder(programFolder, inputs.BuildDirectory)) candidates.push_back(inputs.SourceContent);
+  } else {
+    // A program that has no path of its own (the browser build, whose content is packed
+    // into the page at the build's content path) can only use the build's content.
+    candidates.push_back(inputs.SourceContent);
   }
   // An unset or empty list means the standard one.
   std::string directories = inputs.DataDirectories.empty() ? "/usr/local/share:/usr/share" : inputs.DataDirectories;

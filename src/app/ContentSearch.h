@@ -1,8 +1,8 @@
 // Where the game's content (sheets/ and sprites/) is found at run time, so that an installed
 // or moved program finds its own: --sheets first, then share/idle-crafter beside the
 // program's folder (an install, a DESTDIR tree or a moved one), then the source content when
-// the program runs from the folder it was built in, then idle-crafter in each folder of
-// $XDG_DATA_DIRS.
+// the program runs from the folder it was built in (or has no path of its own, as in the
+// browser), then idle-crafter in each folder of $XDG_DATA_DIRS.
 #pragma once
 
 #include <string>

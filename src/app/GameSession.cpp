@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "app/ContentSearch.h"
+#include "app/DataFolderStore.h"
 #include "engine/BuildConfig.h"
-#include "engine/storage/PlayerStore.h"
 
 namespace app {
 
@@ -25,15 +25,10 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup,
   options.ScreenHeight = setup.ScreenHeight;
 
   if (!setup.DataDirectory.empty()) {
-    // Names of kept files carry the real time, whatever clock the game itself runs on.
-    engine::PlayerStoreResult store = engine::OpenPlayerStore(setup.DataDirectory, engine::SystemClock());
-    if (!store.CanStart()) {
-      std::string line = store.Message;
-      if (!store.Reason.empty()) line += " (" + store.Reason + ")";
-      return {nullptr, line};
-    }
-    if (store.Status == engine::PlayerStoreStatus::RecoveredFromDamage) {
-      session->notice = store.Message;
+    DataFolderStore store = OpenDataFolderStore(setup.DataDirectory);
+    if (!store.Store) return {nullptr, store.Error};
+    if (!store.Notice.empty()) {
+      session->notice = store.Notice;
     }
     options.Preferences = std::move(store.Store);
   } else if (hostStore) {
