@@ -21,12 +21,16 @@ target_link_libraries(crafter_icon PRIVATE PkgConfig::SDL2)
 add_executable(crafter_manual tools/manual/WriteManualPage.cpp)
 target_link_libraries(crafter_manual PRIVATE crafter_app)
 
+# The build-time programs run under the sanitizers too in a sanitized build; the libraries
+# under SDL keep allocations for the life of a process, which are not findings of ours.
+set(CRAFTER_RUN_TOOL "${CMAKE_COMMAND}" -E env ASAN_OPTIONS=detect_leaks=0)
+
 set(CRAFTER_ICON_SIZES 48 128 256)
 set(CRAFTER_PACKAGING_OUTPUTS)
 foreach(size ${CRAFTER_ICON_SIZES})
   set(png "${CRAFTER_PACKAGING_DIR}/icon-${size}.png")
   add_custom_command(OUTPUT "${png}"
-    COMMAND crafter_icon "${CRAFTER_ICON_SVG}" ${size} "${png}"
+    COMMAND ${CRAFTER_RUN_TOOL} $<TARGET_FILE:crafter_icon> "${CRAFTER_ICON_SVG}" ${size} "${png}"
     DEPENDS crafter_icon "${CRAFTER_ICON_SVG}"
     COMMENT "Drawing the ${size} px icon" VERBATIM)
   list(APPEND CRAFTER_PACKAGING_OUTPUTS "${png}")
@@ -35,7 +39,7 @@ endforeach()
 # Manual pages are installed compressed, as Debian wants them; `man` reads either.
 set(CRAFTER_MANUAL "${CRAFTER_PACKAGING_DIR}/crafter.6")
 add_custom_command(OUTPUT "${CRAFTER_MANUAL}.gz"
-  COMMAND crafter_manual "${CRAFTER_MANUAL}"
+  COMMAND ${CRAFTER_RUN_TOOL} $<TARGET_FILE:crafter_manual> "${CRAFTER_MANUAL}"
   COMMAND gzip -9nf "${CRAFTER_MANUAL}"
   DEPENDS crafter_manual
   COMMENT "Writing the manual page crafter.6" VERBATIM)
@@ -48,7 +52,7 @@ list(APPEND CRAFTER_PACKAGING_OUTPUTS "${CRAFTER_PACKAGING_DIR}/changelog.gz")
 file(GLOB_RECURSE CRAFTER_CONTENT_FILES CONFIGURE_DEPENDS "${CRAFTER_CONTENT_DIR}/*")
 set(CRAFTER_SCREENSHOT "${CRAFTER_PACKAGING_DIR}/screenshot.png")
 add_custom_command(OUTPUT "${CRAFTER_SCREENSHOT}"
-  COMMAND crafter shot --frames 90 --out "${CRAFTER_SCREENSHOT}"
+  COMMAND ${CRAFTER_RUN_TOOL} $<TARGET_FILE:crafter> shot --frames 90 --out "${CRAFTER_SCREENSHOT}"
   DEPENDS crafter ${CRAFTER_CONTENT_FILES}
   COMMENT "Taking the screenshot of the store listing" VERBATIM)
 list(APPEND CRAFTER_PACKAGING_OUTPUTS "${CRAFTER_SCREENSHOT}")

@@ -33,7 +33,7 @@ class ContentSearchTest : public ::testing::Test {
 
   app::ContentSearchInputs Inputs(const std::string& program) const {
     app::ContentSearchInputs inputs;
-    inputs.ExecutablePath = At(program);
+    inputs.ExecutablePath = program.empty() ? "" : At(program);
     inputs.BuildDirectory = At("build");
     inputs.SourceContent = At("source/content");
     inputs.ContentFromBinary = "../share/idle-crafter";
@@ -57,6 +57,8 @@ TEST_F(ContentSearchTest, EachPlaceIsTriedInOrder) {
       {"an install finds share/idle-crafter beside its bin", "prefix/bin/crafter", "", "-",
        "prefix/share/idle-crafter"},
       {"a program in its build folder uses the source content", "build/crafter", "", "-", "source/content"},
+      {"a program with no path of its own (the browser build) uses the build's content", "", "", "-",
+       "source/content"},
       {"a program elsewhere falls back to $XDG_DATA_DIRS, skipping folders without the game", "bare/bin/crafter",
        "", "-", "data-b/idle-crafter"},
       {"relative entries of $XDG_DATA_DIRS are ignored, so the working folder never decides", "bare/bin/crafter", "",
