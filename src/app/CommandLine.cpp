@@ -31,6 +31,12 @@ std::string UsageText() {
          "      --plot FILE.svg       picture of the progress curve\n"
          "      --frame SECONDS       game time per frame (default 1/60)\n"
          "      --seed N              random seed\n"
+         "      --check               judge the content's pacing.csv goals; exit 3 when one fails\n"
+         "      --compare DIR         run a second content folder side by side\n"
+         "      --json FILE           the summary and the goals as JSON\n"
+         "      --minutes FILE.csv    balance and generators owned once a game minute\n"
+         "      --plot-time log|linear  the plot's time axis (default log, so the first minutes read)\n"
+         "      --plot-names N        purchases named under the plot (default 30)\n"
          "  shot --out FILE.png       renders a frame headless to a PNG\n"
          "      --frames N            frames to run first (default 1)\n"
          "      --press ID            presses a button between frames (repeatable)\n"
@@ -92,6 +98,24 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!value(text) || !ReadDouble(text, line.Hours) || line.Hours <= 0) {
         return {std::nullopt, "--hours needs a positive number of hours, not '" + text + "'"};
       }
+      line.HoursGiven = true;
+    } else if (option == "--check" && line.Which == Command::Sim) {
+      line.Check = true;
+    } else if (option == "--compare" && line.Which == Command::Sim) {
+      if (!value(line.CompareDirectory) || line.CompareDirectory.empty()) return {std::nullopt, "--compare needs a content folder"};
+    } else if (option == "--json" && line.Which == Command::Sim) {
+      if (!value(line.JsonPath) || line.JsonPath.empty()) return {std::nullopt, "--json needs a file name"};
+    } else if (option == "--minutes" && line.Which == Command::Sim) {
+      if (!value(line.MinutesPath) || line.MinutesPath.empty()) return {std::nullopt, "--minutes needs a file name"};
+    } else if (option == "--plot-time" && line.Which == Command::Sim) {
+      if (!value(text) || (text != "log" && text != "linear")) return {std::nullopt, "--plot-time needs log or linear, not '" + text + "'"};
+      line.PlotLogTime = text == "log";
+    } else if (option == "--plot-names" && line.Which == Command::Sim) {
+      long long names = 0;
+      if (!value(text) || !ReadInt(text, names) || names < 0 || names > 1000) {
+        return {std::nullopt, "--plot-names needs a whole number from 0 to 1000, not '" + text + "'"};
+      }
+      line.PlotNames = static_cast<int>(names);
     } else if (option == "--frame" && line.Which == Command::Sim) {
       if (!value(text) || !ReadDouble(text, line.FrameSeconds) || line.FrameSeconds <= 0) {
         return {std::nullopt, "--frame needs a positive number of seconds, not '" + text + "'"};
