@@ -16,6 +16,7 @@
 #include "../game/GameTestSupport.h"
 #include "app/SimCommand.h"
 #include "engine/runtime/Log.h"
+#include "game/economy/Economy.h"
 
 namespace app {
 namespace {
@@ -293,7 +294,7 @@ TEST(Simulation, TwoRunsOfTheSameSettingsGiveTheSameCurve) {
 TEST(Simulation, TheMainScreenChangesNothingOfTheRun) {
   engine::LogCapture quiet;
   struct State {
-    tsl::ordered_map<std::string, double> Accounts;
+    game::CurrencyAccounts Accounts;
     std::vector<std::tuple<std::string, int, float, bool>> Generators;
     std::vector<std::tuple<double, double, int>> Purchases;
     bool operator==(const State&) const = default;

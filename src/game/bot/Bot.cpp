@@ -71,7 +71,7 @@ std::string FormatAtMostTwoDecimals(double value) {
 
 }  // namespace
 
-Bot::Bot(Game& owner) : game(owner) { moneyAccount.ID = Economy::MoneyCurrency; }
+Bot::Bot(Game& owner) : game(owner) {}
 
 void Bot::Toggle() {
   Enabled = !Enabled;
@@ -89,7 +89,11 @@ void Bot::RefreshUpgradeOrder() {
     rosterOrder.push_back(handle);
     if (id == MoneyId) money = handle;
   }
+  moneyRecord.reset();
   if (!game.Configs) return;
+  if (auto record = game.Configs->Currencies.find(Economy::MoneyCurrency); record != game.Configs->Currencies.end()) {
+    moneyRecord = record->second;
+  }
   const std::vector<std::string>& ordered = game.Configs->OrderedGenerators;
   for (auto id = ordered.rbegin(); id != ordered.rend(); ++id) {
     auto found = game.Generators.find(*id);
@@ -106,6 +110,11 @@ int Bot::CountOwnedGenerators() const {
     if (generator && generator->CurrentLevel() > 0) ++owned;
   }
   return owned;
+}
+
+double Bot::Money(const Economy& economy) const {
+  static const std::string moneyId = Economy::MoneyCurrency;
+  return moneyRecord ? economy.Get(*moneyRecord) : economy.Get(moneyId);
 }
 
 void Bot::Run(float time) {
@@ -129,7 +138,7 @@ void Bot::Run(float time) {
   bool saving = false;
   if (next) {
     if (next->CanAffordUpgrade(0)) {
-      const double balance = economy->Get(moneyAccount);
+      const double balance = Money(*economy);
       next->Upgrade(0);
       // Its row shows on the main screen as after the player's own purchase. Without a main
       // screen (a headless balance run) there is no row to make.
@@ -139,7 +148,7 @@ void Bot::Run(float time) {
     // Once most of the next price is there, levelling would only push the purchase back.
     // Zero money over a zero price is not a number and counts as saving too.
     const Generator::UpgradePrice price = next->PriceUpgrade(0);
-    const double ratio = economy->Get(moneyAccount) / price.Value;
+    const double ratio = Money(*economy) / price.Value;
     saving = std::isnan(ratio) || ratio >= static_cast<double>(SavingThreshold);
   }
 

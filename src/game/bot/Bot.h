@@ -9,6 +9,7 @@
 // and, once it knows the roster's order, finds its generators without a look-up by name.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 
 namespace game {
 
+class Economy;
 class Game;
 class Generator;
 
@@ -63,6 +65,7 @@ class Bot final : public engine::Object {
   // a step finds everything without a look-up by name; rebuilt when the roster is.
   void RefreshUpgradeOrder();
   int CountOwnedGenerators() const;
+  double Money(const Economy& economy) const;
 
   Game& game;
   std::vector<PurchaseEvent> purchasePlayTimes;
@@ -71,9 +74,9 @@ class Bot final : public engine::Object {
   std::vector<engine::Ref<Generator>> rosterOrder;
   std::vector<engine::Ref<Generator>> upgradeOrder;
   engine::Ref<Generator> money;
-  // The money account's key: a record with the money's ID alone, through which the balance
-  // is read by the account's hint rather than by hashing the ID in every step.
-  Currency moneyAccount;
+  // The sheet's record of the money, through which the balance is read by its index rather
+  // than by hashing the ID in every step; empty without a sheet.
+  std::shared_ptr<Currency> moneyRecord;
 };
 
 }  // namespace game

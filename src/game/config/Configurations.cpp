@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <map>
 
 #include "engine/runtime/Engine.h"
@@ -196,6 +197,9 @@ void Configurations::LoadCurrencies() {
     currency->StartingBalance = row.StrictDouble("Starting Balance");
     Currencies.insert_or_assign(id, std::move(currency));
   });
+  // A repeated row replaces its record in place, so the positions are only final here.
+  std::uint32_t index = 0;
+  for (const auto& [id, currency] : Currencies) currency->Index = index++;
 }
 
 void Configurations::LoadGeneratorConfigs() {

@@ -36,7 +36,7 @@ void Game::LoadGenerators() {
     for (const auto& [level, stage] : *generator->Base.Stages) {
       if (first || (stage.UpgradeLevel <= generator->CurrentLevel() &&
                     stage.UpgradeLevel > generator->CurrentStage.UpgradeLevel)) {
-        generator->CurrentStage = stage;
+        generator->SetCurrentStage(stage);
       }
       first = false;
     }

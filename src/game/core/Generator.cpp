@@ -39,6 +39,7 @@ void Generator::SetCurrentLevel(int value) {
   }
   currentLevel = value;
   PlayerOwns = value > 0;
+  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged();
   if (Game::Instance && Game::Instance->Stats) Game::Instance->Stats->ProcessGenerator(*this);
   // The generator's row shows the new stage. During start-up, before the main screen
   // exists, there is no row yet.
@@ -47,6 +48,11 @@ void Generator::SetCurrentLevel(int value) {
   if (ui) {
     if (GeneratorEntry* row = Util::GetOrDefault(ui->AllGenerators, Id()).Get()) row->Initialize(*this);
   }
+}
+
+void Generator::SetCurrentStage(GeneratorStage stage) {
+  CurrentStage = std::move(stage);
+  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged();
 }
 
 float Generator::Progress01() const {
@@ -138,7 +144,7 @@ Generator::UpgradePrice Generator::PriceUpgrade(float currencyConsumptionRatio) 
     // A price that no longer has a finite value, or a level that would no longer fit, ends
     // the count too: a balance that is itself infinite or not a number could never stop it.
     if (levels >= 1 && !std::isfinite(next)) break;
-    if (currentLevel + levels == INT_MAX) break;
+    if (currentLevel + levels == INT_MAX || levels == MaxLevelsPerPurchase) break;
     total = next;
     ++levels;
   }

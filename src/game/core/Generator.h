@@ -48,6 +48,9 @@ class Generator final : public engine::Object {
   int CurrentLevel() const { return currentLevel; }
   // Sets the level and moves up to the highest stage the level reaches (never down).
   void SetCurrentLevel(int value);
+  // Puts a stage in force (a sheet stage, or one boosted by the stat modifiers). Code that
+  // changes the stage goes through here, so the economy knows its rates are outdated.
+  void SetCurrentStage(GeneratorStage stage);
   float Progress01() const;
   // Named and drawn after what it makes.
   const std::string& Name() const;
@@ -73,8 +76,14 @@ class Generator final : public engine::Object {
   }
   void Craft();
   bool CanAffordCrafting() const;
-  // The price of the levels one purchase buys and their number (at least 1): as many as fit
-  // into the share currencyConsumptionRatio of the balance of the price's currency.
+  // The most levels one purchase buys. Content with a flat price (Coefficient 1) and a vast
+  // balance would otherwise price about two billion levels per row, every frame; ordinary
+  // content never comes near this many, so its prices are the same with or without it.
+  static constexpr int MaxLevelsPerPurchase = 1000;
+
+  // The price of the levels one purchase buys and their number (at least 1, at most
+  // MaxLevelsPerPurchase): as many as fit into the share currencyConsumptionRatio of the
+  // balance of the price's currency.
   std::pair<SharedCurrencyValue, int> CalculateCurrentUpgradeCost(float currencyConsumptionRatio) const;
   // The same price without making a CurrencyValue, for the checks that run in every
   // simulation step (the balance bot's, the tab alerts'). Currency is null when the stage

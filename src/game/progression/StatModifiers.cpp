@@ -62,7 +62,7 @@ void StatModifiers::ProcessGenerator(Generator& generator) {
   boosted.Coefficient = sheetStage.Coefficient;
   boosted.UpgradeLevel = sheetStage.UpgradeLevel;
   boosted.ProductionSpeed = speed;
-  generator.CurrentStage = std::move(boosted);
+  generator.SetCurrentStage(std::move(boosted));
   // The generator's row on the main screen re-initialises here once the main screen lands.
 }
 

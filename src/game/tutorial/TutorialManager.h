@@ -60,6 +60,16 @@ class TutorialManager : public engine::Component {
 
  private:
   engine::Routine TutorialSteps();
+  // Whether the pointer placed for rect is still on screen.
+  bool LivePointer(const engine::Ref<engine::RectTransform>& rect);
+  // Stores the key and lets the dialog offer everything from now on.
+  void Finish();
+  // The lesson cannot go on: the tutorial gives back what it hid and finishes, so it never
+  // holds content back for good.
+  void FinishEarly(const std::string& reason);
+
+  // The buttons the lesson hides for now, shown again when it ends early.
+  std::vector<engine::Ref<engine::RectTransform>> hiddenButtons;
   // The wait of each step: over at once when check already holds, else tested once a frame.
   static engine::WaitUntil WaitUntil(std::function<bool()> check);
 };

@@ -55,6 +55,7 @@ void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
     if (AddGeneratorEntry* live = entry.Get()) scene.Destroy(live->GetSceneObject());
   }
   Entries.clear();
+  shownTabId = tabId;
 
   engine::SceneObject* parent = EntryParent ? &EntryParent->GetSceneObject() : &GetSceneObject();
   for (const auto& [id, held] : Game::Instance->Generators) {

@@ -44,8 +44,11 @@ class AddGeneratorModal : public engine::Component {
   void ShowAddGeneratorModal(const std::string& tabId);
   // Buys the generator offered by entry; bound to each row's buy button.
   void TryPurchase(Generator& gen, AddGeneratorEntry& entry);
+  // The tab whose list was built last (empty before the first opening).
+  const std::string& ShownTabId() const { return shownTabId; }
 
  private:
+  std::string shownTabId;
   static bool IsOffered(const Generator& gen, const std::string& tabId);
 };
 

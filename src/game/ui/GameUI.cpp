@@ -37,6 +37,30 @@ bool TutorialHasAddGeneratorButton() {
   return tutorial && tutorial->AuthorityOverAddGenButton;
 }
 
+// The position of a generator in the generator sheet, which is the order of the rows.
+std::size_t SheetPosition(const std::string& generatorId) {
+  const std::vector<std::string>& order = Game::Instance->Configs->OrderedGenerators;
+  return static_cast<std::size_t>(std::find(order.begin(), order.end(), generatorId) - order.begin());
+}
+
+// Moves a new row before the first row of its list that comes later in the sheet, so a row
+// bought during play sits where the next start-up, which builds the rows in sheet order, puts it.
+void PlaceInSheetOrder(engine::SceneObject& row, const std::string& generatorId) {
+  engine::SceneObject* rows = row.GetParent();
+  if (!rows || !Game::Instance || !Game::Instance->Configs) return;
+  const std::size_t position = SheetPosition(generatorId);
+  for (int index = 0; index < rows->ChildCount(); ++index) {
+    engine::SceneObject& other = rows->GetChild(index);
+    if (&other == &row || other.IsDestroyed()) continue;
+    const auto* entry = other.GetComponent<GeneratorEntry>();
+    const Generator* shown = entry ? entry->BoundGenerator() : nullptr;
+    if (shown && SheetPosition(shown->Id()) > position) {
+      row.SetSiblingIndex(index);
+      return;
+    }
+  }
+}
+
 engine::Button* TabButtonButton(const GameUI::TabData& tab) {
   TabButton* button = tab.Button.Get();
   return button ? button->Button.Get() : nullptr;
@@ -175,6 +199,7 @@ GeneratorEntry* GameUI::SpawnGenerator(Generator& gen) {
   auto* row = made.GetComponent<GeneratorEntry>();
   if (!row) return nullptr;
   row->Initialize(gen);
+  PlaceInSheetOrder(made, gen.Id());
   AllGenerators[gen.Id()] = row;
 
   if (gen.CurrentLevel() <= 0) gen.SetCurrentLevel(1);

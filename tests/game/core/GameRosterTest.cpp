@@ -4,6 +4,7 @@
 
 #include "../GameTestSupport.h"
 #include "engine/runtime/Log.h"
+#include "game/ui/GameUI.h"
 
 namespace game {
 namespace {
@@ -97,6 +98,36 @@ TEST_F(Roster, ResetGivesFreshGeneratorsAndStoresTheirState) {
   harness.Frame(1);
   harness.Frame(5);
   EXPECT_EQ(capture.Count(LogLevel::Error), 0) << "the simulation walks only the new generators";
+}
+
+// Content no designer means but anyone can write: flat prices and a starting balance of 1e300.
+// The screen prices every row in every frame and a 100 % purchase buys as much as it can;
+// both used to run for minutes, pricing level after level up to the largest level there is.
+class FlatPricesAndAVastBalance : public testing::SmallWorldGame {
+ protected:
+  static testing::Sheets Hostile() {
+    testing::Sheets sheets = testing::SmallWorld();
+    sheets.Currencies = testing::CurrencyHeader + "\nwood,Wood,1,,0\nstick,Stick,4,,0\nvimble,Vimble,1,,1e300\n";
+    for (const char* coefficient : {",1.15,", ",1.2,"}) {
+      for (std::size_t at = sheets.Generators.find(coefficient); at != std::string::npos;
+           at = sheets.Generators.find(coefficient)) {
+        sheets.Generators.replace(at, std::string(coefficient).size(), ",1,");
+      }
+    }
+    return sheets;
+  }
+  FlatPricesAndAVastBalance() : SmallWorldGame(Hostile()) {}
+};
+
+TEST_F(FlatPricesAndAVastBalance, AFrameAndAWholeBalancePurchaseEnd) {
+  Game& game = harness.TheGame();
+  ASSERT_FALSE(game.StartupFailed()) << game.StartupError();
+  game.UI->SetUpgradeMultiplier(static_cast<int>(game.UI->UpgradeMultipliers.size()) - 1);
+  ASSERT_EQ(game.UI->CurrentUpgradeMultiplier(), 1.0f);
+  harness.Frame(1.0 / 60);
+  EXPECT_TRUE(game.Purchase("stick"));
+  EXPECT_EQ(game.Generators.at("stick")->CurrentLevel(), Generator::MaxLevelsPerPurchase);
+  harness.Frame(1.0 / 60);
 }
 
 }  // namespace

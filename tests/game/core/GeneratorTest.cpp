@@ -289,5 +289,34 @@ TEST_F(GeneratorBench, PricingEndsEvenForABalanceThatIsNotANumber) {
   }
 }
 
+// A flat price (Coefficient 1) against a vast balance used to price one level after another
+// until the level count ran out, about two billion per call; now one purchase stops at its cap.
+TEST_F(GeneratorBench, AFlatPriceAndAVastBalanceBuyAtMostTheCap) {
+  constexpr int cap = Generator::MaxLevelsPerPurchase;
+  struct Case {
+    double Balance;
+    int Levels;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {1e300, cap, "the hostile balance"},
+      {HUGE_VAL, cap, "an infinite balance never stops a flat price by itself"},
+      {std::nan(""), cap, "nor does a balance that is not a number"},
+      {10.0 * cap, cap, "exactly the cap fits"},
+      {10.0 * cap - 10, cap - 1, "below the cap the balance decides, as before"},
+  };
+  for (const Case& c : cases) {
+    auto generator = Make("wood", {Stage(1, 1, Amount("wood", 1), {}, 10, 1.0f)}, 1);
+    economy->Account.insert_or_assign("vimble", c.Balance);
+    auto [cost, levels] = generator->CalculateCurrentUpgradeCost(1);
+    EXPECT_EQ(levels, c.Levels) << c.Why;
+    EXPECT_EQ(cost->Value, 10.0 * c.Levels) << c.Why;
+  }
+  economy->Account.insert_or_assign("vimble", 1e300);
+  auto generator = Make("wood", {Stage(1, 1, Amount("wood", 1), {}, 10, 1.0f)}, 1);
+  EXPECT_TRUE(generator->Upgrade(1));
+  EXPECT_EQ(generator->CurrentLevel(), 1 + cap);
+}
+
 }  // namespace
 }  // namespace game

@@ -141,6 +141,39 @@ TEST_F(MainScreenTest, ARowSpawnedForAnUnownedGeneratorOwnsItAtLevelOne) {
   EXPECT_TRUE(GameUI::IsUnlocked(Tab("stone")));
 }
 
+// The rows of a tab's list as the player sees them, top to bottom.
+std::vector<std::string> ShownRows(GameUI::TabData& tab) {
+  std::vector<std::string> names;
+  engine::SceneObject& list = tab.GeneratorRoot->GetSceneObject();
+  for (int index = 0; index < list.ChildCount(); ++index) {
+    engine::SceneObject& child = list.GetChild(index);
+    if (!child.IsDestroyed() && child.GetComponent<GeneratorEntry>()) names.push_back(child.Name);
+  }
+  return names;
+}
+
+TEST_F(MainScreenTest, ARowBoughtDuringPlayTakesItsSheetPlaceAsAfterARestart) {
+  // Bought against the sheet's order: gear (later in the sheet) before pebble.
+  Start(StoreWithLevels({{"stick", 1}}));
+  screen->TheEconomy().Deposit("vimble", 1000);
+  screen->TheEconomy().Deposit("stick", 5);
+  screen->Frames(2);
+  ASSERT_TRUE(screen->Press("MainScreen/TabBar/Tabs/stone"));
+  for (const char* offer : {"Offer_gear/BuyButton", "Offer_pebble/BuyButton"}) {
+    screen->Frames(30);
+    ASSERT_TRUE(screen->Press("Page_stone/AddGeneratorButton"));
+    ASSERT_TRUE(screen->Press(offer)) << offer;
+  }
+  screen->Frames(2);
+  const std::vector<std::string> duringPlay = ShownRows(Tab("stone"));
+  EXPECT_EQ(duringPlay, (std::vector<std::string>{"Row_pebble", "Row_gear"}));
+
+  Start(StoreWithLevels({{"stick", 1}, {"gear", 1}, {"pebble", 1}}));
+  screen->Frames(2);
+  EXPECT_EQ(ShownRows(Tab("stone")), duringPlay) << "a restart shows the order the player learned";
+  EXPECT_EQ(ShownRows(Tab("wood")), (std::vector<std::string>{"Row_wood", "Row_stick"}));
+}
+
 TEST_F(MainScreenTest, TabButtonsSwitchPagesOnlyOnceUnlocked) {
   Start();
   screen->Frames(2);
