@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/OptionTable.h"
+#include "app/SimCommand.h"
 
 namespace app {
 
@@ -71,11 +72,13 @@ const std::vector<CommandSpec>& CommandTable() {
 // Every option, in the order the help lists them. One row per option and command group.
 const std::vector<OptionSpec>& OptionTable() {
   static const std::vector<OptionSpec> options = {
-      NotingGiven(Number("hours", "H", SimOnly, "game time to simulate, in hours (default 6)", &CommandLine::Hours, Above(0)),
+      NotingGiven(Number("hours", "H", SimOnly, "game time to simulate, in hours, at most ten years (default 6)",
+                         &CommandLine::Hours, Above(0, SimLimits::MaxHours)),
                   &CommandLine::HoursGiven),
       Text("out", "FILE.csv", SimOnly, "the bot's statistics (default Assets/Config/BotStats.csv)", &CommandLine::OutPath),
       Text("plot", "FILE.svg", SimOnly, "a picture of the progress curve", &CommandLine::PlotPath),
-      Number("frame", "SECONDS", SimOnly, "game time per frame (default 1/60)", &CommandLine::FrameSeconds, Above(0)),
+      Number("frame", "SECONDS", SimOnly, "game time per frame, from 0.001 to 21600 (default 1/60)", &CommandLine::FrameSeconds,
+             Between(SimLimits::MinFrameSeconds, SimLimits::MaxFrameSeconds)),
       Whole("seed", "N", SimOnly, "the random seed", &CommandLine::Seed, Between(0, 9.0e18)),
       Flag("check", SimOnly, "judges the content's pacing.csv goals; exit status 3 when one fails", &CommandLine::Check),
       Text("compare", "DIR", SimOnly, "runs a second content folder side by side", &CommandLine::CompareDirectory),

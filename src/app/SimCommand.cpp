@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/OutputFile.h"
 #include "app/SimReport.h"
 #include "engine/runtime/Log.h"
 #include "engine/storage/TextAsset.h"
@@ -106,9 +107,17 @@ void Simulation::RunFrame() {
 
 void Simulation::RunUntil(double targetSeconds, const std::function<void(double)>& progress) {
   if (!Started() || finished) return;
+  // The frame count is a whole number, so the run's length is checked before it is turned
+  // into one: a double beyond the counter's range has no defined conversion.
+  const double frameCount = std::ceil(targetSeconds / settings.FrameSeconds - 1e-9);
+  if (!(frameCount <= SimLimits::MaxHours * 3600 / SimLimits::MinFrameSeconds)) {
+    engine::Log::Error("Simulation.RunUntil: " + std::to_string(targetSeconds) + " s in frames of " +
+                       std::to_string(settings.FrameSeconds) + " s is beyond the bounds of a run");
+    return;
+  }
   if (!firstFrameDone) RunFrame();
   // Whole frames, counted, so that a long run does not drift from the frames it promised.
-  const long long target = static_cast<long long>(std::ceil(targetSeconds / settings.FrameSeconds - 1e-9));
+  const long long target = static_cast<long long>(frameCount);
   while (frames < target) {
     RunFrame();
     if (progress && frames % FramesPerProgressCall == 0) progress(gameSeconds);
@@ -145,11 +154,16 @@ void Simulation::Sample() {
   while (nextSampleAt <= gameSeconds) nextSampleAt += SampleInterval;
 }
 
-void Simulation::Finish() {
-  if (!Started() || finished) return;
+void Simulation::SampleTheEnd() {
+  if (!Started()) return;
   if (samples.empty() || samples.back().TimeSeconds != gameSeconds) samples.push_back({gameSeconds, Money(), GeneratorsOwned()});
+}
+
+void Simulation::Finish(Ending ending) {
+  if (!Started() || finished) return;
+  SampleTheEnd();
   finished = true;
-  session->Quit();
+  if (ending == Ending::Save) session->Quit();
 }
 
 std::vector<ProgressPurchase> Simulation::PlotPurchases() const {
@@ -290,7 +304,7 @@ void RunAndCollect(Simulation& run, double totalSeconds, const std::string& barN
   });
   outcome.Summary.WallSeconds = wall.MonotonicSeconds() - startedAt;
   if (showProgress) std::fputs("\r\033[K", stderr);
-  run.Finish();
+  run.SampleTheEnd();
   outcome.ContentDirectory = run.ContentDirectory();
   outcome.Samples = run.Samples();
   outcome.Purchases = run.PlotPurchases();
@@ -345,14 +359,28 @@ void PrintGoals(const RunOutcome& outcome, const std::string& heading) {
 }  // namespace
 
 int RunSimCommand(const CommandLine& line) {
-  if (!(line.Hours > 0) || !std::isfinite(line.Hours)) {
-    std::fprintf(stderr, "crafter: --hours needs a positive number of hours\n");
+  if (!(line.Hours > 0 && line.Hours <= SimLimits::MaxHours)) {
+    std::fprintf(stderr, "crafter: --hours needs a number of hours above 0 and at most %.0f\n", SimLimits::MaxHours);
+    return 2;
+  }
+  if (!(line.FrameSeconds >= SimLimits::MinFrameSeconds && line.FrameSeconds <= SimLimits::MaxFrameSeconds)) {
+    std::fprintf(stderr, "crafter: --frame needs a number of seconds from %g to %g\n", SimLimits::MinFrameSeconds,
+                 SimLimits::MaxFrameSeconds);
     return 2;
   }
   for (const std::string* folder : {&line.SheetsDirectory, &line.CompareDirectory}) {
     if (!folder->empty() && !fs::is_directory(*folder)) {
       std::fprintf(stderr, "crafter: %s: %s is not a folder\n", folder == &line.SheetsDirectory ? "--sheets" : "--compare",
                    folder->c_str());
+      return 1;
+    }
+  }
+  // The files are written at the end of the run: they are checked first, so a run whose
+  // results could not be kept neither starts nor touches the player's store.
+  for (const std::string* path : {&line.OutPath, &line.PlotPath, &line.MinutesPath, &line.JsonPath}) {
+    if (path->empty()) continue;
+    if (std::string why = WhyCannotWrite(*path); !why.empty()) {
+      std::fprintf(stderr, "crafter: cannot write %s: %s\n", path->c_str(), why.c_str());
       return 1;
     }
   }
@@ -404,9 +432,43 @@ int RunSimCommand(const CommandLine& line) {
   engine::Log::SetTerminalLevel(engine::LogLevel::Warning);
   const bool comparing = !line.CompareDirectory.empty();
   RunAndCollect(*run, total, comparing ? "1/2 " : "", main);
-  const bool statsWritten = run->TheBot().Save(line.OutPath);
+  for (RunOutcome* outcome : {&main, &other}) {
+    outcome->Summary.ContentDirectory = outcome == &main ? line.SheetsDirectory : line.CompareDirectory;
+    outcome->Summary.FrameSeconds = settings.FrameSeconds;
+    outcome->Summary.Seed = settings.Seed;
+  }
+  std::string error;
+  auto write = [&](const std::string& path, const std::string& text, const char* what) {
+    if (path.empty()) return true;
+    if (WriteTextFile(path, text, error)) return true;
+    std::fprintf(stderr, "crafter: cannot write the %s %s: %s\n", what, path.c_str(), error.c_str());
+    return false;
+  };
+  const std::string firstName = comparing ? (line.SheetsDirectory.empty() ? "shipped" : fs::path(line.SheetsDirectory).filename().string()) : "";
+  std::string secondName = comparing ? fs::path(line.CompareDirectory).filename().string() : "";
+  if (secondName.empty() || secondName == firstName) secondName = comparing ? "other" : "";
+  auto writePlot = [&] {
+    if (line.PlotPath.empty()) return true;
+    std::vector<ProgressSeries> series = {{firstName, main.Samples, main.Purchases}};
+    if (comparing) series.push_back({secondName, other.Samples, other.Purchases});
+    const std::string title = std::string(comparing ? "Comparison, " : "Balance run, ") +
+                              FormatGameTime(main.Summary.GameSeconds) + " of game time";
+    PlotOptions options;
+    options.TimeAxis = line.PlotLogTime ? PlotTimeAxis::Logarithmic : PlotTimeAxis::Linear;
+    options.NamedPurchases = line.PlotNames;
+    return write(line.PlotPath, MakeProgressPlot(series, title, options), "plot");
+  };
+  // The results are written before the store: a run whose results were lost must not have
+  // moved the player's save on. A comparison's plot waits for the second run, which only
+  // ever plays in memory.
+  const bool written = run->TheBot().Save(line.OutPath) && (comparing || writePlot()) &&
+                       write(line.MinutesPath, SimReport::MinutesCsv(main.Samples), "minutes file") &&
+                       write(line.JsonPath, SimReport::Json(main.Summary), "summary");
+  engine::Log::SetTerminalLevel(engine::LogLevel::Information);
+  run->Finish(written ? Simulation::Ending::Save : Simulation::Ending::WriteNothing);
   run.reset();
-  if (comparing && statsWritten) {
+  if (!written) return 1;
+  if (comparing) {
     SimSettings otherSettings = settings;
     otherSettings.ContentDirectory = line.CompareDirectory;
     // The other version is only looked at: it never plays on the player's data folder.
@@ -416,36 +478,11 @@ int RunSimCommand(const CommandLine& line) {
     if (!second) return 1;
     engine::Log::SetTerminalLevel(engine::LogLevel::Warning);
     RunAndCollect(*second, total, "2/2 ", other);
+    second->Finish(Simulation::Ending::WriteNothing);
   }
   engine::Log::SetTerminalLevel(engine::LogLevel::Information);
-  if (!statsWritten) return 1;
-  for (RunOutcome* outcome : {&main, &other}) {
-    outcome->Summary.ContentDirectory = outcome == &main ? line.SheetsDirectory : line.CompareDirectory;
-    outcome->Summary.FrameSeconds = settings.FrameSeconds;
-    outcome->Summary.Seed = settings.Seed;
-  }
 
-  const std::string firstName = comparing ? (line.SheetsDirectory.empty() ? "shipped" : fs::path(line.SheetsDirectory).filename().string()) : "";
-  std::string secondName = comparing ? fs::path(line.CompareDirectory).filename().string() : "";
-  if (secondName.empty() || secondName == firstName) secondName = comparing ? "other" : "";
-  std::string error;
-  auto write = [&](const std::string& path, const std::string& text, const char* what) {
-    if (path.empty()) return true;
-    if (WriteTextFile(path, text, error)) return true;
-    std::fprintf(stderr, "crafter: cannot write the %s %s: %s\n", what, path.c_str(), error.c_str());
-    return false;
-  };
-  if (!line.PlotPath.empty()) {
-    std::vector<ProgressSeries> series = {{firstName, main.Samples, main.Purchases}};
-    if (comparing) series.push_back({secondName, other.Samples, other.Purchases});
-    const std::string title = std::string(comparing ? "Comparison, " : "Balance run, ") + FormatGameTime(main.Summary.GameSeconds) + " of game time";
-    PlotOptions options;
-    options.TimeAxis = line.PlotLogTime ? PlotTimeAxis::Logarithmic : PlotTimeAxis::Linear;
-    options.NamedPurchases = line.PlotNames;
-    if (!write(line.PlotPath, MakeProgressPlot(series, title, options), "plot")) return 1;
-  }
-  if (!write(line.MinutesPath, SimReport::MinutesCsv(main.Samples), "minutes file")) return 1;
-  if (!write(line.JsonPath, SimReport::Json(main.Summary), "summary")) return 1;
+  if (comparing && !writePlot()) return 1;
 
   PrintSummary(main);
   std::printf("  statistics: %s\n", line.OutPath.c_str());

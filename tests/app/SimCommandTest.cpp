@@ -214,6 +214,8 @@ TEST(SimCommand, BadInputIsOneLineAndAnExitStatusWithNothingWritten) {
       {"--hours 0", 2, "no game time"},
       {"--hours -3", 2, "negative game time"},
       {"--hours soon", 2, "not a number"},
+      {"--hours 1e15", 2, "game time whose frame count no counter holds"},
+      {"--frame 1e-300", 2, "a frame so short that the frame count has no defined value"},
       {"--speed 9", 2, "an unknown option"},
       {"--sheets no-such-folder", 1, "a content folder that is not there"},
       {"--sheets broken", 1, "a sheet that does not load"},
@@ -250,6 +252,30 @@ TEST(SimCommand, AStatisticsFileThatCannotBeWrittenIsAnErrorNamingIt) {
   EXPECT_NE(run.Error.find("taken/stats.csv"), std::string::npos) << run.Error;
 }
 
+// A run whose results cannot be written fails before it starts: the player's store in the
+// data folder is neither made nor moved on by a run that has nothing to show for it.
+TEST(SimCommand, AResultThatCannotBeWrittenLeavesTheStoreUntouched) {
+  struct Case {
+    std::string Arguments;
+    const char* Named;
+  };
+  const Case cases[] = {
+      {"--out taken/stats.csv", "taken/stats.csv"},
+      {"--out ok.csv --plot taken/plot.svg", "taken/plot.svg"},
+      {"--out folder", "folder: it is a folder"},
+  };
+  for (const Case& c : cases) {
+    TemporaryFolder folder;
+    std::ofstream(folder.Path() / "taken") << "a file where a folder should be";
+    fs::create_directories(folder.Path() / "folder");
+    Outcome run = RunCrafter(folder.Path(), "sim --hours 0.01 --data-dir saves " + c.Arguments);
+    EXPECT_EQ(run.Status, 1) << c.Arguments;
+    EXPECT_NE(run.Error.find(c.Named), std::string::npos) << run.Error;
+    EXPECT_FALSE(fs::exists(folder.Path() / "saves")) << c.Arguments;
+    EXPECT_FALSE(fs::exists(folder.Path() / "ok.csv")) << c.Arguments;
+  }
+}
+
 // In process: the run drives the real game by whole frames of the given length, the bot on
 // from the very first step.
 TEST(Simulation, FramesOfTheGivenLengthRunTheGameWithTheBotOnFromTheStart) {
@@ -274,6 +300,21 @@ TEST(Simulation, FramesOfTheGivenLengthRunTheGameWithTheBotOnFromTheStart) {
   EXPECT_EQ(run.Purchases().size(), run.TheBot().PurchasePlayTimes().size());
   EXPECT_EQ(run.Samples().front().TimeSeconds, 0);
   EXPECT_EQ(run.Samples().size(), 11u) << "a sample a minute, the start included";
+}
+
+// A run built in code, past the command line's checks, is refused before its length in
+// frames is made a whole number (a double beyond the counter's range has no defined value).
+TEST(Simulation, ARunBeyondTheBoundsIsRefusedBeforeItsFramesAreCounted) {
+  engine::LogCapture capture;
+  SimSettings settings;
+  settings.FrameSeconds = 1e-300;
+  Simulation run(settings);
+  ASSERT_TRUE(run.Started()) << run.StartError();
+  run.RunUntil(3600);
+  EXPECT_EQ(run.GameSeconds(), 0);
+  const std::vector<std::string> errors = capture.Messages(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("beyond the bounds of a run"), std::string::npos) << errors[0];
 }
 
 TEST(Simulation, TwoRunsOfTheSameSettingsGiveTheSameCurve) {

@@ -14,7 +14,6 @@
 #include "game/core/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
-#include "game/ui/GameUI.h"
 
 namespace game {
 
@@ -141,8 +140,8 @@ void Bot::Run(float time) {
       const double balance = Money(*economy);
       next->Upgrade(0);
       // Its row shows on the main screen as after the player's own purchase. Without a main
-      // screen (a headless balance run) there is no row to make.
-      if (GameUI* screen = GameUI::Instance.Get()) screen->SpawnGenerator(*next);
+      // screen (a headless balance run) nobody listens.
+      GeneratorBought.Emit(*next);
       purchasePlayTimes.push_back({static_cast<double>(totalPlayTime), balance, CountOwnedGenerators()});
     }
     // Once most of the next price is there, levelling would only push the purchase back.

@@ -15,6 +15,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Signal.h"
 #include "game/config/Currency.h"
 
 namespace game {
@@ -43,6 +44,9 @@ class Bot final : public engine::Object {
   explicit Bot(Game& owner);
 
   bool Enabled = false;
+  // A generator the bot has just bought, as the player buys one from the add-generator
+  // dialog; the main screen gives it its row.
+  engine::Signal<Generator&> GeneratorBought;
 
   // One step of `time` seconds, after every generator has advanced for that step.
   void Run(float time);

@@ -13,6 +13,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Signal.h"
 #include "engine/storage/Sprite.h"
 #include "game/config/CurrencyValue.h"
 #include "game/config/GeneratorStage.h"
@@ -32,10 +33,21 @@ class Generator final : public engine::Object {
   Generator_Base Base;
   engine::Ref<game::Economy> Economy;
 
+  // What listeners (the generator's row, above all) hear of. Each passes the generator.
+  // The level was set (SetCurrentLevel), whether or not it moved.
+  engine::Signal<Generator&> LevelChanged;
+  // The stage in force or its figures (cycle time, output, upgrade price) may differ from
+  // what was shown: after every level change and every boost recorded for the generator.
+  engine::Signal<Generator&> StageChanged;
+  // Managed was switched through SetManaged.
+  engine::Signal<Generator&> AutomationChanged;
+
  private:
   int currentLevel = 0;
 
  public:
+  // Whether a manager runs the cycles. Set it through SetManaged so that listeners hear of
+  // it; a direct write is for setting up a generator that nothing watches yet.
   bool Managed = false;
   bool PlayerOwns = false;
   float AccumulatedTime = 0;
@@ -46,8 +58,11 @@ class Generator final : public engine::Object {
 
   const std::string& Id() const { return Base.Id; }
   int CurrentLevel() const { return currentLevel; }
-  // Sets the level and moves up to the highest stage the level reaches (never down).
+  // Sets the level and moves up to the highest stage the level reaches (never down), then
+  // emits LevelChanged and StageChanged.
   void SetCurrentLevel(int value);
+  // Sets Managed and emits AutomationChanged when it changed.
+  void SetManaged(bool value);
   // Puts a stage in force (a sheet stage, or one boosted by the stat modifiers). Code that
   // changes the stage goes through here, so the economy knows its rates are outdated.
   void SetCurrentStage(GeneratorStage stage);

@@ -1,20 +1,20 @@
 #include "game/economy/Economy.h"
 
+#include <utility>
+
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
+#include "engine/scene/SceneObject.h"
 #include "game/config/Configurations.h"
-#include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
-#include "game/effects/CurrencySprayer.h"
 #include "game/support/NumberText.h"
-#include "game/ui/GameUI.h"
 
 namespace game {
 
 namespace {
 
 Configurations* SheetConfigs() {
-  Game* game = Game::Instance.Get();
+  Game* game = Game::Running();
   return game ? game->Configs.Get() : nullptr;
 }
 
@@ -81,7 +81,7 @@ void Economy::SavePlayerData() {
 }
 
 void Economy::GameUpdate() {
-  Game* game = Game::Instance.Get();
+  Game* game = Game::Running();
   if (!game) return;
   if (!ratesSummed || summedVersion != generatorsVersion || summedGame.Get() != game ||
       summedRosterSize != game->Generators.size()) {
@@ -120,7 +120,7 @@ double& Economy::RateTermOf(const std::shared_ptr<Currency>& currency) {
   return rateTerms.back().Rate;
 }
 
-double Economy::SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> sprayRoot) {
+double Economy::SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> source) {
   Configurations* configs = SheetConfigs();
   if (!configs || configs->Currencies.find(currencyId) == configs->Currencies.end()) {
     engine::Log::Info(currencyId);
@@ -133,14 +133,7 @@ double Economy::SellCurrency(const std::string& currencyId, engine::Ref<engine::
   if (!WithdrawAt(slot, amount)) return 0;
   double value = amount * currency.SellValue;
   Deposit(MoneyCurrency, value);
-  if (!sprayRoot) return value;
-  // The money flies from the sell button to the money counter.
-  Game* game = Game::Instance.Get();
-  GameUI* ui = game ? game->UI.Get() : nullptr;
-  CurrencySprayer* sprayer = game ? game->CurrencySprayer.Get() : nullptr;
-  if (sprayer && ui && ui->VimbleSprayLerpTarget) {
-    sprayer->Spray(MoneyCurrency, sprayRoot->Position(), ui->VimbleSprayLerpTarget->GetSceneObject().Position(), value);
-  }
+  Sold.Emit(Sale{&currency, amount, value, std::move(source)});
   return value;
 }
 

@@ -15,13 +15,28 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Signal.h"
 #include "game/config/Currency.h"
 #include "game/config/CurrencyValue.h"
 #include "game/economy/CurrencyAccounts.h"
 
+namespace engine {
+class SceneObject;
+}
+
 namespace game {
 
 class Game;
+
+// One sale, as the economy reports it once the money is paid.
+struct Sale {
+  // The currency sold, its amount and the money it brought.
+  const Currency* Sold = nullptr;
+  double Amount = 0;
+  double Value = 0;
+  // Where the sale was made on the screen (the sell button), or empty.
+  engine::Ref<engine::SceneObject> Source;
+};
 
 class Economy : public engine::Component {
  public:
@@ -30,6 +45,9 @@ class Economy : public engine::Component {
   static constexpr const char* MoneyCurrency = "vimble";
 
   CurrencyAccounts Account;
+
+  // Every sale that paid out; the screen starts the money's flight from it.
+  engine::Signal<const Sale&> Sold;
 
   // Every overload means what the one taking the slot of the currency's ID means. A sheet
   // record finds its slot by its index, which is what the production cycles of an offline
@@ -82,9 +100,9 @@ class Economy : public engine::Component {
   void GameUpdate();
   // Called by a generator of this economy whose level or stage changed.
   void NoteGeneratorChanged() { ++generatorsVersion; }
-  // Sells the whole balance of a currency for money and returns the money paid. sprayRoot
-  // is where the money's flight starts (the sell button), or empty for none.
-  double SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> sprayRoot = {});
+  // Sells the whole balance of a currency for money, emits Sold and returns the money paid.
+  // source is where on the screen the sale was made (the sell button), or empty.
+  double SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> source = {});
   // Forgets every balance; nothing is restored, so every balance reads 0 afterwards.
   void ResetAccounts();
 

@@ -20,18 +20,20 @@ void Prestige::Initialize() {
 void Prestige::SavePlayerData() { engine::Engine::Current().GetPreferences().SetInt(PrestigeLevelKey, PrestigeLevel); }
 
 void Prestige::RecordMultiplier() {
-  if (!Game::Instance || !Game::Instance->Stats) return;
+  Game* game = Game::Running();
+  if (!game || !game->Stats) return;
   // The two zeros are recorded as 1: the multiplier is the only boost. It saturates, since a
   // damaged store can hold the largest level there is.
   const ModificationData data{0, 0, PrestigeLevel < INT_MAX ? PrestigeLevel + 1 : INT_MAX};
-  for (const auto& [id, generator] : Game::Instance->Generators) {
-    Game::Instance->Stats->ApplyStatModifier(id, ModifierId, data);
+  for (const auto& [id, generator] : game->Generators) {
+    game->Stats->ApplyStatModifier(id, ModifierId, data);
   }
 }
 
 void Prestige::AttemptPurchasePrestige() {
-  if (!Game::Instance) return;
-  Game& game = *Game::Instance;
+  Game* running = Game::Running();
+  if (!running) return;
+  Game& game = *running;
   if (!game.Economy || !game.Stats || !game.Managers) return;
   for (const SharedCurrencyValue& cost : PrestigeCosts) {
     if (cost && !game.Economy->Has(*cost)) return;

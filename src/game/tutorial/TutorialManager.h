@@ -13,6 +13,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "game/tutorial/TutorialState.h"
 
 namespace game {
 
@@ -57,6 +58,9 @@ class TutorialManager : public engine::Component {
 
   // The entry for rect, or nullptr.
   PointerEntry* FindPointer(const engine::RectTransform* rect);
+
+  // What the screen may know of the tutorial now.
+  TutorialState State() const { return {DoneTutorial, AuthorityOverAddGenButton}; }
 
  private:
   engine::Routine TutorialSteps();

@@ -68,6 +68,34 @@ TEST_F(Roster, PurchaseBuysOneLevelWhenItCanBePaid) {
   EXPECT_EQ(capture.Messages(LogLevel::Error), std::vector<std::string>{"Game.Purchase: there is no generator nothing"});
 }
 
+TEST_F(Roster, PurchaseSpendsTheShareOfTheBalanceTheCallerGives) {
+  Game& game = harness.TheGame();
+  harness.TheEconomy().Deposit("vimble", 990);
+  Generator& wood = *game.FindGenerator("wood");
+  const auto [price, levels] = wood.CalculateCurrentUpgradeCost(0.5f);
+  ASSERT_GT(levels, 1) << "half of 1000 pays for several levels";
+  EXPECT_TRUE(game.Purchase("wood", 0.5f));
+  EXPECT_EQ(wood.CurrentLevel(), 1 + levels);
+  EXPECT_EQ(harness.TheEconomy().Get("vimble"), 1000 - price->Value);
+}
+
+TEST_F(Roster, FindGeneratorGivesARefThatEndsWithTheRoster) {
+  Game& game = harness.TheGame();
+  engine::Ref<Generator> stick = game.FindGenerator("stick");
+  ASSERT_TRUE(stick);
+  EXPECT_EQ(stick->Id(), "stick");
+  EXPECT_FALSE(game.FindGenerator("nothing"));
+  EXPECT_FALSE(game.FindGenerator(""));
+
+  int rebuilt = 0;
+  engine::Connection listening = game.RosterLoaded.Connect([&] { ++rebuilt; });
+  game.ResetGenerators();
+  EXPECT_EQ(rebuilt, 1);
+  EXPECT_FALSE(stick) << "the roster was rebuilt";
+  EXPECT_TRUE(game.FindGenerator("stick"));
+  EXPECT_EQ(capture.Count(LogLevel::Error), 0) << "asking for a missing generator is no error";
+}
+
 TEST_F(Roster, ResetGivesFreshGeneratorsAndStoresTheirState) {
   Game& game = harness.TheGame();
   harness.TheEconomy().Deposit("vimble", 1000);
@@ -125,7 +153,8 @@ TEST_F(FlatPricesAndAVastBalance, AFrameAndAWholeBalancePurchaseEnd) {
   game.UI->SetUpgradeMultiplier(static_cast<int>(game.UI->UpgradeMultipliers.size()) - 1);
   ASSERT_EQ(game.UI->CurrentUpgradeMultiplier(), 1.0f);
   harness.Frame(1.0 / 60);
-  EXPECT_TRUE(game.Purchase("stick"));
+  // The ratio comes from the caller, as a row hands over the screen's multiplier.
+  EXPECT_TRUE(game.Purchase("stick", game.UI->CurrentUpgradeMultiplier()));
   EXPECT_EQ(game.Generators.at("stick")->CurrentLevel(), Generator::MaxLevelsPerPurchase);
   harness.Frame(1.0 / 60);
 }

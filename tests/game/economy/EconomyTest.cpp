@@ -96,6 +96,29 @@ TEST_F(EconomyAccounts, SellingPaysTheWholeBalanceInMoney) {
   EXPECT_EQ(economy.Account.count("vimble"), 0u);
 }
 
+TEST_F(EconomyAccounts, EverySaleThatPaysIsEmittedWithItsSource) {
+  std::vector<Sale> sales;
+  engine::Connection listening = economy.Sold.Connect([&](const Sale& sale) { sales.push_back(sale); });
+  engine::SceneObject& button = harness.Engine().GetScene().CreateObject("SellButton");
+
+  economy.Account.insert_or_assign("stick", 12.5);  // sells at 4
+  economy.SellCurrency("stick", &button);
+  economy.Account.insert_or_assign("wood", 3);  // sells at 1
+  economy.SellCurrency("wood");
+  economy.SellCurrency("gold");  // not a currency of the sheet
+  economy.ResetAccounts();
+  economy.SellCurrency("stick");  // no account
+
+  ASSERT_EQ(sales.size(), 2u);
+  EXPECT_EQ(sales[0].Sold, &Record("stick"));
+  EXPECT_EQ(sales[0].Amount, 12.5);
+  EXPECT_EQ(sales[0].Value, 50);
+  EXPECT_EQ(sales[0].Source.Get(), &button);
+  EXPECT_EQ(sales[1].Sold, &Record("wood"));
+  EXPECT_EQ(sales[1].Value, 3);
+  EXPECT_FALSE(sales[1].Source) << "a sale from code comes from nowhere on the screen";
+}
+
 // The record overloads find an account through a position remembered in the record. Each
 // case moves the accounts under those positions and then checks that every record still
 // reads, pays and receives exactly what its ID does.
