@@ -7,7 +7,10 @@
 
 namespace app {
 
-GameSession::OpenResult GameSession::Open(const SessionSetup& setup) {
+GameSession::OpenResult GameSession::Open(const SessionSetup& setup) { return Open(setup, nullptr); }
+
+GameSession::OpenResult GameSession::Open(const SessionSetup& setup,
+                                          std::unique_ptr<engine::PreferenceStore> hostStore) {
   std::unique_ptr<GameSession> session(new GameSession());
   engine::EngineOptions options;
   options.TimeSource = setup.TimeSource ? setup.TimeSource : std::make_shared<engine::SystemClock>();
@@ -33,6 +36,8 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup) {
       engine::Log::Warning(store.Message);
     }
     options.Preferences = std::move(store.Store);
+  } else if (hostStore) {
+    options.Preferences = std::move(hostStore);
   }
   session->presentation = setup.Presentation;
   session->engine = std::make_unique<engine::Engine>(std::move(options));

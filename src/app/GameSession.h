@@ -35,6 +35,9 @@ class GameSession {
   };
   // Opens the data folder (when given) and the engine. The scene is built by Start.
   static OpenResult Open(const SessionSetup& setup);
+  // The same with a store that the host keeps (the browser's), used when no data folder
+  // is given instead of a fresh store in memory.
+  static OpenResult Open(const SessionSetup& setup, std::unique_ptr<engine::PreferenceStore> hostStore);
   ~GameSession();
 
   engine::Engine& Engine() { return *engine; }
