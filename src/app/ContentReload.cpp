@@ -88,7 +88,7 @@ bool ContentReload::Update(double wallSeconds) {
 bool ContentReload::ReloadNow() {
   // The running game leaves as on closing, so the new scene starts on everything played
   // until now; a game that never started leaves nothing behind.
-  if (session) session->Quit();
+  if (session && !session->Quit()) engine::Log::Warning("Content reload: " + session->SaveError());
   session.reset();
   engine::Log::Info("Content reload: " + setup.ContentDirectory + " changed; restarting the game on it");
   if (!Open(setup.ContentDirectory)) return true;

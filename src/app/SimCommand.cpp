@@ -159,11 +159,13 @@ void Simulation::SampleTheEnd() {
   if (samples.empty() || samples.back().TimeSeconds != gameSeconds) samples.push_back({gameSeconds, Money(), GeneratorsOwned()});
 }
 
-void Simulation::Finish(Ending ending) {
-  if (!Started() || finished) return;
+bool Simulation::Finish(Ending ending) {
+  if (!Started() || finished) return true;
   SampleTheEnd();
   finished = true;
-  if (ending == Ending::Save) session->Quit();
+  if (ending == Ending::WriteNothing || session->Quit()) return true;
+  saveError = session->SaveError();
+  return false;
 }
 
 std::vector<ProgressPurchase> Simulation::PlotPurchases() const {
@@ -465,9 +467,14 @@ int RunSimCommand(const CommandLine& line) {
                        write(line.MinutesPath, SimReport::MinutesCsv(main.Samples), "minutes file") &&
                        write(line.JsonPath, SimReport::Json(main.Summary), "summary");
   engine::Log::SetTerminalLevel(engine::LogLevel::Information);
-  run->Finish(written ? Simulation::Ending::Save : Simulation::Ending::WriteNothing);
+  const bool saved = run->Finish(written ? Simulation::Ending::Save : Simulation::Ending::WriteNothing);
+  const std::string saveError = run->SaveError();
   run.reset();
   if (!written) return 1;
+  if (!saved) {
+    std::fprintf(stderr, "crafter: %s\n", saveError.c_str());
+    return 1;
+  }
   if (comparing) {
     SimSettings otherSettings = settings;
     otherSettings.ContentDirectory = line.CompareDirectory;

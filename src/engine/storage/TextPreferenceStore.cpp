@@ -164,10 +164,14 @@ TextPreferenceStore::OpenResult TextPreferenceStore::Open(TextSlot slot,
   return result;
 }
 
-bool TextPreferenceStore::WriteAll(const tsl::ordered_map<std::string, Value>& contents) {
-  if (!slot.Write) return false;
+bool TextPreferenceStore::WriteAll(const tsl::ordered_map<std::string, Value>& contents, std::string& error) {
+  if (!slot.Write) {
+    error = "cannot save into " + slot.Name + ": it cannot be written";
+    return false;
+  }
   if (!slot.Write(Encode(contents))) {
-    Log::Error("Store: cannot save into " + slot.Name + " (the browser refused the write; its storage may be full)");
+    error = "cannot save into " + slot.Name + " (the browser refused the write; its storage may be full)";
+    Log::Error("Store: " + error);
     return false;
   }
   return true;

@@ -45,7 +45,7 @@ class TextPreferenceStore final : public PreferenceStore {
   static TextDecodeResult Decode(const std::string& text, const std::string& name);
 
  protected:
-  bool WriteAll(const tsl::ordered_map<std::string, Value>& contents) override;
+  bool WriteAll(const tsl::ordered_map<std::string, Value>& contents, std::string& error) override;
 
  private:
   explicit TextPreferenceStore(TextSlot slot) : slot(std::move(slot)) {}
