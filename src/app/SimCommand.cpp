@@ -258,10 +258,19 @@ std::optional<std::vector<PacingGoal>> ReadGoals(const std::string& contentDirec
   return PacingGoals::Parse(*sheet);
 }
 
-// Starts a run, passing on the warnings of a start that worked; a failure is said once.
+// Starts a run; a failure is said once. What start-up warned about is passed on either
+// way: after a failure it is often the first sign of the cause (an icon missing for a
+// misspelt currency id, say).
 std::unique_ptr<Simulation> StartRun(const SimSettings& settings) {
   std::unique_ptr<Simulation> run;
   std::vector<engine::LogLine> startupLines;
+  auto passOnStartupLines = [&](const std::string& failure) {
+    for (const engine::LogLine& logged : startupLines) {
+      if (logged.Level != engine::LogLevel::Information && logged.Message != failure) {
+        std::fprintf(stderr, "crafter: %s: %s\n", engine::LogLevelName(logged.Level), logged.Message.c_str());
+      }
+    }
+  };
   {
     engine::LogCapture capture;
     if (!settings.DataDirectory.empty()) {
@@ -271,7 +280,9 @@ std::unique_ptr<Simulation> StartRun(const SimSettings& settings) {
       trial.DataDirectory.clear();
       Simulation check(trial);
       if (!check.Started()) {
+        startupLines = capture.Lines();
         std::fprintf(stderr, "crafter: %s\n", check.StartError().c_str());
+        passOnStartupLines(check.StartError());
         return nullptr;
       }
     }
@@ -280,13 +291,10 @@ std::unique_ptr<Simulation> StartRun(const SimSettings& settings) {
   }
   if (!run->Started()) {
     std::fprintf(stderr, "crafter: %s\n", run->StartError().c_str());
+    passOnStartupLines(run->StartError());
     return nullptr;
   }
-  for (const engine::LogLine& logged : startupLines) {
-    if (logged.Level != engine::LogLevel::Information) {
-      std::fprintf(stderr, "crafter: %s: %s\n", engine::LogLevelName(logged.Level), logged.Message.c_str());
-    }
-  }
+  passOnStartupLines("");
   return run;
 }
 
@@ -412,6 +420,7 @@ int RunSimCommand(const CommandLine& line) {
         other.GoalsRead = main.GoalsRead;
         other.Goals = main.Goals;
       }
+      capture.Clear();
     }
   } catch (const game::SheetError& error) {
     std::fprintf(stderr, "crafter: %s\n", error.what());
