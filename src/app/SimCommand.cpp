@@ -285,6 +285,8 @@ std::unique_ptr<Simulation> StartRun(const SimSettings& settings) {
         passOnStartupLines(check.StartError());
         return nullptr;
       }
+      // The trial's lines are said by the real start if they matter; not twice.
+      capture.Clear();
     }
     run = std::make_unique<Simulation>(settings);
     startupLines = capture.Lines();
@@ -420,7 +422,6 @@ int RunSimCommand(const CommandLine& line) {
         other.GoalsRead = main.GoalsRead;
         other.Goals = main.Goals;
       }
-      capture.Clear();
     }
   } catch (const game::SheetError& error) {
     std::fprintf(stderr, "crafter: %s\n", error.what());
