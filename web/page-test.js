@@ -75,6 +75,22 @@ async function main() {
     page.on("console", (message) => messages.push(message.text()));
     page.on("pageerror", (error) => messages.push(`page error: ${error.message}`));
 
+    // The server hands out the folder's files and nothing above it, however the path is written.
+    const http = require("http");
+    const status = (requestPath) => new Promise((resolve) => {
+      const request = http.request(url, { path: requestPath, method: "GET" }, (response) => {
+        response.resume();
+        resolve(response.statusCode);
+      });
+      request.on("error", () => resolve(0));
+      request.end();
+    });
+    for (const outside of ["/../../etc/passwd", "/%2e%2e/%2e%2e/etc/passwd", "/..%2fpage-test.js", "/%00"]) {
+      const code = await status(outside);
+      check(code === 403 || code === 404 || code === 400, `the server refuses ${outside} (${code})`);
+    }
+    check(await status("/crafter_page.wasm") === 200, "the server serves the game's files");
+
     const opened = Date.now();
     await page.goto(url, { waitUntil: "load", timeout: timeoutMs });
     await waitForFrames(page, 1);

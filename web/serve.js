@@ -35,6 +35,11 @@ const server = http.createServer((request, response) => {
     response.writeHead(400).end("bad request\n");
     return;
   }
+  // No file name holds a NUL; the file system would throw on one.
+  if (name.includes("\0")) {
+    response.writeHead(400).end("bad request\n");
+    return;
+  }
   if (name.endsWith("/")) name += "index.html";
   const file = path.resolve(folder, "." + path.posix.normalize(name));
   // A request never reaches outside the folder, however its path is written.
