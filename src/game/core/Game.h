@@ -170,6 +170,8 @@ class Game : public engine::Component {
   friend engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options);
 
   void RunStartup();
+  // Content that loads but lacks what every new game stands on raises SheetError.
+  void RequireStartingContent() const;
   void OnGamePauseOrExit();
   void SavePlayerData();
   void ApplyPlayerData();
