@@ -24,6 +24,7 @@ std::string ReadSize(CommandLine& line, const std::string& value) {
   }
   line.Width = static_cast<int>(width);
   line.Height = static_cast<int>(height);
+  line.SizeGiven = true;
   return "";
 }
 

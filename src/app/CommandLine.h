@@ -33,6 +33,7 @@ struct CommandLine {
   // shot, and play's window
   int Width = 540;
   int Height = 960;
+  bool SizeGiven = false;  // --size was on the line: play opens at it, not at the remembered size
 };
 
 struct ParseResult {

@@ -20,6 +20,29 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 extern "C" void RequestStop(int) { stopRequested = 1; }
 
+// The window's size and place are the player's: kept with the save, restored at the next start.
+constexpr const char* WindowKeys[] = {"WindowX", "WindowY", "WindowWidth", "WindowHeight"};
+
+void RestoreWindow(engine::WindowRenderer& window, const engine::PreferenceStore& preferences) {
+  for (const char* key : WindowKeys) {
+    if (!preferences.HasKey(key)) return;
+  }
+  engine::WindowPlacement placement{preferences.GetInt(WindowKeys[0]), preferences.GetInt(WindowKeys[1]),
+                                    preferences.GetInt(WindowKeys[2]), preferences.GetInt(WindowKeys[3])};
+  if (!window.RestorePlacement(placement)) {
+    engine::Log::Info("Window: the remembered place does not fit the displays connected now; opening in the middle");
+  }
+}
+
+void RememberWindow(const engine::WindowRenderer& window, engine::PreferenceStore& preferences) {
+  const engine::WindowPlacement placement = window.Placement();
+  if (placement.Width <= 0 || placement.Height <= 0) return;
+  preferences.SetInt(WindowKeys[0], placement.X);
+  preferences.SetInt(WindowKeys[1], placement.Y);
+  preferences.SetInt(WindowKeys[2], placement.Width);
+  preferences.SetInt(WindowKeys[3], placement.Height);
+}
+
 }  // namespace
 
 int RunPlayCommand(const CommandLine& line) {
@@ -28,6 +51,8 @@ int RunPlayCommand(const CommandLine& line) {
   engine::WindowOptions windowOptions;
   windowOptions.Width = line.Width;
   windowOptions.Height = line.Height;
+  // Hidden until the remembered size and place are applied, so it does not jump on screen.
+  windowOptions.Hidden = true;
   // Without a display server SDL's probing prints its own complaints; asking no one is
   // quieter, and the one line below says all there is to say.
   const char* x11 = std::getenv("DISPLAY");
@@ -55,6 +80,8 @@ int RunPlayCommand(const CommandLine& line) {
   }
   GameSession& session = *openedSession.Session;
   engine::Engine& engine = session.Engine();
+  if (!line.SizeGiven) RestoreWindow(window, engine.GetPreferences());
+  window.Show();
   // Start-up reads the screen (the safe area, the drag threshold), so it must be the window's.
   window.UpdateScreen(engine);
 
@@ -99,7 +126,10 @@ int RunPlayCommand(const CommandLine& line) {
     auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
   }
+  if (!session.StartupFailed()) RememberWindow(window, engine.GetPreferences());
   session.Quit();
+  // A game that quit by itself has written its store already; the window's place comes after.
+  if (!session.StartupFailed() && engine.GetPreferences().HasUnsavedChanges()) engine.GetPreferences().Save();
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   return status;

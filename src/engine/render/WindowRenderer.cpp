@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SdlPainter.h"
@@ -65,6 +66,9 @@ bool WindowRenderer::Open(const WindowOptions& options) {
     Close();
     return false;
   }
+  minimumWidth = options.MinimumWidth;
+  minimumHeight = options.MinimumHeight;
+  if (minimumWidth > 0 && minimumHeight > 0) SDL_SetWindowMinimumSize(window, minimumWidth, minimumHeight);
   if (!options.ForceSoftware) {
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.VerticalSync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer = SDL_CreateRenderer(window, -1, rendererFlags);
@@ -108,6 +112,33 @@ bool WindowRenderer::IsSoftware() const {
   SDL_RendererInfo info;
   if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return false;
   return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+WindowPlacement WindowRenderer::Placement() const {
+  WindowPlacement placement;
+  if (!window) return placement;
+  SDL_GetWindowPosition(window, &placement.X, &placement.Y);
+  SDL_GetWindowSize(window, &placement.Width, &placement.Height);
+  return placement;
+}
+
+bool WindowRenderer::RestorePlacement(const WindowPlacement& placement) {
+  if (!window) return false;
+  std::vector<Rect> displays;
+  for (int index = 0; index < SDL_GetNumVideoDisplays(); ++index) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(index, &bounds) != 0 && SDL_GetDisplayBounds(index, &bounds) != 0) continue;
+    displays.push_back({static_cast<float>(bounds.x), static_cast<float>(bounds.y), static_cast<float>(bounds.w),
+                        static_cast<float>(bounds.h)});
+  }
+  if (!PlacementFits(placement, displays, minimumWidth, minimumHeight)) return false;
+  SDL_SetWindowSize(window, placement.Width, placement.Height);
+  SDL_SetWindowPosition(window, placement.X, placement.Y);
+  return true;
+}
+
+void WindowRenderer::Show() {
+  if (window) SDL_ShowWindow(window);
 }
 
 void WindowRenderer::SizeInPoints(int& width, int& height) const {

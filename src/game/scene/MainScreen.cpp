@@ -26,6 +26,7 @@
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 #include "game/ui/SafeAreaRect.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/Toast.h"
 
 namespace game {
@@ -40,9 +41,18 @@ constexpr float BarOverhang = 400;
 
 engine::Canvas& RootCanvas(engine::Scene& scene, const char* name, int sortOrder) {
   engine::Canvas& canvas = engine::UiFactory::CreateCanvas(scene, name, sortOrder);
-  // A portrait layout is matched on width: a taller phone shows more rows, never squeezed ones.
-  canvas.GetSceneObject().GetComponent<engine::CanvasScaler>()->MatchWidthOrHeight = 0;
+  // A portrait column that fits any window: a taller phone shows more rows, never squeezed
+  // ones, and a landscape window shows the whole column in its middle.
+  canvas.GetSceneObject().GetComponent<engine::CanvasScaler>()->MatchMode = engine::ScreenMatchMode::Column;
   return canvas;
+}
+
+// Behind the column, over the whole window: a quiet colour for the sides of a window wider
+// than the column, with a soft edge so the column reads as a page lying on a desk.
+void BuildBackdrop(engine::Scene& scene) {
+  engine::Canvas& canvas = engine::UiFactory::CreateCanvas(scene, MainScreen::BackdropName, -100);
+  engine::SceneObject& root = canvas.GetSceneObject();
+  kit::Paint(kit::Fill(root, "Desk"), style::Backdrop).RaycastTarget = false;
 }
 
 engine::RectTransform& SafeFrame(engine::SceneObject& parent, const char* name) {
@@ -61,14 +71,28 @@ void ShareCurrencyIcons(engine::Engine& engine) {
   });
 }
 
-void BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenArt& art) {
+// One of the square buttons between the money counter and the multiplier, the index-th
+// from the left; each opens a panel.
+engine::Button& HeaderButton(engine::SceneObject& bar, const char* name, int index, const engine::Sprite& icon,
+                             const ScreenArt& art) {
+  const float x = style::Margin + style::MoneyWidth + style::HeaderButtonGap +
+                  static_cast<float>(index) * (style::HeaderButtonSize + style::HeaderButtonGap);
+  engine::RectTransform& rect = kit::Box(bar, name, kit::TopLeft, {x, 50 + (150 - style::HeaderButtonSize) / 2},
+                                         {style::HeaderButtonSize, style::HeaderButtonSize});
+  kit::PushButton push = kit::Push(rect, art.Header);
+  kit::Picture(kit::Fill(push.FaceRect->GetSceneObject(), "Icon", 16, 12, 16, 22), icon).RaycastTarget = false;
+  return *push.Button;
+}
+
+// Returns the settings button.
+engine::Button& BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenArt& art) {
   engine::RectTransform& frame = SafeFrame(screen, "TopBar");
   engine::SceneObject& bar = frame.GetSceneObject();
   kit::Paint(kit::Band(bar, "Shadow", kit::Edge::Top, style::TopBarHeight + 8, BarOverhang), style::ChocolateDark, 44);
   kit::Paint(kit::Band(bar, "Backdrop", kit::Edge::Top, style::TopBarHeight, BarOverhang), style::Chocolate, 44);
 
   // The money counter: a dark pill with the money icon and the amount, where sold goods fly to.
-  engine::RectTransform& money = kit::Box(bar, "Money", kit::TopLeft, {style::Margin, 50}, {620, 150});
+  engine::RectTransform& money = kit::Box(bar, "Money", kit::TopLeft, {style::Margin, 50}, {style::MoneyWidth, 150});
   kit::Paint(money, style::ChocolateDark, 75).RaycastTarget = false;
   engine::Label& amount = kit::Text(kit::Fill(money.GetSceneObject(), "VimblesText", 34, 0, 34, 0), "",
                                     {style::MoneyFont, style::Cream, engine::FontWeight::Bold,
@@ -92,10 +116,13 @@ void BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenArt& art) 
     if (bound) bound->IncrementUpgradeMultiplier();
   });
 
+  engine::Button& settings = HeaderButton(bar, MainScreen::SettingsButtonName, 0, art.Gear, art);
+
   for (std::size_t i = 0; i < style::UpgradeMultipliers.size(); ++i) {
     ui.UpgradeMultipliers.push_back(
         {style::UpgradeMultipliers[i].Multiplier, art.Multipliers[i].Up, art.Multipliers[i].Down});
   }
+  return settings;
 }
 
 void BuildTabBar(engine::SceneObject& screen, GameUI& ui) {
@@ -204,6 +231,19 @@ AddGeneratorModal& BuildAddGeneratorDialog(engine::Scene& scene, const ScreenArt
   return modal;
 }
 
+SettingsPanel& BuildSettingsDialog(engine::Scene& scene, const ScreenArt& art) {
+  constexpr Vector2 size{1000, 1400};
+  Dialog dialog = BuildDialog(scene, MainScreen::SettingsDialogName, 15, size);
+  auto& panel = dialog.Root->AddComponent<SettingsPanel>();
+  panel.Modal = dialog.Modal;
+  panel.RowTemplate = ScreenTemplates::SettingRow(art);
+  DialogTitle(*dialog.Panel, "Settings", size.X);
+  CloseButton(*dialog.Panel, *dialog.Modal, art);
+  engine::RectTransform& list = kit::Fill(*dialog.Panel, "Rows", 0, 168, 0, 40);
+  panel.RowParent = kit::ScrollColumn(list, 18, 28).Content;
+  return panel;
+}
+
 Dialog BuildIdleProgressDialog(engine::Scene& scene, const ScreenArt& art, engine::Label*& details) {
   constexpr Vector2 size{900, 700};
   Dialog dialog = BuildDialog(scene, MainScreen::IdleProgressDialogName, 20, size);
@@ -233,6 +273,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   cameraObject.AddComponent<engine::Camera>().OrthographicSize = 5;
   engine::EventSystem& events = engine::UiFactory::CreateEventSystem(scene);
 
+  BuildBackdrop(scene);
   engine::Canvas& canvas = RootCanvas(scene, RootName, 0);
   engine::SceneObject& screen = canvas.GetSceneObject();
   kit::Paint(kit::Fill(screen, "Background"), style::Paper).RaycastTarget = false;
@@ -248,7 +289,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
     ui.CraftingTabDefinitions.push_back(
         {tab.Name, tab.Caption, resources.LoadSprite(tab.Icon), ScreenTemplates::TabPage(tab.Name, art)});
   }
-  BuildTopBar(screen, ui, art);
+  engine::Button& settingsButton = BuildTopBar(screen, ui, art);
   BuildTabBar(screen, ui);
   BuildHint(scene, ui);
 
@@ -256,6 +297,10 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   built.UI = &ui;
   built.AddGeneratorModal = &BuildAddGeneratorDialog(scene, art);
   ui.AddGeneratorModal = built.AddGeneratorModal;
+  built.Settings = &BuildSettingsDialog(scene, art);
+  settingsButton.OnClick.AddListener([panel = built.Settings] {
+    if (SettingsPanel* live = panel.Get()) live->Show();
+  });
   engine::Label* details = nullptr;
   built.IdleProgressModal = BuildIdleProgressDialog(scene, art, details).Modal;
   built.IdleProgressDetails = details;
@@ -263,7 +308,8 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
 }
 
 void MainScreen::Hide(engine::Engine& engine) const {
-  for (const char* name : {RootName, HintName, AddGeneratorDialogName, IdleProgressDialogName}) {
+  for (const char* name :
+       {BackdropName, RootName, HintName, AddGeneratorDialogName, SettingsDialogName, IdleProgressDialogName}) {
     if (engine::SceneObject* root = engine.GetScene().Find(name)) root->SetActive(false);
   }
 }

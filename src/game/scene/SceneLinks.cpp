@@ -58,7 +58,7 @@ void ConnectSales(Game& game, const MainScreen& screen, const EffectsSceneParts&
         GameUI* screenUi = ui.Get();
         CurrencySprayer* spray = sprayer.Get();
         engine::SceneObject* source = sale.Source.Get();
-        if (!source || !screenUi || !spray || !screenUi->VimbleSprayLerpTarget) return;
+        if (!source || !screenUi || !spray || !spray->IsEnabled() || !screenUi->VimbleSprayLerpTarget) return;
         spray->Spray(Economy::MoneyCurrency, source->Position(),
                      screenUi->VimbleSprayLerpTarget->GetSceneObject().Position(), sale.Value);
       }));

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "game/support/AmountNotation.h"
+
 namespace game {
 
 namespace {
@@ -36,9 +38,19 @@ std::string DisplayNumber::General(double value, int significantDigits) {
   return WithCaptionExponent(std::string(buffer, result.ptr));
 }
 
+std::string DisplayNumber::RecipeAmount(double value) {
+  if (AmountNotation::Current() != Notation::Letters && std::isfinite(value) && std::fabs(value) >= 1000) {
+    return AmountNotation::Format(value);
+  }
+  return General(value, 15);
+}
+
 std::string DisplayNumber::RatePerSecond(double value) {
   if (std::isnan(value)) return "NaN/s";
   if (std::isinf(value)) return value < 0 ? "-Infinity/s" : "Infinity/s";
+  if (AmountNotation::Current() != Notation::Letters && std::fabs(value) >= 1000) {
+    return AmountNotation::Format(value) + "/s";
+  }
   char buffer[400];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
   std::string text(buffer, result.ptr);
