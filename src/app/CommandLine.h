@@ -34,6 +34,7 @@ struct CommandLine {
   int Width = 540;
   int Height = 960;
   bool SizeGiven = false;  // --size was on the line: play opens at it, not at the remembered size
+  std::optional<double> ClockUtc;  // --clock: where the game's clock starts, UTC seconds
 };
 
 struct ParseResult {

@@ -35,6 +35,9 @@ class GameSession {
   };
   // Opens the data folder (when given) and the engine. The scene is built by Start.
   static OpenResult Open(const SessionSetup& setup);
+  // The same with a store that the host keeps (the browser's), used when no data folder
+  // is given instead of a fresh store in memory.
+  static OpenResult Open(const SessionSetup& setup, std::unique_ptr<engine::PreferenceStore> hostStore);
   ~GameSession();
 
   engine::Engine& Engine() { return *engine; }
@@ -48,7 +51,11 @@ class GameSession {
   const std::string& NoticeForPlayer() const { return notice; }
 
   // Leaves the game: the exit entry runs and the store is written (unless start-up failed).
-  void Quit();
+  // A game on a made-up clock (shot, sim) that has run ahead of real time leaves at real
+  // time, so a save never holds a shutdown that has not happened yet. False when the save
+  // failed: SaveError() says why.
+  bool Quit();
+  std::string SaveError() const;
 
  private:
   GameSession() = default;
@@ -57,6 +64,9 @@ class GameSession {
   std::unique_ptr<engine::Engine> engine;
   engine::Ref<game::Game> game;
   std::string notice;
+  std::shared_ptr<engine::Clock> timeSource;
+  bool keepsASave = false;
+  bool saveFailed = false;
   game::ScenePresentation presentation = game::ScenePresentation::MainScreen;
   bool started = false;
 };
