@@ -41,6 +41,7 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup,
     options.Preferences = std::move(hostStore);
   }
   session->presentation = setup.Presentation;
+  session->autosave = setup.Autosave;
   session->timeSource = options.TimeSource;
   session->keepsASave = !setup.DataDirectory.empty();
   session->engine = std::make_unique<engine::Engine>(std::move(options));
@@ -59,6 +60,7 @@ bool GameSession::Start() {
   game::GameSceneOptions options;
   options.ContentDirectory = engine->GetResources().ContentDirectory();
   options.Presentation = presentation;
+  options.Autosave = autosave;
   game = game::BuildGameScene(*engine, options);
   return !StartupFailed();
 }

@@ -25,6 +25,7 @@ struct SessionSetup {
   float ScreenDpi = 160;
   // Balance runs leave the screen out: it changes nothing of a run and costs most of a frame.
   game::ScenePresentation Presentation = game::ScenePresentation::MainScreen;
+  bool Autosave = false;  // the game writes its save by itself during play (the window's game)
 };
 
 class GameSession {
@@ -68,6 +69,7 @@ class GameSession {
   bool keepsASave = false;
   bool saveFailed = false;
   game::ScenePresentation presentation = game::ScenePresentation::MainScreen;
+  bool autosave = false;
   bool started = false;
 };
 

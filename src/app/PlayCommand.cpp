@@ -73,6 +73,7 @@ int RunPlayCommand(const CommandLine& line) {
   setup.DataDirectory = line.DataDirectory.empty() ? DefaultDataDirectory() : line.DataDirectory;
   setup.ContentDirectory = line.SheetsDirectory;
   setup.Dev = line.Dev;
+  setup.Autosave = true;
   GameSession::OpenResult openedSession = GameSession::Open(setup);
   if (!openedSession.Session) {
     std::fprintf(stderr, "crafter: %s\n", openedSession.Error.c_str());

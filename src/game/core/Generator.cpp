@@ -180,6 +180,7 @@ bool Generator::Upgrade(float currencyConsumptionRatio) {
     const int order = game ? game->CountShownGeneratorRows() : 0;
     engine::Analytics::CustomEvent(PurchaseEventName, {{"id", Id()}, {"purchase_order", order}});
   }
+  if (Game* game = Game::Instance.Get()) game->PurchaseMade.Emit();
   return true;
 }
 

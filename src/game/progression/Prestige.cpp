@@ -47,6 +47,7 @@ void Prestige::AttemptPurchasePrestige() {
   // Everything the purchase changed goes to permanent storage together, so a process that
   // ends now never restarts with cleared generators beside old balances.
   game.SaveAndWrite();
+  game.PurchaseMade.Emit();
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "game/config/Configurations.h"
+#include "game/core/Autosave.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"
@@ -15,6 +16,7 @@
 #include "game/support/PlayerSettings.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
+#include "game/ui/Toast.h"
 
 namespace game {
 
@@ -70,6 +72,14 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
     auto& links = root.AddComponent<SceneLinks>();
     ConnectScreenToGame(game, screen, effects, links);
     ConnectSettings(settings, screen, effects, links);
+  }
+
+  if (options.Autosave) {
+    auto& autosave = root.AddComponent<Autosave>();
+    if (GameUI* ui = game.UI.Get(); ui && ui->SavedMark) {
+      ui->SavedMarkConnection =
+          autosave.Saved.Connect(ui->SavedMark, [](Toast& mark) { mark.Show("Saved"); });
+    }
   }
 
   engine::Ref<Game> handle(&game);

@@ -43,6 +43,7 @@ struct MainScreen {
   static constexpr const char* AddGeneratorDialogName = "AddGeneratorDialog";
   static constexpr const char* HintName = "Hint";
   static constexpr const char* BackdropName = "WindowBackdrop";
+  static constexpr const char* SavedMarkName = "SavedMark";
   static constexpr const char* IdleProgressDialogName = "IdleProgressDialog";
   static constexpr const char* SettingsDialogName = "SettingsDialog";
   static constexpr const char* SettingsButtonName = "SettingsButton";
