@@ -16,15 +16,30 @@ namespace engine {
 
 namespace {
 
-bool TranslateKey(SDL_Keycode code, Key& key) {
-  switch (code) {
+bool TranslateKey(const SDL_Keysym& symbol, Key& key) {
+  switch (symbol.sym) {
     case SDLK_F1: key = Key::F1; return true;
     case SDLK_F2: key = Key::F2; return true;
     case SDLK_ESCAPE: key = Key::Escape; return true;
     case SDLK_SPACE: key = Key::Space; return true;
-    case SDLK_RETURN: key = Key::Return; return true;
-    default: return false;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: key = Key::Return; return true;
+    case SDLK_m: key = Key::M; return true;
+    case SDLK_n: key = Key::N; return true;
+    case SDLK_s: key = Key::S; return true;
+    case SDLK_QUESTION: key = Key::Question; return true;
+    // "?" is Shift and "/" on most layouts; SDL reports the unshifted key.
+    case SDLK_SLASH:
+      if ((symbol.mod & KMOD_SHIFT) == 0) return false;
+      key = Key::Question;
+      return true;
+    default: break;
   }
+  if (symbol.sym >= SDLK_1 && symbol.sym <= SDLK_9) {
+    key = static_cast<Key>(static_cast<int>(Key::Digit1) + (symbol.sym - SDLK_1));
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -230,9 +245,9 @@ void WindowRenderer::HandleEvent(const SDL_Event& event, Engine& engine) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       Key key;
-      if (event.key.repeat == 0 && TranslateKey(event.key.keysym.sym, key)) {
+      if (event.key.repeat == 0 && TranslateKey(event.key.keysym, key)) {
         if (event.type == SDL_KEYDOWN) {
-          input.QueueKeyDown(key);
+          input.QueueKeyDown(key, (event.key.keysym.mod & KMOD_CTRL) != 0);
         } else {
           input.QueueKeyUp(key);
         }

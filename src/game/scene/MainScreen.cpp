@@ -16,14 +16,17 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/VerticalLayout.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
 #include "game/scene/ScreenArt.h"
 #include "game/scene/ScreenKit.h"
 #include "game/scene/ScreenStyle.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/AddGeneratorModal.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/Modal.h"
 #include "game/ui/SafeAreaRect.h"
 #include "game/ui/SettingsPanel.h"
@@ -261,12 +264,32 @@ SettingsPanel& BuildSettingsDialog(engine::Scene& scene, const ScreenArt& art) {
   return panel;
 }
 
-Dialog BuildIdleProgressDialog(engine::Scene& scene, const ScreenArt& art, engine::Label*& details) {
-  constexpr Vector2 size{900, 700};
+// The list of keys, over everything, opened with "?" and closed by any key or a tap.
+Dialog BuildKeysOverlay(engine::Scene& scene, const ScreenArt& art) {
+  constexpr Vector2 size{1000, 1240};
+  Dialog dialog = BuildDialog(scene, MainScreen::KeysOverlayName, 30, size);
+  DialogTitle(*dialog.Panel, "Keys", size.X);
+  CloseButton(*dialog.Panel, *dialog.Modal, art);
+  engine::RectTransform& list = kit::Fill(*dialog.Panel, "Lines", 56, 190, 56, 40);
+  auto& column = list.GetSceneObject().AddComponent<engine::VerticalLayout>();
+  column.Spacing = 6;
+  column.StretchChildrenAcross = true;
+  for (const std::string& line : KeyboardShortcuts::KeyLines()) {
+    engine::RectTransform& row = kit::Box(list.GetSceneObject(), "Line", kit::TopLeft, {0, 0}, {0, 106});
+    kit::Text(row, line, {style::BodyFont, style::Ink, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 24});
+  }
+  return dialog;
+}
+
+Dialog BuildIdleProgressDialog(engine::Scene& scene, const ScreenArt& art, engine::Label*& details,
+                                engine::Label*& more) {
+  constexpr Vector2 size{900, 960};
   Dialog dialog = BuildDialog(scene, MainScreen::IdleProgressDialogName, 20, size);
   DialogTitle(*dialog.Panel, "Welcome back!", size.X + 150);
-  engine::RectTransform& text = kit::Fill(*dialog.Panel, "Details", 64, 190, 64, 230);
+  engine::RectTransform& text = kit::Fill(*dialog.Panel, "Details", 64, 180, 64, 500);
   details = &kit::Text(text, "", {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 28});
+  engine::RectTransform& moreText = kit::Fill(*dialog.Panel, "More", 64, 470, 64, 220);
+  more = &kit::Text(moreText, "", {style::BodyFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Center, 24});
 
   engine::RectTransform& rect = kit::Box(*dialog.Panel, "ContinueButton", kit::Bottom, {0, 56}, {440, 140}, kit::Bottom);
   kit::PushButton proceed = kit::Push(rect, art.Buy);
@@ -320,15 +343,42 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
     if (SettingsPanel* live = panel.Get()) live->Show();
   });
   engine::Label* details = nullptr;
-  built.IdleProgressModal = BuildIdleProgressDialog(scene, art, details).Modal;
+  engine::Label* more = nullptr;
+  built.IdleProgressModal = BuildIdleProgressDialog(scene, art, details, more).Modal;
   built.IdleProgressDetails = details;
+  built.IdleProgressMore = more;
+
+  // The keys act on the dialogs from the topmost down, then on the screen.
+  Dialog keys = BuildKeysOverlay(scene, art);
+  auto& keyboard = screen.AddComponent<KeyboardShortcuts>();
+  keyboard.KeysOverlay = keys.Modal;
+  keyboard.UI = &ui;
+  keyboard.Hint = ui.SavedMark;
+  engine::Ref<engine::SceneObject> continueButton(scene.Find(std::string(IdleProgressDialogName) + "/Panel/ContinueButton"));
+  keyboard.Dialogs.push_back({built.IdleProgressModal, [continueButton]() -> engine::Button* {
+                                engine::SceneObject* object = continueButton.Get();
+                                return object ? object->GetComponent<engine::Button>() : nullptr;
+                              }});
+  engine::Ref<SettingsPanel> settingsPanel = built.Settings;
+  keyboard.Dialogs.push_back({settingsPanel ? settingsPanel->Modal : engine::Ref<Modal>(), {}});
+  engine::Ref<game::AddGeneratorModal> offers = built.AddGeneratorModal;
+  keyboard.Dialogs.push_back({offers ? offers->Modal : engine::Ref<Modal>(), [offers]() -> engine::Button* {
+                                // The first offer the player can buy now.
+                                if (!offers) return nullptr;
+                                for (const engine::Ref<AddGeneratorEntry>& entry : offers->Entries) {
+                                  AddGeneratorEntry* live = entry.Get();
+                                  if (live && live->Button && live->Button->Interactable) return live->Button.Get();
+                                }
+                                return nullptr;
+                              }});
+  built.Keyboard = &keyboard;
   return built;
 }
 
 void MainScreen::Hide(engine::Engine& engine) const {
   for (const char* name :
        {BackdropName, RootName, HintName, SavedMarkName, AddGeneratorDialogName, SettingsDialogName,
-        IdleProgressDialogName}) {
+        IdleProgressDialogName, KeysOverlayName}) {
     if (engine::SceneObject* root = engine.GetScene().Find(name)) root->SetActive(false);
   }
 }

@@ -21,6 +21,7 @@
 //   Setting_<id>/Button                         changes one setting: notation, motion,
 //                                               text-size, sound, volume
 //   SettingsDialog/Panel/CloseButton            closes the settings panel
+//   KeysOverlay/Panel/CloseButton               closes the list of keys ("?" opens it)
 #pragma once
 
 #include "engine/scene/Ref.h"
@@ -36,6 +37,7 @@ namespace game {
 class AddGeneratorModal;
 class GameUI;
 class Modal;
+class KeyboardShortcuts;
 class SettingsPanel;
 
 struct MainScreen {
@@ -47,12 +49,16 @@ struct MainScreen {
   static constexpr const char* IdleProgressDialogName = "IdleProgressDialog";
   static constexpr const char* SettingsDialogName = "SettingsDialog";
   static constexpr const char* SettingsButtonName = "SettingsButton";
+  static constexpr const char* KeysOverlayName = "KeysOverlay";
 
   engine::Ref<GameUI> UI;
   engine::Ref<game::AddGeneratorModal> AddGeneratorModal;
   engine::Ref<Modal> IdleProgressModal;
   engine::Ref<engine::Label> IdleProgressDetails;
+  // Under the sentence: the time away, how much of it counted, what the goods are worth.
+  engine::Ref<engine::Label> IdleProgressMore;
   engine::Ref<SettingsPanel> Settings;
+  engine::Ref<KeyboardShortcuts> Keyboard;
 
   // Builds the screen into the engine's scene, inside the caller's build scope. The game
   // fills it at start-up (GameUI::Initialize).

@@ -46,6 +46,20 @@ std::string DisplayNumber::RecipeAmount(double value) {
   return General(value, 15);
 }
 
+std::string DisplayNumber::Duration(double seconds) {
+  if (!(seconds > 0) || !std::isfinite(seconds)) return "0 s";
+  const long long whole = static_cast<long long>(std::floor(seconds));
+  const long long days = whole / 86400;
+  const long long hours = whole % 86400 / 3600;
+  const long long minutes = whole % 3600 / 60;
+  if (days > 0) return std::to_string(days) + " d " + std::to_string(hours) + " h";
+  if (hours > 0) {
+    return std::to_string(hours) + " h " + (minutes < 10 ? "0" : "") + std::to_string(minutes) + " min";
+  }
+  if (minutes > 0) return std::to_string(minutes) + " min";
+  return std::to_string(whole) + " s";
+}
+
 std::string DisplayNumber::RatePerSecond(double value) {
   if (std::isnan(value)) return "NaN/s";
   if (std::isinf(value)) return value < 0 ? "-Infinity/s" : "Infinity/s";

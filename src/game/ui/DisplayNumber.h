@@ -25,6 +25,10 @@ class DisplayNumber {
   // An amount a recipe asks for or a slot holds: the general form with 15 digits, or from
   // a thousand on the player's scientific or engineering notation.
   static std::string RecipeAmount(double value);
+
+  // A span of time as a player says it: "45 s", "12 min", "2 h 05 min", "3 d 4 h". Negative
+  // and unreadable spans read "0 s".
+  static std::string Duration(double seconds);
 };
 
 }  // namespace game

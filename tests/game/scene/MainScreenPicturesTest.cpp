@@ -12,7 +12,9 @@
 #include "ScreenHarness.h"
 #include "engine/runtime/Log.h"
 #include "game/core/Game.h"
+#include "engine/runtime/Input.h"
 #include "game/support/NumberText.h"
+#include "game/support/PlayerSettings.h"
 
 namespace game {
 namespace {
@@ -110,9 +112,30 @@ TEST_F(MainScreenPictures, TheScreenAndTheSettingsPanelAtEachTextSize) {
     ASSERT_TRUE(screen.Press("MainScreen/TopBar/SettingsButton"));
     screen.Frames(30);
     ShootAllSizes(screen, std::string("settings-panel-text-") + size);
+    ASSERT_TRUE(screen.Press("SettingsDialog/Panel/CloseButton"));
+    screen.Frames(30);
+    // The list of keys, opened with "?".
+    screen.Engine().GetInput().QueueKeyDown(engine::Key::Question);
+    screen.Frames(30);
+    ShootAllSizes(screen, std::string("keys-overlay-text-") + size);
+    ASSERT_TRUE(screen.Press("KeysOverlay/Panel/CloseButton"));
+    ASSERT_TRUE(screen.Press("MainScreen/TopBar/SettingsButton"));
     ASSERT_TRUE(screen.Press("Setting_text-size/Button"));
     ASSERT_TRUE(screen.Press("SettingsDialog/Panel/CloseButton"));
     screen.Frames(30);
+  }
+}
+
+TEST_F(MainScreenPictures, TheWelcomeBackAtEachTextSize) {
+  for (const int percent : {100, 125, 150}) {
+    auto store = testing::StoreWithLevels({{"wood", 40}, {"stick", 12}, {"fiber", 6}});
+    store->SetInt(PlayerSettings::TextSizeKey, percent);
+    // Nine hours away: more than the six that count.
+    store->SetString(Game::ClosedGameTimeKey, NumberText::RoundTrip(testing::GameHarness::StartUtc - 9 * 3600));
+    ScreenHarness screen(engine::build::ContentDirectory, std::move(store));
+    ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+    screen.Frames(30);
+    ShootAllSizes(screen, "welcome-back-text-" + std::to_string(percent));
   }
 }
 

@@ -76,7 +76,7 @@ TEST(SafeAreaRect, OffsetsAreLeftAloneSoAStretchedPanelFillsTheSafeArea) {
 TEST(SafeAreaRect, OnAColumnTheAnchorsAreThePartOfTheColumnInsideTheSafeArea) {
   // A landscape phone: the notch on the left and the home bar at the bottom. The column in
   // the middle is clear of the notch and only loses the bar's strip.
-  game::testing::WidgetScene ui(2340, 1080);
+  engine::testing::WidgetScene ui(2340, 1080);
   ui.canvas.GetComponent<engine::CanvasScaler>()->MatchMode = engine::ScreenMatchMode::Column;
   ui.Layout();
   ui.engine.GetScreen().SafeArea = {132, 60, 2076, 1020};
