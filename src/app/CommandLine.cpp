@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/OptionTable.h"
+#include "engine/runtime/KeyNames.h"
 #include "app/SimCommand.h"
 
 namespace app {
@@ -26,6 +27,7 @@ std::string ReadSize(CommandLine& line, const std::string& value) {
   }
   line.Width = static_cast<int>(width);
   line.Height = static_cast<int>(height);
+  line.SizeGiven = true;
   return "";
 }
 
@@ -116,7 +118,20 @@ const std::vector<OptionSpec>& OptionTable() {
       Text("out", "FILE.png", ShotOnly, "the picture to write (needed)", &CommandLine::OutPath),
       Whole("frames", "N", ShotOnly, "frames to run before drawing (default 1)", &CommandLine::Frames,
             Between(1, 1'000'000)),
-      List("press", "ID", ShotOnly, "presses a button between two frames (repeatable)", &CommandLine::Presses),
+      Custom("press", "ID", ShotOnly, "presses a button between two frames (repeatable)",
+             [](CommandLine& line, const std::string& id) {
+               line.Presses.push_back(id);
+               line.Inputs.push_back({ShotInput::Kind::Press, id});
+               return std::string();
+             }),
+      Custom("key", "NAME", ShotOnly, "presses a key between two frames, in turn with --press (repeatable)",
+             [](CommandLine& line, const std::string& name) {
+               if (!engine::KeyStrokeFromName(name)) {
+                 return NeedsMessage("key", "a key: " + engine::KnownKeyNames(), name);
+               }
+               line.Inputs.push_back({ShotInput::Kind::Key, name});
+               return std::string();
+             }),
       Custom("size", "WxH", Windowed, "the picture or window size in pixels (default 540x960)", ReadSize),
       Custom("clock", "UTC", ShotOnly,
              "where the game's clock starts, as 2027-01-15T08:00:00Z (default: now with --data-dir, otherwise "

@@ -11,6 +11,14 @@ namespace app {
 
 enum class Command { Play, Sim, Shot };
 
+// One step of a shot's script: a button pressed by id, or a key ("Escape", "Ctrl+S").
+struct ShotInput {
+  enum class Kind { Press, Key };
+  Kind What = Kind::Press;
+  std::string Name;
+  bool operator==(const ShotInput&) const = default;
+};
+
 struct CommandLine {
   Command Which = Command::Play;
   bool CommandNamed = false;  // false: Which is play because no command was given
@@ -37,9 +45,12 @@ struct CommandLine {
   // shot
   int Frames = 1;
   std::vector<std::string> Presses;
+  // The presses and keys in the order they were given.
+  std::vector<ShotInput> Inputs;
   // shot, and play's window
   int Width = 540;
   int Height = 960;
+  bool SizeGiven = false;  // --size was on the line: play opens at it, not at the remembered size
   std::optional<double> ClockUtc;  // --clock: where the game's clock starts, UTC seconds
 };
 

@@ -23,6 +23,29 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 extern "C" void RequestStop(int) { stopRequested = 1; }
 
+// The window's size and place are the player's: kept with the save, restored at the next start.
+constexpr const char* WindowKeys[] = {"WindowX", "WindowY", "WindowWidth", "WindowHeight"};
+
+void RestoreWindow(engine::WindowRenderer& window, const engine::PreferenceStore& preferences) {
+  for (const char* key : WindowKeys) {
+    if (!preferences.HasKey(key)) return;
+  }
+  engine::WindowPlacement placement{preferences.GetInt(WindowKeys[0]), preferences.GetInt(WindowKeys[1]),
+                                    preferences.GetInt(WindowKeys[2]), preferences.GetInt(WindowKeys[3])};
+  if (!window.RestorePlacement(placement)) {
+    engine::Log::Info("Window: the remembered place does not fit the displays connected now; opening in the middle");
+  }
+}
+
+void RememberWindow(const engine::WindowRenderer& window, engine::PreferenceStore& preferences) {
+  const engine::WindowPlacement placement = window.Placement();
+  if (placement.Width <= 0 || placement.Height <= 0) return;
+  preferences.SetInt(WindowKeys[0], placement.X);
+  preferences.SetInt(WindowKeys[1], placement.Y);
+  preferences.SetInt(WindowKeys[2], placement.Width);
+  preferences.SetInt(WindowKeys[3], placement.Height);
+}
+
 }  // namespace
 
 int RunPlayCommand(const CommandLine& line) {
@@ -32,6 +55,8 @@ int RunPlayCommand(const CommandLine& line) {
   windowOptions.Width = line.Width;
   windowOptions.Height = line.Height;
   windowOptions.ClassName = engine::build::AppPackageIdentifier;
+  // Hidden until the remembered size and place are applied, so it does not jump on screen.
+  windowOptions.Hidden = true;
   // Without a display server SDL's probing prints its own complaints; asking no one is
   // quieter, and the one line below says all there is to say.
   const char* x11 = std::getenv("DISPLAY");
@@ -83,6 +108,8 @@ int RunPlayCommand(const CommandLine& line) {
   }
   engine::Engine* engine = &session->Engine();
   window.SetIcon((std::filesystem::path(engine->GetResources().ContentDirectory()) / "sprites/ui/app_icon.svg").string());
+  if (!line.SizeGiven) RestoreWindow(window, engine->GetPreferences());
+  window.Show();
 
   int status = 0;
   if (session->StartupFailed()) {
@@ -154,6 +181,11 @@ int RunPlayCommand(const CommandLine& line) {
     int rate = engine->TargetFrameRate > 0 ? engine->TargetFrameRate : 60;
     auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+  }
+  if (session && !session->StartupFailed()) {
+    RememberWindow(window, session->Engine().GetPreferences());
+    // A game that quit by itself has written its store already; the window's place follows.
+    if (session->Engine().HasQuit()) session->Engine().GetPreferences().Save();
   }
   if (session && !session->Quit()) {
     std::fprintf(stderr, "crafter: %s\n", session->SaveError().c_str());

@@ -7,6 +7,7 @@
 #include "app/MessageOverlay.h"
 #include "app/OutputFile.h"
 #include "engine/render/PngRenderer.h"
+#include "engine/runtime/KeyNames.h"
 
 namespace app {
 
@@ -48,18 +49,30 @@ ShotResult TakeShot(const ShotSettings& settings) {
   }
 
   engine::PngRenderer renderer;
-  // Presses are spread over the frames: each one goes in after the frame before it has
-  // laid out the screen, so a button that a press makes appear can be pressed next.
-  size_t nextPress = 0;
-  int frames = std::max(settings.Frames, static_cast<int>(settings.Presses.size()) + 1);
+  std::vector<ShotInput> inputs = settings.Inputs;
+  if (inputs.empty()) {
+    for (const std::string& id : settings.Presses) inputs.push_back({ShotInput::Kind::Press, id});
+  }
+  // Presses and keys are spread over the frames: each one goes in after the frame before it
+  // has laid out the screen, so a button that a press makes appear can be pressed next.
+  size_t next = 0;
+  int frames = std::max(settings.Frames, static_cast<int>(inputs.size()) + 1);
   for (int frame = 0; frame < frames; ++frame) {
-    if (frame > 0 && nextPress < settings.Presses.size()) {
-      PressResult pressed = QueuePress(engine, settings.Presses[nextPress]);
-      // A press that cannot be made is a shot of something else than was asked for: the
-      // command stops here, before any picture or save is written. An id that names
-      // nothing at all is a mistake in the command itself.
-      if (!pressed.Queued) return {pressed.UnknownId ? 2 : 1, "cannot press: " + pressed.Error};
-      ++nextPress;
+    if (frame > 0 && next < inputs.size()) {
+      const ShotInput& input = inputs[next++];
+      if (input.What == ShotInput::Kind::Key) {
+        std::optional<engine::KeyStroke> stroke = engine::KeyStrokeFromName(input.Name);
+        if (!stroke) return {2, "cannot press the key " + input.Name + ": known keys are " + engine::KnownKeyNames()};
+        // Down and up within one frame, as a quick tap of the key.
+        engine.GetInput().QueueKeyDown(stroke->Main, stroke->Control);
+        engine.GetInput().QueueKeyUp(stroke->Main);
+      } else {
+        PressResult pressed = QueuePress(engine, input.Name);
+        // A press that cannot be made is a shot of something else than was asked for: the
+        // command stops here, before any picture or save is written. An id that names
+        // nothing at all is a mistake in the command itself.
+        if (!pressed.Queued) return {pressed.UnknownId ? 2 : 1, "cannot press: " + pressed.Error};
+      }
     }
     clock->Advance(FrameSeconds);
     engine.RunFrame(FrameSeconds);
@@ -79,6 +92,7 @@ int RunShotCommand(const CommandLine& line) {
   settings.Dev = line.Dev;
   settings.Frames = line.Frames;
   settings.Presses = line.Presses;
+  settings.Inputs = line.Inputs;
   settings.Width = line.Width;
   settings.Height = line.Height;
   settings.StartUtc = line.ClockUtc;

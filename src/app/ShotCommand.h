@@ -18,6 +18,8 @@ struct ShotSettings {
   bool Dev = false;
   int Frames = 1;
   std::vector<std::string> Presses;  // pressed in order, one between each pair of frames
+  // Presses and keys in order, one between each pair of frames; when given, Presses is not read.
+  std::vector<ShotInput> Inputs;
   int Width = 540;
   int Height = 960;
   // Where the clock starts (UTC seconds). Unset: real time on a data folder, whose save

@@ -40,6 +40,22 @@ TEST(CommandLineTest, DefaultsAndOptions) {
   EXPECT_FALSE(shot.Line->ClockUtc) << "no clock given: the shot chooses one";
 }
 
+TEST(CommandLineTest, ShotKeysAndPressesKeepTheirOrder) {
+  auto shot = ParseCommandLine({"shot", "--out", "a.png", "--press", "SettingsButton", "--key", "Escape", "--key",
+                                "Ctrl+S", "--press", "MultiplierButton"});
+  ASSERT_TRUE(shot.Line) << shot.Error;
+  using app::ShotInput;
+  using Kind = ShotInput::Kind;
+  EXPECT_EQ(shot.Line->Inputs, (std::vector<ShotInput>{{Kind::Press, "SettingsButton"}, {Kind::Key, "Escape"},
+                                                       {Kind::Key, "Ctrl+S"}, {Kind::Press, "MultiplierButton"}}));
+  EXPECT_EQ(shot.Line->Presses, (std::vector<std::string>{"SettingsButton", "MultiplierButton"}));
+
+  auto unknown = ParseCommandLine({"shot", "--out", "a.png", "--key", "Hyper+Q"});
+  EXPECT_FALSE(unknown.Line);
+  EXPECT_NE(unknown.Error.find("--key"), std::string::npos) << unknown.Error;
+  EXPECT_FALSE(ParseCommandLine({"sim", "--key", "Escape"}).Line) << "keys are the shot's";
+}
+
 TEST(CommandLineTest, ShotClockIsAUtcTimeOrSecondsSince1970) {
   struct Case {
     const char* Text;

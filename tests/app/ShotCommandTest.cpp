@@ -200,3 +200,37 @@ TEST(PlayCommandTest, FirstStartKeepsSaveAndLogApartAndNamesItsWindow) {
   EXPECT_EQ(first[10], 'T') << first;
   EXPECT_EQ(first.substr(19, 2), "Z ") << first;
 }
+
+TEST(ShotCommandTest, KeysGoInTurnWithPresses) {
+  using app::ShotInput;
+  fs::path folder = Scratch("keys");
+  // The notation a shot leaves in its data folder: the settings store each choice at once.
+  auto notationAfter = [&](const std::string& name, std::vector<ShotInput> inputs) {
+    app::ShotSettings settings;
+    settings.ContentDirectory = engine::build::ContentDirectory;
+    settings.DataDirectory = (folder / name).string();
+    settings.OutPath = (folder / (name + ".png")).string();
+    settings.Inputs = std::move(inputs);
+    EXPECT_EQ(app::TakeShot(settings).Status, 0) << name;
+    auto opened = engine::SqlitePreferenceStore::Open((folder / name / "preferences.sqlite").string());
+    return opened.Store ? opened.Store->GetString("SettingNotation", "(none)") : "(no store)";
+  };
+  // The panel opened, then its notation row pressed.
+  EXPECT_EQ(notationAfter("pressed", {{ShotInput::Kind::Press, "MainScreen/TopBar/SettingsButton"},
+                                      {ShotInput::Kind::Press, "Setting_notation/Button"}}),
+            "scientific");
+  // Escape between the two closes the panel first, so the tap on the row finds no panel.
+  engine::LogCapture capture;
+  EXPECT_NE(notationAfter("escaped", {{ShotInput::Kind::Press, "MainScreen/TopBar/SettingsButton"},
+                                      {ShotInput::Kind::Key, "Escape"},
+                                      {ShotInput::Kind::Press, "Setting_notation/Button"}}),
+            "scientific");
+}
+
+TEST(ShotCommandTest, AKeyTheGameDoesNotKnowIsAUsageError) {
+  fs::path folder = Scratch("unknown-key");
+  CommandOutput out = RunCrafter("shot --out " + (folder / "x.png").string() + " --key Q");
+  EXPECT_EQ(out.Status, 2) << out.Text;
+  EXPECT_NE(out.Text.find("--key"), std::string::npos) << out.Text;
+  EXPECT_FALSE(fs::exists(folder / "x.png"));
+}

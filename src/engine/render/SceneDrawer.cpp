@@ -23,7 +23,8 @@ Color WithAlpha(Color color, float alpha) { return {color.R, color.G, color.B, c
 
 class CanvasWalker {
  public:
-  CanvasWalker(const Screen& screen, CameraView view, DrawList& out) : screen(screen), view(view), out(out) {
+  CanvasWalker(const Screen& screen, CameraView view, DrawList& out, float textScale = 1)
+      : screen(screen), view(view), out(out), textScale(textScale) {
     worldPerPixel = view.WorldUnitsPerPixel(screen);
   }
 
@@ -112,6 +113,11 @@ class CanvasWalker {
     text.PixelSize = label.FontSize * perUnit;
     text.MinPixelSize = label.MinFontSize * perUnit;
     text.AutoSize = label.AutoSize;
+    if (textScale > 1) {
+      if (!label.AutoSize) text.MinPixelSize = text.PixelSize;
+      text.PixelSize *= textScale;
+      text.AutoSize = true;
+    }
     text.Weight = label.Weight;
     text.HorizontalAlign = label.HorizontalAlign;
     text.VerticalAlign = label.VerticalAlign;
@@ -130,6 +136,7 @@ class CanvasWalker {
   const Screen& screen;
   CameraView view;
   DrawList& out;
+  float textScale = 1;
   float worldPerPixel = 0;
 };
 
@@ -143,7 +150,7 @@ void SceneDrawer::Build(Scene& scene, const Screen& screen, DrawList& out) {
 
   for (const Canvas* canvas : UiTraversal::RootCanvasesInDrawOrder(scene)) {
     if (!canvas->IsEnabled()) continue;
-    CanvasWalker walker(screen, canvas->View(), out);
+    CanvasWalker walker(screen, canvas->View(), out, canvas->TextScale);
     walker.Walk(canvas->GetSceneObject(), CanvasGroup::AlphaAt(canvas->GetSceneObject()));
   }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SdlPainter.h"
@@ -17,15 +18,30 @@ namespace engine {
 
 namespace {
 
-bool TranslateKey(SDL_Keycode code, Key& key) {
-  switch (code) {
+bool TranslateKey(const SDL_Keysym& symbol, Key& key) {
+  switch (symbol.sym) {
     case SDLK_F1: key = Key::F1; return true;
     case SDLK_F2: key = Key::F2; return true;
     case SDLK_ESCAPE: key = Key::Escape; return true;
     case SDLK_SPACE: key = Key::Space; return true;
-    case SDLK_RETURN: key = Key::Return; return true;
-    default: return false;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: key = Key::Return; return true;
+    case SDLK_m: key = Key::M; return true;
+    case SDLK_n: key = Key::N; return true;
+    case SDLK_s: key = Key::S; return true;
+    case SDLK_QUESTION: key = Key::Question; return true;
+    // "?" is Shift and "/" on most layouts; SDL reports the unshifted key.
+    case SDLK_SLASH:
+      if ((symbol.mod & KMOD_SHIFT) == 0) return false;
+      key = Key::Question;
+      return true;
+    default: break;
   }
+  if (symbol.sym >= SDLK_1 && symbol.sym <= SDLK_9) {
+    key = static_cast<Key>(static_cast<int>(Key::Digit1) + (symbol.sym - SDLK_1));
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -72,6 +88,9 @@ bool WindowRenderer::Open(const WindowOptions& options) {
     Close();
     return false;
   }
+  minimumWidth = options.MinimumWidth;
+  minimumHeight = options.MinimumHeight;
+  if (minimumWidth > 0 && minimumHeight > 0) SDL_SetWindowMinimumSize(window, minimumWidth, minimumHeight);
   if (!options.ForceSoftware) {
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.VerticalSync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer = SDL_CreateRenderer(window, -1, rendererFlags);
@@ -115,6 +134,33 @@ bool WindowRenderer::IsSoftware() const {
   SDL_RendererInfo info;
   if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return false;
   return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+WindowPlacement WindowRenderer::Placement() const {
+  WindowPlacement placement;
+  if (!window) return placement;
+  SDL_GetWindowPosition(window, &placement.X, &placement.Y);
+  SDL_GetWindowSize(window, &placement.Width, &placement.Height);
+  return placement;
+}
+
+bool WindowRenderer::RestorePlacement(const WindowPlacement& placement) {
+  if (!window) return false;
+  std::vector<Rect> displays;
+  for (int index = 0; index < SDL_GetNumVideoDisplays(); ++index) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(index, &bounds) != 0 && SDL_GetDisplayBounds(index, &bounds) != 0) continue;
+    displays.push_back({static_cast<float>(bounds.x), static_cast<float>(bounds.y), static_cast<float>(bounds.w),
+                        static_cast<float>(bounds.h)});
+  }
+  if (!PlacementFits(placement, displays, minimumWidth, minimumHeight)) return false;
+  SDL_SetWindowSize(window, placement.Width, placement.Height);
+  SDL_SetWindowPosition(window, placement.X, placement.Y);
+  return true;
+}
+
+void WindowRenderer::Show() {
+  if (window) SDL_ShowWindow(window);
 }
 
 void WindowRenderer::SizeInPoints(int& width, int& height) const {
@@ -206,9 +252,9 @@ void WindowRenderer::HandleEvent(const SDL_Event& event, Engine& engine) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       Key key;
-      if (event.key.repeat == 0 && TranslateKey(event.key.keysym.sym, key)) {
+      if (event.key.repeat == 0 && TranslateKey(event.key.keysym, key)) {
         if (event.type == SDL_KEYDOWN) {
-          input.QueueKeyDown(key);
+          input.QueueKeyDown(key, (event.key.keysym.mod & KMOD_CTRL) != 0);
         } else {
           input.QueueKeyUp(key);
         }

@@ -10,6 +10,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WindowPlacement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -28,6 +29,9 @@ struct WindowOptions {
   bool VerticalSync = true;
   bool ForceSoftware = false;
   bool Hidden = false;  // for tests: a real window that is never mapped on screen
+  // Below this no text of a portrait layout stays readable, so the window never gets smaller.
+  int MinimumWidth = 360;
+  int MinimumHeight = 640;
   // The window's class (X11) or app id (Wayland), which desktops match against the desktop
   // entry to show its icon. Empty: SDL's own; a class set in SDL's environment wins.
   std::string ClassName;
@@ -77,6 +81,15 @@ class WindowRenderer final : public Renderer {
   void SizeInPixels(int& width, int& height) const;
   // Copies the engine screen's size and density from the window.
   void UpdateScreen(Engine& engine) const;
+  // The window's place on the desktop in points; all zero when it is closed.
+  WindowPlacement Placement() const;
+  // Moves and resizes the window to a remembered place if that lies wholly on one of the
+  // displays connected now and is not below the minimum size; false, and the window stays
+  // where it is, otherwise.
+  bool RestorePlacement(const WindowPlacement& placement);
+  // Shows a window that was opened hidden.
+  void Show();
+
   // The SDL window, for what this class does not cover (its title, its icon).
   SDL_Window* NativeWindow() const { return window; }
 
@@ -88,6 +101,8 @@ class WindowRenderer final : public Renderer {
   std::string error;
   bool closeRequested = false;
   bool startedVideo = false;
+  int minimumWidth = 0;
+  int minimumHeight = 0;
 };
 
 }  // namespace engine

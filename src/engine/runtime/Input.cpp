@@ -5,10 +5,12 @@ namespace engine {
 void Input::BeginFrame() {
   down.clear();
   up.clear();
+  withControl.clear();
   for (const KeyEvent& event : queued) {
     if (event.Down) {
       down.insert(event.Code);
       held.insert(event.Code);
+      if (event.WithControl) withControl.insert(event.Code);
     } else {
       up.insert(event.Code);
       held.erase(event.Code);

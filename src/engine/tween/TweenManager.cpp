@@ -267,6 +267,12 @@ void TweenManager::Advance(float deltaSeconds) {
     const Handle handle = playOrder[i];
     Slot* slot = Find(handle.Slot, handle.Generation);
     if (!slot || slot->Parent != None || slot->Completed) continue;
+    if (jumpToEnd) {
+      // Far enough to play out any tween a game makes; an endless one is held at the start
+      // of its first loop instead of being left wherever it was.
+      GoTo(handle.Slot, slot->Loops >= 0 ? slot->Position + 1e12 : slot->Delay);
+      continue;
+    }
     GoTo(handle.Slot, slot->Position + deltaSeconds);
   }
   advancing = false;

@@ -57,6 +57,11 @@ class TweenManager : public std::enable_shared_from_this<TweenManager> {
   // Moves every running tween and sequence on by deltaSeconds (negative counts as 0).
   void Advance(float deltaSeconds);
 
+  // For players who ask for less motion: every tween and sequence that ends jumps to its end
+  // (running its completion) at the next advance, and an endless one holds its first pose.
+  void SetJumpToEnd(bool jump) { jumpToEnd = jump; }
+  bool JumpsToEnd() const { return jumpToEnd; }
+
   // Stops every tween and sequence whose target is this object, also those inside
   // sequences. With complete, each first jumps to its end value and runs its OnComplete.
   // Returns how many were stopped.
@@ -200,6 +205,7 @@ class TweenManager : public std::enable_shared_from_this<TweenManager> {
   bool warnedTweens = false;
   bool warnedSequences = false;
   bool advancing = false;
+  bool jumpToEnd = false;
 };
 
 }  // namespace engine

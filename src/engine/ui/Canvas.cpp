@@ -49,7 +49,8 @@ void Canvas::PlaceOnScreen(const Screen& screen) {
   rect->AdoptParentRect({});
   rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   rect->SetPivot({0.5f, 0.5f});
-  rect->SetSizeDelta({screen.Width / scaleFactor, screen.Height / scaleFactor});
+  rect->SetSizeDelta(scaler && scaler->IsEnabled() ? scaler->CanvasSizeFor(screen)
+                                                   : Vector2{screen.Width / scaleFactor, screen.Height / scaleFactor});
 
   CameraView view = View();
   float worldPerUnit = view.WorldUnitsPerPixel(screen) * scaleFactor;

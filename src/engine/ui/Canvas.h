@@ -22,6 +22,10 @@ class Canvas : public Component {
   int SortOrder = 0;
   // The camera the canvas covers; empty means the scene's main camera.
   Ref<Camera> WorldCamera;
+  // On a root canvas: how much larger its labels are drawn, for players who read better with
+  // larger text. A label grows as far as its rectangle allows and never below its own size,
+  // so a layout that fits at 1 still fits.
+  float TextScale = 1;
 
   bool IsRootCanvas() const;
   // The root canvas this one belongs to (itself for a root canvas).

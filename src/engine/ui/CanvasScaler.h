@@ -1,6 +1,9 @@
-// Maps a reference layout onto the window: the canvas is laid out as if the screen had the
-// reference resolution, stretched to match the window's width, its height, or a blend of
-// the two (in log space, so halving one and doubling the other cancel out).
+// Maps a reference layout onto the window. Either the canvas is laid out as if the screen
+// had the reference resolution, stretched to match the window's width, its height, or a
+// blend of the two (in log space, so halving one and doubling the other cancel out); or it
+// is a column: the reference layout fits inside the window whichever way the window is
+// shaped, keeps at most the reference width, takes the window's whole height, and stands
+// in the middle of a window that is wider than the column.
 #pragma once
 
 #include <algorithm>
@@ -12,19 +15,42 @@
 
 namespace engine {
 
+enum class ScreenMatchMode { MatchWidthOrHeight, Column };
+
 class CanvasScaler : public Component {
  public:
   Vector2 ReferenceResolution{1080, 1920};
-  // 0 matches the width, 1 the height.
+  ScreenMatchMode MatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  // 0 matches the width, 1 the height (MatchWidthOrHeight only).
   float MatchWidthOrHeight = 0;
 
   // Screen pixels per layout unit for a screen.
   float ScaleFactorFor(const Screen& screen) const {
     if (ReferenceResolution.X <= 0 || ReferenceResolution.Y <= 0 || screen.Width <= 0 || screen.Height <= 0) return 1;
-    float logWidth = std::log2(static_cast<float>(screen.Width) / ReferenceResolution.X);
-    float logHeight = std::log2(static_cast<float>(screen.Height) / ReferenceResolution.Y);
+    const float widthScale = static_cast<float>(screen.Width) / ReferenceResolution.X;
+    const float heightScale = static_cast<float>(screen.Height) / ReferenceResolution.Y;
+    if (MatchMode == ScreenMatchMode::Column) return std::min(widthScale, heightScale);
+    float logWidth = std::log2(widthScale);
+    float logHeight = std::log2(heightScale);
     float match = std::clamp(MatchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(logWidth + (logHeight - logWidth) * match);
+  }
+
+  // The canvas's size in layout units for a screen: the whole screen, or the column.
+  Vector2 CanvasSizeFor(const Screen& screen) const {
+    const float scale = ScaleFactorFor(screen);
+    Vector2 size{screen.Width / scale, screen.Height / scale};
+    if (MatchMode == ScreenMatchMode::Column) size.X = std::min(size.X, ReferenceResolution.X);
+    return size;
+  }
+
+  // Where the canvas lies on a screen, in pixels from the lower-left corner.
+  Rect PixelRectFor(const Screen& screen) const {
+    const float scale = ScaleFactorFor(screen);
+    const Vector2 size = CanvasSizeFor(screen);
+    const float width = size.X * scale;
+    const float height = size.Y * scale;
+    return {(screen.Width - width) / 2, (screen.Height - height) / 2, width, height};
   }
 };
 

@@ -167,6 +167,21 @@ double Game::SumOfBalances() const {
   return sum;
 }
 
+double Game::MoneyValueSince(const std::vector<std::pair<std::string, double>>& balancesBefore) const {
+  if (!Economy || !Configs) return 0;
+  double value = 0;
+  for (const auto& [id, before] : balancesBefore) {
+    const double made = Economy->Get(id) - before;
+    if (!(made > 0)) continue;
+    if (id == Economy::MoneyCurrency) {
+      value += made;
+    } else if (auto found = Configs->Currencies.find(id); found != Configs->Currencies.end() && found->second) {
+      value += made * found->second->SellValue;
+    }
+  }
+  return value;
+}
+
 void Game::SimulateIdleProgress() {
   engine::Engine& engine = engine::Engine::Current();
   engine::PreferenceStore& store = engine.GetPreferences();
@@ -179,6 +194,10 @@ void Game::SimulateIdleProgress() {
   }
 
   const double before = SumOfBalances();
+  std::vector<std::pair<std::string, double>> balancesBefore;
+  if (Economy) {
+    for (const auto& [id, balance] : Economy->Account) balancesBefore.emplace_back(id, balance);
+  }
   const double away = UtcSecondsNow() - closedAt;
   const float span = SimulatedSpan(away);
   engine::Stopwatch stopwatch(engine.GetClock());
@@ -191,7 +210,7 @@ void Game::SimulateIdleProgress() {
   const double after = SumOfBalances();
   const double items = std::floor(after - before);
   engine::Log::Info(Krel::MakeLogString(after, ", ", before, " = ", items));
-  OfflineProgressMade.Emit(OfflineProgress{items, away, span});
+  OfflineProgressMade.Emit(OfflineProgress{items, away, span, MoneyValueSince(balancesBefore)});
 }
 
 }  // namespace game

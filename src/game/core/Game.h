@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <tsl/ordered_map.h>
@@ -55,6 +56,8 @@ struct OfflineProgress {
   double SecondsAway = 0;
   // The part of that which was simulated: never negative, at most MaximumSimulatedSpan.
   float SecondsCounted = 0;
+  // What the goods made are worth at their sale values, with the money made itself.
+  double MoneyValue = 0;
 
   // Worth telling the player about: more than one item.
   bool IsWorthTelling() const { return ItemsMade > 1; }
@@ -178,6 +181,8 @@ class Game : public engine::Component {
   void ApplyPlayerData();
   bool IsStartingGenerator(const std::string& id) const;
   double SumOfBalances() const;
+  // What the balances grew by since the snapshot, at sale value (money counted as itself).
+  double MoneyValueSince(const std::vector<std::pair<std::string, double>>& balancesBefore) const;
 
   std::array<std::string, 2> StartingGenerators;
   bool startupFailed = false;

@@ -1,14 +1,14 @@
 // The amount texts the player sees: balances, prices and sale values floored to whole
-// units and shown in the compact form, after the currency's inline sprite tag.
+// units and shown in the player's notation, after the currency's inline sprite tag.
 
 #include <cmath>
 
 #include "game/core/Game.h"
-#include "game/support/Krel.h"
+#include "game/support/AmountNotation.h"
 
 namespace game {
 
-std::string Game::FormatCurrency(double amount) { return Krel::FormatDouble(std::floor(amount), 4, 2, "", false); }
+std::string Game::FormatCurrency(double amount) { return AmountNotation::Format(std::floor(amount)); }
 
 std::string Game::MakeCurrencyString(const std::string& currency, double amount) {
   return "<sprite name=" + currency + "> " + FormatCurrency(amount);

@@ -13,6 +13,7 @@
 #include "game/scene/SceneLinks.h"
 #include "game/services/AttributionInit.h"
 #include "game/services/SocialSdkInit.h"
+#include "game/support/PlayerSettings.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 #include "game/ui/Toast.h"
@@ -60,6 +61,8 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   auto& stats = root.AddComponent<StatModifiers>();
   auto& managers = root.AddComponent<Managers>();
   auto& prestige = root.AddComponent<Prestige>();
+  // Read from the store as it wakes, so the first amount shown is in the player's notation.
+  auto& settings = root.AddComponent<PlayerSettings>();
 
   auto& game = root.AddComponent<Game>();
   game.Configs = &configs;
@@ -79,7 +82,9 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
     game.IdleProgressDetails = screen.IdleProgressDetails;
     // The pool and the money spray, drawn over the screen.
     const EffectsSceneParts effects = BuildEffectsScene(scene, game);
-    ConnectScreenToGame(game, screen, effects, root.AddComponent<SceneLinks>());
+    auto& links = root.AddComponent<SceneLinks>();
+    ConnectScreenToGame(game, screen, effects, links);
+    ConnectSettings(settings, screen, effects, links);
   }
 
   if (options.Autosave) {

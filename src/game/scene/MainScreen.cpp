@@ -16,16 +16,20 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/VerticalLayout.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
 #include "game/scene/ScreenArt.h"
 #include "game/scene/ScreenKit.h"
 #include "game/scene/ScreenStyle.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/AddGeneratorModal.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/Modal.h"
 #include "game/ui/SafeAreaRect.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/Toast.h"
 
 namespace game {
@@ -40,9 +44,18 @@ constexpr float BarOverhang = 400;
 
 engine::Canvas& RootCanvas(engine::Scene& scene, const char* name, int sortOrder) {
   engine::Canvas& canvas = engine::UiFactory::CreateCanvas(scene, name, sortOrder);
-  // A portrait layout is matched on width: a taller phone shows more rows, never squeezed ones.
-  canvas.GetSceneObject().GetComponent<engine::CanvasScaler>()->MatchWidthOrHeight = 0;
+  // A portrait column that fits any window: a taller phone shows more rows, never squeezed
+  // ones, and a landscape window shows the whole column in its middle.
+  canvas.GetSceneObject().GetComponent<engine::CanvasScaler>()->MatchMode = engine::ScreenMatchMode::Column;
   return canvas;
+}
+
+// Behind the column, over the whole window: a quiet colour for the sides of a window wider
+// than the column, with a soft edge so the column reads as a page lying on a desk.
+void BuildBackdrop(engine::Scene& scene) {
+  engine::Canvas& canvas = engine::UiFactory::CreateCanvas(scene, MainScreen::BackdropName, -100);
+  engine::SceneObject& root = canvas.GetSceneObject();
+  kit::Paint(kit::Fill(root, "Desk"), style::Backdrop).RaycastTarget = false;
 }
 
 engine::RectTransform& SafeFrame(engine::SceneObject& parent, const char* name) {
@@ -61,14 +74,28 @@ void ShareCurrencyIcons(engine::Engine& engine) {
   });
 }
 
-void BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenArt& art) {
+// One of the square buttons between the money counter and the multiplier, the index-th
+// from the left; each opens a panel.
+engine::Button& HeaderButton(engine::SceneObject& bar, const char* name, int index, const engine::Sprite& icon,
+                             const ScreenArt& art) {
+  const float x = style::Margin + style::MoneyWidth + style::HeaderButtonGap +
+                  static_cast<float>(index) * (style::HeaderButtonSize + style::HeaderButtonGap);
+  engine::RectTransform& rect = kit::Box(bar, name, kit::TopLeft, {x, 50 + (150 - style::HeaderButtonSize) / 2},
+                                         {style::HeaderButtonSize, style::HeaderButtonSize});
+  kit::PushButton push = kit::Push(rect, art.Header);
+  kit::Picture(kit::Fill(push.FaceRect->GetSceneObject(), "Icon", 16, 12, 16, 22), icon).RaycastTarget = false;
+  return *push.Button;
+}
+
+// Returns the settings button.
+engine::Button& BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenArt& art) {
   engine::RectTransform& frame = SafeFrame(screen, "TopBar");
   engine::SceneObject& bar = frame.GetSceneObject();
   kit::Paint(kit::Band(bar, "Shadow", kit::Edge::Top, style::TopBarHeight + 8, BarOverhang), style::ChocolateDark, 44);
   kit::Paint(kit::Band(bar, "Backdrop", kit::Edge::Top, style::TopBarHeight, BarOverhang), style::Chocolate, 44);
 
   // The money counter: a dark pill with the money icon and the amount, where sold goods fly to.
-  engine::RectTransform& money = kit::Box(bar, "Money", kit::TopLeft, {style::Margin, 50}, {620, 150});
+  engine::RectTransform& money = kit::Box(bar, "Money", kit::TopLeft, {style::Margin, 50}, {style::MoneyWidth, 150});
   kit::Paint(money, style::ChocolateDark, 75).RaycastTarget = false;
   engine::Label& amount = kit::Text(kit::Fill(money.GetSceneObject(), "VimblesText", 34, 0, 34, 0), "",
                                     {style::MoneyFont, style::Cream, engine::FontWeight::Bold,
@@ -92,10 +119,13 @@ void BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenArt& art) 
     if (bound) bound->IncrementUpgradeMultiplier();
   });
 
+  engine::Button& settings = HeaderButton(bar, MainScreen::SettingsButtonName, 0, art.Gear, art);
+
   for (std::size_t i = 0; i < style::UpgradeMultipliers.size(); ++i) {
     ui.UpgradeMultipliers.push_back(
         {style::UpgradeMultipliers[i].Multiplier, art.Multipliers[i].Up, art.Multipliers[i].Down});
   }
+  return settings;
 }
 
 void BuildTabBar(engine::SceneObject& screen, GameUI& ui) {
@@ -221,12 +251,45 @@ AddGeneratorModal& BuildAddGeneratorDialog(engine::Scene& scene, const ScreenArt
   return modal;
 }
 
-Dialog BuildIdleProgressDialog(engine::Scene& scene, const ScreenArt& art, engine::Label*& details) {
-  constexpr Vector2 size{900, 700};
+SettingsPanel& BuildSettingsDialog(engine::Scene& scene, const ScreenArt& art) {
+  constexpr Vector2 size{1000, 1400};
+  Dialog dialog = BuildDialog(scene, MainScreen::SettingsDialogName, 15, size);
+  auto& panel = dialog.Root->AddComponent<SettingsPanel>();
+  panel.Modal = dialog.Modal;
+  panel.RowTemplate = ScreenTemplates::SettingRow(art);
+  DialogTitle(*dialog.Panel, "Settings", size.X);
+  CloseButton(*dialog.Panel, *dialog.Modal, art);
+  engine::RectTransform& list = kit::Fill(*dialog.Panel, "Rows", 0, 168, 0, 40);
+  panel.RowParent = kit::ScrollColumn(list, 18, 28).Content;
+  return panel;
+}
+
+// The list of keys, over everything, opened with "?" and closed by any key or a tap.
+Dialog BuildKeysOverlay(engine::Scene& scene, const ScreenArt& art) {
+  constexpr Vector2 size{1000, 1240};
+  Dialog dialog = BuildDialog(scene, MainScreen::KeysOverlayName, 30, size);
+  DialogTitle(*dialog.Panel, "Keys", size.X);
+  CloseButton(*dialog.Panel, *dialog.Modal, art);
+  engine::RectTransform& list = kit::Fill(*dialog.Panel, "Lines", 56, 190, 56, 40);
+  auto& column = list.GetSceneObject().AddComponent<engine::VerticalLayout>();
+  column.Spacing = 6;
+  column.StretchChildrenAcross = true;
+  for (const std::string& line : KeyboardShortcuts::KeyLines()) {
+    engine::RectTransform& row = kit::Box(list.GetSceneObject(), "Line", kit::TopLeft, {0, 0}, {0, 106});
+    kit::Text(row, line, {style::BodyFont, style::Ink, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 24});
+  }
+  return dialog;
+}
+
+Dialog BuildIdleProgressDialog(engine::Scene& scene, const ScreenArt& art, engine::Label*& details,
+                                engine::Label*& more) {
+  constexpr Vector2 size{900, 960};
   Dialog dialog = BuildDialog(scene, MainScreen::IdleProgressDialogName, 20, size);
   DialogTitle(*dialog.Panel, "Welcome back!", size.X + 150);
-  engine::RectTransform& text = kit::Fill(*dialog.Panel, "Details", 64, 190, 64, 230);
+  engine::RectTransform& text = kit::Fill(*dialog.Panel, "Details", 64, 180, 64, 500);
   details = &kit::Text(text, "", {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 28});
+  engine::RectTransform& moreText = kit::Fill(*dialog.Panel, "More", 64, 470, 64, 220);
+  more = &kit::Text(moreText, "", {style::BodyFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Center, 24});
 
   engine::RectTransform& rect = kit::Box(*dialog.Panel, "ContinueButton", kit::Bottom, {0, 56}, {440, 140}, kit::Bottom);
   kit::PushButton proceed = kit::Push(rect, art.Buy);
@@ -250,6 +313,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   cameraObject.AddComponent<engine::Camera>().OrthographicSize = 5;
   engine::EventSystem& events = engine::UiFactory::CreateEventSystem(scene);
 
+  BuildBackdrop(scene);
   engine::Canvas& canvas = RootCanvas(scene, RootName, 0);
   engine::SceneObject& screen = canvas.GetSceneObject();
   kit::Paint(kit::Fill(screen, "Background"), style::Paper).RaycastTarget = false;
@@ -265,7 +329,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
     ui.CraftingTabDefinitions.push_back(
         {tab.Name, tab.Caption, resources.LoadSprite(tab.Icon), ScreenTemplates::TabPage(tab.Name, art)});
   }
-  BuildTopBar(screen, ui, art);
+  engine::Button& settingsButton = BuildTopBar(screen, ui, art);
   BuildTabBar(screen, ui);
   BuildHint(scene, ui);
   BuildSavedMark(scene, ui);
@@ -274,14 +338,47 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   built.UI = &ui;
   built.AddGeneratorModal = &BuildAddGeneratorDialog(scene, art);
   ui.AddGeneratorModal = built.AddGeneratorModal;
+  built.Settings = &BuildSettingsDialog(scene, art);
+  settingsButton.OnClick.AddListener([panel = built.Settings] {
+    if (SettingsPanel* live = panel.Get()) live->Show();
+  });
   engine::Label* details = nullptr;
-  built.IdleProgressModal = BuildIdleProgressDialog(scene, art, details).Modal;
+  engine::Label* more = nullptr;
+  built.IdleProgressModal = BuildIdleProgressDialog(scene, art, details, more).Modal;
   built.IdleProgressDetails = details;
+  built.IdleProgressMore = more;
+
+  // The keys act on the dialogs from the topmost down, then on the screen.
+  Dialog keys = BuildKeysOverlay(scene, art);
+  auto& keyboard = screen.AddComponent<KeyboardShortcuts>();
+  keyboard.KeysOverlay = keys.Modal;
+  keyboard.UI = &ui;
+  keyboard.Hint = ui.SavedMark;
+  engine::Ref<engine::SceneObject> continueButton(scene.Find(std::string(IdleProgressDialogName) + "/Panel/ContinueButton"));
+  keyboard.Dialogs.push_back({built.IdleProgressModal, [continueButton]() -> engine::Button* {
+                                engine::SceneObject* object = continueButton.Get();
+                                return object ? object->GetComponent<engine::Button>() : nullptr;
+                              }});
+  engine::Ref<SettingsPanel> settingsPanel = built.Settings;
+  keyboard.Dialogs.push_back({settingsPanel ? settingsPanel->Modal : engine::Ref<Modal>(), {}});
+  engine::Ref<game::AddGeneratorModal> offers = built.AddGeneratorModal;
+  keyboard.Dialogs.push_back({offers ? offers->Modal : engine::Ref<Modal>(), [offers]() -> engine::Button* {
+                                // The first offer the player can buy now.
+                                if (!offers) return nullptr;
+                                for (const engine::Ref<AddGeneratorEntry>& entry : offers->Entries) {
+                                  AddGeneratorEntry* live = entry.Get();
+                                  if (live && live->Button && live->Button->Interactable) return live->Button.Get();
+                                }
+                                return nullptr;
+                              }});
+  built.Keyboard = &keyboard;
   return built;
 }
 
 void MainScreen::Hide(engine::Engine& engine) const {
-  for (const char* name : {RootName, HintName, AddGeneratorDialogName, IdleProgressDialogName}) {
+  for (const char* name :
+       {BackdropName, RootName, HintName, SavedMarkName, AddGeneratorDialogName, SettingsDialogName,
+        IdleProgressDialogName, KeysOverlayName}) {
     if (engine::SceneObject* root = engine.GetScene().Find(name)) root->SetActive(false);
   }
 }

@@ -17,6 +17,11 @@
 //   AddGeneratorDialog/Backdrop                 (a tap beside the panel closes it too)
 //   Offer_<generator id>/BuyButton              buys that generator from the open dialog
 //   IdleProgressDialog/Panel/ContinueButton     closes the "While you were away" dialog
+//   MainScreen/TopBar/SettingsButton            opens the settings panel
+//   Setting_<id>/Button                         changes one setting: notation, motion,
+//                                               text-size, sound, volume
+//   SettingsDialog/Panel/CloseButton            closes the settings panel
+//   KeysOverlay/Panel/CloseButton               closes the list of keys ("?" opens it)
 #pragma once
 
 #include "engine/scene/Ref.h"
@@ -32,18 +37,28 @@ namespace game {
 class AddGeneratorModal;
 class GameUI;
 class Modal;
+class KeyboardShortcuts;
+class SettingsPanel;
 
 struct MainScreen {
   static constexpr const char* RootName = "MainScreen";
   static constexpr const char* AddGeneratorDialogName = "AddGeneratorDialog";
   static constexpr const char* HintName = "Hint";
+  static constexpr const char* BackdropName = "WindowBackdrop";
   static constexpr const char* SavedMarkName = "SavedMark";
   static constexpr const char* IdleProgressDialogName = "IdleProgressDialog";
+  static constexpr const char* SettingsDialogName = "SettingsDialog";
+  static constexpr const char* SettingsButtonName = "SettingsButton";
+  static constexpr const char* KeysOverlayName = "KeysOverlay";
 
   engine::Ref<GameUI> UI;
   engine::Ref<game::AddGeneratorModal> AddGeneratorModal;
   engine::Ref<Modal> IdleProgressModal;
   engine::Ref<engine::Label> IdleProgressDetails;
+  // Under the sentence: the time away, how much of it counted, what the goods are worth.
+  engine::Ref<engine::Label> IdleProgressMore;
+  engine::Ref<SettingsPanel> Settings;
+  engine::Ref<KeyboardShortcuts> Keyboard;
 
   // Builds the screen into the engine's scene, inside the caller's build scope. The game
   // fills it at start-up (GameUI::Initialize).

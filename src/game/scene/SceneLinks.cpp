@@ -11,7 +11,9 @@
 #include "game/support/Krel.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorModal.h"
+#include "game/ui/DisplayNumber.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/Modal.h"
 
 namespace game {
@@ -39,13 +41,29 @@ void ConnectStartup(Game& game, const MainScreen& screen, const EffectsScenePart
   }));
 }
 
+// Under the sentence: how long the player was away, how much of it counted, and what the
+// goods are worth.
+std::string WelcomeBackDetails(const OfflineProgress& progress) {
+  std::string text = "Away " + DisplayNumber::Duration(progress.SecondsAway);
+  if (progress.SecondsAway > static_cast<double>(progress.SecondsCounted) + 1) {
+    text += "; crafters work at most " + DisplayNumber::Duration(Game::MaximumSimulatedSpan) +
+            " unattended, so " + DisplayNumber::Duration(progress.SecondsCounted) + " counted.";
+  } else {
+    text += ", all of it counted.";
+  }
+  text += "\nWorth " + Game::MakeCurrencyString(Economy::MoneyCurrency, progress.MoneyValue) + " at sale value.";
+  return text;
+}
+
 void ConnectOfflineDialog(Game& game, const MainScreen& screen, SceneLinks& links) {
   links.Connections.push_back(game.OfflineProgressMade.Connect(
-      [dialog = screen.IdleProgressModal, details = screen.IdleProgressDetails](const OfflineProgress& progress) {
+      [dialog = screen.IdleProgressModal, details = screen.IdleProgressDetails,
+       moreDetails = screen.IdleProgressMore](const OfflineProgress& progress) {
         if (!progress.IsWorthTelling()) return;
         if (engine::Label* line = details.Get()) {
           line->Text = Krel::MakeLogString("While you were away, your crafters made ", progress.ItemsMade, " items!");
         }
+        if (engine::Label* more = moreDetails.Get()) more->Text = WelcomeBackDetails(progress);
         if (Modal* live = dialog.Get()) live->Show();
       }));
 }
@@ -58,7 +76,7 @@ void ConnectSales(Game& game, const MainScreen& screen, const EffectsSceneParts&
         GameUI* screenUi = ui.Get();
         CurrencySprayer* spray = sprayer.Get();
         engine::SceneObject* source = sale.Source.Get();
-        if (!source || !screenUi || !spray || !screenUi->VimbleSprayLerpTarget) return;
+        if (!source || !screenUi || !spray || !spray->IsEnabled() || !screenUi->VimbleSprayLerpTarget) return;
         spray->Spray(Economy::MoneyCurrency, source->Position(),
                      screenUi->VimbleSprayLerpTarget->GetSceneObject().Position(), sale.Value);
       }));
@@ -72,6 +90,15 @@ void ConnectRows(Game& game, const MainScreen& screen, SceneLinks& links) {
     const GameUI* live = ui.Get();
     return live ? static_cast<int>(live->AllGenerators.size()) : 0;
   };
+}
+
+void ConnectSaving(Game& game, const MainScreen& screen) {
+  // Ctrl+S writes the game now, as a pause would.
+  if (KeyboardShortcuts* keyboard = screen.Keyboard.Get()) {
+    keyboard->SaveNow = [bound = engine::Ref<Game>(&game)] {
+      if (Game* live = bound.Get()) live->SaveAndWrite();
+    };
+  }
 }
 
 void HandTutorialState(const MainScreen& screen, const EffectsSceneParts& effects) {
@@ -90,6 +117,7 @@ void ConnectScreenToGame(Game& game, const MainScreen& screen, const EffectsScen
   ConnectOfflineDialog(game, screen, links);
   ConnectSales(game, screen, effects, links);
   ConnectRows(game, screen, links);
+  ConnectSaving(game, screen);
   HandTutorialState(screen, effects);
 }
 

@@ -15,6 +15,7 @@
 namespace game {
 
 class Game;
+class PlayerSettings;
 struct MainScreen;
 struct EffectsSceneParts;
 
@@ -28,5 +29,11 @@ class SceneLinks : public engine::Component {
 // flight, the bot's purchases get their rows, and the screen and the dialog are handed the
 // tutorial's state. The connections go into links.
 void ConnectScreenToGame(Game& game, const MainScreen& screen, const EffectsSceneParts& effects, SceneLinks& links);
+
+// Fills the settings panel with the player's settings and applies each choice at once: the
+// text size to every canvas, less motion to the tweens and the money's flight. The
+// notation applies itself.
+void ConnectSettings(PlayerSettings& settings, const MainScreen& screen, const EffectsSceneParts& effects,
+                     SceneLinks& links);
 
 }  // namespace game

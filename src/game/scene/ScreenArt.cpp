@@ -31,6 +31,8 @@ ScreenArt ScreenArt::Load(engine::Resources& resources) {
   for (std::size_t i = 0; i < style::UpgradeMultipliers.size(); ++i) {
     art.Multipliers.push_back(Faces("multiplier_" + std::to_string(i), style::UpgradeMultipliers[i].Colour));
   }
+  art.Header = Faces("header", style::HeaderButtonColour);
+  art.Gear = resources.LoadSprite("ui/gear");
   art.Lock = resources.LoadSprite("ui/lock");
   art.AlertBadge = resources.LoadSprite("ui/alert");
   return art;

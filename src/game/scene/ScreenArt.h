@@ -26,6 +26,9 @@ struct ScreenArt {
   kit::ButtonSprites Plain;
   // One per upgrade multiplier, in the multipliers' order.
   std::vector<kit::ButtonSprites> Multipliers;
+  // The header's square buttons.
+  kit::ButtonSprites Header;
+  engine::Sprite Gear;
   engine::Sprite Lock;
   engine::Sprite AlertBadge;
 

@@ -23,6 +23,9 @@ inline constexpr engine::Color Paper = Hex(0xF7EBD7);
 inline constexpr engine::Color PaperDeep = Hex(0xEAD7B7);
 inline constexpr engine::Color Chocolate = Hex(0x6E4426);
 inline constexpr engine::Color ChocolateDark = Hex(0x55331B);
+// The sides of a window wider than the game's column: dim, so the eye stays on the column.
+inline constexpr engine::Color Backdrop = Hex(0x3A2C22);
+inline constexpr engine::Color HeaderButtonColour = Hex(0x8A5A36);
 inline constexpr engine::Color Ink = Hex(0x4A2F1C);
 inline constexpr engine::Color InkSoft = Hex(0x8A6A52);
 inline constexpr engine::Color Cream = Hex(0xFFF6E6);
@@ -93,6 +96,13 @@ inline constexpr float Margin = 24;
 inline constexpr float RowHeight = 352;
 inline constexpr float RowSpacing = 22;
 inline constexpr float CardRadius = 36;
+// The header: the money counter on the left, the multiplier on the right, and between them
+// square buttons that open the panels (settings first).
+inline constexpr float MoneyWidth = 470;
+inline constexpr float HeaderButtonSize = 130;
+inline constexpr float HeaderButtonGap = 20;
+// The settings panel's rows.
+inline constexpr float SettingRowHeight = 150;
 
 // Fonts.
 inline constexpr float TitleFont = 60;

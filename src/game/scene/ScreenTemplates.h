@@ -20,6 +20,8 @@ class ScreenTemplates {
   static engine::Template TabButton(const ScreenArt& art);
   static engine::Template GeneratorRow(const ScreenArt& art);
   static engine::Template Offer(const ScreenArt& art);
+  // A row of the settings panel: the caption on the left, the value's button on the right.
+  static engine::Template SettingRow(const ScreenArt& art);
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@ void CraftingSlot::Initialize(const CurrencyValue& value) {
   if (engine::Image* icon = Icon.Get()) icon->Sprite = value.Currency ? value.Currency->Icon : engine::Sprite();
   engine::SceneObject* root = Root.Get();
   rootRect = root ? root->GetComponent<engine::RectTransform>() : nullptr;
-  if (engine::Label* count = Count.Get()) count->Text = DisplayNumber::General(value.Value, 15);
+  if (engine::Label* count = Count.Get()) count->Text = DisplayNumber::RecipeAmount(value.Value);
 }
 
 }  // namespace game

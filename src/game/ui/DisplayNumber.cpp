@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/runtime/NumberChars.h"
+#include "game/support/AmountNotation.h"
 
 namespace game {
 
@@ -38,9 +39,33 @@ std::string DisplayNumber::General(double value, int significantDigits) {
   return WithCaptionExponent(std::string(buffer, result.ptr));
 }
 
+std::string DisplayNumber::RecipeAmount(double value) {
+  if (AmountNotation::Current() != Notation::Letters && std::isfinite(value) && std::fabs(value) >= 1000) {
+    return AmountNotation::Format(value);
+  }
+  return General(value, 15);
+}
+
+std::string DisplayNumber::Duration(double seconds) {
+  if (!(seconds > 0) || !std::isfinite(seconds)) return "0 s";
+  const long long whole = static_cast<long long>(std::floor(seconds));
+  const long long days = whole / 86400;
+  const long long hours = whole % 86400 / 3600;
+  const long long minutes = whole % 3600 / 60;
+  if (days > 0) return std::to_string(days) + " d " + std::to_string(hours) + " h";
+  if (hours > 0) {
+    return std::to_string(hours) + " h " + (minutes < 10 ? "0" : "") + std::to_string(minutes) + " min";
+  }
+  if (minutes > 0) return std::to_string(minutes) + " min";
+  return std::to_string(whole) + " s";
+}
+
 std::string DisplayNumber::RatePerSecond(double value) {
   if (std::isnan(value)) return "NaN/s";
   if (std::isinf(value)) return value < 0 ? "-Infinity/s" : "Infinity/s";
+  if (AmountNotation::Current() != Notation::Letters && std::fabs(value) >= 1000) {
+    return AmountNotation::Format(value) + "/s";
+  }
   char buffer[400];
   auto result = engine::NumberChars::Write(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
   std::string text(buffer, result.ptr);

@@ -1,4 +1,4 @@
-// DisplayNumber: the two small number forms the screens show besides amounts. Both are the
+// DisplayNumber: the small number forms the screens show besides amounts. Both are the
 // same on every device: "." is the decimal mark and there are no group separators.
 #pragma once
 
@@ -18,7 +18,17 @@ class DisplayNumber {
   // A rate per second with at most two decimals, rounded, and no trailing zeros, after the
   // pattern "{0:0.##}/s": 1.5 gives "1.5/s", 2 gives "2/s", -0.333 gives "-0.33/s". A rate
   // that rounds to nothing shows "0/s" without a sign.
+  // In the letters notation, below a thousand, or for values that are not finite, as
+  // above; a thousand and more in the player's scientific or engineering notation.
   static std::string RatePerSecond(double value);
+
+  // An amount a recipe asks for or a slot holds: the general form with 15 digits, or from
+  // a thousand on the player's scientific or engineering notation.
+  static std::string RecipeAmount(double value);
+
+  // A span of time as a player says it: "45 s", "12 min", "2 h 05 min", "3 d 4 h". Negative
+  // and unreadable spans read "0 s".
+  static std::string Duration(double seconds);
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game/core/Game.h"
 #include "game/core/Generator.h"
 #include "game/economy/Economy.h"
+#include "game/support/AmountNotation.h"
 #include "game/support/Krel.h"
 #include "game/support/Util.h"
 #include "game/ui/DisplayNumber.h"
@@ -102,7 +103,7 @@ void GeneratorEntry::LateUpdate() {
 
   const double stock = economy.Get(product);
   currentCountDisplay += (stock - currentCountDisplay) * LerpShare(OutputLerpSpeed, deltaTime);
-  if (engine::Label* count = CraftingOutput.Count.Get()) count->Text = Krel::FormatDouble(currentCountDisplay, 4, 2, "", false);
+  if (engine::Label* count = CraftingOutput.Count.Get()) count->Text = AmountNotation::Format(currentCountDisplay);
 
   // Several cycles finished since the last refresh still give one pulse.
   if (gen->ConsumeVar_Crafted) {
@@ -147,7 +148,7 @@ void GeneratorEntry::RefreshInputs(float deltaTime) {
     const double have = economy.Get(*currency);
 
     if (engine::Image* icon = slot.Icon.Get()) icon->Sprite = producer ? producer->Icon() : currency->Icon;
-    if (engine::Label* count = slot.Count.Get()) count->Text = DisplayNumber::General(input.Value, 15);
+    if (engine::Label* count = slot.Count.Get()) count->Text = DisplayNumber::RecipeAmount(input.Value);
 
     float& blocked = HardBlockedTimers[currency];
     if (have < input.Value && !gen.Crafting) {

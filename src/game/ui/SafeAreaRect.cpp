@@ -1,7 +1,11 @@
 // Turning the screen's safe area into anchors.
 #include "game/ui/SafeAreaRect.h"
 
+#include <algorithm>
+
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 
 namespace game {
 
@@ -15,14 +19,22 @@ void SafeAreaRect::Update() { Refresh(); }
 void SafeAreaRect::Refresh() {
   const engine::Screen& screen = engine::Engine::Current().GetScreen();
   const engine::Rect area = screen.GetSafeArea();
-  if (area == LastSafeArea) return;
+  // The canvas may be a column narrower than the screen: the safe area is taken within it.
+  engine::Rect canvasArea{0, 0, static_cast<float>(screen.Width), static_cast<float>(screen.Height)};
+  if (const engine::Canvas* canvas = engine::Canvas::Of(GetSceneObject())) {
+    const engine::CanvasScaler* scaler = canvas->RootCanvas().GetComponent<engine::CanvasScaler>();
+    if (scaler && scaler->IsEnabled()) canvasArea = scaler->PixelRectFor(screen);
+  }
+  if (area == LastSafeArea && canvasArea == lastCanvasArea) return;
   LastSafeArea = area;
+  lastCanvasArea = canvasArea;
   engine::RectTransform* panel = Panel.Get();
   // A screen of no size (a window being minimised) has no fractions to give.
-  if (!panel || screen.Width <= 0 || screen.Height <= 0) return;
-  const float width = static_cast<float>(screen.Width);
-  const float height = static_cast<float>(screen.Height);
-  panel->SetAnchors({area.X / width, area.Y / height}, {(area.X + area.Width) / width, (area.Y + area.Height) / height});
+  if (!panel || canvasArea.Width <= 0 || canvasArea.Height <= 0) return;
+  auto fraction = [](float at, float start, float length) { return std::clamp((at - start) / length, 0.0f, 1.0f); };
+  panel->SetAnchors({fraction(area.X, canvasArea.X, canvasArea.Width), fraction(area.Y, canvasArea.Y, canvasArea.Height)},
+                    {fraction(area.X + area.Width, canvasArea.X, canvasArea.Width),
+                     fraction(area.Y + area.Height, canvasArea.Y, canvasArea.Height)});
 }
 
 }  // namespace game

@@ -170,7 +170,7 @@ TEST_F(WindowFixture, PointerAndKeysReachTheEngine) {
   int presses = 0;
   button.OnClick.AddListener([&] { ++presses; });
   WindowRenderer window;
-  ASSERT_TRUE(OpenForTest(window, {"test", 540, 960, false, false, true, false, ""})) << window.Error();
+  ASSERT_TRUE(OpenForTest(window, {"test", 540, 960, false, false, true, false, 360, 640, ""})) << window.Error();
   EXPECT_TRUE(window.IsSoftware());
   window.UpdateScreen(ui.engine);
   window.AttachTo(ui.engine);
@@ -223,4 +223,33 @@ TEST_F(WindowFixture, MinimiseRestoreAndCloseReachTheHost) {
   Push(quit);
   EXPECT_FALSE(window.PumpEvents(ui.engine));
   EXPECT_EQ(heard, "minimised restored close ");
+}
+
+TEST_F(WindowFixture, KeepsItsMinimumSizeAndGoesBackToARememberedPlace) {
+  WindowRenderer window;
+  ASSERT_TRUE(OpenForTest(window)) << window.Error();
+  // A window dragged smaller than a readable layout stops at the minimum.
+  SDL_SetWindowSize(window.NativeWindow(), 150, 200);
+  int width = 0;
+  int height = 0;
+  window.SizeInPoints(width, height);
+  EXPECT_EQ(width, 360);
+  EXPECT_EQ(height, 640);
+
+  SDL_Rect display;
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+  ASSERT_GE(display.w, 400);
+  ASSERT_GE(display.h, 700);
+  const WindowPlacement remembered{display.x + 20, display.y + 30, 380, 660};
+  EXPECT_TRUE(window.RestorePlacement(remembered));
+  window.SizeInPoints(width, height);
+  EXPECT_EQ(width, 380);
+  EXPECT_EQ(height, 660);
+
+  // A place off every display, or too small, is refused and the window stays as it is.
+  EXPECT_FALSE(window.RestorePlacement({display.x + display.w + 5000, display.y, 540, 960}));
+  EXPECT_FALSE(window.RestorePlacement({display.x, display.y, 150, 200}));
+  window.SizeInPoints(width, height);
+  EXPECT_EQ(width, 380);
+  EXPECT_EQ(height, 660);
 }

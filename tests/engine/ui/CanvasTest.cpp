@@ -4,6 +4,7 @@
 
 #include "UiTestScene.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasScaler.h"
 
 using namespace engine;
 using engine::testing::RectNear;
@@ -54,6 +55,52 @@ TEST(CanvasTest, ScalerMapsTheReferenceLayoutOntoTheScreen) {
     EXPECT_NEAR(world.X, -halfWidth, 1e-4);
     EXPECT_NEAR(world.YMax(), 5, 1e-4);
     EXPECT_NEAR(world.Width, 100 * 10.0f / c.LayoutSize.Y, 1e-4);
+  }
+}
+
+namespace {
+
+struct ColumnCase {
+  const char* Why;
+  int Width;
+  int Height;
+  float ScaleFactor;
+  Vector2 LayoutSize;
+  Rect PixelRect;  // where the column lies on the screen
+};
+
+constexpr ColumnCase kColumns[] = {
+    {"a phone of the reference shape is the column", 540, 960, 0.5f, {1080, 1920}, {0, 0, 540, 960}},
+    {"a taller phone gets more rows, not narrower ones", 1080, 2340, 1, {1080, 2340}, {0, 0, 1080, 2340}},
+    {"a landscape window shows the whole column in its middle", 1280, 720, 0.375f, {1080, 1920}, {437.5f, 0, 405, 720}},
+    {"a full-HD monitor the same", 1920, 1080, 0.5625f, {1080, 1920}, {656.25f, 0, 607.5f, 1080}},
+    {"a window a little wider than a phone keeps the column's width", 800, 960, 0.5f, {1080, 1920}, {130, 0, 540, 960}},
+};
+
+}  // namespace
+
+TEST(CanvasTest, AColumnFitsBothSidesOfAnyWindowAndStandsInItsMiddle) {
+  for (const ColumnCase& c : kColumns) {
+    SCOPED_TRACE(c.Why);
+    UiScene ui(c.Width, c.Height);
+    SceneObject& canvasObject = ui.MakeCanvas("Canvas", 0);
+    auto* scaler = canvasObject.GetComponent<CanvasScaler>();
+    scaler->MatchMode = ScreenMatchMode::Column;
+    ui.Layout();
+    auto* canvas = canvasObject.GetComponent<Canvas>();
+    auto* rect = canvasObject.GetComponent<RectTransform>();
+    EXPECT_NEAR(canvas->ScaleFactor(), c.ScaleFactor, 1e-4);
+    EXPECT_NEAR(rect->Size().X, c.LayoutSize.X, 0.05);
+    EXPECT_NEAR(rect->Size().Y, c.LayoutSize.Y, 0.05);
+    const Rect pixels = scaler->PixelRectFor(ui.engine.GetScreen());
+    EXPECT_NEAR(pixels.X, c.PixelRect.X, 0.01);
+    EXPECT_NEAR(pixels.Y, c.PixelRect.Y, 0.01);
+    EXPECT_NEAR(pixels.Width, c.PixelRect.Width, 0.01);
+    EXPECT_NEAR(pixels.Height, c.PixelRect.Height, 0.01);
+    // The column is as tall as the view and centred on it.
+    const Rect world = rect->WorldRect();
+    EXPECT_NEAR(world.Height, 10, 1e-3);
+    EXPECT_NEAR(world.X + world.Width / 2, 0, 1e-3);
   }
 }
 

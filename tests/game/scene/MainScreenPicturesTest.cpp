@@ -1,7 +1,7 @@
 // Pictures of the main screen as a player sees it, written into the build folder for a
 // person to look at: a new game, the same game a minute of play later, the add-generator
-// dialog, the offline dialog and a game far along, each on a phone of the reference shape
-// and on a tall one. The presses go through the real buttons, so a picture also proves that
+// dialog, the offline dialog, a game far along and the settings panel at each text size,
+// each on a phone of the reference shape, a tall one and two landscape windows. The presses go through the real buttons, so a picture also proves that
 // the buttons a player needs are there and take presses.
 
 #include <gtest/gtest.h>
@@ -12,7 +12,9 @@
 #include "ScreenHarness.h"
 #include "engine/runtime/Log.h"
 #include "game/core/Game.h"
+#include "engine/runtime/Input.h"
 #include "game/support/NumberText.h"
+#include "game/support/PlayerSettings.h"
 
 namespace game {
 namespace {
@@ -23,7 +25,8 @@ struct Size {
   int Width;
   int Height;
 };
-constexpr Size Sizes[] = {{540, 960}, {1080, 2340}};
+// A phone of the reference shape, a tall phone, and two landscape windows.
+constexpr Size Sizes[] = {{540, 960}, {1080, 2340}, {1280, 720}, {1920, 1080}};
 
 void ShootAllSizes(ScreenHarness& screen, const std::string& name) {
   for (Size size : Sizes) screen.Shot(name, size.Width, size.Height);
@@ -96,6 +99,44 @@ TEST_F(MainScreenPictures, RowsWithEveryPart) {
   screen.TheEconomy().Deposit("wood", 4);
   screen.Frames(150);
   ShootAllSizes(screen, "main-screen-row-parts");
+}
+
+TEST_F(MainScreenPictures, TheScreenAndTheSettingsPanelAtEachTextSize) {
+  auto store = testing::StoreWithLevels({{"wood", 112}, {"stick", 64}, {"fiber", 48}, {"plank", 31}});
+  store->SetString("vimble_Amount", "987654321");
+  ScreenHarness screen(engine::build::ContentDirectory, std::move(store));
+  ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+  screen.Frames(30);
+  for (const char* size : {"100", "125", "150"}) {
+    ShootAllSizes(screen, std::string("main-screen-text-") + size);
+    ASSERT_TRUE(screen.Press("MainScreen/TopBar/SettingsButton"));
+    screen.Frames(30);
+    ShootAllSizes(screen, std::string("settings-panel-text-") + size);
+    ASSERT_TRUE(screen.Press("SettingsDialog/Panel/CloseButton"));
+    screen.Frames(30);
+    // The list of keys, opened with "?".
+    screen.Engine().GetInput().QueueKeyDown(engine::Key::Question);
+    screen.Frames(30);
+    ShootAllSizes(screen, std::string("keys-overlay-text-") + size);
+    ASSERT_TRUE(screen.Press("KeysOverlay/Panel/CloseButton"));
+    ASSERT_TRUE(screen.Press("MainScreen/TopBar/SettingsButton"));
+    ASSERT_TRUE(screen.Press("Setting_text-size/Button"));
+    ASSERT_TRUE(screen.Press("SettingsDialog/Panel/CloseButton"));
+    screen.Frames(30);
+  }
+}
+
+TEST_F(MainScreenPictures, TheWelcomeBackAtEachTextSize) {
+  for (const int percent : {100, 125, 150}) {
+    auto store = testing::StoreWithLevels({{"wood", 40}, {"stick", 12}, {"fiber", 6}});
+    store->SetInt(PlayerSettings::TextSizeKey, percent);
+    // Nine hours away: more than the six that count.
+    store->SetString(Game::ClosedGameTimeKey, NumberText::RoundTrip(testing::GameHarness::StartUtc - 9 * 3600));
+    ScreenHarness screen(engine::build::ContentDirectory, std::move(store));
+    ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+    screen.Frames(30);
+    ShootAllSizes(screen, "welcome-back-text-" + std::to_string(percent));
+  }
 }
 
 }  // namespace

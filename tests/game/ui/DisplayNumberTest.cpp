@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace game {
 namespace {
 
@@ -51,3 +53,16 @@ TEST(DisplayNumberTest, GeneralFormKeepsTheSignificantDigitsAndDropsTrailingZero
 
 }  // namespace
 }  // namespace game
+
+TEST(DisplayNumberTest, DurationReadsAsAPlayerSaysIt) {
+  struct Case {
+    double Seconds;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {0, "0 s"},          {-30, "0 s"},           {std::nan(""), "0 s"},  {45.9, "45 s"},
+      {60, "1 min"},       {12 * 60 + 59, "12 min"}, {3600, "1 h 00 min"}, {2 * 3600 + 5 * 60, "2 h 05 min"},
+      {21600, "6 h 00 min"}, {86400 + 4 * 3600 + 59, "1 d 4 h"},
+  };
+  for (const Case& test : cases) EXPECT_EQ(game::DisplayNumber::Duration(test.Seconds), test.Expected) << test.Seconds;
+}

@@ -72,3 +72,22 @@ TEST(SafeAreaRect, OffsetsAreLeftAloneSoAStretchedPanelFillsTheSafeArea) {
   EXPECT_FLOAT_EQ(panel.Size().X, 1080);
   EXPECT_FLOAT_EQ(panel.Size().Y, 1680);
 }
+
+TEST(SafeAreaRect, OnAColumnTheAnchorsAreThePartOfTheColumnInsideTheSafeArea) {
+  // A landscape phone: the notch on the left and the home bar at the bottom. The column in
+  // the middle is clear of the notch and only loses the bar's strip.
+  engine::testing::WidgetScene ui(2340, 1080);
+  ui.canvas.GetComponent<engine::CanvasScaler>()->MatchMode = engine::ScreenMatchMode::Column;
+  ui.Layout();
+  ui.engine.GetScreen().SafeArea = {132, 60, 2076, 1020};
+  engine::RectTransform& panel = ui.MakeRect(ui.canvas, "SafeArea", {0, 0});
+  panel.GetSceneObject().AddComponent<SafeAreaRect>();
+  ExpectAnchors(panel, {0, 60.0f / 1080}, {1, 1});
+
+  // A window narrowed until the column reaches the notch: the notch's share is kept clear.
+  ui.engine.GetScreen().Width = 900;
+  ui.engine.GetScreen().SafeArea = {200, 0, 700, 1080};
+  ui.engine.RunFrame(0.0625);
+  const float columnLeft = (900 - 607.5f) / 2;
+  ExpectAnchors(panel, {(200 - columnLeft) / 607.5f, 0}, {1, 1});
+}

@@ -1,0 +1,24 @@
+// Keys by name, as SDL names them and as a user types them on a command line: "Escape",
+// "Return", "Space", "1", "M", "F1", "?" (or "Shift+/"), "Ctrl+S". A name with a
+// modifier joins them with "+"; letters and modifiers are read in any letter case.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/runtime/Input.h"
+
+namespace engine {
+
+struct KeyStroke {
+  Key Main = Key::Escape;
+  bool Control = false;
+};
+
+// The stroke a name stands for; empty for a key the engine does not know.
+std::optional<KeyStroke> KeyStrokeFromName(std::string_view name);
+// Every name KeyStrokeFromName reads, for a usage message.
+std::string KnownKeyNames();
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+// The settings panel's rows and what each setting changes on screen.
+#include <string>
+
+#include "engine/runtime/Engine.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiTraversal.h"
+#include "game/effects/CurrencySprayer.h"
+#include "game/scene/EffectsScene.h"
+#include "game/scene/MainScreen.h"
+#include "game/scene/SceneLinks.h"
+#include "game/support/PlayerSettings.h"
+#include "game/ui/SettingsPanel.h"
+
+namespace game {
+
+namespace {
+
+std::string OnOff(bool on) { return on ? "On" : "Off"; }
+std::string Percent(int percent) { return std::to_string(percent) + " %"; }
+
+void AddRows(PlayerSettings& settings, SettingsPanel& panel) {
+  engine::Ref<PlayerSettings> bound(&settings);
+  // Each row reads and steps its setting through the Ref, so a row pressed after the game
+  // was torn down does nothing.
+  auto value = [bound](auto read) {
+    return [bound, read]() -> std::string { return bound ? read(*bound.Get()) : std::string(); };
+  };
+  auto press = [bound](auto change) {
+    return [bound, change] {
+      if (PlayerSettings* live = bound.Get()) change(*live);
+    };
+  };
+  panel.AddRow({"notation", "Numbers",
+                value([](const PlayerSettings& s) { return std::string(AmountNotation::Name(s.GetNotation())); }),
+                press([](PlayerSettings& s) { s.StepNotation(); })});
+  panel.AddRow({"motion", "Reduce motion", value([](const PlayerSettings& s) { return OnOff(s.ReducesMotion()); }),
+                press([](PlayerSettings& s) { s.SetReduceMotion(!s.ReducesMotion()); })});
+  panel.AddRow({"text-size", "Text size", value([](const PlayerSettings& s) { return Percent(s.TextSizePercent()); }),
+                press([](PlayerSettings& s) { s.StepTextSize(); })});
+  panel.AddRow({"sound", "Sound", value([](const PlayerSettings& s) { return OnOff(s.SoundOn()); }),
+                press([](PlayerSettings& s) { s.SetSoundOn(!s.SoundOn()); })});
+  panel.AddRow({"volume", "Volume", value([](const PlayerSettings& s) { return Percent(s.VolumePercent()); }),
+                press([](PlayerSettings& s) { s.StepVolume(); })});
+}
+
+void Apply(const PlayerSettings& settings, engine::Scene& scene, const EffectsSceneParts& effects) {
+  for (engine::Canvas* canvas : engine::UiTraversal::RootCanvasesInDrawOrder(scene)) {
+    canvas->TextScale = settings.TextScale();
+  }
+  if (engine::Engine::HasCurrent()) engine::TweenManager::Current().SetJumpToEnd(settings.ReducesMotion());
+  // The money's flight to the counter is motion only: the sale is counted either way.
+  if (CurrencySprayer* spray = effects.CurrencySprayer.Get()) spray->SetEnabled(!settings.ReducesMotion());
+}
+
+}  // namespace
+
+void ConnectSettings(PlayerSettings& settings, const MainScreen& screen, const EffectsSceneParts& effects,
+                     SceneLinks& links) {
+  if (SettingsPanel* panel = screen.Settings.Get()) AddRows(settings, *panel);
+  engine::Scene& scene = settings.GetScene();
+  links.Connections.push_back(settings.Changed.Connect(
+      engine::Ref<PlayerSettings>(&settings), [&scene, effects, panel = screen.Settings](PlayerSettings& live) {
+        Apply(live, scene, effects);
+        if (SettingsPanel* shown = panel.Get()) shown->Refresh();
+      }));
+  Apply(settings, scene, effects);
+}
+
+}  // namespace game

@@ -1,0 +1,99 @@
+#include "game/support/PlayerSettings.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "engine/runtime/Engine.h"
+#include "engine/storage/PreferenceStore.h"
+
+namespace game {
+
+namespace {
+
+std::int32_t NearestTextSize(std::int32_t percent) {
+  std::int32_t best = PlayerSettings::TextSizes.front();
+  for (std::int32_t size : PlayerSettings::TextSizes) {
+    if (std::abs(size - percent) < std::abs(best - percent)) best = size;
+  }
+  return best;
+}
+
+}  // namespace
+
+void PlayerSettings::Awake() {
+  if (engine::Engine::HasCurrent()) Load(engine::Engine::Current().GetPreferences());
+}
+
+void PlayerSettings::Load(const engine::PreferenceStore& store) {
+  notation = AmountNotation::FromKey(store.GetString(NotationKey, std::string(AmountNotation::Key(notation))));
+  reduceMotion = store.GetInt(ReduceMotionKey, reduceMotion ? 1 : 0) != 0;
+  textSizePercent = NearestTextSize(store.GetInt(TextSizeKey, textSizePercent));
+  soundOn = store.GetInt(SoundOnKey, soundOn ? 1 : 0) != 0;
+  volumePercent = std::clamp(store.GetInt(VolumeKey, volumePercent), 0, 100);
+  AmountNotation::SetCurrent(notation);
+  Changed.Emit();
+}
+
+void PlayerSettings::OnDestroy() {
+  // The notation is the running game's: the next game (a test's, say) starts from its own.
+  AmountNotation::SetCurrent(Notation::Letters);
+}
+
+void PlayerSettings::Store() {
+  AmountNotation::SetCurrent(notation);
+  if (engine::Engine::HasCurrent()) {
+    engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+    store.SetString(NotationKey, std::string(AmountNotation::Key(notation)));
+    store.SetInt(ReduceMotionKey, reduceMotion ? 1 : 0);
+    store.SetInt(TextSizeKey, textSizePercent);
+    store.SetInt(SoundOnKey, soundOn ? 1 : 0);
+    store.SetInt(VolumeKey, volumePercent);
+    // A choice is the player's at once: a crash right after must not take it back.
+    store.Save();
+  }
+  Changed.Emit();
+}
+
+void PlayerSettings::SetNotation(Notation value) {
+  notation = value;
+  Store();
+}
+
+void PlayerSettings::SetReduceMotion(bool value) {
+  reduceMotion = value;
+  Store();
+}
+
+void PlayerSettings::SetTextSizePercent(std::int32_t percent) {
+  textSizePercent = NearestTextSize(percent);
+  Store();
+}
+
+void PlayerSettings::SetSoundOn(bool value) {
+  soundOn = value;
+  Store();
+}
+
+void PlayerSettings::SetVolumePercent(std::int32_t percent) {
+  volumePercent = std::clamp(percent, 0, 100);
+  Store();
+}
+
+void PlayerSettings::StepNotation() {
+  switch (notation) {
+    case Notation::Letters: SetNotation(Notation::Scientific); return;
+    case Notation::Scientific: SetNotation(Notation::Engineering); return;
+    case Notation::Engineering: break;
+  }
+  SetNotation(Notation::Letters);
+}
+
+void PlayerSettings::StepTextSize() {
+  auto at = std::find(TextSizes.begin(), TextSizes.end(), textSizePercent);
+  SetTextSizePercent(at == TextSizes.end() || at + 1 == TextSizes.end() ? TextSizes.front() : *(at + 1));
+}
+
+void PlayerSettings::StepVolume() { SetVolumePercent(volumePercent >= 100 ? 0 : volumePercent + VolumeStep); }
+
+}  // namespace game

@@ -1,0 +1,74 @@
+// PlayerSettings: the player's choices of how the game looks and sounds: the notation of
+// amounts, less motion, larger text and the sound. Each is kept in the preference store
+// under its own key, read once when the game wakes and written at once when it changes, so
+// a choice survives a restart and a crash alike. The notation is applied here, as every
+// amount is formatted by AmountNotation; whoever applies another setting listens to
+// Changed, and the settings know nothing of the screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Signal.h"
+#include "game/support/AmountNotation.h"
+
+namespace engine {
+class PreferenceStore;
+}
+
+namespace game {
+
+class PlayerSettings : public engine::Component {
+ public:
+  static constexpr const char* NotationKey = "SettingNotation";
+  static constexpr const char* ReduceMotionKey = "SettingReduceMotion";
+  static constexpr const char* TextSizeKey = "SettingTextSizePercent";
+  static constexpr const char* SoundOnKey = "SettingSoundOn";
+  static constexpr const char* VolumeKey = "SettingVolumePercent";
+
+  // The text sizes on offer, in percent of the designed size.
+  static constexpr std::array<std::int32_t, 3> TextSizes = {100, 125, 150};
+  static constexpr std::int32_t VolumeStep = 10;
+
+  // Emitted after any setting changed, and once when they were read.
+  engine::Signal<> Changed;
+
+  Notation GetNotation() const { return notation; }
+  bool ReducesMotion() const { return reduceMotion; }
+  std::int32_t TextSizePercent() const { return textSizePercent; }
+  float TextScale() const { return static_cast<float>(textSizePercent) / 100.0f; }
+  bool SoundOn() const { return soundOn; }
+  std::int32_t VolumePercent() const { return volumePercent; }
+
+  void SetNotation(Notation value);
+  void SetReduceMotion(bool value);
+  // A size that is not on offer takes the nearest one that is.
+  void SetTextSizePercent(std::int32_t percent);
+  void SetSoundOn(bool value);
+  // Clamped to 0 .. 100.
+  void SetVolumePercent(std::int32_t percent);
+
+  // The next choice of each setting, as one press of its row in the settings panel gives:
+  // the notations in turn, the text sizes in turn, the volume up in steps and round to 0.
+  void StepNotation();
+  void StepTextSize();
+  void StepVolume();
+
+  // Reads every setting from the store; a missing or unreadable one keeps its default.
+  void Load(const engine::PreferenceStore& store);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void Store();
+
+  Notation notation = Notation::Letters;
+  bool reduceMotion = false;
+  std::int32_t textSizePercent = 100;
+  bool soundOn = true;
+  std::int32_t volumePercent = 80;
+};
+
+}  // namespace game

@@ -1,0 +1,108 @@
+#include "game/ui/KeyboardShortcuts.h"
+
+#include <array>
+
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Input.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+#include "game/ui/CraftingCanvas.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/Modal.h"
+#include "game/ui/Toast.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::array<engine::Key, 9> TabKeys = {engine::Key::Digit1, engine::Key::Digit2, engine::Key::Digit3,
+                                                engine::Key::Digit4, engine::Key::Digit5, engine::Key::Digit6,
+                                                engine::Key::Digit7, engine::Key::Digit8, engine::Key::Digit9};
+
+}  // namespace
+
+const std::vector<std::string>& KeyboardShortcuts::KeyLines() {
+  static const std::vector<std::string> lines = {
+      "Esc: close the dialog (Continue when welcomed back)",
+      "Enter or Space: the dialog's main button",
+      "1 to 9: open a tab",
+      "M: how much one upgrade press buys",
+      "N: a new crafter for this tab",
+      "Ctrl+S: save now",
+      "?: this list",
+      "F1: one hour later (in --dev only)",
+      "F2: the balance bot on or off",
+  };
+  return lines;
+}
+
+Modal* KeyboardShortcuts::TopmostOpenDialog(const Dialog** found) const {
+  for (const Dialog& dialog : Dialogs) {
+    Modal* modal = dialog.Modal.Get();
+    if (modal && modal->IsOpen()) {
+      if (found) *found = &dialog;
+      return modal;
+    }
+  }
+  return nullptr;
+}
+
+void KeyboardShortcuts::Press(engine::Button* button) {
+  // A button that cannot take a press now is left alone quietly, as a finger would find it.
+  if (!button || !button->IsEnabled() || !button->Interactable || !button->GetSceneObject().ActiveInHierarchy()) return;
+  engine::UiSystem::Of(engine::Engine::Current()).PressButton(button->GetSceneObject().GetPath());
+}
+
+void KeyboardShortcuts::OpenTab(int index) {
+  GameUI* ui = UI.Get();
+  if (!ui || index >= static_cast<int>(ui->Tabs.size())) return;
+  auto at = ui->Tabs.begin() + index;
+  if (!at->second) return;
+  if (GameUI::IsUnlocked(*at->second)) {
+    ui->SwitchToTab(at->first);
+  } else if (Toast* hint = ui->Hint.Get()) {
+    hint->Show(ui->LockedTabHint(at->first));
+  }
+}
+
+void KeyboardShortcuts::Update() {
+  const engine::Input& input = engine::Engine::Current().GetInput();
+  if (Modal* keys = KeysOverlay.Get(); keys && keys->IsOpen()) {
+    // Any key closes the list, and does nothing else.
+    if (input.AnyKeyDown()) keys->Hide();
+    return;
+  }
+  if (input.GetKeyDown(engine::Key::Question)) {
+    if (Modal* keys = KeysOverlay.Get()) keys->Show();
+    return;
+  }
+  if (input.GetKeyDown(engine::Key::S) && input.ControlWith(engine::Key::S)) {
+    if (SaveNow) SaveNow();
+    if (Toast* hint = Hint.Get()) hint->Show(SavedHint);
+    return;
+  }
+
+  const Dialog* dialog = nullptr;
+  if (Modal* open = TopmostOpenDialog(&dialog)) {
+    if (input.GetKeyDown(engine::Key::Escape)) {
+      open->Hide();
+    } else if (input.GetKeyDown(engine::Key::Return) || input.GetKeyDown(engine::Key::Space)) {
+      if (dialog->MainButton) Press(dialog->MainButton());
+    }
+    // The screen behind a dialog takes no keys, as it takes no taps.
+    return;
+  }
+
+  GameUI* ui = UI.Get();
+  if (!ui) return;
+  for (std::size_t index = 0; index < TabKeys.size(); ++index) {
+    if (input.GetKeyDown(TabKeys[index]) && !input.ControlWith(TabKeys[index])) OpenTab(static_cast<int>(index));
+  }
+  if (input.GetKeyDown(engine::Key::M) && !input.ControlWith(engine::Key::M)) Press(ui->UpgradeMultiplierButton.Get());
+  if (input.GetKeyDown(engine::Key::N) && !input.ControlWith(engine::Key::N) && ui->CurrentTab) {
+    if (CraftingCanvas* page = ui->CurrentTab->CraftingCanvas.Get()) Press(page->AddGeneratorButton.Get());
+  }
+}
+
+}  // namespace game

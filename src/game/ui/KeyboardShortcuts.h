@@ -1,0 +1,55 @@
+// KeyboardShortcuts: the game at a desk. Escape closes the topmost dialog (Continue on the
+// welcome-back dialog), Enter and Space press its main button, 1 to 9 open the tabs in
+// order, M steps the purchase multiplier, N opens the add-generator dialog of the tab shown,
+// Ctrl+S saves now, and ? shows the list of every key, which any key closes again.
+//
+// A key presses the same button a finger would, so whatever stops a press (a dialog in
+// front, a button the tutorial still hides, one greyed out) stops the key too.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+class GameUI;
+class Modal;
+class Toast;
+
+class KeyboardShortcuts : public engine::Component {
+ public:
+  struct Dialog {
+    engine::Ref<game::Modal> Modal;
+    // The button Enter and Space press; none when the dialog has no single main action.
+    std::function<engine::Button*()> MainButton;
+  };
+
+  // Set in the scene. Dialogs in order from the topmost down.
+  std::vector<Dialog> Dialogs;
+  engine::Ref<game::Modal> KeysOverlay;
+  engine::Ref<GameUI> UI;
+  // Where "Saved" is said after Ctrl+S: the mark an autosave shows.
+  engine::Ref<Toast> Hint;
+  std::function<void()> SaveNow;
+
+  // The lines of the keys overlay, one per key.
+  static const std::vector<std::string>& KeyLines();
+  static constexpr const char* SavedHint = "Saved";
+
+  void Update() override;
+
+ private:
+  Modal* TopmostOpenDialog(const Dialog** found) const;
+  void OpenTab(int index);
+  void Press(engine::Button* button);
+};
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#include "engine/runtime/KeyNames.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+struct Case {
+  const char* Name;
+  Key Main;
+  bool Control;
+};
+
+constexpr Case Known[] = {
+    {"Escape", Key::Escape, false}, {"Return", Key::Return, false}, {"enter", Key::Return, false},
+    {"Space", Key::Space, false},   {"1", Key::Digit1, false},      {"9", Key::Digit9, false},
+    {"M", Key::M, false},           {"n", Key::N, false},           {"F1", Key::F1, false},
+    {"F2", Key::F2, false},         {"?", Key::Question, false},    {"Shift+/", Key::Question, false},
+    {"Ctrl+S", Key::S, true},       {"control+s", Key::S, true},    {"Ctrl+Shift+/", Key::Question, true},
+};
+
+}  // namespace
+
+TEST(KeyNames, ReadsTheNamesSdlGivesAndTheirModifiers) {
+  for (const Case& test : Known) {
+    std::optional<KeyStroke> stroke = KeyStrokeFromName(test.Name);
+    ASSERT_TRUE(stroke) << test.Name;
+    EXPECT_EQ(stroke->Main, test.Main) << test.Name;
+    EXPECT_EQ(stroke->Control, test.Control) << test.Name;
+  }
+}
+
+TEST(KeyNames, RefusesWhatIsNoKeyOfTheGame) {
+  for (const char* name : {"", "0", "10", "Q", "Alt+S", "Ctrl+", "+", "Escape ", "F3"}) {
+    EXPECT_FALSE(KeyStrokeFromName(name)) << "'" << name << "'";
+  }
+}

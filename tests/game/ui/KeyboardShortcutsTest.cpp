@@ -1,0 +1,131 @@
+// The keys at a desk, on the real screen: each one acts as the button it stands for.
+
+#include "game/ui/KeyboardShortcuts.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../scene/ScreenHarness.h"
+#include "ScreenWorld.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Log.h"
+#include "game/core/Game.h"
+#include "game/scene/MainScreen.h"
+#include "game/support/NumberText.h"
+#include "game/ui/AddGeneratorModal.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/Modal.h"
+#include "game/ui/Toast.h"
+
+namespace game {
+namespace {
+
+using engine::Key;
+using testing::ScreenHarness;
+
+class KeysInPlay : public ::testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0); }
+
+  // A player past the tutorial with money to spend, wood and stick owned.
+  static std::unique_ptr<engine::MemoryPreferenceStore> Player() {
+    auto store = testing::StoreWithLevels({{"wood", 20}, {"stick", 2}});
+    store->SetString("vimble_Amount", "5000");
+    return store;
+  }
+
+  void Tap(ScreenHarness& screen, Key key, bool control = false) {
+    screen.Engine().GetInput().QueueKeyDown(key, control);
+    screen.Engine().GetInput().QueueKeyUp(key);
+    screen.Frames(1);
+    screen.Frames(20);
+  }
+
+  Modal& DialogNamed(ScreenHarness& screen, const char* name) {
+    return *screen.Engine().GetScene().Find(name)->GetComponent<Modal>();
+  }
+
+  engine::LogCapture capture;
+};
+
+TEST_F(KeysInPlay, TheKeysListOpensWithQuestionAndAnyKeyClosesItWithoutActing) {
+  ScreenHarness screen(engine::build::ContentDirectory, Player());
+  screen.Frames(10);
+  Tap(screen, Key::Question);
+  EXPECT_TRUE(DialogNamed(screen, MainScreen::KeysOverlayName).IsOpen());
+  const int multiplier = screen.UI().CurrentUpgradeMultiplierIndex();
+  Tap(screen, Key::M);
+  EXPECT_FALSE(DialogNamed(screen, MainScreen::KeysOverlayName).IsOpen());
+  EXPECT_EQ(screen.UI().CurrentUpgradeMultiplierIndex(), multiplier) << "the closing key does nothing else";
+  // Every key the game knows is on the list, the two function keys among them.
+  std::string lines;
+  for (const std::string& line : KeyboardShortcuts::KeyLines()) lines += line + "\n";
+  for (const char* key : {"Esc", "Enter", "Space", "1 to 9", "M:", "N:", "Ctrl+S", "?", "F1", "F2"}) {
+    EXPECT_NE(lines.find(key), std::string::npos) << key;
+  }
+}
+
+TEST_F(KeysInPlay, TheScreenKeysActAsTheirButtons) {
+  ScreenHarness screen(engine::build::ContentDirectory, Player());
+  screen.Frames(10);
+  const int multiplier = screen.UI().CurrentUpgradeMultiplierIndex();
+  Tap(screen, Key::M);
+  EXPECT_EQ(screen.UI().CurrentUpgradeMultiplierIndex(), multiplier + 1);
+
+  // A locked tab says what opens it, as its tap does; a key past the last tab does nothing.
+  Tap(screen, Key::Digit2);
+  EXPECT_EQ(screen.UI().CurrentTab->Definition.Name, "wood");
+  ASSERT_TRUE(screen.UI().Hint);
+  EXPECT_TRUE(screen.UI().Hint->IsShown());
+  EXPECT_EQ(screen.UI().Hint->ShownText(), screen.UI().LockedTabHint("stone"));
+  Tap(screen, Key::Digit9);
+  EXPECT_EQ(screen.UI().CurrentTab->Definition.Name, "wood");
+
+  Tap(screen, Key::N);
+  EXPECT_TRUE(DialogNamed(screen, MainScreen::AddGeneratorDialogName).IsOpen());
+  EXPECT_EQ(screen.UI().AddGeneratorModal->ShownTabId(), "wood");
+  // The screen behind an open dialog takes no keys.
+  Tap(screen, Key::M);
+  EXPECT_EQ(screen.UI().CurrentUpgradeMultiplierIndex(), multiplier + 1);
+  Tap(screen, Key::Escape);
+  EXPECT_FALSE(DialogNamed(screen, MainScreen::AddGeneratorDialogName).IsOpen());
+}
+
+TEST_F(KeysInPlay, EnterBuysTheFirstOfferThePlayerCanAfford) {
+  ScreenHarness screen(engine::build::ContentDirectory, Player());
+  screen.Frames(10);
+  Tap(screen, Key::N);
+  ASSERT_TRUE(DialogNamed(screen, MainScreen::AddGeneratorDialogName).IsOpen());
+  const std::size_t rows = screen.UI().AllGenerators.size();
+  Tap(screen, Key::Return);
+  EXPECT_EQ(screen.UI().AllGenerators.size(), rows + 1) << "a new row for the crafter bought";
+  EXPECT_FALSE(DialogNamed(screen, MainScreen::AddGeneratorDialogName).IsOpen());
+}
+
+TEST_F(KeysInPlay, EscapeAndEnterBothContinueOnTheWelcomeBack) {
+  for (Key key : {Key::Escape, Key::Return, Key::Space}) {
+    auto store = Player();
+    store->SetString(Game::ClosedGameTimeKey, NumberText::RoundTrip(testing::GameHarness::StartUtc - 7200));
+    ScreenHarness screen(engine::build::ContentDirectory, std::move(store));
+    screen.Frames(10);
+    ASSERT_TRUE(DialogNamed(screen, MainScreen::IdleProgressDialogName).IsOpen());
+    Tap(screen, key);
+    EXPECT_FALSE(DialogNamed(screen, MainScreen::IdleProgressDialogName).IsOpen()) << static_cast<int>(key);
+  }
+}
+
+TEST_F(KeysInPlay, ControlSSavesNowAndSAloneDoesNot) {
+  ScreenHarness screen(engine::build::ContentDirectory, Player());
+  screen.Frames(10);
+  const int saves = screen.Game().Store().SaveCount();
+  Tap(screen, Key::S);
+  EXPECT_EQ(screen.Game().Store().SaveCount(), saves);
+  Tap(screen, Key::S, true);
+  EXPECT_EQ(screen.Game().Store().SaveCount(), saves + 1);
+  ASSERT_TRUE(screen.UI().SavedMark);
+  EXPECT_EQ(screen.UI().SavedMark->ShownText(), KeyboardShortcuts::SavedHint);
+}
+
+}  // namespace
+}  // namespace game
