@@ -29,6 +29,8 @@ std::string UsageText() {
          "      --hours H             game time to simulate (default 6)\n"
          "      --out FILE            statistics CSV (default Assets/Config/BotStats.csv)\n"
          "      --plot FILE.svg       picture of the progress curve\n"
+         "      --events FILE.csv     every purchase of the run, one line each\n"
+         "      --bot classic|loop    the original bot alone, or the whole loop (default)\n"
          "      --frame SECONDS       game time per frame (default 1/60)\n"
          "      --seed N              random seed\n"
          "  shot --out FILE.png       renders a frame headless to a PNG\n"
@@ -88,6 +90,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       outGiven = true;
     } else if (option == "--plot" && line.Which == Command::Sim) {
       if (!value(line.PlotPath) || line.PlotPath.empty()) return {std::nullopt, "--plot needs a file name"};
+    } else if (option == "--events" && line.Which == Command::Sim) {
+      if (!value(line.EventsPath) || line.EventsPath.empty()) return {std::nullopt, "--events needs a file name"};
+    } else if (option == "--bot" && line.Which == Command::Sim) {
+      if (!value(text) || (text != "classic" && text != "loop")) {
+        return {std::nullopt, "--bot needs classic or loop, not '" + text + "'"};
+      }
+      line.ClassicBot = text == "classic";
     } else if (option == "--hours" && line.Which == Command::Sim) {
       if (!value(text) || !ReadDouble(text, line.Hours) || line.Hours <= 0) {
         return {std::nullopt, "--hours needs a positive number of hours, not '" + text + "'"};

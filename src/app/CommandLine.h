@@ -19,6 +19,8 @@ struct CommandLine {
   double Hours = 6;
   std::string OutPath;
   std::string PlotPath;
+  std::string EventsPath;  // empty: no events file
+  bool ClassicBot = false;  // --bot classic: the original balance bot alone
   double FrameSeconds = 1.0 / 60.0;
   std::optional<unsigned long long> Seed;
   // shot

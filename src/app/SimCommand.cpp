@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +27,13 @@ std::string Printf(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
   return text;
+}
+
+// A double in the fewest digits that read back as the same value.
+std::string ShortestNumber(double value) {
+  char text[64];
+  auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return error == std::errc() ? std::string(text, end) : std::string("nan");
 }
 
 std::string FormatWallSpan(double seconds) {
@@ -79,8 +87,7 @@ Simulation::Simulation(const SimSettings& givenSettings) : settings(givenSetting
   }
   game = session->GetGame();
   game->Bot.Enabled = true;
-  ownedBefore.assign(game->GeneratorsList.size(), false);
-  for (std::size_t i = 0; i < game->GeneratorsList.size(); ++i) ownedBefore[i] = game->GeneratorsList[i]->PlayerOwns;
+  game->Bot.Play = settings.Play;
   samples.reserve(1024);
   Sample();
 }
@@ -95,7 +102,7 @@ void Simulation::RunFrame() {
   }
   session->Engine().RunFrame(settings.FrameSeconds);
   firstFrameDone = true;
-  if (game->Bot.PurchasePlayTimes().size() != purchasesSeen) Record();
+  if (game->Bot.Events().size() != eventsSeen) Record();
   if (gameSeconds >= nextSampleAt) Sample();
 }
 
@@ -112,25 +119,36 @@ void Simulation::RunUntil(double targetSeconds, const std::function<void(double)
 }
 
 void Simulation::Record() {
-  const auto& events = game->Bot.PurchasePlayTimes();
-  // The bot buys in roster order, so the generators that became owned since the last frame
-  // are its purchases, in the order it made them.
-  std::size_t next = purchasesSeen;
-  for (std::size_t i = 0; i < game->GeneratorsList.size() && i < ownedBefore.size(); ++i) {
-    const game::Generator& generator = *game->GeneratorsList[i];
-    if (!generator.PlayerOwns || ownedBefore[i]) continue;
-    ownedBefore[i] = true;
+  const std::vector<game::BotEvent>& events = game->Bot.Events();
+  for (; eventsSeen < events.size(); ++eventsSeen) {
+    const game::BotEvent& event = events[eventsSeen];
+    if (event.Kind != game::BotEventKind::Generator) continue;
     SimPurchase purchase;
-    purchase.GeneratorId = generator.Id();
-    purchase.GameSeconds = gameSeconds;
-    if (next < events.size()) {
-      purchase.Balance = events[next].Balance;
-      purchase.GeneratorCount = events[next].generators;
-      ++next;
-    }
+    purchase.GeneratorId = event.Id;
+    purchase.GameSeconds = EventSeconds(event);
+    purchase.Balance = event.BalanceBefore;
+    purchase.GeneratorCount = GeneratorsOwned();
     purchases.push_back(purchase);
   }
-  purchasesSeen = events.size();
+}
+
+double Simulation::EventSeconds(const game::BotEvent& event) {
+  // The step count times the step's exact length: the game time at which the step began,
+  // free of the rounding that a single-precision clock gathers over a long run.
+  return static_cast<double>(event.Step) * static_cast<double>(game::Game::TickRate);
+}
+
+std::string Simulation::FormatEvents() const {
+  std::string text = "time_seconds,gap_seconds,kind,id,level,price,balance_before\n";
+  double previous = 0;
+  for (const game::BotEvent& event : Events()) {
+    const double at = EventSeconds(event);
+    text += ShortestNumber(at) + "," + ShortestNumber(at - previous) + "," + game::BotEvent::KindName(event.Kind) + "," +
+            event.Id + "," + std::to_string(event.Level) + "," + ShortestNumber(event.Price) + "," +
+            ShortestNumber(event.BalanceBefore) + "\n";
+    previous = at;
+  }
+  return text;
 }
 
 void Simulation::Sample() {
@@ -147,8 +165,25 @@ void Simulation::Finish() {
 
 std::vector<ProgressPurchase> Simulation::PlotPurchases() const {
   std::vector<ProgressPurchase> marks;
-  marks.reserve(purchases.size());
-  for (const SimPurchase& purchase : purchases) marks.push_back({purchase.GameSeconds, purchase.Balance, purchase.GeneratorCount});
+  const std::vector<game::BotEvent>& events = Events();
+  marks.reserve(events.size());
+  // Each mark sits on the generator count of the moment, which the samples and the
+  // generator purchases give.
+  std::size_t nextPurchase = 0;
+  int owned = samples.empty() ? 0 : samples.front().GeneratorCount;
+  for (const game::BotEvent& event : events) {
+    const double at = EventSeconds(event);
+    if (event.Kind == game::BotEventKind::Generator && nextPurchase < purchases.size()) {
+      owned = purchases[nextPurchase++].GeneratorCount;
+    } else if (event.Kind == game::BotEventKind::Prestige) {
+      owned = 0;
+    }
+    ProgressMark mark = ProgressMark::Generator;
+    if (event.Kind == game::BotEventKind::Automation) mark = ProgressMark::Automation;
+    if (event.Kind == game::BotEventKind::Manager) mark = ProgressMark::Manager;
+    if (event.Kind == game::BotEventKind::Prestige) mark = ProgressMark::Prestige;
+    marks.push_back({at, event.BalanceBefore, owned, mark});
+  }
   return marks;
 }
 
@@ -207,6 +242,7 @@ int RunSimCommand(const CommandLine& line) {
   settings.FrameSeconds = line.FrameSeconds;
   if (line.Seed) settings.Seed = *line.Seed;
   settings.DataDirectory = line.DataDirectory;
+  settings.Play = line.ClassicBot ? game::BotPlay::Classic : game::BotPlay::WholeLoop;
 
   // Start-up speaks through the log; a failure is said once, below, and warnings (a missing
   // icon in an edited copy, say) are passed on after a start that worked.
@@ -269,6 +305,14 @@ int RunSimCommand(const CommandLine& line) {
     }
   }
 
+  if (!line.EventsPath.empty()) {
+    std::string error;
+    if (!WriteTextFile(line.EventsPath, run->FormatEvents(), error)) {
+      std::fprintf(stderr, "crafter: cannot write the events %s: %s\n", line.EventsPath.c_str(), error.c_str());
+      return 1;
+    }
+  }
+
   const auto& purchases = run->Purchases();
   std::printf("crafter sim: %s of game time in %.1f s (%.0f times real time)\n", FormatGameTime(run->GameSeconds()).c_str(),
               wallSeconds, wallSeconds > 0 ? run->GameSeconds() / wallSeconds : 0.0);
@@ -288,7 +332,20 @@ int RunSimCommand(const CommandLine& line) {
     for (const std::string& id : notOwned) list += (list.empty() ? "" : ", ") + id;
     std::printf("  not bought: %s\n", list.c_str());
   }
+  int kinds[4] = {0, 0, 0, 0};
+  int lastPrestige = 0;
+  for (const game::BotEvent& event : run->Events()) {
+    ++kinds[static_cast<int>(event.Kind)];
+    if (event.Kind == game::BotEventKind::Prestige) lastPrestige = event.Level;
+  }
+  std::printf("  events: %d generator, %d automation, %d manager, %d prestige\n", kinds[0], kinds[1], kinds[2], kinds[3]);
+  if (kinds[3] > 0) {
+    std::printf("  last prestige: level %d\n", lastPrestige);
+  } else {
+    std::printf("  last prestige: none\n");
+  }
   std::printf("  statistics: %s\n", line.OutPath.c_str());
+  if (!line.EventsPath.empty()) std::printf("  events file: %s\n", line.EventsPath.c_str());
   if (!line.PlotPath.empty()) std::printf("  plot: %s\n", line.PlotPath.c_str());
   return 0;
 }

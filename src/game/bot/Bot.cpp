@@ -97,6 +97,12 @@ void Bot::RefreshUpgradeOrder() {
     if (found != game.Generators.end() && found->second) upgradeOrder.push_back(found->second);
   }
   purchasePlayTimes.reserve(purchasePlayTimes.size() + rosterOrder.size());
+  // Room for many runs of the loop, so recording stays out of the allocator in a long run.
+  if (events.capacity() < events.size() + 4 * rosterOrder.size() + 1024) events.reserve(events.size() + 4096);
+}
+
+void Bot::Record(BotEventKind kind, const std::string& id, std::int32_t level, double price, double balanceBefore) {
+  events.push_back({stepsRun, kind, id, level, price, balanceBefore});
 }
 
 int Bot::CountOwnedGenerators() const {
@@ -130,11 +136,13 @@ void Bot::Run(float time) {
   if (next) {
     if (next->CanAffordUpgrade(0)) {
       const double balance = economy->Get(moneyAccount);
+      const double price = next->PriceUpgrade(0).Value;
       next->Upgrade(0);
       // Its row shows on the main screen as after the player's own purchase. Without a main
       // screen (a headless balance run) there is no row to make.
       if (GameUI* screen = GameUI::Instance.Get()) screen->SpawnGenerator(*next);
       purchasePlayTimes.push_back({static_cast<double>(totalPlayTime), balance, CountOwnedGenerators()});
+      Record(BotEventKind::Generator, next->Id(), next->CurrentLevel(), price, balance);
     }
     // Once most of the next price is there, levelling would only push the purchase back.
     // Zero money over a zero price is not a number and counts as saving too.
@@ -163,6 +171,8 @@ void Bot::Run(float time) {
       if (generator && generator->CurrentLevel() > 0 && generator != moneyGenerator) economy->SellCurrency(generator->Id());
     }
   }
+  if (Play == BotPlay::WholeLoop) PlayWholeLoop(time, saving);
+  ++stepsRun;
 }
 
 std::string Bot::FormatStatsLine(const PurchaseEvent& purchase) {

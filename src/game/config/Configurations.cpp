@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 
 #include "engine/runtime/Engine.h"
@@ -73,6 +74,11 @@ class SheetRow {
     if (!NumberText::TryParseBool(Cell(column), value)) {
       Fail(column, Quoted(Cell(column)) + " is neither true nor false");
     }
+    return value;
+  }
+  std::int32_t StrictInt(const std::string& column) const {
+    std::int32_t value;
+    if (!NumberText::TryParseInt32(Cell(column), value)) Fail(column, Quoted(Cell(column)) + " is not a whole number");
     return value;
   }
   std::int32_t LenientInt(const std::string& column, std::int32_t fallback) const {
@@ -165,6 +171,7 @@ void Configurations::Initialize() {
   LoadCurrencies();
   LoadGeneratorConfigs();
   LoadManagerConfigs();
+  LoadPrestigeConfigs();
 }
 
 void Configurations::LoadCurrencies() {
@@ -272,6 +279,15 @@ void Configurations::LoadManagerConfigs() {
   engine::Resources& resources = engine::Engine::Current().GetResources();
   ForEachDataRow(ManagerSheet, ManagerSheetName, [&](const SheetRow& row) {
     const std::string& key = row.Cell("ID");
+    // A list or a manager for a generator that does not exist could never be shown or would
+    // take the player's money for nothing, so such content does not load.
+    if (Base_Generators.find(key) == Base_Generators.end()) {
+      row.Fail("ID", Quoted(key) + " is not the id of a generator in " + std::string(GeneratorSheetName));
+    }
+    if (Base_Generators.find(row.Cell("GeneratorId")) == Base_Generators.end()) {
+      row.Fail("GeneratorId",
+               Quoted(row.Cell("GeneratorId")) + " is not the id of a generator in " + std::string(GeneratorSheetName));
+    }
     std::vector<Manager>& list = Managers[key];
 
     Manager manager;
@@ -291,6 +307,51 @@ void Configurations::LoadManagerConfigs() {
     manager.Id = key;
     list.push_back(std::move(manager));
   });
+}
+
+void Configurations::LoadPrestigeConfigs() {
+  PrestigePrices.clear();
+  if (!PrestigeSheet) {
+    engine::Log::Warning(std::string(PrestigeSheetName) + " is missing: prestige has no price");
+    return;
+  }
+  ForEachDataRow(PrestigeSheet, PrestigeSheetName, [&](const SheetRow& row) {
+    PrestigePrice price;
+    price.Level = row.StrictInt("Level");
+    const std::int32_t expected = static_cast<std::int32_t>(PrestigePrices.size()) + 1;
+    if (price.Level != expected) {
+      row.Fail("Level", Quoted(row.Cell("Level")) + " must be " + std::to_string(expected) +
+                            ": the rows price prestige levels 1, 2, 3 ... in order");
+    }
+    for (const char* column : {"Cost1", "Cost2", "Cost3"}) {
+      const std::string& cell = row.Cell(column);
+      if (cell.empty()) continue;
+      SharedCurrencyValue amount = CreateCurrencyValue(cell, "Prestige " + std::to_string(price.Level));
+      if (!amount) row.Fail(column, Quoted(cell) + " is not an amount such as vimble:1000000");
+      if (!(amount->Value > 0)) row.Fail(column, Quoted(cell) + " must be greater than 0");
+      price.Costs.push_back(std::move(amount));
+    }
+    if (price.Costs.empty()) row.Fail("Cost1", "a prestige level needs a price, and none of Cost1 to Cost3 gives one");
+    const std::string& coefficient = row.Cell("Coefficient");
+    if (!coefficient.empty()) {
+      price.Coefficient = row.StrictDouble("Coefficient");
+      if (!(price.Coefficient >= 1)) row.Fail("Coefficient", Quoted(coefficient) + " must be at least 1");
+    }
+    PrestigePrices.push_back(std::move(price));
+  });
+}
+
+CurrencyValueList Configurations::PrestigeCostsFor(std::int32_t level) const {
+  if (PrestigePrices.empty() || level < 1) return {};
+  if (level <= static_cast<std::int32_t>(PrestigePrices.size())) return PrestigePrices[static_cast<std::size_t>(level - 1)].Costs;
+  // Past the last row its price grows by the coefficient per level, in whole units.
+  const PrestigePrice& last = PrestigePrices.back();
+  const double factor = std::pow(last.Coefficient, static_cast<double>(level - last.Level));
+  CurrencyValueList costs;
+  for (const SharedCurrencyValue& cost : last.Costs) {
+    costs.push_back(MakeCurrencyValue(cost->Currency, std::floor(cost->Value * factor)));
+  }
+  return costs;
 }
 
 }  // namespace game

@@ -1,13 +1,15 @@
-// Configurations: turns the three data sheets (currencies, generators, managers) into the
-// game's records and keeps them for the rest of the run. The scene hands it the sheets as
-// text assets; Initialize reads them once at start-up, currencies first, since the amount
-// cells of the other two sheets name currencies.
+// Configurations: turns the data sheets (currencies, generators, managers, prestige prices)
+// into the game's records and keeps them for the rest of the run. The scene hands it the
+// sheets as text assets; Initialize reads them once at start-up, currencies first, since the
+// amount cells of the other sheets name currencies.
 //
 // Sheet format, shared by all three: lines end at CR LF, a lone CR or a lone LF; the first
 // line is the header of column names (exact, case-sensitive; a later duplicate wins); every
 // other line is a data row, cut at each comma with no quoting and white space kept; rows
 // that are empty or only white space are skipped. A load failure raises SheetError naming
-// the sheet, line and column; amount cells that do not read only log an error line.
+// the sheet, line and column; amount cells that do not read only log an error line, except
+// in the prestige sheet, where a price that silently lost a cost would make prestige cheap.
+// The prestige sheet alone may be missing: prestige then has no price, and one warning says so.
 #pragma once
 
 #include <memory>
@@ -23,6 +25,7 @@
 #include "game/config/CurrencyValue.h"
 #include "game/config/Generator_Base.h"
 #include "game/config/Manager.h"
+#include "game/config/PrestigePrice.h"
 #include "game/config/SheetError.h"
 
 namespace game {
@@ -33,6 +36,7 @@ class Configurations : public engine::Component {
   static constexpr const char* CurrencySheetName = "currencies.csv";
   static constexpr const char* GeneratorSheetName = "generators.csv";
   static constexpr const char* ManagerSheetName = "managers.csv";
+  static constexpr const char* PrestigeSheetName = "prestige.csv";
   // The sprite folder whose sprites are the currency icons, named after the currency ids.
   static constexpr const char* CurrencySpriteFolder = "Currencies";
 
@@ -45,9 +49,16 @@ class Configurations : public engine::Component {
   std::optional<engine::TextAsset> GeneratorSheet;
   std::optional<engine::TextAsset> CurrencySheet;
   std::optional<engine::TextAsset> ManagerSheet;
+  std::optional<engine::TextAsset> PrestigeSheet;
+  // One entry per row of the prestige sheet, levels 1, 2, 3 ... in order; empty: no price.
+  std::vector<PrestigePrice> PrestigePrices;
 
-  // Loads the currency, generator and manager sheets, in that order. Throws SheetError.
+  // Loads the currency, generator, manager and prestige sheets, in that order. Throws SheetError.
   void Initialize();
+
+  // The price of the purchase that reaches prestige level `level` (1 for the first); empty
+  // when prestige has no price.
+  CurrencyValueList PrestigeCostsFor(std::int32_t level) const;
 
   // The lines of a sheet by the line-break rule; empty pieces count as lines.
   static std::vector<std::string> GetCsvLines(const engine::TextAsset& asset);
@@ -61,6 +72,7 @@ class Configurations : public engine::Component {
   void LoadCurrencies();
   void LoadGeneratorConfigs();
   void LoadManagerConfigs();
+  void LoadPrestigeConfigs();
 };
 
 }  // namespace game

@@ -183,4 +183,15 @@ bool Generator::Upgrade(float currencyConsumptionRatio) {
   return true;
 }
 
+bool Generator::CanAffordAutomation() const {
+  return !Managed && Base.ManagerCost && Economy && Economy->Has(*Base.ManagerCost);
+}
+
+bool Generator::PurchaseAutomation() {
+  if (!CanAffordAutomation()) return false;
+  Economy->Withdraw(*Base.ManagerCost);
+  Managed = true;
+  return true;
+}
+
 }  // namespace game

@@ -88,6 +88,11 @@ class Generator final : public engine::Object {
   std::string GetCurrentCostText(float currencyConsumptionRatio) const;
   bool CanAffordUpgrade(float currencyConsumptionRatio) const;
   bool Upgrade(float currencyConsumptionRatio);
+  // Automation: pays Base.ManagerCost and makes the generator start its cycles by itself.
+  // False, changing nothing, when it is already automated, has no such price, or the price
+  // is not held.
+  bool CanAffordAutomation() const;
+  bool PurchaseAutomation();
 
  private:
   // The end of Update once AccumulatedTime has reached the cycle time: counts the finished

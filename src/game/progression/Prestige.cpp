@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/runtime/Engine.h"
+#include "game/config/Configurations.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
@@ -23,19 +24,39 @@ void Prestige::RecordMultiplier() {
   if (!Game::Instance || !Game::Instance->Stats) return;
   // The two zeros are recorded as 1: the multiplier is the only boost. It saturates, since a
   // damaged store can hold the largest level there is.
-  const ModificationData data{0, 0, PrestigeLevel < INT_MAX ? PrestigeLevel + 1 : INT_MAX};
+  const ModificationData data{0, 0, MultiplierAt(PrestigeLevel)};
   for (const auto& [id, generator] : Game::Instance->Generators) {
     Game::Instance->Stats->ApplyStatModifier(id, ModifierId, data);
   }
 }
 
-void Prestige::AttemptPurchasePrestige() {
-  if (!Game::Instance) return;
-  Game& game = *Game::Instance;
-  if (!game.Economy || !game.Stats || !game.Managers) return;
-  for (const SharedCurrencyValue& cost : PrestigeCosts) {
-    if (cost && !game.Economy->Has(*cost)) return;
+std::int32_t Prestige::MultiplierAt(std::int32_t level) { return level < INT_MAX ? level + 1 : INT_MAX; }
+
+void Prestige::RefreshCosts() {
+  if (pricedForLevel == PrestigeLevel) return;
+  pricedForLevel = PrestigeLevel;
+  const Configurations* configs = Game::Instance ? Game::Instance->Configs.Get() : nullptr;
+  PrestigeCosts = configs && PrestigeLevel < INT_MAX ? configs->PrestigeCostsFor(PrestigeLevel + 1) : CurrencyValueList{};
+}
+
+const CurrencyValueList& Prestige::GetPrestigeCosts() {
+  RefreshCosts();
+  return PrestigeCosts;
+}
+
+bool Prestige::CanAffordPrestige() {
+  if (!Game::Instance || !Game::Instance->Economy) return false;
+  for (const SharedCurrencyValue& cost : GetPrestigeCosts()) {
+    if (cost && !Game::Instance->Economy->Has(*cost)) return false;
   }
+  return true;
+}
+
+bool Prestige::AttemptPurchasePrestige() {
+  if (!Game::Instance) return false;
+  Game& game = *Game::Instance;
+  if (!game.Economy || !game.Stats || !game.Managers) return false;
+  if (!CanAffordPrestige()) return false;
   game.Stats->ResetStatMods();
   game.ResetGenerators();
   game.Managers->ResetManagers();
@@ -45,6 +66,7 @@ void Prestige::AttemptPurchasePrestige() {
   // Everything the purchase changed goes to permanent storage together, so a process that
   // ends now never restarts with cleared generators beside old balances.
   game.SaveAndWrite();
+  return true;
 }
 
 }  // namespace game

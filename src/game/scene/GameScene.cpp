@@ -39,6 +39,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   configs.CurrencySheet = LoadSheet(resources, Configurations::CurrencySheetName);
   configs.GeneratorSheet = LoadSheet(resources, Configurations::GeneratorSheetName);
   configs.ManagerSheet = LoadSheet(resources, Configurations::ManagerSheetName);
+  configs.PrestigeSheet = LoadSheet(resources, Configurations::PrestigeSheetName);
 
   auto& economy = root.AddComponent<Economy>();
   auto& stats = root.AddComponent<StatModifiers>();

@@ -187,12 +187,7 @@ void GeneratorEntry::OnSellButtonClicked() {
 }
 
 void GeneratorEntry::OnManagerButtonClicked() {
-  Generator* gen = generator.Get();
-  Game* game = Game::Instance.Get();
-  if (!gen || !game || !game->Economy || !gen->Base.ManagerCost) return;
-  if (!game->Economy->Has(*gen->Base.ManagerCost)) return;
-  game->Economy->Withdraw(*gen->Base.ManagerCost);
-  gen->Managed = true;
+  if (Generator* gen = generator.Get()) gen->PurchaseAutomation();
 }
 
 }  // namespace game

@@ -30,17 +30,20 @@ class ConfigHarness {
   const TemporaryFolder& Content() const { return content; }
 
   // Hands the three sheets over (header lines included) and loads them.
-  void Load(const std::string& currencies, const std::string& generators, const std::string& managers) {
+  void Load(const std::string& currencies, const std::string& generators, const std::string& managers,
+            const std::string& prestige = PrestigeHeader + "\n") {
     configs->CurrencySheet = engine::TextAsset{Configurations::CurrencySheetName, currencies};
     configs->GeneratorSheet = engine::TextAsset{Configurations::GeneratorSheetName, generators};
     configs->ManagerSheet = engine::TextAsset{Configurations::ManagerSheetName, managers};
+    configs->PrestigeSheet = engine::TextAsset{Configurations::PrestigeSheetName, prestige};
     configs->Initialize();
   }
 
   // The message of the SheetError that loading raises, or "" when it loads.
-  std::string LoadFailure(const std::string& currencies, const std::string& generators, const std::string& managers) {
+  std::string LoadFailure(const std::string& currencies, const std::string& generators, const std::string& managers,
+                          const std::string& prestige = PrestigeHeader + "\n") {
     try {
-      Load(currencies, generators, managers);
+      Load(currencies, generators, managers, prestige);
     } catch (const SheetError& error) {
       return error.what();
     }
