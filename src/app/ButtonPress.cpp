@@ -40,14 +40,14 @@ engine::SceneObject* FindById(engine::Engine& engine, const std::string& id) {
 
 PressResult QueuePress(engine::Engine& engine, const std::string& id) {
   engine::SceneObject* object = FindById(engine, id);
-  if (!object) return {false, "no button is named '" + id + "'"};
-  if (!object->ActiveInHierarchy()) return {false, "'" + id + "' is hidden"};
+  if (!object) return {false, true, "no button is named '" + id + "'"};
+  if (!object->ActiveInHierarchy()) return {false, false, "'" + id + "' is hidden"};
   auto* rect = object->GetComponent<engine::RectTransform>();
   const engine::Canvas* canvas = engine::Canvas::Of(*object);
-  if (!rect || !canvas) return {false, "'" + id + "' is not on a canvas"};
+  if (!rect || !canvas) return {false, false, "'" + id + "' is not on a canvas"};
   engine::Vector2 position = canvas->View().WorldToScreen(rect->WorldPointAt({0.5f, 0.5f}), engine.GetScreen());
   engine::EventSystem::QueueTap(engine.GetInput(), position);
-  return {true, ""};
+  return {true, false, ""};
 }
 
 }  // namespace app

@@ -19,7 +19,8 @@ engine::SceneObject* FindById(engine::Engine& engine, const std::string& id);
 
 struct PressResult {
   bool Queued = false;
-  std::string Error;  // why it could not be pressed
+  bool UnknownId = false;  // nothing in the scene has that name: a mistake of the caller
+  std::string Error;       // why it could not be pressed
 };
 
 // Queues a tap on the object named by id. Run layout first (the next frame does it again).

@@ -1,140 +1,263 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
+
+#include "app/OptionTable.h"
+#include "app/SimCommand.h"
 
 namespace app {
 
 namespace {
 
-bool ReadDouble(const std::string& text, double& out) {
-  const char* end = text.data() + text.size();
-  auto [rest, error] = std::from_chars(text.data(), end, out);
-  return error == std::errc() && rest == end && std::isfinite(out);
+constexpr CommandSet Common = CommandSet::All();
+constexpr CommandSet SimOnly{Command::Sim};
+constexpr CommandSet ShotOnly{Command::Shot};
+constexpr CommandSet Windowed{Command::Play, Command::Shot};
+
+std::string ReadSize(CommandLine& line, const std::string& value) {
+  long long width = 0, height = 0;
+  std::size_t x = value.find('x');
+  NumberRange pixels = Between(16, 8192);
+  if (x == std::string::npos || !ReadWholeNumber(value.substr(0, x), pixels, width) ||
+      !ReadWholeNumber(value.substr(x + 1), pixels, height)) {
+    return NeedsMessage("size", "WIDTHxHEIGHT in pixels, each from 16 to 8192", value);
+  }
+  line.Width = static_cast<int>(width);
+  line.Height = static_cast<int>(height);
+  return "";
 }
 
-bool ReadInt(const std::string& text, long long& out) {
-  const char* end = text.data() + text.size();
-  auto [rest, error] = std::from_chars(text.data(), end, out);
-  return error == std::errc() && rest == end;
+std::string ReadBot(CommandLine& line, const std::string& value) {
+  if (value != "classic" && value != "loop") return NeedsMessage("bot", "classic or loop", value);
+  line.ClassicBot = value == "classic";
+  return "";
 }
 
 }  // namespace
 
-std::string UsageText() {
-  return "usage: crafter [play|sim|shot] [options]\n"
-         "  play                      the game in a window (the default)\n"
-         "  sim                       headless balance run of the bot\n"
-         "      --hours H             game time to simulate (default 6)\n"
-         "      --out FILE            statistics CSV (default Assets/Config/BotStats.csv)\n"
-         "      --plot FILE.svg       picture of the progress curve\n"
-         "      --events FILE.csv     every purchase of the run, one line each\n"
-         "      --bot classic|loop    the original bot alone, or the whole loop (default)\n"
-         "      --frame SECONDS       game time per frame (default 1/60)\n"
-         "      --seed N              random seed\n"
-         "  shot --out FILE.png       renders a frame headless to a PNG\n"
-         "      --frames N            frames to run first (default 1)\n"
-         "      --press ID            presses a button between frames (repeatable)\n"
-         "      --size WxH            picture size in pixels (default 540x960)\n"
-         "common options:\n"
-         "  --data-dir DIR            where the save, the log and analytics live\n"
-         "  --sheets DIR              another content folder (sheets and sprites)\n"
-         "  --dev                     run as inside the editor (F1 adds an hour)\n"
-         "  --help, --version\n";
+const std::vector<CommandSpec>& CommandTable() {
+  static const std::vector<CommandSpec> commands = {
+      {Command::Play, "play", "the game in a window (the default)",
+       "Starts the game in a window, on the save in the data folder. Minimising the window pauses the game; "
+       "closing it, Ctrl+C or SIGTERM save and leave.",
+       "", 0, {}},
+      {Command::Sim, "sim", "a balance run: the bot plays headless",
+       "Runs the real game headless on a fake clock with the balance bot playing, writes the bot's statistics "
+       "and, if asked, a picture of the progress curve, and prints a summary. It runs on a fresh store in "
+       "memory unless --data-dir is given.",
+       "", 0,
+       [](CommandLine& line) {
+         if (line.OutPath.empty()) line.OutPath = "Assets/Config/BotStats.csv";
+         return std::string();
+       }},
+      {Command::Shot, "shot", "draws the game headless into a PNG",
+       "Runs the real scene headless, presses the named buttons between frames and draws the last frame into "
+       "a PNG. It runs on a fresh store in memory unless --data-dir is given.",
+       "", 0,
+       [](CommandLine& line) { return line.OutPath.empty() ? std::string("shot needs --out FILE.png") : std::string(); }},
+  };
+  return commands;
+}
+
+// Every option, in the order the help lists them. One row per option and command group.
+const std::vector<OptionSpec>& OptionTable() {
+  static const std::vector<OptionSpec> options = {
+      Number("hours", "H", SimOnly, "game time to simulate, in hours, at most ten years (default 6)", &CommandLine::Hours,
+             Above(0, SimLimits::MaxHours)),
+      Text("out", "FILE.csv", SimOnly, "the bot's statistics (default Assets/Config/BotStats.csv)", &CommandLine::OutPath),
+      Text("plot", "FILE.svg", SimOnly, "a picture of the progress curve", &CommandLine::PlotPath),
+      Text("events", "FILE.csv", SimOnly, "every purchase of the run (generator, automation, manager, prestige), one a line",
+           &CommandLine::EventsPath),
+      Custom("bot", "classic|loop", SimOnly, "the original bot alone, or the whole loop (default loop)", ReadBot),
+      Number("frame", "SECONDS", SimOnly, "game time per frame, from 0.001 to 21600 (default 1/60)", &CommandLine::FrameSeconds,
+             Between(SimLimits::MinFrameSeconds, SimLimits::MaxFrameSeconds)),
+      Whole("seed", "N", SimOnly, "the random seed", &CommandLine::Seed, Between(0, 9.0e18)),
+      Text("out", "FILE.png", ShotOnly, "the picture to write (needed)", &CommandLine::OutPath),
+      Whole("frames", "N", ShotOnly, "frames to run before drawing (default 1)", &CommandLine::Frames,
+            Between(1, 1'000'000)),
+      List("press", "ID", ShotOnly, "presses a button between two frames (repeatable)", &CommandLine::Presses),
+      Custom("size", "WxH", Windowed, "the picture or window size in pixels (default 540x960)", ReadSize),
+      Text("data-dir", "DIR", Common, "where the save, the log and analytics live", &CommandLine::DataDirectory),
+      Text("sheets", "DIR", Common, "another content folder (sheets/ and sprites/)", &CommandLine::SheetsDirectory),
+      Flag("dev", Common, "runs as inside the editor (F1 adds an hour)", &CommandLine::Dev),
+      Flag("help", Common, "prints this help (of the command, after one)", &CommandLine::Help),
+      Flag("version", Common, "prints the version", &CommandLine::Version),
+  };
+  return options;
+}
+
+const CommandSpec& SpecOf(Command command) {
+  for (const CommandSpec& spec : CommandTable()) {
+    if (spec.Which == command) return spec;
+  }
+  return CommandTable().front();
+}
+
+namespace {
+
+bool IsOptionWord(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
+
+// The option's name without dashes, and its value when written as --name=value.
+struct OptionWord {
+  std::string Name;
+  std::optional<std::string> Value;
+};
+
+std::optional<OptionWord> SplitOptionWord(const std::string& argument) {
+  if (argument == "-h") return OptionWord{"help", std::nullopt};
+  if (argument.rfind("--", 0) != 0) return std::nullopt;
+  std::size_t equals = argument.find('=');
+  if (equals == std::string::npos) return OptionWord{argument.substr(2), std::nullopt};
+  return OptionWord{argument.substr(2, equals - 2), argument.substr(equals + 1)};
+}
+
+const OptionSpec* FindOption(const std::string& name, Command command) {
+  for (const OptionSpec& option : OptionTable()) {
+    if (option.Name == name && option.Commands.Contains(command)) return &option;
+  }
+  return nullptr;
+}
+
+const OptionSpec* FindAnyOption(const std::string& name) {
+  for (const OptionSpec& option : OptionTable()) {
+    if (option.Name == name) return &option;
+  }
+  return nullptr;
+}
+
+// The nearest of the candidates, when it is near enough to be what was meant.
+std::string Nearest(const std::string& word, const std::vector<std::string>& candidates) {
+  std::string best;
+  std::size_t bestDistance = word.size() / 3 + 2;
+  for (const std::string& candidate : candidates) {
+    std::size_t distance = EditDistance(word, candidate);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = candidate;
+    }
+  }
+  return best;
+}
+
+// With no command known yet, every option is a candidate for the suggestion.
+std::string UnknownOption(const std::string& name, std::optional<Command> command) {
+  // An option of another command is named as such rather than guessed at.
+  std::string owners;
+  for (const CommandSpec& spec : CommandTable()) {
+    for (const OptionSpec& option : OptionTable()) {
+      if (option.Name != name || !option.Commands.Contains(spec.Which)) continue;
+      if (!owners.empty()) owners += " and ";
+      owners += "crafter " + spec.Name;
+      break;
+    }
+  }
+  if (!owners.empty() && command) {
+    return "--" + name + " is an option of " + owners + ", not of crafter " + SpecOf(*command).Name;
+  }
+  std::vector<std::string> names;
+  for (const OptionSpec& option : OptionTable()) {
+    if (!command || option.Commands.Contains(*command)) names.push_back(option.Name);
+  }
+  std::string message = "unknown option '--" + name + "'";
+  std::string nearest = Nearest(name, names);
+  if (!nearest.empty()) message += "; did you mean '--" + nearest + "'?";
+  return message;
+}
+
+ParseResult Refuse(const CommandLine& line, std::string error) {
+  return {std::nullopt, std::move(error), line.Which, line.CommandNamed};
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  // The command is the first argument that is neither an option nor an option's value, so
+  // common options may stand before it as well as after.
+  std::optional<std::size_t> commandIndex;
+  std::optional<std::string> unknownBeforeCommand;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (!optionsEnded && IsOptionWord(argument)) {
+      std::optional<OptionWord> word = SplitOptionWord(argument);
+      const OptionSpec* option = word ? FindAnyOption(word->Name) : nullptr;
+      if (option && option->TakesValue() && !word->Value) ++i;
+      if (word && !option && !unknownBeforeCommand) unknownBeforeCommand = word->Name;
+      continue;
+    }
+    commandIndex = i;
+    break;
+  }
+  if (commandIndex) {
+    const std::string& name = arguments[*commandIndex];
+    const CommandSpec* found = nullptr;
+    std::vector<std::string> names;
+    for (const CommandSpec& spec : CommandTable()) {
+      names.push_back(spec.Name);
+      if (spec.Name == name) found = &spec;
+    }
+    // A misspelt option before the command may have taken its value for the command.
+    if (!found && unknownBeforeCommand) return Refuse(line, UnknownOption(*unknownBeforeCommand, std::nullopt));
+    if (!found) {
+      std::string message = "unknown command '" + name + "'";
+      std::string nearest = Nearest(name, names);
+      if (!nearest.empty()) message += "; did you mean '" + nearest + "'?";
+      return Refuse(line, message);
+    }
+    line.Which = found->Which;
+    line.CommandNamed = true;
+  }
+  const CommandSpec& command = SpecOf(line.Which);
+
+  optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (commandIndex && i == *commandIndex) continue;
+    const std::string& argument = arguments[i];
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || !IsOptionWord(argument)) {
+      if (line.Operands.size() >= command.MaximumOperands) {
+        return Refuse(line, "crafter " + command.Name + " takes no argument '" + argument + "'");
+      }
+      line.Operands.push_back(argument);
+      continue;
+    }
+    std::optional<OptionWord> word = SplitOptionWord(argument);
+    if (!word) return Refuse(line, "unknown option '" + argument + "'; options are written --name");
+    const OptionSpec* option = FindOption(word->Name, line.Which);
+    if (!option) return Refuse(line, UnknownOption(word->Name, line.Which));
+    std::string value;
+    if (option->TakesValue()) {
+      if (word->Value) {
+        value = *word->Value;
+      } else if (i + 1 < arguments.size()) {
+        value = arguments[++i];
+      } else {
+        return Refuse(line, "--" + option->Name + " needs " + option->ValueName);
+      }
+    } else if (word->Value) {
+      return Refuse(line, "--" + option->Name + " takes no value");
+    }
+    if (std::string error = option->Apply(line, value); !error.empty()) return Refuse(line, error);
+  }
+  // Asking for help or the version is never a usage error, whatever else is missing.
+  if (!line.Help && !line.Version && command.Finish) {
+    if (std::string error = command.Finish(line); !error.empty()) return Refuse(line, error);
+  }
+  return {line, "", line.Which, line.CommandNamed};
 }
 
 std::string DefaultDataDirectory() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/idle-crafter";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/idle-crafter";
   return ".idle-crafter";
-}
-
-ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
-  CommandLine line;
-  size_t i = 0;
-  if (i < arguments.size() && !arguments[i].empty() && arguments[i][0] != '-') {
-    const std::string& name = arguments[i];
-    if (name == "play") {
-      line.Which = Command::Play;
-    } else if (name == "sim") {
-      line.Which = Command::Sim;
-    } else if (name == "shot") {
-      line.Which = Command::Shot;
-    } else {
-      return {std::nullopt, "unknown command '" + name + "'"};
-    }
-    ++i;
-  }
-  bool outGiven = false;
-  for (; i < arguments.size(); ++i) {
-    const std::string& option = arguments[i];
-    auto value = [&](std::string& out) -> bool {
-      if (i + 1 >= arguments.size()) return false;
-      out = arguments[++i];
-      return true;
-    };
-    std::string text;
-    if (option == "--help" || option == "-h") {
-      line.Which = Command::Help;
-    } else if (option == "--version") {
-      line.Which = Command::Version;
-    } else if (option == "--dev") {
-      line.Dev = true;
-    } else if (option == "--data-dir") {
-      if (!value(line.DataDirectory) || line.DataDirectory.empty()) return {std::nullopt, "--data-dir needs a folder"};
-    } else if (option == "--sheets") {
-      if (!value(line.SheetsDirectory) || line.SheetsDirectory.empty()) return {std::nullopt, "--sheets needs a folder"};
-    } else if (option == "--out" && line.Which != Command::Play) {
-      if (!value(line.OutPath) || line.OutPath.empty()) return {std::nullopt, "--out needs a file name"};
-      outGiven = true;
-    } else if (option == "--plot" && line.Which == Command::Sim) {
-      if (!value(line.PlotPath) || line.PlotPath.empty()) return {std::nullopt, "--plot needs a file name"};
-    } else if (option == "--events" && line.Which == Command::Sim) {
-      if (!value(line.EventsPath) || line.EventsPath.empty()) return {std::nullopt, "--events needs a file name"};
-    } else if (option == "--bot" && line.Which == Command::Sim) {
-      if (!value(text) || (text != "classic" && text != "loop")) {
-        return {std::nullopt, "--bot needs classic or loop, not '" + text + "'"};
-      }
-      line.ClassicBot = text == "classic";
-    } else if (option == "--hours" && line.Which == Command::Sim) {
-      if (!value(text) || !ReadDouble(text, line.Hours) || line.Hours <= 0) {
-        return {std::nullopt, "--hours needs a positive number of hours, not '" + text + "'"};
-      }
-    } else if (option == "--frame" && line.Which == Command::Sim) {
-      if (!value(text) || !ReadDouble(text, line.FrameSeconds) || line.FrameSeconds <= 0) {
-        return {std::nullopt, "--frame needs a positive number of seconds, not '" + text + "'"};
-      }
-    } else if (option == "--seed" && line.Which == Command::Sim) {
-      long long seed = 0;
-      if (!value(text) || !ReadInt(text, seed) || seed < 0) return {std::nullopt, "--seed needs a whole number, not '" + text + "'"};
-      line.Seed = static_cast<unsigned long long>(seed);
-    } else if (option == "--frames" && line.Which == Command::Shot) {
-      long long frames = 0;
-      if (!value(text) || !ReadInt(text, frames) || frames < 1 || frames > 1'000'000) {
-        return {std::nullopt, "--frames needs a whole number of at least 1, not '" + text + "'"};
-      }
-      line.Frames = static_cast<int>(frames);
-    } else if (option == "--press" && line.Which == Command::Shot) {
-      if (!value(text) || text.empty()) return {std::nullopt, "--press needs a button id"};
-      line.Presses.push_back(text);
-    } else if (option == "--size" && line.Which == Command::Shot) {
-      long long width = 0, height = 0;
-      size_t x = std::string::npos;
-      if (value(text)) x = text.find('x');
-      if (x == std::string::npos || !ReadInt(text.substr(0, x), width) || !ReadInt(text.substr(x + 1), height) ||
-          width < 16 || height < 16 || width > 8192 || height > 8192) {
-        return {std::nullopt, "--size needs WIDTHxHEIGHT in pixels, not '" + text + "'"};
-      }
-      line.Width = static_cast<int>(width);
-      line.Height = static_cast<int>(height);
-    } else {
-      return {std::nullopt, "unknown option '" + option + "'"};
-    }
-  }
-  if (line.Which == Command::Shot && !outGiven) return {std::nullopt, "shot needs --out FILE.png"};
-  if (line.Which == Command::Sim && !outGiven) line.OutPath = "Assets/Config/BotStats.csv";
-  return {line, ""};
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
-// The crafter command line: a subcommand and its options, parsed without side effects so
-// that tests can check every case.
+// The crafter command line: a subcommand, its options and its operands, parsed without side
+// effects so that tests can check every case. The options themselves are declared in one
+// table (CommandLine.cpp); adding one is a field here and a row there.
 #pragma once
 
 #include <optional>
@@ -8,12 +9,17 @@
 
 namespace app {
 
-enum class Command { Play, Sim, Shot, Help, Version };
+enum class Command { Play, Sim, Shot };
 
 struct CommandLine {
   Command Which = Command::Play;
-  std::string DataDirectory;  // empty: the default data folder
-  bool Dev = false;           // runs as "inside the editor"
+  bool CommandNamed = false;  // false: Which is play because no command was given
+  bool Help = false;     // print the help of Which and stop
+  bool Version = false;  // print the version and stop
+  std::vector<std::string> Operands;  // arguments that are not options, in order
+  // Common to every command.
+  std::string DataDirectory;    // empty: the default data folder
+  bool Dev = false;             // runs as "inside the editor"
   std::string SheetsDirectory;  // another content folder
   // sim
   double Hours = 6;
@@ -26,6 +32,7 @@ struct CommandLine {
   // shot
   int Frames = 1;
   std::vector<std::string> Presses;
+  // shot, and play's window
   int Width = 540;
   int Height = 960;
 };
@@ -33,10 +40,19 @@ struct CommandLine {
 struct ParseResult {
   std::optional<CommandLine> Line;  // empty on a usage error
   std::string Error;                // one line saying what was wrong
+  Command Which = Command::Play;    // the command the error belongs to, for its usage line
+  bool CommandNamed = false;        // false: no command, or one that does not exist
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
+// The whole help: every command with its options.
 std::string UsageText();
+// The help of one command.
+std::string UsageText(Command command);
+// What --help prints: the whole help, or the command's when one was named.
+std::string HelpText(const CommandLine& line);
+// The two lines that follow a usage error: the command's usage and where to read more.
+std::string UsageHint(const ParseResult& result);
 // The default data folder: $XDG_DATA_HOME/idle-crafter, or ~/.local/share/idle-crafter.
 std::string DefaultDataDirectory();
 

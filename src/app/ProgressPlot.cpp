@@ -145,42 +145,17 @@ std::string MakeProgressPlot(const std::vector<ProgressSample>& samples, const s
   svg += polyline([&](const ProgressSample& s) { return yMoney(s.Balance); }, "#d4a017");
   svg += polyline([&](const ProgressSample& s) { return yCount(s.GeneratorCount); }, "#2e6fba");
   for (const auto& purchase : purchases) {
-    const double px = x(purchase.TimeSeconds);
-    const double py = yCount(purchase.GeneratorCount);
-    switch (purchase.Kind) {
-      case ProgressMark::Generator:
-        svg += "<circle cx=\"" + Number(px) + "\" cy=\"" + Number(py) + "\" r=\"4\" fill=\"#2e6fba\" stroke=\"#fff\"/>\n";
-        break;
-      case ProgressMark::Automation:
-        svg += "<rect x=\"" + Number(px - 3.5) + "\" y=\"" + Number(py - 3.5) +
-               "\" width=\"7\" height=\"7\" fill=\"#3a9a4a\" stroke=\"#fff\"/>\n";
-        break;
-      case ProgressMark::Manager:
-        svg += "<polygon points=\"" + Number(px) + "," + Number(py - 5) + " " + Number(px + 5) + "," + Number(py) + " " +
-               Number(px) + "," + Number(py + 5) + " " + Number(px - 5) + "," + Number(py) +
-               "\" fill=\"#8a4fbf\" stroke=\"#fff\"/>\n";
-        break;
-      case ProgressMark::Prestige:
-        // A prestige starts a new run: a line across the whole plot.
-        svg += "<line x1=\"" + Number(px) + "\" x2=\"" + Number(px) + "\" y1=\"" + Number(Top) + "\" y2=\"" +
-               Number(Top + plotHeight) + "\" stroke=\"#c0392b\" stroke-width=\"2\" stroke-dasharray=\"6 4\"/>\n";
-        svg += "<polygon points=\"" + Number(px - 6) + "," + Number(Top) + " " + Number(px + 6) + "," + Number(Top) + " " +
-               Number(px) + "," + Number(Top + 10) + "\" fill=\"#c0392b\"/>\n";
-        break;
-    }
+    svg += "<circle cx=\"" + Number(x(purchase.TimeSeconds)) + "\" cy=\"" + Number(yCount(purchase.GeneratorCount)) +
+           "\" r=\"4\" fill=\"#2e6fba\" stroke=\"#fff\"/>\n";
   }
   // Legend, in the lower right, where a rising curve leaves room.
-  svg += "<g transform=\"translate(" + Number(Left + plotWidth - 256) + " " + Number(Top + plotHeight - 110) + ")\">"
-         "<rect x=\"-6\" y=\"-12\" width=\"250\" height=\"112\" fill=\"#fffdf8\" stroke=\"#ccc\"/>"
+  svg += "<g transform=\"translate(" + Number(Left + plotWidth - 256) + " " + Number(Top + plotHeight - 56) + ")\">"
+         "<rect x=\"-6\" y=\"-12\" width=\"250\" height=\"58\" fill=\"#fffdf8\" stroke=\"#ccc\"/>"
          "<line x1=\"0\" x2=\"24\" y1=\"0\" y2=\"0\" stroke=\"#d4a017\" stroke-width=\"2\"/>"
          "<text x=\"30\" y=\"4\">money balance</text>"
          "<line x1=\"0\" x2=\"24\" y1=\"18\" y2=\"18\" stroke=\"#2e6fba\" stroke-width=\"2\"/>"
          "<text x=\"30\" y=\"22\">generators owned</text>"
-         "<circle r=\"4\" cx=\"12\" cy=\"36\" fill=\"#2e6fba\"/><text x=\"30\" y=\"40\">a generator bought</text>"
-         "<rect x=\"8.5\" y=\"50.5\" width=\"7\" height=\"7\" fill=\"#3a9a4a\"/><text x=\"30\" y=\"58\">an automation</text>"
-         "<polygon points=\"12,67 17,72 12,77 7,72\" fill=\"#8a4fbf\"/><text x=\"30\" y=\"76\">a manager hired</text>"
-         "<line x1=\"12\" x2=\"12\" y1=\"84\" y2=\"96\" stroke=\"#c0392b\" stroke-width=\"2\"/>"
-         "<text x=\"30\" y=\"94\">a prestige</text></g>\n";
+         "<circle r=\"4\" cx=\"12\" cy=\"36\" fill=\"#2e6fba\"/><text x=\"30\" y=\"40\">a purchase</text></g>\n";
   svg += "</svg>\n";
   return svg;
 }

@@ -5,6 +5,7 @@
 #include "app/ButtonPress.h"
 #include "app/GameSession.h"
 #include "app/MessageOverlay.h"
+#include "app/OutputFile.h"
 #include "engine/render/PngRenderer.h"
 
 namespace app {
@@ -18,6 +19,11 @@ constexpr double ShotStartUtc = 1'800'000'000.0;
 }  // namespace
 
 ShotResult TakeShot(const ShotSettings& settings) {
+  // The picture is written at the end: it is checked first, so a shot that could not be
+  // kept neither starts nor touches the player's store.
+  if (std::string why = WhyCannotWrite(settings.OutPath); !why.empty()) {
+    return {1, "cannot write " + settings.OutPath + ": " + why};
+  }
   auto clock = std::make_shared<engine::FakeClock>(ShotStartUtc);
   SessionSetup setup;
   setup.DataDirectory = settings.DataDirectory;
@@ -39,7 +45,6 @@ ShotResult TakeShot(const ShotSettings& settings) {
   }
 
   engine::PngRenderer renderer;
-  std::string error;
   // Presses are spread over the frames: each one goes in after the frame before it has
   // laid out the screen, so a button that a press makes appear can be pressed next.
   size_t nextPress = 0;
@@ -47,17 +52,19 @@ ShotResult TakeShot(const ShotSettings& settings) {
   for (int frame = 0; frame < frames; ++frame) {
     if (frame > 0 && nextPress < settings.Presses.size()) {
       PressResult pressed = QueuePress(engine, settings.Presses[nextPress]);
-      if (!pressed.Queued && error.empty()) error = "cannot press: " + pressed.Error;
+      // A press that cannot be made is a shot of something else than was asked for: the
+      // command stops here, before any picture or save is written. An id that names
+      // nothing at all is a mistake in the command itself.
+      if (!pressed.Queued) return {pressed.UnknownId ? 2 : 1, "cannot press: " + pressed.Error};
       ++nextPress;
     }
     clock->Advance(FrameSeconds);
     engine.RunFrame(FrameSeconds);
   }
   renderer.DrawFrame(engine.GetScene(), engine.GetScreen());
-  session.Quit();
   if (!renderer.SavePng(settings.OutPath)) return {1, "cannot write " + settings.OutPath};
-  if (!error.empty()) return {1, error};
   if (session.StartupFailed()) return {1, "the game could not start: " + session.StartupError()};
+  session.Quit();
   return {0, ""};
 }
 

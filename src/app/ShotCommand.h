@@ -22,7 +22,7 @@ struct ShotSettings {
 };
 
 struct ShotResult {
-  int Status = 0;     // 0 written, 1 something failed
+  int Status = 0;     // 0 written, 1 something failed, 2 a press names no object at all
   std::string Error;  // one line when it failed
 };
 

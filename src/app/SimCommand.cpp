@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/OutputFile.h"
 #include "engine/runtime/Log.h"
 #include "game/economy/Economy.h"
 #include "game/scene/GameScene.h"
@@ -108,9 +109,17 @@ void Simulation::RunFrame() {
 
 void Simulation::RunUntil(double targetSeconds, const std::function<void(double)>& progress) {
   if (!Started() || finished) return;
+  // The frame count is a whole number, so the run's length is checked before it is turned
+  // into one: a double beyond the counter's range has no defined conversion.
+  const double frameCount = std::ceil(targetSeconds / settings.FrameSeconds - 1e-9);
+  if (!(frameCount <= SimLimits::MaxHours * 3600 / SimLimits::MinFrameSeconds)) {
+    engine::Log::Error("Simulation.RunUntil: " + std::to_string(targetSeconds) + " s in frames of " +
+                       std::to_string(settings.FrameSeconds) + " s is beyond the bounds of a run");
+    return;
+  }
   if (!firstFrameDone) RunFrame();
   // Whole frames, counted, so that a long run does not drift from the frames it promised.
-  const long long target = static_cast<long long>(std::ceil(targetSeconds / settings.FrameSeconds - 1e-9));
+  const long long target = static_cast<long long>(frameCount);
   while (frames < target) {
     RunFrame();
     if (progress && frames % FramesPerProgressCall == 0) progress(gameSeconds);
@@ -156,34 +165,22 @@ void Simulation::Sample() {
   while (nextSampleAt <= gameSeconds) nextSampleAt += SampleInterval;
 }
 
-void Simulation::Finish() {
-  if (!Started() || finished) return;
+void Simulation::SampleTheEnd() {
+  if (!Started()) return;
   if (samples.empty() || samples.back().TimeSeconds != gameSeconds) samples.push_back({gameSeconds, Money(), GeneratorsOwned()});
+}
+
+void Simulation::Finish(Ending ending) {
+  if (!Started() || finished) return;
+  SampleTheEnd();
   finished = true;
-  session->Quit();
+  if (ending == Ending::Save) session->Quit();
 }
 
 std::vector<ProgressPurchase> Simulation::PlotPurchases() const {
   std::vector<ProgressPurchase> marks;
-  const std::vector<game::BotEvent>& events = Events();
-  marks.reserve(events.size());
-  // Each mark sits on the generator count of the moment, which the samples and the
-  // generator purchases give.
-  std::size_t nextPurchase = 0;
-  int owned = samples.empty() ? 0 : samples.front().GeneratorCount;
-  for (const game::BotEvent& event : events) {
-    const double at = EventSeconds(event);
-    if (event.Kind == game::BotEventKind::Generator && nextPurchase < purchases.size()) {
-      owned = purchases[nextPurchase++].GeneratorCount;
-    } else if (event.Kind == game::BotEventKind::Prestige) {
-      owned = 0;
-    }
-    ProgressMark mark = ProgressMark::Generator;
-    if (event.Kind == game::BotEventKind::Automation) mark = ProgressMark::Automation;
-    if (event.Kind == game::BotEventKind::Manager) mark = ProgressMark::Manager;
-    if (event.Kind == game::BotEventKind::Prestige) mark = ProgressMark::Prestige;
-    marks.push_back({at, event.BalanceBefore, owned, mark});
-  }
+  marks.reserve(purchases.size());
+  for (const SimPurchase& purchase : purchases) marks.push_back({purchase.GameSeconds, purchase.Balance, purchase.GeneratorCount});
   return marks;
 }
 
@@ -228,13 +225,27 @@ std::string FormatSimProgress(double done, double total, double wallSeconds, int
 }
 
 int RunSimCommand(const CommandLine& line) {
-  if (!(line.Hours > 0) || !std::isfinite(line.Hours)) {
-    std::fprintf(stderr, "crafter: --hours needs a positive number of hours\n");
+  if (!(line.Hours > 0 && line.Hours <= SimLimits::MaxHours)) {
+    std::fprintf(stderr, "crafter: --hours needs a number of hours above 0 and at most %.0f\n", SimLimits::MaxHours);
+    return 2;
+  }
+  if (!(line.FrameSeconds >= SimLimits::MinFrameSeconds && line.FrameSeconds <= SimLimits::MaxFrameSeconds)) {
+    std::fprintf(stderr, "crafter: --frame needs a number of seconds from %g to %g\n", SimLimits::MinFrameSeconds,
+                 SimLimits::MaxFrameSeconds);
     return 2;
   }
   if (!line.SheetsDirectory.empty() && !fs::is_directory(line.SheetsDirectory)) {
     std::fprintf(stderr, "crafter: --sheets: %s is not a folder\n", line.SheetsDirectory.c_str());
     return 1;
+  }
+  // The files are written at the end of the run: they are checked first, so a run whose
+  // results could not be kept neither starts nor touches the player's store.
+  for (const std::string* path : {&line.OutPath, &line.PlotPath, &line.EventsPath}) {
+    if (path->empty()) continue;
+    if (std::string why = WhyCannotWrite(*path); !why.empty()) {
+      std::fprintf(stderr, "crafter: cannot write %s: %s\n", path->c_str(), why.c_str());
+      return 1;
+    }
   }
 
   SimSettings settings;
@@ -291,27 +302,34 @@ int RunSimCommand(const CommandLine& line) {
   });
   const double wallSeconds = wall.MonotonicSeconds() - startedAt;
   if (showProgress) std::fputs("\r\033[K", stderr);
-  run->Finish();
+  run->SampleTheEnd();
 
+  // The results are written before the store: a run whose results were lost must not have
+  // moved the player's save on.
   const bool statsWritten = run->TheBot().Save(line.OutPath);
   engine::Log::SetTerminalLevel(engine::LogLevel::Information);
-  if (!statsWritten) return 1;
+  if (!statsWritten) {
+    run->Finish(Simulation::Ending::WriteNothing);
+    return 1;
+  }
   if (!line.PlotPath.empty()) {
     const std::string title = "Balance run, " + FormatGameTime(run->GameSeconds()) + " of game time";
     std::string error;
     if (!WriteTextFile(line.PlotPath, MakeProgressPlot(run->Samples(), run->PlotPurchases(), title), error)) {
       std::fprintf(stderr, "crafter: cannot write the plot %s: %s\n", line.PlotPath.c_str(), error.c_str());
+      run->Finish(Simulation::Ending::WriteNothing);
       return 1;
     }
   }
-
   if (!line.EventsPath.empty()) {
     std::string error;
     if (!WriteTextFile(line.EventsPath, run->FormatEvents(), error)) {
       std::fprintf(stderr, "crafter: cannot write the events %s: %s\n", line.EventsPath.c_str(), error.c_str());
+      run->Finish(Simulation::Ending::WriteNothing);
       return 1;
     }
   }
+  run->Finish();
 
   const auto& purchases = run->Purchases();
   std::printf("crafter sim: %s of game time in %.1f s (%.0f times real time)\n", FormatGameTime(run->GameSeconds()).c_str(),

@@ -23,6 +23,16 @@
 
 namespace app {
 
+// The bounds of a run. Ten years of game time is far beyond any balance question; a frame
+// below a millisecond would take hours of real time for one of game time, and one above six
+// hours would skip whole stretches of what the bot does. Within them the number of frames
+// always fits the frame counter.
+struct SimLimits {
+  static constexpr double MaxHours = 10 * 365 * 24;
+  static constexpr double MinFrameSeconds = 0.001;
+  static constexpr double MaxFrameSeconds = 6 * 3600;
+};
+
 struct SimSettings {
   std::string ContentDirectory;  // sheets/ and sprites/; empty: the game's own content
   double FrameSeconds = 1.0 / 60.0;
@@ -65,8 +75,12 @@ class Simulation {
   // Runs frames until the run has done `gameSeconds` of game time in all. The progress
   // callback, if any, is told the game time done now and then.
   void RunUntil(double gameSeconds, const std::function<void(double gameSecondsDone)>& progress = {});
-  // Leaves the game as play does on closing; a run on a data folder saves there.
-  void Finish();
+  // Adds the curve's last point, at the game time reached; Finish does it too.
+  void SampleTheEnd();
+  // Leaves the game as play does on closing; a run on a data folder saves there, unless the
+  // command failed and must leave the store as it found it.
+  enum class Ending { Save, WriteNothing };
+  void Finish(Ending ending = Ending::Save);
 
   double GameSeconds() const { return gameSeconds; }
   const std::vector<ProgressSample>& Samples() const { return samples; }

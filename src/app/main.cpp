@@ -13,17 +13,19 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   app::ParseResult parsed = app::ParseCommandLine(arguments);
   if (!parsed.Line) {
-    std::fprintf(stderr, "crafter: %s\n%s", parsed.Error.c_str(), app::UsageText().c_str());
+    std::fprintf(stderr, "crafter: %s\n%s", parsed.Error.c_str(), app::UsageHint(parsed).c_str());
     return 2;
   }
   const app::CommandLine& line = *parsed.Line;
+  if (line.Version) {
+    std::printf("crafter %s\n", engine::build::Version);
+    return 0;
+  }
+  if (line.Help) {
+    std::fputs(app::HelpText(line).c_str(), stdout);
+    return 0;
+  }
   switch (line.Which) {
-    case app::Command::Help:
-      std::fputs(app::UsageText().c_str(), stdout);
-      return 0;
-    case app::Command::Version:
-      std::printf("crafter %s\n", engine::build::Version);
-      return 0;
     case app::Command::Sim:
       return app::RunSimCommand(line);
     case app::Command::Shot:

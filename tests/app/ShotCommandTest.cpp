@@ -83,8 +83,46 @@ TEST(ShotCommandTest, APressOfAButtonThatDoesNotExistFails) {
   settings.OutPath = (folder / "press.png").string();
   settings.Presses = {"NoSuchButtonAnywhere"};
   app::ShotResult result = app::TakeShot(settings);
-  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(result.Status, 2) << "a name that is nowhere is a mistake in the command";
   EXPECT_NE(result.Error.find("no button is named 'NoSuchButtonAnywhere'"), std::string::npos);
+  EXPECT_FALSE(fs::exists(settings.OutPath)) << "no picture of something other than was asked for";
+}
+
+// A shot that fails writes nothing: neither the picture nor the player's save, which a
+// good shot before it has written.
+TEST(ShotCommandTest, AShotThatFailsLeavesTheSaveAsItWas) {
+  fs::path folder = Scratch("fails");
+  fs::path data = folder / "data";
+  std::ofstream(folder / "taken") << "a file where a folder should be";
+  fs::create_directories(folder / "a-folder");
+  ASSERT_EQ(RunCrafter("shot --data-dir " + data.string() + " --out " + (folder / "first.png").string()).Status, 0);
+  const fs::path store = data / "preferences.sqlite";
+  ASSERT_TRUE(fs::exists(store));
+  auto bytes = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string saved = bytes(store);
+
+  struct Case {
+    std::string Arguments;
+    int Status;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {"--press Nope --out " + (folder / "nope.png").string(), 2, "no button is named 'Nope'"},
+      {"--press MultiplierButton --press Nope --out " + (folder / "nope.png").string(), 2,
+       "no button is named 'Nope'"},
+      {"--out " + (folder / "taken" / "shot.png").string(), 1, "is not a folder"},
+      {"--out " + (folder / "a-folder").string(), 1, "it is a folder"},
+  };
+  for (const Case& c : cases) {
+    CommandOutput out = RunCrafter("shot --data-dir " + data.string() + " " + c.Arguments);
+    EXPECT_EQ(out.Status, c.Status) << c.Arguments << "\n" << out.Text;
+    EXPECT_NE(out.Text.find(c.Says), std::string::npos) << out.Text;
+    EXPECT_EQ(bytes(store), saved) << c.Arguments;
+    EXPECT_FALSE(fs::exists(folder / "nope.png")) << c.Arguments;
+  }
 }
 
 TEST(ShotCommandTest, ABrokenSheetIsShownAndTheSaveIsLeftAlone) {

@@ -5,9 +5,11 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -16,6 +18,8 @@
 #include "../game/GameTestSupport.h"
 #include "app/SimCommand.h"
 #include "engine/runtime/Log.h"
+#include "game/core/Game.h"
+#include "game/economy/Economy.h"
 
 namespace app {
 namespace {
@@ -181,6 +185,59 @@ TEST(SimCommand, AnHourWritesTheStatisticsAndAWellFormedPlotAndSaysWhereTheyAre)
   EXPECT_FALSE(fs::exists(folder.Path() / "home/.local/share/idle-crafter")) << "a run in memory makes no data folder";
 }
 
+// The events file: its header, one line per decision in time order with the gap since the
+// one before, and the summary's counts of each kind agreeing with it.
+TEST(SimCommand, TheEventsFileHasALinePerDecisionAndTheSummaryCountsEachKind) {
+  TemporaryFolder folder;
+  Outcome run = RunCrafter(folder.Path(), "sim --hours 1 --out s.csv --events events/run.csv");
+  ASSERT_EQ(run.Status, 0) << run.Error;
+  const std::vector<std::string> lines = Lines(ReadAll(folder.Path() / "events/run.csv"));
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "time_seconds,gap_seconds,kind,id,level,price,balance_before");
+  std::map<std::string, int> kinds;
+  double previous = 0;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    std::vector<std::string> cells;
+    std::istringstream line(lines[i]);
+    for (std::string cell; std::getline(line, cell, ',');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 7u);
+    const double time = std::stod(cells[0]);
+    EXPECT_GE(time, previous);
+    EXPECT_DOUBLE_EQ(std::stod(cells[1]), time - previous);
+    // Exact game time: a whole number of simulation steps.
+    const double steps = time / static_cast<double>(game::Game::TickRate);
+    EXPECT_NEAR(steps, std::round(steps), 1e-6);
+    previous = time;
+    ++kinds[cells[2]];
+    EXPECT_TRUE(cells[2] == "generator" || cells[2] == "automation" || cells[2] == "manager" || cells[2] == "prestige");
+    EXPECT_FALSE(cells[3].empty());
+    EXPECT_GE(std::stoi(cells[4]), 1);
+    EXPECT_GE(std::stod(cells[6]), std::stod(cells[5])) << "a price is paid out of the balance before it";
+  }
+  EXPECT_GT(kinds["automation"], 0) << "the shipped crafters past the first ones are automated by the player";
+  const std::string counts = "events: " + std::to_string(kinds["generator"]) + " generator, " +
+                             std::to_string(kinds["automation"]) + " automation, " + std::to_string(kinds["manager"]) +
+                             " manager, " + std::to_string(kinds["prestige"]) + " prestige";
+  EXPECT_NE(run.Out.find(counts), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("last prestige: none"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("events/run.csv"), std::string::npos) << run.Out;
+}
+
+// --bot classic is the original balance bot alone: on the content as it was before crafters
+// had to be automated, it writes the very statistics it wrote then, byte for byte.
+TEST(SimCommand, TheClassicBotReproducesTheEarlierStatisticsOnTheOldSheets) {
+  TemporaryFolder folder;
+  const fs::path fixture = fs::path(CRAFTER_SOURCE_DIR) / "tests/data/classic";
+  fs::create_directories(folder.Path() / "old");
+  fs::copy(fixture / "sheets", folder.Path() / "old/sheets", fs::copy_options::recursive);
+  fs::copy(fs::path(CRAFTER_SOURCE_DIR) / "content/sprites", folder.Path() / "old/sprites", fs::copy_options::recursive);
+  Outcome run = RunCrafter(folder.Path(), "sim --hours 12 --bot classic --sheets old --out classic.csv");
+  ASSERT_EQ(run.Status, 0) << run.Error;
+  EXPECT_EQ(ReadAll(folder.Path() / "classic.csv"), ReadAll(fixture / "BotStats-12h.csv"));
+  EXPECT_NE(run.Out.find("0 automation, 0 manager, 0 prestige"), std::string::npos) << run.Out;
+}
+
 TEST(SimCommand, TheDefaultFileIsUnderTheWorkingFolder) {
   TemporaryFolder folder;
   Outcome run = RunCrafter(folder.Path(), "sim --hours 0.01");
@@ -213,6 +270,8 @@ TEST(SimCommand, BadInputIsOneLineAndAnExitStatusWithNothingWritten) {
       {"--hours 0", 2, "no game time"},
       {"--hours -3", 2, "negative game time"},
       {"--hours soon", 2, "not a number"},
+      {"--hours 1e15", 2, "game time whose frame count no counter holds"},
+      {"--frame 1e-300", 2, "a frame so short that the frame count has no defined value"},
       {"--speed 9", 2, "an unknown option"},
       {"--sheets no-such-folder", 1, "a content folder that is not there"},
       {"--sheets broken", 1, "a sheet that does not load"},
@@ -249,6 +308,30 @@ TEST(SimCommand, AStatisticsFileThatCannotBeWrittenIsAnErrorNamingIt) {
   EXPECT_NE(run.Error.find("taken/stats.csv"), std::string::npos) << run.Error;
 }
 
+// A run whose results cannot be written fails before it starts: the player's store in the
+// data folder is neither made nor moved on by a run that has nothing to show for it.
+TEST(SimCommand, AResultThatCannotBeWrittenLeavesTheStoreUntouched) {
+  struct Case {
+    std::string Arguments;
+    const char* Named;
+  };
+  const Case cases[] = {
+      {"--out taken/stats.csv", "taken/stats.csv"},
+      {"--out ok.csv --plot taken/plot.svg", "taken/plot.svg"},
+      {"--out folder", "folder: it is a folder"},
+  };
+  for (const Case& c : cases) {
+    TemporaryFolder folder;
+    std::ofstream(folder.Path() / "taken") << "a file where a folder should be";
+    fs::create_directories(folder.Path() / "folder");
+    Outcome run = RunCrafter(folder.Path(), "sim --hours 0.01 --data-dir saves " + c.Arguments);
+    EXPECT_EQ(run.Status, 1) << c.Arguments;
+    EXPECT_NE(run.Error.find(c.Named), std::string::npos) << run.Error;
+    EXPECT_FALSE(fs::exists(folder.Path() / "saves")) << c.Arguments;
+    EXPECT_FALSE(fs::exists(folder.Path() / "ok.csv")) << c.Arguments;
+  }
+}
+
 // In process: the run drives the real game by whole frames of the given length, the bot on
 // from the very first step.
 TEST(Simulation, FramesOfTheGivenLengthRunTheGameWithTheBotOnFromTheStart) {
@@ -275,6 +358,21 @@ TEST(Simulation, FramesOfTheGivenLengthRunTheGameWithTheBotOnFromTheStart) {
   EXPECT_EQ(run.Samples().size(), 11u) << "a sample a minute, the start included";
 }
 
+// A run built in code, past the command line's checks, is refused before its length in
+// frames is made a whole number (a double beyond the counter's range has no defined value).
+TEST(Simulation, ARunBeyondTheBoundsIsRefusedBeforeItsFramesAreCounted) {
+  engine::LogCapture capture;
+  SimSettings settings;
+  settings.FrameSeconds = 1e-300;
+  Simulation run(settings);
+  ASSERT_TRUE(run.Started()) << run.StartError();
+  run.RunUntil(3600);
+  EXPECT_EQ(run.GameSeconds(), 0);
+  const std::vector<std::string> errors = capture.Messages(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("beyond the bounds of a run"), std::string::npos) << errors[0];
+}
+
 TEST(Simulation, TwoRunsOfTheSameSettingsGiveTheSameCurve) {
   engine::LogCapture quiet;
   auto curve = [] {
@@ -293,7 +391,7 @@ TEST(Simulation, TwoRunsOfTheSameSettingsGiveTheSameCurve) {
 TEST(Simulation, TheMainScreenChangesNothingOfTheRun) {
   engine::LogCapture quiet;
   struct State {
-    tsl::ordered_map<std::string, double> Accounts;
+    game::CurrencyAccounts Accounts;
     std::vector<std::tuple<std::string, int, float, bool>> Generators;
     std::vector<std::tuple<double, double, int>> Purchases;
     bool operator==(const State&) const = default;

@@ -14,7 +14,6 @@
 #include "game/core/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
-#include "game/ui/GameUI.h"
 
 namespace game {
 
@@ -71,7 +70,11 @@ std::string FormatAtMostTwoDecimals(double value) {
 
 }  // namespace
 
-Bot::Bot(Game& owner) : game(owner) { moneyAccount.ID = Economy::MoneyCurrency; }
+Bot::Bot(Game& owner) : game(owner) {
+  keptGoods.reserve(3);
+  // Room for the decisions of a long run, so that recording them seldom reaches the allocator.
+  events.reserve(4096);
+}
 
 void Bot::Toggle() {
   Enabled = !Enabled;
@@ -89,7 +92,11 @@ void Bot::RefreshUpgradeOrder() {
     rosterOrder.push_back(handle);
     if (id == MoneyId) money = handle;
   }
+  moneyRecord.reset();
   if (!game.Configs) return;
+  if (auto record = game.Configs->Currencies.find(Economy::MoneyCurrency); record != game.Configs->Currencies.end()) {
+    moneyRecord = record->second;
+  }
   const std::vector<std::string>& ordered = game.Configs->OrderedGenerators;
   for (auto id = ordered.rbegin(); id != ordered.rend(); ++id) {
     auto found = game.Generators.find(*id);
@@ -97,8 +104,6 @@ void Bot::RefreshUpgradeOrder() {
     if (found != game.Generators.end() && found->second) upgradeOrder.push_back(found->second);
   }
   purchasePlayTimes.reserve(purchasePlayTimes.size() + rosterOrder.size());
-  // Room for many runs of the loop, so recording stays out of the allocator in a long run.
-  if (events.capacity() < events.size() + 4 * rosterOrder.size() + 1024) events.reserve(events.size() + 4096);
 }
 
 void Bot::Record(BotEventKind kind, const std::string& id, std::int32_t level, double price, double balanceBefore) {
@@ -112,6 +117,11 @@ int Bot::CountOwnedGenerators() const {
     if (generator && generator->CurrentLevel() > 0) ++owned;
   }
   return owned;
+}
+
+double Bot::Money(const Economy& economy) const {
+  static const std::string moneyId = Economy::MoneyCurrency;
+  return moneyRecord ? economy.Get(*moneyRecord) : economy.Get(moneyId);
 }
 
 void Bot::Run(float time) {
@@ -135,19 +145,19 @@ void Bot::Run(float time) {
   bool saving = false;
   if (next) {
     if (next->CanAffordUpgrade(0)) {
-      const double balance = economy->Get(moneyAccount);
+      const double balance = Money(*economy);
       const double price = next->PriceUpgrade(0).Value;
       next->Upgrade(0);
       // Its row shows on the main screen as after the player's own purchase. Without a main
-      // screen (a headless balance run) there is no row to make.
-      if (GameUI* screen = GameUI::Instance.Get()) screen->SpawnGenerator(*next);
+      // screen (a headless balance run) nobody listens.
+      GeneratorBought.Emit(*next);
       purchasePlayTimes.push_back({static_cast<double>(totalPlayTime), balance, CountOwnedGenerators()});
       Record(BotEventKind::Generator, next->Id(), next->CurrentLevel(), price, balance);
     }
     // Once most of the next price is there, levelling would only push the purchase back.
     // Zero money over a zero price is not a number and counts as saving too.
     const Generator::UpgradePrice price = next->PriceUpgrade(0);
-    const double ratio = economy->Get(moneyAccount) / price.Value;
+    const double ratio = Money(*economy) / price.Value;
     saving = std::isnan(ratio) || ratio >= static_cast<double>(SavingThreshold);
   }
 
@@ -168,7 +178,10 @@ void Bot::Run(float time) {
     timeSinceSold = 0;
     for (const engine::Ref<Generator>& handle : rosterOrder) {
       const Generator* generator = handle.Get();
-      if (generator && generator->CurrentLevel() > 0 && generator != moneyGenerator) economy->SellCurrency(generator->Id());
+      if (!generator || generator->CurrentLevel() <= 0 || generator == moneyGenerator) continue;
+      // The whole loop keeps the goods that the manager it waits for costs, as a player would.
+      if (Play == BotPlay::WholeLoop && KeptForManager(generator->Id())) continue;
+      economy->SellCurrency(generator->Id());
     }
   }
   if (Play == BotPlay::WholeLoop) PlayWholeLoop(time, saving);

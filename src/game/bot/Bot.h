@@ -15,16 +15,19 @@
 // and, once it knows the roster's order, finds its generators without a look-up by name.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "game/bot/BotEvent.h"
+#include "engine/scene/Signal.h"
 #include "game/config/Currency.h"
 
 namespace game {
 
+class Economy;
 class Game;
 class Generator;
 
@@ -58,6 +61,9 @@ class Bot final : public engine::Object {
 
   bool Enabled = false;
   BotPlay Play = BotPlay::Classic;
+  // A generator the bot has just bought, as the player buys one from the add-generator
+  // dialog; the main screen gives it its row.
+  engine::Signal<Generator&> GeneratorBought;
 
   // One step of `time` seconds, after every generator has advanced for that step.
   void Run(float time);
@@ -92,8 +98,11 @@ class Bot final : public engine::Object {
   bool BuyAutomation(bool saving);
   bool HireBestManager(bool saving);
   bool TryPrestige();
+  // Whether the goods of this id are part of the price of the manager the bot waits for.
+  bool KeptForManager(const std::string& currencyId) const;
   // Money a second that the bot's sales bring at the current rates.
   double IncomePerSecond() const;
+  double Money(const Economy& economy) const;
 
   Game& game;
   std::vector<PurchaseEvent> purchasePlayTimes;
@@ -106,10 +115,12 @@ class Bot final : public engine::Object {
   double pressCredit = 0;
   double sinceDecision = 0;
   std::size_t nextPress = 0;
+  // The goods (not money) in the price of the manager the bot waits for; up to three.
+  std::vector<std::string> keptGoods;
   engine::Ref<Generator> money;
-  // The money account's key: a record with the money's ID alone, through which the balance
-  // is read by the account's hint rather than by hashing the ID in every step.
-  Currency moneyAccount;
+  // The sheet's record of the money, through which the balance is read by its index rather
+  // than by hashing the ID in every step; empty without a sheet.
+  std::shared_ptr<Currency> moneyRecord;
 };
 
 }  // namespace game

@@ -90,7 +90,7 @@ bool Bot::BuyAutomation(bool saving) {
   for (const engine::Ref<Generator>& handle : rosterOrder) {
     Generator* generator = handle.Get();
     if (!generator || !generator->PlayerOwns || !generator->CanAffordAutomation()) continue;
-    const double balance = economy->Get(moneyAccount);
+    const double balance = Money(*economy);
     const double price = generator->Base.ManagerCost->Value;
     if (!generator->PurchaseAutomation()) continue;
     Record(BotEventKind::Automation, generator->Id(), generator->CurrentLevel(), price, balance);
@@ -107,6 +107,7 @@ bool Bot::HireBestManager(bool saving) {
   // The next rank of every list whose generator is owned, judged by how soon the money it
   // adds pays its price back. A rank replaces the one before, so only the step up counts.
   const std::string* bestList = nullptr;
+  const Manager* best = nullptr;
   double bestPayback = std::numeric_limits<double>::infinity();
   for (const auto& [listId, list] : game.Configs->Managers) {
     const std::int32_t rank = managers.GetManagerLevel(listId);
@@ -126,19 +127,34 @@ bool Bot::HireBestManager(bool saving) {
     if (payback < bestPayback) {
       bestPayback = payback;
       bestList = &listId;
+      best = &next;
     }
   }
+  keptGoods.clear();
   if (!bestList) return false;
 
-  const Manager next = managers.GetNextManager(*bestList);
-  for (const SharedCurrencyValue& cost : *next.Costs) {
-    if (cost && !economy.Has(*cost)) return false;
+  // A manager whose price includes goods waits while the sale pass keeps them.
+  bool affordable = true;
+  for (const SharedCurrencyValue& cost : *best->Costs) {
+    if (!cost || !cost->Currency) continue;
+    if (cost->Currency->ID != Economy::MoneyCurrency) keptGoods.push_back(cost->Currency->ID);
+    if (!economy.Has(*cost)) affordable = false;
   }
-  const double balance = economy.Get(moneyAccount);
-  const std::string listId = *bestList;
-  if (!managers.PurchaseManager(listId)) return false;
-  Record(BotEventKind::Manager, listId, managers.GetManagerLevel(listId), MoneyPart(*next.Costs), balance);
+  if (!affordable) return false;
+  keptGoods.clear();
+  const double balance = Money(economy);
+  const double price = MoneyPart(*best->Costs);
+  // The lists live in the content, so the id stays valid through the purchase.
+  if (!managers.PurchaseManager(*bestList)) return false;
+  Record(BotEventKind::Manager, *bestList, managers.GetManagerLevel(*bestList), price, balance);
   return true;
+}
+
+bool Bot::KeptForManager(const std::string& currencyId) const {
+  for (const std::string& kept : keptGoods) {
+    if (kept == currencyId) return true;
+  }
+  return false;
 }
 
 double Bot::IncomePerSecond() const {
@@ -155,7 +171,7 @@ bool Bot::TryPrestige() {
   game::Prestige* prestige = game.Prestige.Get();
   if (!prestige || !prestige->CanAffordPrestige()) return false;
   game::Economy& economy = *game.Economy;
-  const double balance = economy.Get(moneyAccount);
+  const double balance = Money(economy);
 
   // While a new generator can still be bought within the horizon, the run is not over yet.
   const Generator* moneyGenerator = money.Get();

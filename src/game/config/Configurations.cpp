@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "engine/runtime/Engine.h"
@@ -203,6 +204,9 @@ void Configurations::LoadCurrencies() {
     currency->StartingBalance = row.StrictDouble("Starting Balance");
     Currencies.insert_or_assign(id, std::move(currency));
   });
+  // A repeated row replaces its record in place, so the positions are only final here.
+  std::uint32_t index = 0;
+  for (const auto& [id, currency] : Currencies) currency->Index = index++;
 }
 
 void Configurations::LoadGeneratorConfigs() {
@@ -279,11 +283,9 @@ void Configurations::LoadManagerConfigs() {
   engine::Resources& resources = engine::Engine::Current().GetResources();
   ForEachDataRow(ManagerSheet, ManagerSheetName, [&](const SheetRow& row) {
     const std::string& key = row.Cell("ID");
-    // A list or a manager for a generator that does not exist could never be shown or would
-    // take the player's money for nothing, so such content does not load.
-    if (Base_Generators.find(key) == Base_Generators.end()) {
-      row.Fail("ID", Quoted(key) + " is not the id of a generator in " + std::string(GeneratorSheetName));
-    }
+    // A manager acting on a generator that does not exist would take the player's money for
+    // nothing, so such content does not load. (A list under a key that no row uses is merely
+    // never offered.)
     if (Base_Generators.find(row.Cell("GeneratorId")) == Base_Generators.end()) {
       row.Fail("GeneratorId",
                Quoted(row.Cell("GeneratorId")) + " is not the id of a generator in " + std::string(GeneratorSheetName));

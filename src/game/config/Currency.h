@@ -21,13 +21,10 @@ struct Currency {
   double Rate = 0;          // net production per second, recomputed every frame
   bool HasEverHad = false;  // something was deposited once; saved
 
-  // Where the accounts last found this currency: its position in an account map and in the
-  // sheet's currency map, and the rate round that last set Rate back to 0. Economy keeps
-  // them so that a production cycle need not hash the id; they are hints only, checked
-  // against the map before every use, so a stale one costs a look-up and nothing else.
-  mutable std::uint32_t AccountHint = 0;
-  mutable std::uint32_t RecordHint = 0;
-  mutable std::uint64_t RateRound = 0;
+  // The currency's place in the sheet's currency map, given at load: the economy's accounts
+  // are a vector indexed by it. NoIndex for a record made outside the sheet.
+  static constexpr std::uint32_t NoIndex = UINT32_MAX;
+  std::uint32_t Index = NoIndex;
 };
 
 }  // namespace game

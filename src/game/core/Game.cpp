@@ -6,19 +6,13 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/Label.h"
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
-#include "game/effects/CurrencySprayer.h"
-#include "game/effects/SceneObjectPool.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/StatModifiers.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
-#include "game/tutorial/TutorialManager.h"
-#include "game/ui/GameUI.h"
-#include "game/ui/Modal.h"
 
 namespace game {
 
@@ -78,16 +72,13 @@ void Game::RunStartup() {
   // this is the order in which play records them after a prestige.
   if (Prestige) Prestige->Initialize();
   if (Managers) Managers->Initialize();
-  // 11. The main screen.
-  if (UI) UI->Initialize();
-  // 12. The currency spray's icons, made in the pool before the first sale.
-  if (CurrencySprayer) CurrencySprayer->Initialize();
-  // 13. The object pool's single instance.
-  if (Pool) SceneObjectPool::Instance = Pool;
+  // 11-13. The main screen, the currency spray's icons (made in the pool before the first
+  // sale) and the object pool's single instance, by the listeners the scene connected.
+  WorldLoaded.Emit();
   // 14. The time since the last save.
   SimulateIdleProgress();
-  // 15. The first-run tutorial, unless it was finished before.
-  if (TutorialManager) TutorialManager->TryStartTutorial();
+  // 15. The first-run tutorial, unless it was finished before, by its listener.
+  Started.Emit();
 }
 
 void Game::Update() {
@@ -172,7 +163,8 @@ void Game::SimulateIdleProgress() {
   }
 
   const double before = SumOfBalances();
-  const float span = SimulatedSpan(UtcSecondsNow() - closedAt);
+  const double away = UtcSecondsNow() - closedAt;
+  const float span = SimulatedSpan(away);
   engine::Stopwatch stopwatch(engine.GetClock());
   stopwatch.Start();
   Simulate(static_cast<double>(span), TickRate);
@@ -183,12 +175,7 @@ void Game::SimulateIdleProgress() {
   const double after = SumOfBalances();
   const double items = std::floor(after - before);
   engine::Log::Info(Krel::MakeLogString(after, ", ", before, " = ", items));
-  if (items > 1) {
-    if (IdleProgressDetails) {
-      IdleProgressDetails->Text = Krel::MakeLogString("While you were away, your crafters made ", items, " items!");
-    }
-    if (IdleProgressModal) IdleProgressModal->Show();
-  }
+  OfflineProgressMade.Emit(OfflineProgress{items, away, span});
 }
 
 }  // namespace game

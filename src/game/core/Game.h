@@ -3,11 +3,16 @@
 // and drives the world with a fixed-step clock fed by UTC time. The same clock runs the
 // time the player spent away, at start-up and on every return from the background.
 //
+// Game is part of the model: it never calls the screen. It emits signals at the points
+// of start-up and play where the screen has work (WorldLoaded, OfflineProgressMade,
+// Started), and the scene connects the screen to them.
+//
 // Its roster operations are in GameRoster.cpp, its saved state in GameSavedState.cpp and
 // its amount texts in economy/AmountFormatting.cpp.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +21,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Signal.h"
 #include "game/bot/Bot.h"
 #include "game/config/CurrencyValue.h"
 #include "game/core/Generator.h"
@@ -29,21 +35,38 @@ namespace game {
 
 class Configurations;
 class Economy;
-class Modal;
-// Subsystems that join later; their references stay empty until they do.
-class GameUI;
 class StatModifiers;
 class Managers;
 class Prestige;
+// Parts of the screen, only named here: see the handles below.
+class GameUI;
+class Modal;
 class CurrencySprayer;
 class SceneObjectPool;
 class TutorialManager;
 
 struct GameSceneOptions;
 
+// What the time away made, as Game reports it after simulating it.
+struct OfflineProgress {
+  // Whole items the balances grew by, summed over every currency.
+  double ItemsMade = 0;
+  // Seconds between the stored shutdown time and now, as the clock tells them.
+  double SecondsAway = 0;
+  // The part of that which was simulated: never negative, at most MaximumSimulatedSpan.
+  float SecondsCounted = 0;
+
+  // Worth telling the player about: more than one item.
+  bool IsWorthTelling() const { return ItemsMade > 1; }
+};
+
 class Game : public engine::Component {
  public:
   static engine::Ref<Game> Instance;
+  // The game every other part reaches, or null: before start-up step 4, after the game is
+  // gone, and in a test of one part on its own. That is the one policy for a missing game:
+  // the caller does nothing that needs it, silently, and returns its neutral value.
+  static Game* Running() { return Instance.Get(); }
   // One simulation step. Widened to double it is 0.01600000075995922, the value every
   // comparison with the accumulator uses.
   static constexpr float TickRate = 0.016f;
@@ -56,20 +79,37 @@ class Game : public engine::Component {
   // The same generators by id. A Ref reads as empty once the roster has been rebuilt.
   tsl::ordered_map<std::string, engine::Ref<Generator>> Generators;
 
-  engine::Ref<game::GameUI> UI;
   engine::Ref<Configurations> Configs;
   engine::Ref<StatModifiers> Stats;
   engine::Ref<game::Managers> Managers;
   engine::Ref<game::Prestige> Prestige;
   engine::Ref<game::Economy> Economy;
-  engine::Ref<game::CurrencySprayer> CurrencySprayer;
-  engine::Ref<SceneObjectPool> Pool;
   // The balance bot, off at launch. F2 switches it, once per frame in which the key is released.
   game::Bot Bot;
+
+  // Where the scene put the screen's parts, for the app and the tests to find them. Game
+  // only holds them: their types are declared, not included, so it cannot call them. All
+  // stay empty in a run without a screen.
+  engine::Ref<game::GameUI> UI;
+  engine::Ref<game::CurrencySprayer> CurrencySprayer;
+  engine::Ref<SceneObjectPool> Pool;
   engine::Ref<Modal> IdleProgressModal;
   // The text line of the offline-progress dialog.
   engine::Ref<engine::Label> IdleProgressDetails;
   engine::Ref<game::TutorialManager> TutorialManager;
+
+  // Start-up, step 11: the world is restored (sheets, roster, balances, saved state,
+  // boosts) and the time away not yet simulated. The screen builds itself here.
+  engine::Signal<> WorldLoaded;
+  // The roster was built again (LoadGenerators): every Ref to an earlier generator is empty.
+  engine::Signal<> RosterLoaded;
+  // The time away was simulated, at start-up (step 14) or on a return from the background.
+  engine::Signal<const OfflineProgress&> OfflineProgressMade;
+  // Start-up, step 15: the last step; the first-run tutorial starts here.
+  engine::Signal<> Started;
+  // How many generator rows the main screen shows, which the purchase event reports. The
+  // scene hands it in; without it there are none.
+  std::function<int()> ShownGeneratorRows;
 
   bool DidNavigateAway = false;
   double LastUpdateTime = 0;         // UTC seconds of the previous frame; 0 before the first
@@ -99,7 +139,13 @@ class Game : public engine::Component {
 
   // Roster.
   void LoadGenerators();
-  bool Purchase(const std::string& generatorId);
+  // The generator of that id, or empty (silently: asking is how to find out).
+  engine::Ref<Generator> FindGenerator(const std::string& id) const;
+  // Buys the levels of the generator that currencyConsumptionRatio affords (see
+  // Generator::CalculateCurrentUpgradeCost); 0 buys one level. False, with an error line,
+  // for an id that is no generator.
+  bool Purchase(const std::string& generatorId, float currencyConsumptionRatio = 0);
+  int CountShownGeneratorRows() const { return ShownGeneratorRows ? ShownGeneratorRows() : 0; }
   void ResetGenerators();
   // The whole save chain, then the store written to permanent storage at once: for a
   // change that must survive the process ending right after it (a prestige purchase).

@@ -8,7 +8,6 @@
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
-#include "game/ui/GameUI.h"
 
 namespace game {
 
@@ -20,7 +19,10 @@ void Game::LoadGenerators() {
   // The previous generators are freed here, so every Ref to them reads as empty from now on.
   GeneratorsList.clear();
   Generators.clear();
-  if (!Configs) return;
+  if (!Configs) {
+    RosterLoaded.Emit();
+    return;
+  }
   for (const auto& [id, base] : Configs->Base_Generators) {
     const bool starting = IsStartingGenerator(id);
     auto generator = std::make_unique<Generator>();
@@ -28,7 +30,7 @@ void Game::LoadGenerators() {
     generator->Base = base;
     generator->AccumulatedTime = 0;
     generator->SetCurrentLevel(starting ? 1 : 0);
-    generator->Managed = base.AutoManaged;
+    generator->SetManaged(base.AutoManaged);
 
     // The first stage is in force unconditionally, so a generator that is not owned still
     // has a price and a name; later stages follow the level upwards.
@@ -36,7 +38,7 @@ void Game::LoadGenerators() {
     for (const auto& [level, stage] : *generator->Base.Stages) {
       if (first || (stage.UpgradeLevel <= generator->CurrentLevel() &&
                     stage.UpgradeLevel > generator->CurrentStage.UpgradeLevel)) {
-        generator->CurrentStage = stage;
+        generator->SetCurrentStage(stage);
       }
       first = false;
     }
@@ -44,17 +46,21 @@ void Game::LoadGenerators() {
     Generators.insert_or_assign(id, engine::Ref<Generator>(generator.get()));
     GeneratorsList.push_back(std::move(generator));
   }
+  RosterLoaded.Emit();
 }
 
-bool Game::Purchase(const std::string& generatorId) {
-  auto found = Generators.find(generatorId);
-  if (found == Generators.end() || !found->second) {
+engine::Ref<Generator> Game::FindGenerator(const std::string& id) const {
+  auto found = Generators.find(id);
+  return found == Generators.end() ? engine::Ref<Generator>() : found->second;
+}
+
+bool Game::Purchase(const std::string& generatorId, float currencyConsumptionRatio) {
+  Generator* generator = FindGenerator(generatorId).Get();
+  if (!generator) {
     engine::Log::Error("Game.Purchase: there is no generator " + generatorId);
     return false;
   }
-  // The main screen's selected upgrade multiplier; without a screen one level is bought.
-  const float multiplier = UI ? UI->CurrentUpgradeMultiplier() : 0;
-  return found->second->Upgrade(multiplier);
+  return generator->Upgrade(currencyConsumptionRatio);
 }
 
 void Game::ResetGenerators() {

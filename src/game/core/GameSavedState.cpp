@@ -61,7 +61,7 @@ void Game::ApplyPlayerData() {
     generator->AccumulatedTime = progress;
     // A cycle that had progressed resumes with its inputs counted as paid.
     generator->Crafting = generator->AccumulatedTime > 0;
-    if (!generator->Managed) generator->Managed = store.GetInt(ManagedKey(id), 0) > 0;
+    if (!generator->Managed) generator->SetManaged(store.GetInt(ManagedKey(id), 0) > 0);
   }
 }
 

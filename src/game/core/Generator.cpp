@@ -11,9 +11,6 @@
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/progression/StatModifiers.h"
-#include "game/support/Util.h"
-#include "game/ui/GameUI.h"
-#include "game/ui/GeneratorEntry.h"
 
 namespace game {
 
@@ -24,13 +21,6 @@ namespace {
 // zero cycle does.
 constexpr float ManyCycles = 1024;
 
-// The number of generator rows on the main screen, which the purchase event reports as the
-// purchase order.
-int CountGeneratorRows() {
-  GameUI* ui = GameUI::Instance.Get();
-  return ui ? static_cast<int>(ui->AllGenerators.size()) : 0;
-}
-
 }  // namespace
 
 void Generator::SetCurrentLevel(int value) {
@@ -39,14 +29,22 @@ void Generator::SetCurrentLevel(int value) {
   }
   currentLevel = value;
   PlayerOwns = value > 0;
-  if (Game::Instance && Game::Instance->Stats) Game::Instance->Stats->ProcessGenerator(*this);
-  // The generator's row shows the new stage. During start-up, before the main screen
-  // exists, there is no row yet.
-  Game* game = Game::Instance.Get();
-  GameUI* ui = game ? game->UI.Get() : nullptr;
-  if (ui) {
-    if (GeneratorEntry* row = Util::GetOrDefault(ui->AllGenerators, Id()).Get()) row->Initialize(*this);
-  }
+  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged();
+  Game* game = Game::Running();
+  if (game && game->Stats) game->Stats->ProcessGenerator(*this);
+  LevelChanged.Emit(*this);
+  StageChanged.Emit(*this);
+}
+
+void Generator::SetManaged(bool value) {
+  if (Managed == value) return;
+  Managed = value;
+  AutomationChanged.Emit(*this);
+}
+
+void Generator::SetCurrentStage(GeneratorStage stage) {
+  CurrentStage = std::move(stage);
+  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged();
 }
 
 float Generator::Progress01() const {
@@ -138,7 +136,7 @@ Generator::UpgradePrice Generator::PriceUpgrade(float currencyConsumptionRatio) 
     // A price that no longer has a finite value, or a level that would no longer fit, ends
     // the count too: a balance that is itself infinite or not a number could never stop it.
     if (levels >= 1 && !std::isfinite(next)) break;
-    if (currentLevel + levels == INT_MAX) break;
+    if (currentLevel + levels == INT_MAX || levels == MaxLevelsPerPurchase) break;
     total = next;
     ++levels;
   }
@@ -178,7 +176,9 @@ bool Generator::Upgrade(float currencyConsumptionRatio) {
   Economy->Withdraw(*price.Currency, price.Value);
   SetCurrentLevel(currentLevel + price.Levels);
   if (currentLevel == 1 && !engine::Engine::Current().IsEditor()) {
-    engine::Analytics::CustomEvent(PurchaseEventName, {{"id", Id()}, {"purchase_order", CountGeneratorRows()}});
+    Game* game = Game::Running();
+    const int order = game ? game->CountShownGeneratorRows() : 0;
+    engine::Analytics::CustomEvent(PurchaseEventName, {{"id", Id()}, {"purchase_order", order}});
   }
   return true;
 }
@@ -190,7 +190,8 @@ bool Generator::CanAffordAutomation() const {
 bool Generator::PurchaseAutomation() {
   if (!CanAffordAutomation()) return false;
   Economy->Withdraw(*Base.ManagerCost);
-  Managed = true;
+  SetManaged(true);
+  AutomationBought.Emit(*this);
   return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Signal.h"
 #include "engine/storage/Sprite.h"
 #include "game/config/CurrencyValue.h"
 #include "game/config/GeneratorStage.h"
@@ -32,10 +33,23 @@ class Generator final : public engine::Object {
   Generator_Base Base;
   engine::Ref<game::Economy> Economy;
 
+  // What listeners (the generator's row, above all) hear of. Each passes the generator.
+  // The level was set (SetCurrentLevel), whether or not it moved.
+  engine::Signal<Generator&> LevelChanged;
+  // The stage in force or its figures (cycle time, output, upgrade price) may differ from
+  // what was shown: after every level change and every boost recorded for the generator.
+  engine::Signal<Generator&> StageChanged;
+  // Managed was switched through SetManaged.
+  engine::Signal<Generator&> AutomationChanged;
+  // The player (or the bot) paid for the automation (PurchaseAutomation); after the payment.
+  engine::Signal<Generator&> AutomationBought;
+
  private:
   int currentLevel = 0;
 
  public:
+  // Whether a manager runs the cycles. Set it through SetManaged so that listeners hear of
+  // it; a direct write is for setting up a generator that nothing watches yet.
   bool Managed = false;
   bool PlayerOwns = false;
   float AccumulatedTime = 0;
@@ -46,8 +60,14 @@ class Generator final : public engine::Object {
 
   const std::string& Id() const { return Base.Id; }
   int CurrentLevel() const { return currentLevel; }
-  // Sets the level and moves up to the highest stage the level reaches (never down).
+  // Sets the level and moves up to the highest stage the level reaches (never down), then
+  // emits LevelChanged and StageChanged.
   void SetCurrentLevel(int value);
+  // Sets Managed and emits AutomationChanged when it changed.
+  void SetManaged(bool value);
+  // Puts a stage in force (a sheet stage, or one boosted by the stat modifiers). Code that
+  // changes the stage goes through here, so the economy knows its rates are outdated.
+  void SetCurrentStage(GeneratorStage stage);
   float Progress01() const;
   // Named and drawn after what it makes.
   const std::string& Name() const;
@@ -73,8 +93,14 @@ class Generator final : public engine::Object {
   }
   void Craft();
   bool CanAffordCrafting() const;
-  // The price of the levels one purchase buys and their number (at least 1): as many as fit
-  // into the share currencyConsumptionRatio of the balance of the price's currency.
+  // The most levels one purchase buys. Content with a flat price (Coefficient 1) and a vast
+  // balance would otherwise price about two billion levels per row, every frame; ordinary
+  // content never comes near this many, so its prices are the same with or without it.
+  static constexpr int MaxLevelsPerPurchase = 1000;
+
+  // The price of the levels one purchase buys and their number (at least 1, at most
+  // MaxLevelsPerPurchase): as many as fit into the share currencyConsumptionRatio of the
+  // balance of the price's currency.
   std::pair<SharedCurrencyValue, int> CalculateCurrentUpgradeCost(float currencyConsumptionRatio) const;
   // The same price without making a CurrencyValue, for the checks that run in every
   // simulation step (the balance bot's, the tab alerts'). Currency is null when the stage

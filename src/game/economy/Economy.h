@@ -7,50 +7,102 @@
 // callers check with Has, then withdraw without looking at the result.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
-
-#include <tsl/ordered_map.h>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Signal.h"
 #include "game/config/Currency.h"
 #include "game/config/CurrencyValue.h"
+#include "game/economy/CurrencyAccounts.h"
+
+namespace engine {
+class SceneObject;
+}
 
 namespace game {
 
+class Game;
+
+// One sale, as the economy reports it once the money is paid.
+struct Sale {
+  // The currency sold, its amount and the money it brought.
+  const Currency* Sold = nullptr;
+  double Amount = 0;
+  double Value = 0;
+  // Where the sale was made on the screen (the sell button), or empty.
+  engine::Ref<engine::SceneObject> Source;
+};
+
 class Economy : public engine::Component {
  public:
+  using Slot = CurrencyAccounts::Slot;
   // The money currency, which sales pay into.
   static constexpr const char* MoneyCurrency = "vimble";
 
-  tsl::ordered_map<std::string, double> Account;
+  CurrencyAccounts Account;
 
-  // The overloads taking a record mean exactly what the ones taking its ID mean; they find
-  // the account through the record's hint instead of hashing the ID, which is what the
-  // production cycles of an offline catch-up call a million times.
-  bool Has(const CurrencyValue& value) const { return Has(*value.Currency, value.Value); }
-  bool Has(const Currency& currency, double amount) const;
-  bool Has(const std::string& currency, double amount) const;
+  // Every sale that paid out; the screen starts the money's flight from it.
+  engine::Signal<const Sale&> Sold;
 
-  bool Withdraw(const CurrencyValue& value) { return Withdraw(*value.Currency, value.Value); }
-  bool Withdraw(const Currency& currency, double amount);
-  bool Withdraw(const std::string& currency, double amount);
+  // Every overload means what the one taking the slot of the currency's ID means. A sheet
+  // record finds its slot by its index, which is what the production cycles of an offline
+  // catch-up rely on a million times; an ID is hashed once.
+  bool Has(const CurrencyValue& value) const { return HasAt(Account.SlotOfRecord(*value.Currency), value.Value); }
+  bool Has(const Currency& currency, double amount) const { return HasAt(Account.SlotOfRecord(currency), amount); }
+  bool Has(const std::string& currency, double amount) const { return HasAt(Account.SlotOf(currency), amount); }
+  bool HasAt(Slot slot, double amount) const {
+    if (amount <= 0) return true;
+    if (!Account.IsOpen(slot)) return false;
+    return std::floor(Account.BalanceAt(slot)) >= std::floor(amount);
+  }
 
-  double Get(const Currency& currency) const;
-  double Get(const std::string& currency) const;
+  bool Withdraw(const CurrencyValue& value) { return WithdrawAt(Account.SlotOfRecord(*value.Currency), value.Value); }
+  bool Withdraw(const Currency& currency, double amount) { return WithdrawAt(Account.SlotOfRecord(currency), amount); }
+  bool Withdraw(const std::string& currency, double amount) { return WithdrawAt(Account.SlotOf(currency), amount); }
+  bool WithdrawAt(Slot slot, double amount) {
+    if (!Account.IsOpen(slot)) return false;
+    double& balance = Account.BalanceAt(slot);
+    // Written so that a comparison with not-a-number refuses too.
+    if (!(balance >= amount)) return false;
+    balance -= amount;
+    return true;
+  }
 
-  void Deposit(const Currency& currency, double amount);
-  void Deposit(const std::string& currency, double amount);
+  double Get(const Currency& currency) const { return GetAt(Account.SlotOfRecord(currency)); }
+  double Get(const std::string& currency) const { return GetAt(Account.SlotOf(currency)); }
+  double GetAt(Slot slot) const { return Account.IsOpen(slot) ? Account.BalanceAt(slot) : 0; }
+
+  void Deposit(const Currency& currency, double amount) { DepositAt(SlotForDeposit(currency), amount); }
+  void Deposit(const std::string& currency, double amount) { DepositAt(MakeSlot(currency), amount); }
+  // Opens the slot's account when it has none, adds the amount and marks the sheet's record
+  // of the slot's ID as ever had, whatever the amount.
+  void DepositAt(Slot slot, double amount);
+
+  // The slot of a record, made for its ID when the accounts have never seen it.
+  Slot SlotForDeposit(const Currency& currency) {
+    const Slot slot = Account.SlotOfRecord(currency);
+    return slot != CurrencyAccounts::NoSlot ? slot : MakeSlot(currency.ID);
+  }
+  Slot MakeSlot(const std::string& currencyId);
 
   // Restores every sheet currency's balance and "ever had" flag from the preference store.
   void Initialize();
   // Writes every sheet currency's balance (Get, so 0 without an account) and flag.
   void SavePlayerData();
-  // Recomputes Rate of every currency that some generator makes or consumes.
+  // Sets Rate of every currency that some generator makes or consumes. The rates follow
+  // from the generators' levels and stages alone, so they are summed again only after one
+  // of those changed (NoteGeneratorChanged) and written from the last sums otherwise.
   void GameUpdate();
-  // Sells the whole balance of a currency for money and returns the money paid. sprayRoot
-  // is where the money's flight starts (the sell button), or empty for none.
-  double SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> sprayRoot = {});
+  // Called by a generator of this economy whose level or stage changed.
+  void NoteGeneratorChanged() { ++generatorsVersion; }
+  // Sells the whole balance of a currency for money, emits Sold and returns the money paid.
+  // source is where on the screen the sale was made (the sell button), or empty.
+  double SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> source = {});
   // Forgets every balance; nothing is restored, so every balance reads 0 afterwards.
   void ResetAccounts();
 
@@ -58,11 +110,20 @@ class Economy : public engine::Component {
   static std::string HasHadKey(const std::string& currencyId) { return currencyId + "_HasHad"; }
 
  private:
-  // The balance of the currency's account, or null when it has none.
-  const double* FindBalance(const Currency& currency) const;
-  double* FindBalance(const Currency& currency);
-  // Marks the sheet's record of the currency's ID as ever had, as a deposit does.
-  void MarkEverHad(const Currency& currency);
+  // One currency's rate as the last sum over the generators left it.
+  struct RateTerm {
+    std::shared_ptr<game::Currency> Currency;
+    double Rate = 0;
+  };
+  void SumRates(Game& game);
+  double& RateTermOf(const std::shared_ptr<Currency>& currency);
+
+  std::vector<RateTerm> rateTerms;  // in the order the walk first met each currency
+  std::uint64_t generatorsVersion = 0;
+  std::uint64_t summedVersion = 0;
+  bool ratesSummed = false;
+  engine::Ref<Game> summedGame;
+  std::size_t summedRosterSize = 0;
 };
 
 }  // namespace game

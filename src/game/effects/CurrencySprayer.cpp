@@ -30,7 +30,7 @@ int TruncatedCount(Real count, int hardMax) {
 }  // namespace
 
 void CurrencySprayer::Initialize() {
-  Game* game = Game::Instance.Get();
+  Game* game = Game::Running();
   if (!game || !game->Pool) {
     engine::Log::Error("CurrencySprayer: the game has no object pool; sales will show no icons");
     return;
@@ -57,7 +57,7 @@ void CurrencySprayer::Spray(const std::string& currencyId, engine::Vector3 start
     Krel::LogWarning("Spray called with currencyCount < 0");
     return;
   }
-  Game* game = Game::Instance.Get();
+  Game* game = Game::Running();
   if (!game || !game->Economy || !game->Pool || !game->Configs) {
     engine::Log::Error("CurrencySprayer: Spray needs the game's economy, pool and sheets");
     return;

@@ -13,26 +13,19 @@
 
 namespace game {
 
-namespace {
-
-Generator* FindGenerator(const std::string& id) {
-  auto found = Game::Instance->Generators.find(id);
-  return found == Game::Instance->Generators.end() ? nullptr : found->second.Get();
-}
-
-}  // namespace
-
 const std::vector<Manager>* Managers::FindList(const std::string& id) const {
-  if (!Game::Instance || !Game::Instance->Configs) return nullptr;
-  const auto& lists = Game::Instance->Configs->Managers;
+  Game* game = Game::Running();
+  if (!game || !game->Configs) return nullptr;
+  const auto& lists = game->Configs->Managers;
   auto found = lists.find(id);
   return found == lists.end() ? nullptr : &found->second;
 }
 
 void Managers::Initialize() {
-  if (!Game::Instance) return;
+  Game* game = Game::Running();
+  if (!game) return;
   engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
-  for (const auto& [id, generator] : Game::Instance->Generators) {
+  for (const auto& [id, generator] : game->Generators) {
     std::int32_t level = std::max(store.GetInt(ManagerLevelKey(id), 0), 0);
     if (level > 0) {
       const std::vector<Manager>* list = FindList(id);
@@ -68,7 +61,8 @@ ModificationData Managers::GetModificationData(const Manager& manager) {
 }
 
 bool Managers::PurchaseManager(const std::string& id) {
-  if (!Game::Instance || !Game::Instance->Economy) return false;
+  Game* game = Game::Running();
+  if (!game || !game->Economy) return false;
   const std::vector<Manager>* list = FindList(id);
   if (!list) {
     Krel::LogWarning("No manager list for ", id);
@@ -77,7 +71,7 @@ bool Managers::PurchaseManager(const std::string& id) {
   const std::int32_t level = GetManagerLevel(id);
   if (level >= static_cast<std::int32_t>(list->size())) return false;
   const Manager& manager = (*list)[level];
-  Generator* target = FindGenerator(manager.GeneratorId);
+  Generator* target = game->FindGenerator(manager.GeneratorId).Get();
   if (!target) {
     // Taking the price for a manager that has nothing to act on would only cost the player.
     Krel::LogWarning("Manager ", manager.DisplayName, " of ", id, " acts on ", manager.GeneratorId,
@@ -85,7 +79,7 @@ bool Managers::PurchaseManager(const std::string& id) {
     return false;
   }
 
-  game::Economy& economy = *Game::Instance->Economy;
+  game::Economy& economy = *game->Economy;
   for (const SharedCurrencyValue& cost : *manager.Costs) {
     if (cost && !economy.Has(*cost)) return false;
   }
@@ -94,14 +88,14 @@ bool Managers::PurchaseManager(const std::string& id) {
   }
   ManagerLevels[id] = level + 1;
   RecordBoost(id, manager);
-  target->Managed = true;
+  target->SetManaged(true);
+  ManagerHired.Emit(id, level + 1);
   return true;
 }
 
 void Managers::RecordBoost(const std::string& listId, const Manager& manager) {
-  if (Game::Instance->Stats) {
-    Game::Instance->Stats->ApplyStatModifier(manager.GeneratorId, listId, GetModificationData(manager));
-  }
+  Game* game = Game::Running();
+  if (game && game->Stats) game->Stats->ApplyStatModifier(manager.GeneratorId, listId, GetModificationData(manager));
 }
 
 Manager Managers::GetNextManager(const std::string& id) const {

@@ -21,12 +21,13 @@ void Prestige::Initialize() {
 void Prestige::SavePlayerData() { engine::Engine::Current().GetPreferences().SetInt(PrestigeLevelKey, PrestigeLevel); }
 
 void Prestige::RecordMultiplier() {
-  if (!Game::Instance || !Game::Instance->Stats) return;
+  Game* game = Game::Running();
+  if (!game || !game->Stats) return;
   // The two zeros are recorded as 1: the multiplier is the only boost. It saturates, since a
   // damaged store can hold the largest level there is.
   const ModificationData data{0, 0, MultiplierAt(PrestigeLevel)};
-  for (const auto& [id, generator] : Game::Instance->Generators) {
-    Game::Instance->Stats->ApplyStatModifier(id, ModifierId, data);
+  for (const auto& [id, generator] : game->Generators) {
+    game->Stats->ApplyStatModifier(id, ModifierId, data);
   }
 }
 
@@ -35,7 +36,8 @@ std::int32_t Prestige::MultiplierAt(std::int32_t level) { return level < INT_MAX
 void Prestige::RefreshCosts() {
   if (pricedForLevel == PrestigeLevel) return;
   pricedForLevel = PrestigeLevel;
-  const Configurations* configs = Game::Instance ? Game::Instance->Configs.Get() : nullptr;
+  const Game* game = Game::Running();
+  const Configurations* configs = game ? game->Configs.Get() : nullptr;
   PrestigeCosts = configs && PrestigeLevel < INT_MAX ? configs->PrestigeCostsFor(PrestigeLevel + 1) : CurrencyValueList{};
 }
 
@@ -45,16 +47,18 @@ const CurrencyValueList& Prestige::GetPrestigeCosts() {
 }
 
 bool Prestige::CanAffordPrestige() {
-  if (!Game::Instance || !Game::Instance->Economy) return false;
+  Game* game = Game::Running();
+  if (!game || !game->Economy) return false;
   for (const SharedCurrencyValue& cost : GetPrestigeCosts()) {
-    if (cost && !Game::Instance->Economy->Has(*cost)) return false;
+    if (cost && !game->Economy->Has(*cost)) return false;
   }
   return true;
 }
 
 bool Prestige::AttemptPurchasePrestige() {
-  if (!Game::Instance) return false;
-  Game& game = *Game::Instance;
+  Game* running = Game::Running();
+  if (!running) return false;
+  Game& game = *running;
   if (!game.Economy || !game.Stats || !game.Managers) return false;
   if (!CanAffordPrestige()) return false;
   game.Stats->ResetStatMods();
@@ -66,6 +70,7 @@ bool Prestige::AttemptPurchasePrestige() {
   // Everything the purchase changed goes to permanent storage together, so a process that
   // ends now never restarts with cleared generators beside old balances.
   game.SaveAndWrite();
+  Prestiged.Emit(PrestigeLevel);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Signal.h"
 #include "game/config/CurrencyValue.h"
 
 namespace game {
@@ -25,6 +26,9 @@ class Prestige : public engine::Component {
 
   // Number of purchases made; the scene may give a starting value.
   std::int32_t PrestigeLevel = 0;
+
+  // A purchase was made and written: the new level. The roster was rebuilt before it.
+  engine::Signal<std::int32_t> Prestiged;
 
   // Reads the stored level and, when it is above 0, records the multiplier on every
   // generator of the roster.

@@ -22,17 +22,20 @@ void StatModifiers::ApplyStatModifier(const std::string& generatorId, const std:
   data.ProductionBoost = std::max(data.ProductionBoost, 1);
   modifiers[generatorId][modifierId] = data;
 
-  if (!Game::Instance) {
+  Game* game = Game::Running();
+  if (!game) {
     Krel::LogWarning("Stat modifier ", modifierId, " recorded for ", generatorId, " before the game has started");
     return;
   }
-  auto found = Game::Instance->Generators.find(generatorId);
-  if (found == Game::Instance->Generators.end() || !found->second) {
+  Generator* generator = game->FindGenerator(generatorId).Get();
+  if (!generator) {
     Krel::LogWarning("Stat modifier ", modifierId, " recorded for ", generatorId,
                      ", which is not a generator of the roster");
     return;
   }
-  ProcessGenerator(*found->second);
+  ProcessGenerator(*generator);
+  // The row shows the new cycle time, output and price at once.
+  generator->StageChanged.Emit(*generator);
 }
 
 void StatModifiers::ProcessGenerator(Generator& generator) {
@@ -62,8 +65,7 @@ void StatModifiers::ProcessGenerator(Generator& generator) {
   boosted.Coefficient = sheetStage.Coefficient;
   boosted.UpgradeLevel = sheetStage.UpgradeLevel;
   boosted.ProductionSpeed = speed;
-  generator.CurrentStage = std::move(boosted);
-  // The generator's row on the main screen re-initialises here once the main screen lands.
+  generator.SetCurrentStage(std::move(boosted));
 }
 
 void StatModifiers::ResetStatMods() { modifiers = {}; }

@@ -9,6 +9,7 @@
 #include "game/progression/StatModifiers.h"
 #include "game/scene/EffectsScene.h"
 #include "game/scene/MainScreen.h"
+#include "game/scene/SceneLinks.h"
 #include "game/services/AttributionInit.h"
 #include "game/services/SocialSdkInit.h"
 #include "game/ui/GameUI.h"
@@ -63,7 +64,8 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
     game.IdleProgressModal = screen.IdleProgressModal;
     game.IdleProgressDetails = screen.IdleProgressDetails;
     // The pool and the money spray, drawn over the screen.
-    BuildEffectsScene(scene, game);
+    const EffectsSceneParts effects = BuildEffectsScene(scene, game);
+    ConnectScreenToGame(game, screen, effects, root.AddComponent<SceneLinks>());
   }
 
   engine::Ref<Game> handle(&game);

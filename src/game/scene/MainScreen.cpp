@@ -26,6 +26,7 @@
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 #include "game/ui/SafeAreaRect.h"
+#include "game/ui/Toast.h"
 
 namespace game {
 
@@ -53,7 +54,7 @@ engine::RectTransform& SafeFrame(engine::SceneObject& parent, const char* name) 
 // Inline sprites of the labels: every currency's icon under its id, as the amounts write them.
 void ShareCurrencyIcons(engine::Engine& engine) {
   engine::UiSystem::Of(engine).InlineSprites().SetFallback([](const std::string& name) {
-    Game* game = Game::Instance.Get();
+    Game* game = Game::Running();
     if (!game || !game->Configs) return engine::Sprite();
     auto found = game->Configs->Currencies.find(name);
     return found == game->Configs->Currencies.end() ? engine::Sprite() : found->second->Icon;
@@ -110,6 +111,23 @@ void BuildTabBar(engine::SceneObject& screen, GameUI& ui) {
   row.ExpandChildrenAlong = true;
   row.StretchChildrenAcross = true;
   ui.tabButtonsRoot = &tabs;
+}
+
+// The hint line that a press of a locked tab shows just above the tab bar, on a canvas of its
+// own above the tab pages and below the dialogs.
+void BuildHint(engine::Scene& scene, GameUI& ui) {
+  engine::Canvas& canvas = RootCanvas(scene, MainScreen::HintName, 5);
+  engine::RectTransform& frame = SafeFrame(canvas.GetSceneObject(), "Frame");
+  auto& group = frame.GetSceneObject().AddComponent<engine::CanvasGroup>();
+  engine::RectTransform& pill = kit::Box(frame.GetSceneObject(), "Pill", kit::Bottom, {0, style::TabBarHeight + 24}, {980, 120});
+  kit::Paint(pill, style::ChocolateDark, 60).RaycastTarget = false;
+  engine::Label& text = kit::Text(kit::Fill(pill.GetSceneObject(), "Text", 40, 0, 40, 0), "",
+                                  {style::NameFont, style::Cream, engine::FontWeight::Bold,
+                                   engine::HorizontalAlignment::Center, 24});
+  auto& toast = frame.GetSceneObject().AddComponent<Toast>();
+  toast.Text = &text;
+  toast.Group = &group;
+  ui.Hint = &toast;
 }
 
 // A dialog: its own canvas above the main screen, a shade over everything that closes the
@@ -179,9 +197,10 @@ AddGeneratorModal& BuildAddGeneratorDialog(engine::Scene& scene, const ScreenArt
   CloseButton(*dialog.Panel, *dialog.Modal, art);
   engine::RectTransform& list = kit::Fill(*dialog.Panel, "Offers", 0, 168, 0, 130);
   modal.EntryParent = kit::ScrollColumn(list, 18, 28).Content;
-  kit::Text(kit::Band(*dialog.Panel, "Hint", kit::Edge::Bottom, 120), "More crafters appear here once you make what they need.",
-            {style::SmallFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Center})
-      .WordWrap = true;
+  engine::Label& hint = kit::Text(kit::Band(*dialog.Panel, "Hint", kit::Edge::Bottom, 120), AddGeneratorModal::MoreToComeHint,
+                                  {style::SmallFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Center});
+  hint.WordWrap = true;
+  modal.Hint = &hint;
   return modal;
 }
 
@@ -226,10 +245,12 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   ui.TabLockedIconColor = style::TabLockedIconColor;
   engine::Resources& resources = engine.GetResources();
   for (const style::TabStyle& tab : style::Tabs) {
-    ui.CraftingTabDefinitions.push_back({tab.Name, resources.LoadSprite(tab.Icon), ScreenTemplates::TabPage(tab.Name, art)});
+    ui.CraftingTabDefinitions.push_back(
+        {tab.Name, tab.Caption, resources.LoadSprite(tab.Icon), ScreenTemplates::TabPage(tab.Name, art)});
   }
   BuildTopBar(screen, ui, art);
   BuildTabBar(screen, ui);
+  BuildHint(scene, ui);
 
   MainScreen built;
   built.UI = &ui;
@@ -242,7 +263,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
 }
 
 void MainScreen::Hide(engine::Engine& engine) const {
-  for (const char* name : {RootName, AddGeneratorDialogName, IdleProgressDialogName}) {
+  for (const char* name : {RootName, HintName, AddGeneratorDialogName, IdleProgressDialogName}) {
     if (engine::SceneObject* root = engine.GetScene().Find(name)) root->SetActive(false);
   }
 }

@@ -36,6 +36,7 @@ class Modal;
 struct MainScreen {
   static constexpr const char* RootName = "MainScreen";
   static constexpr const char* AddGeneratorDialogName = "AddGeneratorDialog";
+  static constexpr const char* HintName = "Hint";
   static constexpr const char* IdleProgressDialogName = "IdleProgressDialog";
 
   engine::Ref<GameUI> UI;

@@ -153,6 +153,15 @@ engine::Template ScreenTemplates::TabButton(const ScreenArt& art) {
     kit::Picture(alert, art.AlertBadge);
     alert.GetSceneObject().SetActive(false);
 
+    // Over the whole button while the tab is locked: a press there says what opens the tab.
+    engine::RectTransform& lockedRect = kit::Fill(object, "Locked");
+    auto& lockedArea = lockedRect.GetSceneObject().AddComponent<engine::Graphic>();
+    auto& locked = lockedRect.GetSceneObject().AddComponent<engine::Button>();
+    locked.TargetGraphic = &lockedArea;
+    locked.TintColors = false;
+    lockedRect.GetSceneObject().SetActive(false);
+    tab.LockedButton = &locked;
+
     tab.Root = &rect;
     tab.Icon = &iconImage;
     tab.Button = push.Button;

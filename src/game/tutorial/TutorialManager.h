@@ -13,6 +13,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "game/tutorial/TutorialState.h"
 
 namespace game {
 
@@ -58,8 +59,21 @@ class TutorialManager : public engine::Component {
   // The entry for rect, or nullptr.
   PointerEntry* FindPointer(const engine::RectTransform* rect);
 
+  // What the screen may know of the tutorial now.
+  TutorialState State() const { return {DoneTutorial, AuthorityOverAddGenButton}; }
+
  private:
   engine::Routine TutorialSteps();
+  // Whether the pointer placed for rect is still on screen.
+  bool LivePointer(const engine::Ref<engine::RectTransform>& rect);
+  // Stores the key and lets the dialog offer everything from now on.
+  void Finish();
+  // The lesson cannot go on: the tutorial gives back what it hid and finishes, so it never
+  // holds content back for good.
+  void FinishEarly(const std::string& reason);
+
+  // The buttons the lesson hides for now, shown again when it ends early.
+  std::vector<engine::Ref<engine::RectTransform>> hiddenButtons;
   // The wait of each step: over at once when check already holds, else tested once a frame.
   static engine::WaitUntil WaitUntil(std::function<bool()> check);
 };

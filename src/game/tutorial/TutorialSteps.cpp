@@ -32,18 +32,16 @@ Generator* LiveGenerator(const Ref<Game>& game, const std::string& id) {
   return found == game->Generators.end() ? nullptr : found->second.Get();
 }
 
-// A step needs an element that is gone: the tutorial stops where it is, for this run.
-bool Present(const Ref<RectTransform>& element, const char* what) {
-  if (element) return true;
-  Krel::LogError("Tutorial stopped: ", what, " is missing");
-  return false;
-}
-
 }  // namespace
 
 // Every wait is a named local, never a temporary inside the co_await: the compiler we build
 // with destroys the temporaries of a co_await expression twice when the routine is dropped
 // while it waits there (as it is when the scene goes), and the conditions hold references.
+//
+// A player can get ahead of the lesson without pressing what it points at: the balance bot
+// plays for a while, or the save comes from a balance run. Every wait therefore also ends
+// once "stick" is owned, the goal of the last step, and a lesson that cannot go on ends the
+// tutorial for good instead of holding back the generators it hides.
 engine::Routine TutorialManager::TutorialSteps() {
   const Ref<Game> game = Game::Instance;
   if (!game || !game->UI || !game->Economy) {
@@ -51,90 +49,140 @@ engine::Routine TutorialManager::TutorialSteps() {
     co_return;
   }
   const Ref<GameUI> ui = game->UI;
+  auto stickOwned = [game] {
+    Generator* stick = LiveGenerator(game, StickId);
+    return stick && stick->PlayerOwns;
+  };
 
   // Step 1: upgrade wood. Everything but its upgrade button waits for later.
   const std::shared_ptr<GameUI::TabData> woodTab = Util::Get(ui->Tabs, WoodTab);
-  if (!woodTab) co_return;
+  if (!woodTab) {
+    FinishEarly("the main screen has no wood tab");
+    co_return;
+  }
   CraftingCanvas* crafting = woodTab->Canvas ? woodTab->Canvas->GetComponent<CraftingCanvas>() : nullptr;
   if (!crafting) {
-    Krel::LogError("Tutorial stopped: the canvas of the tab ", WoodTab, " has no CraftingCanvas");
+    FinishEarly("the canvas of the wood tab has no CraftingCanvas");
     co_return;
   }
   const Ref<RectTransform> addGenButton = crafting->AddGeneratorButtonRoot;
   const Ref<GeneratorEntry> woodRow = Util::Get(ui->AllGenerators, WoodId);
-  if (!woodRow) co_return;
-  const Ref<RectTransform> woodUpgradeButton = woodRow->UpgradeButtonRoot;
-  const Ref<RectTransform> woodSellButton = woodRow->SellButtonRoot;
-  if (!Present(addGenButton, "the add-generator button") || !Present(woodUpgradeButton, "the wood upgrade button") ||
-      !Present(woodSellButton, "the wood sell button")) {
+  if (!woodRow) {
+    FinishEarly("the main screen has no wood row");
     co_return;
   }
-  if (!Util::Get(game->Generators, WoodId)) co_return;
+  const Ref<RectTransform> woodUpgradeButton = woodRow->UpgradeButtonRoot;
+  const Ref<RectTransform> woodSellButton = woodRow->SellButtonRoot;
+  if (!addGenButton || !woodUpgradeButton ||
+      !woodSellButton || !Util::Get(game->Generators, WoodId)) {
+    FinishEarly("a button or generator of the lesson is missing");
+    co_return;
+  }
+  hiddenButtons = {addGenButton, woodSellButton};
 
   AuthorityOverAddGenButton = true;
   addGenButton->GetSceneObject().SetActive(false);
   woodSellButton->GetSceneObject().SetActive(false);
   ShowPointer(woodUpgradeButton);
-  engine::WaitUntil woodUpgraded = WaitUntil([game] {
+  engine::WaitUntil woodUpgraded = WaitUntil([game, stickOwned] {
     Generator* wood = LiveGenerator(game, WoodId);
-    return wood && wood->CurrentLevel() > WoodLevelToReach;
+    return (wood && wood->CurrentLevel() > WoodLevelToReach) || stickOwned();
   });
   co_await woodUpgraded;
 
   // Step 2: sell the wood for money.
   HidePointer(woodUpgradeButton);
-  if (!Present(woodSellButton, "the wood sell button")) co_return;
+  if (!woodSellButton) {
+    FinishEarly("the wood sell button is gone");
+    co_return;
+  }
   woodSellButton->GetSceneObject().SetActive(true);
   ShowPointer(woodSellButton);
-  engine::WaitUntil woodSold = WaitUntil(
-      [game] { return game && game->Economy && game->Economy->Get(Economy::MoneyCurrency) >= MoneyToReach; });
+  engine::WaitUntil woodSold = WaitUntil([game, stickOwned] {
+    return (game && game->Economy && game->Economy->Get(Economy::MoneyCurrency) >= MoneyToReach) || stickOwned();
+  });
   co_await woodSold;
 
   // Step 3: open the add-generator dialog. From here on the main screen decides about its
   // button again.
   HidePointer(woodSellButton);
-  if (!Present(addGenButton, "the add-generator button")) co_return;
+  if (!addGenButton) {
+    FinishEarly("the add-generator button is gone");
+    co_return;
+  }
   addGenButton->GetSceneObject().SetActive(true);
   AuthorityOverAddGenButton = false;
+  hiddenButtons.clear();
   ShowPointer(addGenButton);
   const Ref<AddGeneratorModal> dialog = ui ? ui->AddGeneratorModal : Ref<AddGeneratorModal>();
   if (!dialog || !dialog->Modal) {
-    engine::Log::Error("Tutorial stopped: the main screen has no add-generator dialog");
+    FinishEarly("the main screen has no add-generator dialog");
     co_return;
   }
   const Ref<Modal> dialogModal = dialog->Modal;
-  engine::WaitUntil dialogOpened = WaitUntil([dialogModal] { return dialogModal && dialogModal->IsOpen(); });
+  engine::WaitUntil dialogOpened =
+      WaitUntil([dialogModal, stickOwned] { return (dialogModal && dialogModal->IsOpen()) || stickOwned(); });
   co_await dialogOpened;
 
-  // Step 4: buy the stick generator from the dialog.
+  // Step 4: buy the stick generator from the dialog. The dialog rebuilds its list at every
+  // opening, so the hand follows the stick's entry of the list on screen, and goes back to
+  // the add-generator button while the dialog is closed.
   HidePointer(addGenButton);
-  if (!dialog) {
-    engine::Log::Error("Tutorial stopped: the add-generator dialog is gone");
-    co_return;
-  }
-  Ref<RectTransform> buyButton;
-  for (const Ref<AddGeneratorEntry>& entry : dialog->Entries) {
-    if (entry && entry->Generator && entry->Generator->Id() == StickId) {
-      buyButton = entry->ButtonRoot;
-      break;
+  Ref<RectTransform> pointedAt;
+  while (!stickOwned()) {
+    if (!dialog || !dialogModal || !addGenButton) {
+      FinishEarly("the add-generator dialog or its button is gone");
+      co_return;
     }
+    Ref<RectTransform> wanted = addGenButton;
+    if (dialogModal->IsOpen() && dialog->ShownTabId() == WoodTab) {
+      wanted = Ref<RectTransform>();
+      for (const Ref<AddGeneratorEntry>& entry : dialog->Entries) {
+        if (entry && entry->Generator && entry->Generator->Id() == StickId) {
+          wanted = entry->ButtonRoot;
+          break;
+        }
+      }
+      if (!wanted) {
+        FinishEarly("the add-generator dialog offers no stick");
+        co_return;
+      }
+    }
+    if (wanted != pointedAt || !LivePointer(wanted)) {
+      if (pointedAt) HidePointer(pointedAt);
+      ShowPointer(wanted);
+      pointedAt = wanted;
+    }
+    engine::NextFrame nextTest;
+    co_await nextTest;
   }
-  if (!buyButton) {
-    Krel::LogError("Tutorial stopped: the add-generator dialog offers no ", StickId);
-    co_return;
-  }
-  if (!Util::Get(game->Generators, StickId)) co_return;
-  ShowPointer(buyButton);
-  engine::WaitUntil stickBought = WaitUntil([game] {
-    Generator* stick = LiveGenerator(game, StickId);
-    return stick && stick->PlayerOwns;
-  });
-  co_await stickBought;
 
   // Done: never again on this installation.
-  HidePointer(buyButton);
+  if (pointedAt) HidePointer(pointedAt);
+  Finish();
+}
+
+bool TutorialManager::LivePointer(const Ref<RectTransform>& rect) {
+  PointerEntry* entry = rect ? FindPointer(rect.Get()) : nullptr;
+  return entry && entry->Pointer;
+}
+
+void TutorialManager::Finish() {
   engine::Engine::Current().GetPreferences().SetInt(FinishedTutorialKey, 1);
   DoneTutorial = true;
+}
+
+void TutorialManager::FinishEarly(const std::string& reason) {
+  Krel::LogWarning("Tutorial ended early: ", reason);
+  for (PointerEntry& entry : PointerMap) {
+    if (entry.Pointer) engine::Destroy(*entry.Pointer);
+  }
+  for (const Ref<RectTransform>& hidden : hiddenButtons) {
+    if (hidden) hidden->GetSceneObject().SetActive(true);
+  }
+  hiddenButtons.clear();
+  AuthorityOverAddGenButton = false;
+  Finish();
 }
 
 }  // namespace game

@@ -5,10 +5,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/core/Generator.h"
-#include "game/tutorial/TutorialManager.h"
+#include "game/economy/Economy.h"
+#include "game/progression/Prestige.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GeneratorEntry.h"
@@ -19,16 +21,9 @@ namespace game {
 
 namespace {
 
-// Whether the first-run tutorial is over, which lets the dialog offer the generators it
-// holds back. A game without a tutorial has none to wait for.
-bool TutorialDone() {
-  const TutorialManager* tutorial = Game::Instance ? Game::Instance->TutorialManager.Get() : nullptr;
-  return !tutorial || tutorial->DoneTutorial;
-}
-
 // Whether some owned generator makes this very currency (the same record, not an equal id).
-bool MadeByOwnedGenerator(const Currency* currency) {
-  for (const auto& [id, held] : Game::Instance->Generators) {
+bool MadeByOwnedGenerator(const Game& game, const Currency* currency) {
+  for (const auto& [id, held] : game.Generators) {
     const Generator* other = held.Get();
     if (!other || !other->PlayerOwns) continue;
     const SharedCurrencyValue& output = other->CraftingOutput();
@@ -37,16 +32,48 @@ bool MadeByOwnedGenerator(const Currency* currency) {
   return false;
 }
 
+// The tutorial's lesson is the first run's alone: once a prestige was made, nothing is held
+// back, whatever the tutorial's state says.
+bool ShowsEverything(const TutorialQuery& tutorial) {
+  if (AskTutorial(tutorial).Done) return true;
+  const Game* game = Game::Running();
+  return game && game->Prestige && game->Prestige->PrestigeLevel > 0;
+}
+
 }  // namespace
 
-bool AddGeneratorModal::IsOffered(const Generator& gen, const std::string& tabId) {
+bool AddGeneratorModal::IsOffered(const Generator& gen, const std::string& tabId) const {
   if (gen.PlayerOwns) return false;
   if (gen.Base.Tab != tabId) return false;
-  if (gen.Base.HiddenInTutorial && !TutorialDone()) return false;
+  // The generators the tutorial holds back are offered once it is over.
+  if (gen.Base.HiddenInTutorial && !ShowsEverything(Tutorial)) return false;
+  const Game* game = Game::Running();
+  if (!game) return false;
   for (const SharedCurrencyValue& input : gen.CraftingInputs()) {
-    if (!MadeByOwnedGenerator(input->Currency.get())) return false;
+    if (!MadeByOwnedGenerator(*game, input->Currency.get())) return false;
   }
   return true;
+}
+
+std::string AddGeneratorModal::EmptyListHint(const std::string& tabId) const {
+  const Generator* waiting = nullptr;
+  const bool tutorialDone = ShowsEverything(Tutorial);
+  const Game* game = Game::Running();
+  if (!game) return MoreToComeHint;
+  for (const auto& [id, held] : game->Generators) {
+    const Generator* gen = held.Get();
+    if (!gen || gen->PlayerOwns || gen->Base.Tab != tabId || id == Economy::MoneyCurrency) continue;
+    if (gen->Base.HiddenInTutorial && !tutorialDone) continue;
+    for (const SharedCurrencyValue& input : gen->CraftingInputs()) {
+      if (MadeByOwnedGenerator(*game, input->Currency.get())) continue;
+      const SharedCurrencyValue& output = gen->CraftingOutput();
+      const std::string wanted = output && output->Currency ? output->Currency->DisplayName : id;
+      return "Make " + input->Currency->DisplayName + " to find " + wanted;
+    }
+    if (!waiting) waiting = gen;
+  }
+  if (!waiting && tutorialDone) return "Every crafter of this tab is yours.";
+  return MoreToComeHint;
 }
 
 void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
@@ -55,9 +82,13 @@ void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
     if (AddGeneratorEntry* live = entry.Get()) scene.Destroy(live->GetSceneObject());
   }
   Entries.clear();
+  shownTabId = tabId;
 
   engine::SceneObject* parent = EntryParent ? &EntryParent->GetSceneObject() : &GetSceneObject();
-  for (const auto& [id, held] : Game::Instance->Generators) {
+  // Without a running game there is nothing to offer, and the dialog opens empty.
+  static const decltype(Game::Generators) noRoster;
+  const Game* game = Game::Running();
+  for (const auto& [id, held] : game ? game->Generators : noRoster) {
     Generator* gen = held.Get();
     if (!gen || !IsOffered(*gen, tabId)) continue;
     engine::SceneObject& made = scene.Instantiate(AddGeneratorEntryTemplate, parent);
@@ -76,6 +107,7 @@ void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
     }
     Entries.emplace_back(entry);
   }
+  if (engine::Label* hint = Hint.Get()) hint->Text = Entries.empty() ? EmptyListHint(tabId) : MoreToComeHint;
   if (Modal) Modal->Show();
 }
 

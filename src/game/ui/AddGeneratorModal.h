@@ -12,9 +12,11 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
+#include "game/tutorial/TutorialState.h"
 
 namespace engine {
 class CanvasGroup;
+class Label;
 class RectTransform;
 }  // namespace engine
 
@@ -39,14 +41,26 @@ class AddGeneratorModal : public engine::Component {
   engine::Ref<engine::RectTransform> EntryParent;
   engine::Ref<game::Modal> Modal;
   std::vector<engine::Ref<AddGeneratorEntry>> Entries;
+  // The tutorial's state, handed in by the scene; empty for a game without a tutorial.
+  TutorialQuery Tutorial;
+  // The line under the list: what is coming, or, when the list is empty, what is missing.
+  engine::Ref<engine::Label> Hint;
+
+  static constexpr const char* MoreToComeHint = "More crafters appear here once you make what they need.";
 
   // Rebuilds the list for the tab and opens the dialog (also when nothing can be listed).
   void ShowAddGeneratorModal(const std::string& tabId);
   // Buys the generator offered by entry; bound to each row's buy button.
   void TryPurchase(Generator& gen, AddGeneratorEntry& entry);
+  // What an empty list of the tab waits for: "Make Plank to find Rope", in the way a
+  // locked tab tells what opens it.
+  std::string EmptyListHint(const std::string& tabId) const;
+  // The tab whose list was built last (empty before the first opening).
+  const std::string& ShownTabId() const { return shownTabId; }
 
  private:
-  static bool IsOffered(const Generator& gen, const std::string& tabId);
+  std::string shownTabId;
+  bool IsOffered(const Generator& gen, const std::string& tabId) const;
 };
 
 }  // namespace game

@@ -17,12 +17,11 @@
 #include "game/core/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
-#include "game/support/Util.h"
-#include "game/tutorial/TutorialManager.h"
 #include "game/ui/CraftingCanvas.h"
 #include "game/ui/DisplayNumber.h"
 #include "game/ui/GeneratorEntry.h"
 #include "game/ui/TabButton.h"
+#include "game/ui/Toast.h"
 
 namespace game {
 
@@ -31,10 +30,29 @@ namespace {
 // The object names that make the screen's buttons and rows easy to find by path.
 std::string RowName(const std::string& generatorId) { return "Row_" + generatorId; }
 
-// Whether the first-run tutorial decides about the add-generator buttons for now.
-bool TutorialHasAddGeneratorButton() {
-  const TutorialManager* tutorial = Game::Instance ? Game::Instance->TutorialManager.Get() : nullptr;
-  return tutorial && tutorial->AuthorityOverAddGenButton;
+// The position of a generator in the generator sheet, which is the order of the rows.
+std::size_t SheetPosition(const Game& game, const std::string& generatorId) {
+  const std::vector<std::string>& order = game.Configs->OrderedGenerators;
+  return static_cast<std::size_t>(std::find(order.begin(), order.end(), generatorId) - order.begin());
+}
+
+// Moves a new row before the first row of its list that comes later in the sheet, so a row
+// bought during play sits where the next start-up, which builds the rows in sheet order, puts it.
+void PlaceInSheetOrder(engine::SceneObject& row, const std::string& generatorId) {
+  engine::SceneObject* rows = row.GetParent();
+  const Game* game = Game::Running();
+  if (!rows || !game || !game->Configs) return;
+  const std::size_t position = SheetPosition(*game, generatorId);
+  for (int index = 0; index < rows->ChildCount(); ++index) {
+    engine::SceneObject& other = rows->GetChild(index);
+    if (&other == &row || other.IsDestroyed()) continue;
+    const auto* entry = other.GetComponent<GeneratorEntry>();
+    const Generator* shown = entry ? entry->BoundGenerator() : nullptr;
+    if (shown && SheetPosition(*game, shown->Id()) > position) {
+      row.SetSiblingIndex(index);
+      return;
+    }
+  }
 }
 
 engine::Button* TabButtonButton(const GameUI::TabData& tab) {
@@ -71,9 +89,9 @@ void GameUI::Initialize() {
     }
   }
 
-  Game& game = *Game::Instance;
+  Game& game = *Game::Running();
   for (const std::string& id : game.Configs->OrderedGenerators) {
-    Generator* gen = Util::GetOrDefault(game.Generators, id).Get();
+    Generator* gen = game.FindGenerator(id).Get();
     if (gen && gen->Base.DoSpawnGenerator && gen->PlayerOwns) SpawnGenerator(*gen);
   }
 
@@ -118,6 +136,14 @@ std::shared_ptr<GameUI::TabData> GameUI::CreateTab(const TabDefinition& definiti
       icon->Sprite = TabLockedIcon;
       icon->Color = TabLockedIconColor;
     }
+    if (engine::Button* locked = button->LockedButton.Get()) {
+      engine::Ref<GameUI> self(this);
+      const std::string name = definition.Name;
+      locked->OnClick.AddListener([self, name] {
+        if (self && self->Hint) self->Hint->Show(self->LockedTabHint(name));
+      });
+      locked->GetSceneObject().SetActive(true);
+    }
   }
 
   Tabs[definition.Name] = tab;
@@ -152,6 +178,7 @@ std::shared_ptr<GameUI::TabData> GameUI::GetActiveCraftingTab(const std::string&
       icon->Color = engine::Color::White();
     }
     if (engine::Button* press = button->Button.Get()) press->SetEnabled(true);
+    if (engine::Button* locked = button->LockedButton.Get()) locked->GetSceneObject().SetActive(false);
   }
   return tab;
 }
@@ -159,6 +186,30 @@ std::shared_ptr<GameUI::TabData> GameUI::GetActiveCraftingTab(const std::string&
 bool GameUI::IsUnlocked(const TabData& tab) {
   const engine::Button* press = TabButtonButton(tab);
   return press && press->IsEnabled();
+}
+
+std::string GameUI::TabCaption(const std::string& tabName) const {
+  for (const TabDefinition& definition : CraftingTabDefinitions) {
+    if (definition.Name == tabName && !definition.Caption.empty()) return definition.Caption;
+  }
+  return tabName;
+}
+
+std::string GameUI::LockedTabHint(const std::string& tabName) const {
+  const std::string caption = TabCaption(tabName);
+  // The first generator, in sheet order, whose product opens the tab.
+  const Game* game = Game::Running();
+  if (game && game->Configs) {
+    for (const std::string& id : game->Configs->OrderedGenerators) {
+      const Generator* gen = game->FindGenerator(id).Get();
+      const SharedCurrencyValue& output = gen ? gen->CraftingOutput() : SharedCurrencyValue();
+      if (!output || !output->Currency || output->Currency->UnlockedTab != tabName) continue;
+      const std::string& product = output->Currency->DisplayName;
+      const bool vowel = !product.empty() && std::string("AEIOUaeiou").find(product.front()) != std::string::npos;
+      return std::string("Make ") + (vowel ? "an " : "a ") + product + " to open " + caption;
+    }
+  }
+  return "Keep crafting to open " + caption;
 }
 
 GeneratorEntry* GameUI::SpawnGenerator(Generator& gen) {
@@ -174,7 +225,9 @@ GeneratorEntry* GameUI::SpawnGenerator(Generator& gen) {
   made.Name = RowName(gen.Id());
   auto* row = made.GetComponent<GeneratorEntry>();
   if (!row) return nullptr;
+  row->Screen = this;
   row->Initialize(gen);
+  PlaceInSheetOrder(made, gen.Id());
   AllGenerators[gen.Id()] = row;
 
   if (gen.CurrentLevel() <= 0) gen.SetCurrentLevel(1);
@@ -184,6 +237,19 @@ GeneratorEntry* GameUI::SpawnGenerator(Generator& gen) {
     GetActiveCraftingTab(output->Currency->UnlockedTab);
   }
   return row;
+}
+
+GeneratorEntry* GameUI::FindRow(const std::string& generatorId) const {
+  auto found = AllGenerators.find(generatorId);
+  return found == AllGenerators.end() ? nullptr : found->second.Get();
+}
+
+void GameUI::BindRows(const Game& game) {
+  for (const auto& [id, row] : AllGenerators) {
+    GeneratorEntry* live = row.Get();
+    Generator* gen = game.FindGenerator(id).Get();
+    if (live && gen) live->Initialize(*gen);
+  }
 }
 
 std::string GameUI::UpgradeMultiplierCaption(float multiplier) {
@@ -215,7 +281,7 @@ void GameUI::IncrementUpgradeMultiplier() {
 void GameUI::Update() {
   // Nothing to show before the start-up built the screen (or when it failed before that).
   if (Instance.Get() != this) return;
-  Game* game = Game::Instance.Get();
+  Game* game = Game::Running();
   if (!game || !game->Economy) return;
 
   const float deltaTime = engine::Engine::Current().GetTime().DeltaTime;
@@ -228,8 +294,8 @@ void GameUI::Update() {
 }
 
 void GameUI::RefreshTabs() {
-  Game& game = *Game::Instance;
-  const bool tutorialHasButton = TutorialHasAddGeneratorButton();
+  Game& game = *Game::Running();
+  const bool tutorialHasButton = AskTutorial(Tutorial).HoldsAddGeneratorButton;
   for (const auto& [name, tab] : Tabs) {
     Generator* candidate = nullptr;
     for (const auto& [id, held] : game.Generators) {

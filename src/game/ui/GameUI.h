@@ -17,6 +17,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
 #include "engine/storage/Sprite.h"
+#include "game/tutorial/TutorialState.h"
 
 namespace engine {
 class Button;
@@ -30,14 +31,18 @@ namespace game {
 
 class AddGeneratorModal;
 class CraftingCanvas;
+class Game;
 class Generator;
 class GeneratorEntry;
 class TabButton;
+class Toast;
 
 class GameUI : public engine::Component {
  public:
   struct TabDefinition {
     std::string Name;
+    // What the player reads for the tab; the name when empty.
+    std::string Caption;
     engine::Sprite Icon;
     // The tab's canvas: a Canvas and a CraftingCanvas on its root, and somewhere below a
     // scroll view whose content receives the rows.
@@ -78,9 +83,15 @@ class GameUI : public engine::Component {
   engine::Ref<engine::Button> UpgradeMultiplierButton;
   std::vector<UpgradeMultiplier> UpgradeMultipliers;
   std::vector<TabDefinition> CraftingTabDefinitions;
+  // The row of each generator that has one, by generator id: the one way from a generator
+  // to its row. A row follows its generator by itself (see GeneratorEntry::Initialize).
   tsl::ordered_map<std::string, engine::Ref<GeneratorEntry>> AllGenerators;
   tsl::ordered_map<std::string, std::shared_ptr<TabData>> Tabs;
   std::shared_ptr<TabData> CurrentTab;
+  // The tutorial's state, handed in by the scene; empty for a game without a tutorial.
+  TutorialQuery Tutorial;
+  // Where a press of a locked tab says what opens it.
+  engine::Ref<Toast> Hint;
 
   int CurrentUpgradeMultiplierIndex() const { return currentUpgradeMultiplierIndex; }
   float CurrentUpgradeMultiplier() const;
@@ -91,6 +102,11 @@ class GameUI : public engine::Component {
   // its tab and the tab its product opens. A generator whose tab does not exist gets no
   // row: the error line is written and nothing is returned.
   GeneratorEntry* SpawnGenerator(Generator& gen);
+  // The row of that generator id, or nullptr.
+  GeneratorEntry* FindRow(const std::string& generatorId) const;
+  // Binds every row to the generator of its id in the game's roster, after the roster was
+  // rebuilt (a prestige): the rows stay and show the new generators.
+  void BindRows(const Game& game);
   // The tab of that name, unlocked; none (with an error line) when there is no such tab.
   std::shared_ptr<TabData> GetActiveCraftingTab(const std::string& tabName);
   std::shared_ptr<TabData> CreateTab(const TabDefinition& definition);
@@ -102,6 +118,11 @@ class GameUI : public engine::Component {
   static std::string UpgradeMultiplierCaption(float multiplier);
   // Whether a tab's button is unlocked (shows its own icon and takes presses).
   static bool IsUnlocked(const TabData& tab);
+  // What opens a locked tab, as a press of its button tells it: "Make a Wooden Mallet to
+  // open Stone".
+  std::string LockedTabHint(const std::string& tabName) const;
+  // What the player reads for a tab.
+  std::string TabCaption(const std::string& tabName) const;
 
   // The money counter and the tab alerts.
   void Update() override;

@@ -43,7 +43,11 @@ void Punch(const engine::Ref<engine::RectTransform>& target, engine::Vector3 pun
 }  // namespace
 
 void GeneratorEntry::Initialize(Generator& gen) {
-  generator = &gen;
+  if (generator.Get() != &gen) {
+    generator = &gen;
+    stageChanged = gen.StageChanged.Connect(engine::Ref<GeneratorEntry>(this),
+                                            [](GeneratorEntry& row, Generator& changed) { row.Initialize(changed); });
+  }
   const SharedCurrencyValue& output = gen.CraftingOutput();
   if (output) CraftingOutput.Initialize(*output);
   if (engine::Label* name = NameText.Get()) name->Text = gen.Name();
@@ -56,7 +60,8 @@ void GeneratorEntry::Initialize(Generator& gen) {
     slot.Initialize(*inputs[i]);
   }
 
-  Economy* economy = Game::Instance ? Game::Instance->Economy.Get() : nullptr;
+  Game* game = Game::Running();
+  Economy* economy = game ? game->Economy.Get() : nullptr;
   currentCountDisplay = output && economy ? economy->Get(*output->Currency) : 0;
   rootCanvas = engine::Canvas::Of(GetSceneObject());
 }
@@ -65,8 +70,8 @@ void GeneratorEntry::LateUpdate() {
   engine::Canvas* canvas = rootCanvas.Get();
   if (!canvas || !canvas->IsEnabled()) return;
   Generator* gen = generator.Get();
-  Game* game = Game::Instance.Get();
-  if (!gen || !game || !game->Economy || !game->UI) return;
+  Game* game = Game::Running();
+  if (!gen || !game || !game->Economy || !Screen) return;
   Economy& economy = *game->Economy;
   const float deltaTime = FrameSeconds();
   const SharedCurrencyValue& output = gen->CraftingOutput();
@@ -74,13 +79,13 @@ void GeneratorEntry::LateUpdate() {
   const Currency& product = *output->Currency;
 
   // The price of what one press buys with the selected multiplier.
-  const float ratio = game->UI->CurrentUpgradeMultiplier();
+  const float ratio = UpgradeRatio();
   auto [price, levels] = gen->CalculateCurrentUpgradeCost(ratio);
   if (engine::Label* cost = UpgradeCost.Get()) {
     cost->Text = "Upgrade x" + std::to_string(levels) + " " +
                  (price ? Game::MakeCurrencyString(price->Currency->ID, price->Value) : std::string());
   }
-  if (engine::Button* upgrade = UpgradeButton.Get()) upgrade->Interactable = gen->CanAffordUpgrade(game->UI->CurrentUpgradeMultiplier());
+  if (engine::Button* upgrade = UpgradeButton.Get()) upgrade->Interactable = gen->CanAffordUpgrade(ratio);
 
   if (FancyProgressBar* bar = ProgressBar.Get()) bar->Set(gen->Progress01());
 
@@ -125,7 +130,7 @@ void GeneratorEntry::LateUpdate() {
 
 void GeneratorEntry::RefreshInputs(float deltaTime) {
   Generator& gen = *generator;
-  Game& game = *Game::Instance;
+  Game& game = *Game::Running();
   Economy& economy = *game.Economy;
   const CurrencyValueList& inputs = gen.CraftingInputs();
   for (std::size_t i = 0; i < CraftingInputs.size(); ++i) {
@@ -138,7 +143,7 @@ void GeneratorEntry::RefreshInputs(float deltaTime) {
     if (root) root->SetActive(true);
     const CurrencyValue& input = *inputs[i];
     const std::shared_ptr<const Currency> currency = input.Currency;
-    Generator* producer = Util::GetOrDefault(game.Generators, currency->ID).Get();
+    Generator* producer = game.FindGenerator(currency->ID).Get();
     const double have = economy.Get(*currency);
 
     if (engine::Image* icon = slot.Icon.Get()) icon->Sprite = producer ? producer->Icon() : currency->Icon;
@@ -162,15 +167,20 @@ void GeneratorEntry::RefreshInputs(float deltaTime) {
   }
 }
 
+float GeneratorEntry::UpgradeRatio() const {
+  const GameUI* screen = Screen.Get();
+  return screen ? screen->CurrentUpgradeMultiplier() : 0;
+}
+
 void GeneratorEntry::OnGenerateButtonClicked() {
   if (Generator* gen = generator.Get()) gen->Craft();
 }
 
 void GeneratorEntry::OnUpgradeButtonClicked() {
   Generator* gen = generator.Get();
-  Game* game = Game::Instance.Get();
+  Game* game = Game::Running();
   if (!gen || !game) return;
-  if (!game->Purchase(gen->Id())) return;
+  if (!game->Purchase(gen->Id(), UpgradeRatio())) return;
   if (FancyProgressBar* bar = ProgressBar.Get()) {
     Punch(bar->GetSceneObject().GetComponent<engine::RectTransform>(), UpgradePunch, UpgradePunchSeconds, true);
   }
@@ -178,7 +188,7 @@ void GeneratorEntry::OnUpgradeButtonClicked() {
 
 void GeneratorEntry::OnSellButtonClicked() {
   Generator* gen = generator.Get();
-  Game* game = Game::Instance.Get();
+  Game* game = Game::Running();
   if (!gen || !game || !game->Economy) return;
   const SharedCurrencyValue& output = gen->CraftingOutput();
   if (!output || !output->Currency) return;

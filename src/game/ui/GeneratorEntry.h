@@ -5,7 +5,9 @@
 // upgrade, sell and manage.
 //
 // The row refreshes after every other per-frame step, so it shows the state after the
-// frame's simulation, and only while its tab's canvas is shown.
+// frame's simulation, and only while its tab's canvas is shown. It listens to its
+// generator's StageChanged and binds itself again at once, so a level bought or a boost
+// recorded shows in the same frame.
 #pragma once
 
 #include <map>
@@ -15,6 +17,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Signal.h"
 #include "game/config/Currency.h"
 #include "game/ui/CraftingSlot.h"
 
@@ -29,6 +32,7 @@ class RectTransform;
 namespace game {
 
 class FancyProgressBar;
+class GameUI;
 class Generator;
 
 class GeneratorEntry : public engine::Component {
@@ -65,9 +69,16 @@ class GeneratorEntry : public engine::Component {
   engine::Color WarningColor;
   engine::Color NormalColor;
   float OutputLerpSpeed = 1;
+  // The main screen the row is on, set when the screen makes the row; its upgrade
+  // multiplier decides what one press of the upgrade button buys.
+  engine::Ref<GameUI> Screen;
 
-  // Binds the row to a generator (again after every level change of that generator).
+  // Binds the row to a generator and shows its stage. The row then follows the
+  // generator's StageChanged until it is bound to another one.
   void Initialize(Generator& gen);
+  // The share of the balance one upgrade press may spend: the screen's multiplier, or 0
+  // (one level) for a row without a screen.
+  float UpgradeRatio() const;
 
   void OnGenerateButtonClicked();
   void OnUpgradeButtonClicked();
@@ -84,6 +95,7 @@ class GeneratorEntry : public engine::Component {
   void RefreshInputs(float deltaTime);
 
   engine::Ref<Generator> generator;
+  engine::Connection stageChanged;
   double currentCountDisplay = 0;
   engine::Ref<engine::Canvas> rootCanvas;
 };

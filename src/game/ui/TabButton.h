@@ -24,6 +24,9 @@ class TabButton : public engine::Component {
   engine::Ref<engine::RectTransform> Root;
   engine::Ref<engine::Image> Icon;
   engine::Ref<engine::Button> Button;
+  // Lies over the button while its tab is locked and takes the presses the locked button
+  // cannot, so the player learns what opens the tab. Optional.
+  engine::Ref<engine::Button> LockedButton;
   engine::Ref<engine::SceneObject> AlertIcon;
   engine::Ref<engine::RectTransform> AlertIconRect;
   // Set by the main screen when it makes the button: whether this is the shown tab's button.

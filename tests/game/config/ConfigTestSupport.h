@@ -67,5 +67,10 @@ inline const std::string BasicCurrencies = CurrencyHeader +
 // Sheets with their header line and nothing else.
 inline const std::string NoGenerators = GeneratorHeader + "\n";
 inline const std::string NoManagers = ManagerHeader + "\n";
+// The generators that manager sheets act on: a manager naming another is refused.
+inline const std::string WoodAndStickGenerators = GeneratorHeader +
+                                                  "\n"
+                                                  "wood,1,1,wood:1,,,,vimble:4,,,1.1,,wood,true,true,false\n"
+                                                  "stick,1,2,stick:1,wood:2,,,vimble:20,,,1.1,,wood,false,true,false\n";
 
 }  // namespace game::testing

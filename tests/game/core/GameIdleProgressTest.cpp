@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../GameTestSupport.h"
 #include "engine/runtime/Log.h"
 #include "engine/ui/Label.h"
@@ -159,6 +161,38 @@ TEST_F(PauseAndResume, LeavingTheGameMarksItAndSaves) {
   EXPECT_TRUE(harness.TheGame().DidNavigateAway);
   EXPECT_EQ(harness.Store().GetString(Game::ClosedGameTimeKey), NumberText::RoundTrip(harness.Clock().UtcSecondsNow()));
   EXPECT_EQ(harness.Store().SaveCount(), 1) << "the engine writes the store once the exit entry has run";
+}
+
+// What the game reports to its listeners (the offline dialog) after each return: the
+// items are the whole gold the time away made, the only balance that moves by itself.
+TEST_F(PauseAndResume, EachReturnReportsItemsMadeTimeAwayAndTimeCounted) {
+  struct Case {
+    double SecondsAway;
+    float SecondsCounted;
+    bool WorthTelling;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {600, 600, true, "all of the time counts"},
+      {30 * 3600.0, Game::MaximumSimulatedSpan, true, "only six of thirty hours count"},
+      {-3600, 0, false, "a clock set back counts as no time"},
+  };
+  std::vector<OfflineProgress> heard;
+  engine::Connection listening =
+      harness.TheGame().OfflineProgressMade.Connect([&](const OfflineProgress& progress) { heard.push_back(progress); });
+  harness.Frame(1);
+  for (const Case& c : cases) {
+    heard.clear();
+    const double before = Gold();
+    harness.Engine().SendPause(true);
+    harness.Clock().Advance(c.SecondsAway);
+    harness.Engine().SendPause(false);
+    ASSERT_EQ(heard.size(), 1u) << c.Why;
+    EXPECT_EQ(heard[0].ItemsMade, std::floor(Gold() - before)) << c.Why;
+    EXPECT_EQ(heard[0].SecondsAway, c.SecondsAway) << c.Why;
+    EXPECT_EQ(heard[0].SecondsCounted, c.SecondsCounted) << c.Why;
+    EXPECT_EQ(heard[0].IsWorthTelling(), c.WorthTelling) << c.Why;
+  }
 }
 
 TEST_F(PauseAndResume, AClockSetBackDuringThePauseNeverLowersTheAccumulator) {

@@ -4,6 +4,7 @@
 
 #include "../GameTestSupport.h"
 #include "engine/runtime/Log.h"
+#include "game/ui/GameUI.h"
 
 namespace game {
 namespace {
@@ -67,6 +68,34 @@ TEST_F(Roster, PurchaseBuysOneLevelWhenItCanBePaid) {
   EXPECT_EQ(capture.Messages(LogLevel::Error), std::vector<std::string>{"Game.Purchase: there is no generator nothing"});
 }
 
+TEST_F(Roster, PurchaseSpendsTheShareOfTheBalanceTheCallerGives) {
+  Game& game = harness.TheGame();
+  harness.TheEconomy().Deposit("vimble", 990);
+  Generator& wood = *game.FindGenerator("wood");
+  const auto [price, levels] = wood.CalculateCurrentUpgradeCost(0.5f);
+  ASSERT_GT(levels, 1) << "half of 1000 pays for several levels";
+  EXPECT_TRUE(game.Purchase("wood", 0.5f));
+  EXPECT_EQ(wood.CurrentLevel(), 1 + levels);
+  EXPECT_EQ(harness.TheEconomy().Get("vimble"), 1000 - price->Value);
+}
+
+TEST_F(Roster, FindGeneratorGivesARefThatEndsWithTheRoster) {
+  Game& game = harness.TheGame();
+  engine::Ref<Generator> stick = game.FindGenerator("stick");
+  ASSERT_TRUE(stick);
+  EXPECT_EQ(stick->Id(), "stick");
+  EXPECT_FALSE(game.FindGenerator("nothing"));
+  EXPECT_FALSE(game.FindGenerator(""));
+
+  int rebuilt = 0;
+  engine::Connection listening = game.RosterLoaded.Connect([&] { ++rebuilt; });
+  game.ResetGenerators();
+  EXPECT_EQ(rebuilt, 1);
+  EXPECT_FALSE(stick) << "the roster was rebuilt";
+  EXPECT_TRUE(game.FindGenerator("stick"));
+  EXPECT_EQ(capture.Count(LogLevel::Error), 0) << "asking for a missing generator is no error";
+}
+
 TEST_F(Roster, ResetGivesFreshGeneratorsAndStoresTheirState) {
   Game& game = harness.TheGame();
   harness.TheEconomy().Deposit("vimble", 1000);
@@ -97,6 +126,37 @@ TEST_F(Roster, ResetGivesFreshGeneratorsAndStoresTheirState) {
   harness.Frame(1);
   harness.Frame(5);
   EXPECT_EQ(capture.Count(LogLevel::Error), 0) << "the simulation walks only the new generators";
+}
+
+// Content no designer means but anyone can write: flat prices and a starting balance of 1e300.
+// The screen prices every row in every frame and a 100 % purchase buys as much as it can;
+// both used to run for minutes, pricing level after level up to the largest level there is.
+class FlatPricesAndAVastBalance : public testing::SmallWorldGame {
+ protected:
+  static testing::Sheets Hostile() {
+    testing::Sheets sheets = testing::SmallWorld();
+    sheets.Currencies = testing::CurrencyHeader + "\nwood,Wood,1,,0\nstick,Stick,4,,0\nvimble,Vimble,1,,1e300\n";
+    for (const char* coefficient : {",1.15,", ",1.2,"}) {
+      for (std::size_t at = sheets.Generators.find(coefficient); at != std::string::npos;
+           at = sheets.Generators.find(coefficient)) {
+        sheets.Generators.replace(at, std::string(coefficient).size(), ",1,");
+      }
+    }
+    return sheets;
+  }
+  FlatPricesAndAVastBalance() : SmallWorldGame(Hostile()) {}
+};
+
+TEST_F(FlatPricesAndAVastBalance, AFrameAndAWholeBalancePurchaseEnd) {
+  Game& game = harness.TheGame();
+  ASSERT_FALSE(game.StartupFailed()) << game.StartupError();
+  game.UI->SetUpgradeMultiplier(static_cast<int>(game.UI->UpgradeMultipliers.size()) - 1);
+  ASSERT_EQ(game.UI->CurrentUpgradeMultiplier(), 1.0f);
+  harness.Frame(1.0 / 60);
+  // The ratio comes from the caller, as a row hands over the screen's multiplier.
+  EXPECT_TRUE(game.Purchase("stick", game.UI->CurrentUpgradeMultiplier()));
+  EXPECT_EQ(game.Generators.at("stick")->CurrentLevel(), Generator::MaxLevelsPerPurchase);
+  harness.Frame(1.0 / 60);
 }
 
 }  // namespace

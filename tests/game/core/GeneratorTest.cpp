@@ -242,6 +242,36 @@ TEST_F(GeneratorBench, TheStageFollowsTheLevelUpwardsOnly) {
   }
 }
 
+// What a row or any other listener hears from its generator.
+TEST_F(GeneratorBench, LevelStageAndAutomationChangesAreEmitted) {
+  auto generator = Make("wood", {Stage(1, 1, Amount("wood", 1), {}, 10, 1.0f), Stage(3, 1, Amount("wood", 2))}, 1);
+  std::vector<std::string> heard;
+  auto record = [&](const char* what) {
+    return [&heard, what, expected = generator.get()](Generator& from) {
+      EXPECT_EQ(&from, expected);
+      heard.push_back(what + std::string(":") + std::to_string(from.CurrentLevel()) + "/" +
+                      std::to_string(from.CurrentStage.UpgradeLevel) + (from.Managed ? "/managed" : ""));
+    };
+  };
+  engine::Connection level = generator->LevelChanged.Connect(record("level"));
+  engine::Connection stage = generator->StageChanged.Connect(record("stage"));
+  engine::Connection automation = generator->AutomationChanged.Connect(record("automation"));
+
+  economy->Account.insert_or_assign("vimble", 100);
+  ASSERT_TRUE(generator->Upgrade(0));
+  generator->SetCurrentLevel(3);
+  generator->SetManaged(true);
+  generator->SetManaged(true);  // no change, nothing to hear
+  generator->SetManaged(false);
+  EXPECT_EQ(heard, (std::vector<std::string>{"level:2/1", "stage:2/1", "level:3/3", "stage:3/3",
+                                             "automation:3/3/managed", "automation:3/3"}));
+
+  heard.clear();
+  economy->Account.insert_or_assign("vimble", 0);
+  EXPECT_FALSE(generator->Upgrade(0));
+  EXPECT_TRUE(heard.empty()) << "a refused upgrade changes nothing";
+}
+
 TEST_F(GeneratorBench, BuyingTheFirstLevelIsReportedOnce) {
   economy->Account.insert_or_assign("vimble", 1000);
   auto stick = Make("stick", {Stage(1, 1, Amount("stick", 1), {}, 10, 1.0f)}, 0);
@@ -287,6 +317,35 @@ TEST_F(GeneratorBench, PricingEndsEvenForABalanceThatIsNotANumber) {
     EXPECT_GE(levels, 1);
     EXPECT_TRUE(std::isfinite(cost->Value));
   }
+}
+
+// A flat price (Coefficient 1) against a vast balance used to price one level after another
+// until the level count ran out, about two billion per call; now one purchase stops at its cap.
+TEST_F(GeneratorBench, AFlatPriceAndAVastBalanceBuyAtMostTheCap) {
+  constexpr int cap = Generator::MaxLevelsPerPurchase;
+  struct Case {
+    double Balance;
+    int Levels;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {1e300, cap, "the hostile balance"},
+      {HUGE_VAL, cap, "an infinite balance never stops a flat price by itself"},
+      {std::nan(""), cap, "nor does a balance that is not a number"},
+      {10.0 * cap, cap, "exactly the cap fits"},
+      {10.0 * cap - 10, cap - 1, "below the cap the balance decides, as before"},
+  };
+  for (const Case& c : cases) {
+    auto generator = Make("wood", {Stage(1, 1, Amount("wood", 1), {}, 10, 1.0f)}, 1);
+    economy->Account.insert_or_assign("vimble", c.Balance);
+    auto [cost, levels] = generator->CalculateCurrentUpgradeCost(1);
+    EXPECT_EQ(levels, c.Levels) << c.Why;
+    EXPECT_EQ(cost->Value, 10.0 * c.Levels) << c.Why;
+  }
+  economy->Account.insert_or_assign("vimble", 1e300);
+  auto generator = Make("wood", {Stage(1, 1, Amount("wood", 1), {}, 10, 1.0f)}, 1);
+  EXPECT_TRUE(generator->Upgrade(1));
+  EXPECT_EQ(generator->CurrentLevel(), 1 + cap);
 }
 
 }  // namespace

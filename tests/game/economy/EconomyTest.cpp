@@ -6,6 +6,9 @@
 
 #include "../GameTestSupport.h"
 #include "engine/runtime/Log.h"
+#include "game/config/Configurations.h"
+#include "game/core/Game.h"
+#include "game/progression/StatModifiers.h"
 
 namespace game {
 namespace {
@@ -93,6 +96,29 @@ TEST_F(EconomyAccounts, SellingPaysTheWholeBalanceInMoney) {
   EXPECT_EQ(economy.Account.count("vimble"), 0u);
 }
 
+TEST_F(EconomyAccounts, EverySaleThatPaysIsEmittedWithItsSource) {
+  std::vector<Sale> sales;
+  engine::Connection listening = economy.Sold.Connect([&](const Sale& sale) { sales.push_back(sale); });
+  engine::SceneObject& button = harness.Engine().GetScene().CreateObject("SellButton");
+
+  economy.Account.insert_or_assign("stick", 12.5);  // sells at 4
+  economy.SellCurrency("stick", &button);
+  economy.Account.insert_or_assign("wood", 3);  // sells at 1
+  economy.SellCurrency("wood");
+  economy.SellCurrency("gold");  // not a currency of the sheet
+  economy.ResetAccounts();
+  economy.SellCurrency("stick");  // no account
+
+  ASSERT_EQ(sales.size(), 2u);
+  EXPECT_EQ(sales[0].Sold, &Record("stick"));
+  EXPECT_EQ(sales[0].Amount, 12.5);
+  EXPECT_EQ(sales[0].Value, 50);
+  EXPECT_EQ(sales[0].Source.Get(), &button);
+  EXPECT_EQ(sales[1].Sold, &Record("wood"));
+  EXPECT_EQ(sales[1].Value, 3);
+  EXPECT_FALSE(sales[1].Source) << "a sale from code comes from nowhere on the screen";
+}
+
 // The record overloads find an account through a position remembered in the record. Each
 // case moves the accounts under those positions and then checks that every record still
 // reads, pays and receives exactly what its ID does.
@@ -130,6 +156,35 @@ TEST_F(EconomyAccounts, RecordsFindTheirAccountsAfterTheAccountsMove) {
     }
     EXPECT_EQ(economy.Account.size(), 3u) << c.Why << ": a deposit opens each missing account once";
   }
+}
+
+// A sheet record reaches its account by its index only while the slot of that index is its
+// own; accounts opened out of sheet order (a deposit before the balances are restored)
+// must still give every record the balance of its ID, never a neighbour's.
+TEST(EconomySlots, RecordsOfAccountsOpenedOutOfSheetOrderReadTheirOwnBalance) {
+  SmallWorldContent content;
+  LogCapture quiet;
+  GameHarness harness(content.Path());
+  Configurations& configs = *harness.TheGame().Configs;
+  Economy& fresh = harness.TheGame().GetSceneObject().AddComponent<Economy>();
+  fresh.Deposit("vimble", 3);
+  fresh.Deposit("wood", 1);
+  fresh.Initialize();
+  for (const auto& [id, record] : configs.Currencies) {
+    EXPECT_EQ(fresh.Get(*record), fresh.Get(id)) << id;
+    fresh.Deposit(*record, 0.5);
+  }
+  EXPECT_EQ(fresh.Get("vimble"), configs.Currencies.at("vimble")->StartingBalance + 0.5);
+  std::vector<std::string> order;
+  for (const auto& [id, balance] : fresh.Account) order.push_back(id);
+  EXPECT_EQ(order, (std::vector<std::string>{"vimble", "wood", "stick"})) << "accounts keep their opening order";
+
+  fresh.Account.erase("vimble");
+  fresh.Deposit(*configs.Currencies.at("vimble"), 2);
+  order.clear();
+  for (const auto& [id, balance] : fresh.Account) order.push_back(id);
+  EXPECT_EQ(order, (std::vector<std::string>{"wood", "stick", "vimble"})) << "a reopened account goes last";
+  EXPECT_EQ(fresh.Get("vimble"), 2) << "a closed account reopens at 0";
 }
 
 TEST_F(EconomyAccounts, ADepositThroughACopyOfARecordMarksTheSheetsRecord) {
@@ -178,6 +233,46 @@ TEST(EconomyRates, FollowTheCurrentStagesAndLevels) {
   harness.TheEconomy().GameUpdate();
   EXPECT_EQ(currencies.at("wood")->Rate, 1);
   EXPECT_EQ(currencies.at("plank")->Rate, 0);
+}
+
+// Rates are summed again only after a level or a stage changed and written back from the
+// last sums in every other frame. Each case changes the world in one way between two frames;
+// the rates must then be what a fresh sum gives.
+TEST(EconomyRates, FollowEveryChangeBetweenTwoFrames) {
+  testing::Sheets sheets{
+      testing::CurrencyHeader + "\nwood,Wood,1,,0\nplank,Plank,1,,0\nvimble,Vimble,1,,0\n",
+      testing::GeneratorHeader +
+          "\n"
+          "a,1,2,wood:1,,,,vimble:1,,,1.15,,t,false,,\n"
+          "b,1,4,plank:1,wood:2,,,vimble:1,,,1.15,,t,false,,\n",
+      testing::ManagerHeader + "\n"};
+  struct Case {
+    const char* Why;
+    void (*Change)(Game&);
+    double Wood;
+    double Plank;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](Game&) {}, 1, 0},
+      {"a rate written from outside", [](Game& g) { g.Configs->Currencies.at("wood")->Rate = 99; }, 1, 0},
+      {"a level bought", [](Game& g) { g.Generators.at("b")->SetCurrentLevel(1); }, 0.5, 0.25},
+      {"a boost halves a cycle", [](Game& g) { g.Stats->ApplyStatModifier("a", "manager", {2, 1, 1}); }, 2, 0},
+      {"a boost doubles an output", [](Game& g) { g.Stats->ApplyStatModifier("a", "prestige", {1, 1, 2}); }, 2, 0},
+      {"the roster rebuilt", [](Game& g) { g.LoadGenerators(); }, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SmallWorldContent content(sheets, {"wood", "plank", "vimble"});
+    LogCapture quiet;
+    GameHarness harness(content.Path());
+    Game& game = harness.TheGame();
+    ASSERT_TRUE(game.Stats) << "the boosts need the stat modifiers";
+    game.Generators.at("a")->SetCurrentLevel(2);
+    harness.TheEconomy().GameUpdate();
+    c.Change(game);
+    harness.TheEconomy().GameUpdate();
+    EXPECT_EQ(game.Configs->Currencies.at("wood")->Rate, c.Wood) << c.Why;
+    EXPECT_EQ(game.Configs->Currencies.at("plank")->Rate, c.Plank) << c.Why;
+  }
 }
 
 TEST(EconomySavedBalances, RestoreFromTheStore) {

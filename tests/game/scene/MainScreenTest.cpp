@@ -16,6 +16,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/BuildConfig.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/scene/ScreenStyle.h"
@@ -62,6 +64,27 @@ TEST(MainScreenScene, EveryDocumentedButtonIsFoundByItsName) {
       "IdleProgressDialog/Backdrop",
   };
   for (const char* id : ids) EXPECT_NE(screen.FindButton(id), nullptr) << id;
+}
+
+TEST(MainScreenScene, TheLastRowScrollsClearOfTheNewCrafterButton) {
+  // Four rows in the wood tab and something left to buy, on the reference phone: the fourth
+  // row's sell button starts under the floating button and is reached after a scroll down.
+  auto store = StoreWithLevels({{"wood", 10}, {"stick", 5}, {"fiber", 3}, {"plank", 2}});
+  store->SetString(Economy::AmountKey("plank"), "5");
+  ScreenHarness screen(engine::build::ContentDirectory, std::move(store));
+  ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+  engine::Screen& size = screen.Engine().GetScreen();
+  size.Width = 540;
+  size.Height = 960;
+  screen.Frames(30);
+  ASSERT_TRUE(screen.FindButton("Page_wood/AddGeneratorButton")->GetSceneObject().ActiveInHierarchy());
+
+  auto* scroll = screen.UI().Tabs.at("wood")->GeneratorRoot->GetSceneObject().GetComponentInParent<engine::ScrollView>();
+  ASSERT_NE(scroll, nullptr);
+  scroll->SetVerticalNormalizedPosition(0);
+  screen.Frames(2);
+  screen.Tap("Row_plank/Card/SellButton");
+  EXPECT_EQ(screen.TheEconomy().Get("plank"), 0) << "the tap reached the sell button, not the button above it";
 }
 
 TEST(MainScreenScene, TheSettingsReachTheComponents) {

@@ -254,7 +254,7 @@ TEST_F(TutorialManagerTest, LeavingMidwayStartsAgainAndOnlyTheEndStoresTheKey) {
   EXPECT_TRUE(TutorialView(*third).Tutorial().PointerMap.empty());
 }
 
-TEST_F(TutorialManagerTest, AContentWithoutAStickToBuyStopsTheTutorialAtStepFour) {
+TEST_F(TutorialManagerTest, AContentWithoutAStickToBuyEndsTheTutorialInsteadOfHoldingContentBack) {
   SmallWorldContent broken{TutorialWorld(/*stickHiddenInTutorial=*/true), Icons};
   ScreenHarness screen(broken.Path());
   TutorialView view(screen);
@@ -265,13 +265,114 @@ TEST_F(TutorialManagerTest, AContentWithoutAStickToBuyStopsTheTutorialAtStepFour
   ASSERT_TRUE(screen.Press("Page_wood/AddGeneratorButton"));
   capture.Clear();
   screen.Frames(2);
-  EXPECT_EQ(capture.Messages(engine::LogLevel::Error),
-            std::vector<std::string>{"Tutorial stopped: the add-generator dialog offers no stick"});
+  EXPECT_EQ(capture.Messages(engine::LogLevel::Warning),
+            std::vector<std::string>{"Tutorial ended early: the add-generator dialog offers no stick"});
   EXPECT_EQ(view.PointedAt(), "none");
-  EXPECT_FALSE(view.Tutorial().DoneTutorial);
-  EXPECT_FALSE(screen.Engine().GetPreferences().HasKey(TutorialManager::FinishedTutorialKey));
+  EXPECT_TRUE(view.Tutorial().DoneTutorial);
+  EXPECT_EQ(screen.Engine().GetPreferences().GetInt(TutorialManager::FinishedTutorialKey, -1), 1)
+      << "the next start skips the lesson too";
   screen.Frames(10);
-  EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1) << "stopped for this run, not retried every frame";
+  EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1) << "said once, not every frame";
+
+  // The dialog now offers what the tutorial held back, stick included.
+  ASSERT_TRUE(screen.Press("AddGeneratorDialog/Panel/CloseButton"));
+  screen.Frames(30);
+  ASSERT_TRUE(screen.Press("Page_wood/AddGeneratorButton"));
+  EXPECT_TRUE(view.Offers("stick"));
+  EXPECT_TRUE(view.Offers("plank"));
+}
+
+TEST_F(TutorialManagerTest, TheHandFollowsTheStickOfferWhenTheDialogIsClosedAndOpenedAgain) {
+  ScreenHarness screen(content.Path());
+  TutorialView view(screen);
+  screen.GeneratorById("wood").SetCurrentLevel(6);
+  screen.TheEconomy().Account["vimble"] = 20;
+  screen.Frames(2);
+  ASSERT_TRUE(screen.Press("Page_wood/AddGeneratorButton"));
+  screen.Frames(1);
+  ASSERT_EQ(view.PointedAt(), "buy");
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(screen.Press("AddGeneratorDialog/Panel/CloseButton"));
+    screen.Frames(1);
+    EXPECT_EQ(view.PointedAt(), "add") << "while the dialog is closed the hand shows how to open it";
+    screen.Frames(30);
+    ASSERT_TRUE(screen.Press("Page_wood/AddGeneratorButton"));
+    screen.Frames(1);
+    EXPECT_EQ(view.PointedAt(), "buy") << "the new list's stick entry, not the destroyed one";
+  }
+  screen.Frames(30);
+  ASSERT_TRUE(screen.Press("Offer_stick/BuyButton"));
+  screen.Frames(1);
+  EXPECT_EQ(view.PointedAt(), "none");
+  EXPECT_TRUE(view.Tutorial().DoneTutorial);
+}
+
+// Ways a player gets ahead of the lesson without pressing what it points at. In each, the
+// tutorial must end and the dialog must offer the generators the lesson held back.
+TEST_F(TutorialManagerTest, ALessonThePlayerIsAlreadyPastEndsAtOnce) {
+  struct Case {
+    const char* Why;
+    void (*Before)(engine::PreferenceStore&);  // the saved state the game starts from
+  };
+  const Case cases[] = {
+      {"stick saved as owned, nothing else: every step's goal holds at start-up",
+       [](engine::PreferenceStore& s) { s.SetInt(Game::LevelKey("stick"), 1); }},
+      {"stick saved as owned with wood low and no money",
+       [](engine::PreferenceStore& s) {
+         s.SetInt(Game::LevelKey("stick"), 3);
+         s.SetInt(Game::LevelKey("wood"), 2);
+         s.SetString(Economy::AmountKey("vimble"), "0");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Why);
+    auto store = std::make_unique<engine::MemoryPreferenceStore>();
+    c.Before(*store);
+    ScreenHarness screen(content.Path(), std::move(store));
+    TutorialView view(screen);
+    EXPECT_TRUE(view.Tutorial().DoneTutorial);
+    EXPECT_EQ(screen.Engine().GetPreferences().GetInt(TutorialManager::FinishedTutorialKey, -1), 1);
+    screen.Frames(2);
+    EXPECT_EQ(view.PointedAt(), "none");
+    EXPECT_TRUE(view.SellShown());
+    EXPECT_FALSE(view.Tutorial().AuthorityOverAddGenButton);
+    ASSERT_TRUE(screen.Press("Page_wood/AddGeneratorButton"));
+    EXPECT_TRUE(view.Offers("plank"));
+  }
+}
+
+TEST_F(TutorialManagerTest, TheBotSwitchedOnDuringTheLessonDoesNotLockIt) {
+  // F2 in step 1: the bot upgrades, sells and buys stick by itself, without the dialog. The
+  // bot presses nothing, so wood here runs by itself as in the shipped content.
+  Sheets sheets = TutorialWorld();
+  const std::string tapped = "vimble:100,wood,false,true,false";
+  sheets.Generators.replace(sheets.Generators.find(tapped), tapped.size(), "vimble:100,wood,true,true,false");
+  SmallWorldContent automatic{sheets, Icons};
+  ScreenHarness screen(automatic.Path());
+  TutorialView view(screen);
+  ASSERT_EQ(view.PointedAt(), "upgrade");
+  screen.Engine().GetInput().QueueKeyDown(engine::Key::F2);
+  screen.Frames(1);
+  screen.Engine().GetInput().QueueKeyUp(engine::Key::F2);
+  screen.Frames(1);
+  ASSERT_TRUE(screen.TheGame().Bot.Enabled);
+  for (int second = 0; second < 600 && !screen.GeneratorById("stick").PlayerOwns; ++second) screen.Frames(10, 0.1);
+  ASSERT_TRUE(screen.GeneratorById("stick").PlayerOwns) << "the bot buys stick within ten minutes";
+  screen.Engine().GetInput().QueueKeyDown(engine::Key::F2);
+  screen.Frames(1);
+  screen.Engine().GetInput().QueueKeyUp(engine::Key::F2);
+  screen.Frames(1);
+  ASSERT_FALSE(screen.TheGame().Bot.Enabled);
+
+  EXPECT_TRUE(view.Tutorial().DoneTutorial);
+  EXPECT_EQ(view.PointedAt(), "none");
+  EXPECT_TRUE(view.SellShown());
+  screen.Frames(30);
+  ASSERT_TRUE(screen.Press("Page_wood/AddGeneratorButton"));
+  EXPECT_TRUE(view.Offers("plank") || screen.GeneratorById("plank").PlayerOwns);
+  EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0) << ::testing::PrintToString(capture.Messages(engine::LogLevel::Error));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "game/ui/GeneratorEntry.h"
 #include "game/ui/Modal.h"
 #include "game/ui/TabButton.h"
+#include "game/ui/Toast.h"
 
 namespace game {
 namespace {
@@ -141,6 +142,39 @@ TEST_F(MainScreenTest, ARowSpawnedForAnUnownedGeneratorOwnsItAtLevelOne) {
   EXPECT_TRUE(GameUI::IsUnlocked(Tab("stone")));
 }
 
+// The rows of a tab's list as the player sees them, top to bottom.
+std::vector<std::string> ShownRows(GameUI::TabData& tab) {
+  std::vector<std::string> names;
+  engine::SceneObject& list = tab.GeneratorRoot->GetSceneObject();
+  for (int index = 0; index < list.ChildCount(); ++index) {
+    engine::SceneObject& child = list.GetChild(index);
+    if (!child.IsDestroyed() && child.GetComponent<GeneratorEntry>()) names.push_back(child.Name);
+  }
+  return names;
+}
+
+TEST_F(MainScreenTest, ARowBoughtDuringPlayTakesItsSheetPlaceAsAfterARestart) {
+  // Bought against the sheet's order: gear (later in the sheet) before pebble.
+  Start(StoreWithLevels({{"stick", 1}}));
+  screen->TheEconomy().Deposit("vimble", 1000);
+  screen->TheEconomy().Deposit("stick", 5);
+  screen->Frames(2);
+  ASSERT_TRUE(screen->Press("MainScreen/TabBar/Tabs/stone"));
+  for (const char* offer : {"Offer_gear/BuyButton", "Offer_pebble/BuyButton"}) {
+    screen->Frames(30);
+    ASSERT_TRUE(screen->Press("Page_stone/AddGeneratorButton"));
+    ASSERT_TRUE(screen->Press(offer)) << offer;
+  }
+  screen->Frames(2);
+  const std::vector<std::string> duringPlay = ShownRows(Tab("stone"));
+  EXPECT_EQ(duringPlay, (std::vector<std::string>{"Row_pebble", "Row_gear"}));
+
+  Start(StoreWithLevels({{"stick", 1}, {"gear", 1}, {"pebble", 1}}));
+  screen->Frames(2);
+  EXPECT_EQ(ShownRows(Tab("stone")), duringPlay) << "a restart shows the order the player learned";
+  EXPECT_EQ(ShownRows(Tab("wood")), (std::vector<std::string>{"Row_wood", "Row_stick"}));
+}
+
 TEST_F(MainScreenTest, TabButtonsSwitchPagesOnlyOnceUnlocked) {
   Start();
   screen->Frames(2);
@@ -166,6 +200,64 @@ TEST_F(MainScreenTest, TabButtonsSwitchPagesOnlyOnceUnlocked) {
   UI().SwitchToTab("wood");
   EXPECT_TRUE(Tab("wood").Canvas->IsEnabled()) << "switching to the shown tab keeps it shown";
   EXPECT_FALSE(Tab("wood").Button->Button->Interactable);
+}
+
+TEST_F(MainScreenTest, ATapOnALockedTabSaysForAWhileWhatOpensIt) {
+  struct Case {
+    const char* Tab;
+    const char* Hint;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {"stone", "Make a Stick to open Stone", "the stick's product names the stone tab"},
+      {"metal", "Make a Gear to open Metal", "the gear's product names the metal tab"},
+      {"workshop", "Keep crafting to open Workshop", "no product opens the workshop"},
+  };
+  Start();
+  screen->Frames(2);
+  Toast& hint = *UI().Hint;
+  EXPECT_FALSE(hint.IsShown());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Why);
+    screen->Tap(std::string("MainScreen/TabBar/Tabs/") + c.Tab + "/Locked");
+    EXPECT_TRUE(hint.IsShown());
+    EXPECT_EQ(hint.ShownText(), c.Hint);
+    EXPECT_EQ(hint.Text->Text, c.Hint);
+    EXPECT_EQ(UI().CurrentTab->Definition.Name, "wood") << "a locked tab is not opened";
+  }
+  screen->Frames(static_cast<int>((Toast::ShownSeconds + Toast::FadeSeconds) * 60) + 2);
+  EXPECT_FALSE(hint.IsShown()) << "the hint goes by itself";
+  EXPECT_EQ(hint.Group->Alpha, 0);
+
+  // Once open, the tab's own button takes the tap and the cover is gone.
+  UI().GetActiveCraftingTab("stone");
+  screen->Frames(1);
+  EXPECT_FALSE(screen->FindButton("MainScreen/TabBar/Tabs/stone/Locked")->GetSceneObject().ActiveInHierarchy());
+  screen->Tap("MainScreen/TabBar/Tabs/stone");
+  EXPECT_EQ(UI().CurrentTab->Definition.Name, "stone");
+  EXPECT_FALSE(hint.IsShown());
+}
+
+TEST_F(MainScreenTest, AnEmptyDialogSaysWhatIsMissing) {
+  struct Case {
+    std::initializer_list<std::pair<const char*, int>> Levels;
+    const char* Tab;
+    const char* Hint;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {{{"pebble", 1}}, "stone", "Make Stick to find Gear", "the gear needs sticks and no stick crafter is owned"},
+      {{{"stick", 1}}, "wood", "Every crafter of this tab is yours.", "nothing is left to buy"},
+      {{}, "wood", AddGeneratorModal::MoreToComeHint, "a list with offers keeps the general line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Why);
+    Start(StoreWithLevels(c.Levels));
+    screen->Frames(2);
+    UI().AddGeneratorModal->ShowAddGeneratorModal(c.Tab);
+    EXPECT_EQ(UI().AddGeneratorModal->Hint->Text, c.Hint);
+    screen.reset();
+  }
 }
 
 TEST_F(MainScreenTest, AGeneratorWhoseTabIsMissingGetsNoRowAndTheGameGoesOn) {

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/progression/StatModifiers.h"
 #include "game/support/Krel.h"
 #include "game/ui/FancyProgressBar.h"
 #include "game/ui/GameUI.h"
@@ -256,6 +257,42 @@ TEST_F(GeneratorRowTest, TheStockGlidesAndAnUpgradeSnapsIt) {
   screen->Frames(30);
   EXPECT_TRUE(IsUnitScale(bar));
   EXPECT_EQ(row.NameText->Text, "Wood x2");
+}
+
+// A manager rank or a prestige records a boost; the row rebinds to its generator there and
+// then, so its figures are the boosted ones from the frame the boost was recorded in.
+TEST_F(GeneratorRowTest, ABoostRecordedWhileTheRowIsUpShowsInTheSameFrame) {
+  Start(StoreWithLevels({{"pebble", 1}}));
+  GeneratorEntry& wood = Row("wood");
+  GeneratorEntry& pebble = Row("pebble");  // on the stone tab, which is not shown
+  Money().Deposit("wood", 60);
+  screen->Frames(1);
+  ASSERT_LT(wood.CurrentCountDisplay(), 60) << "the stock glides";
+  ASSERT_EQ(wood.UpgradeCost->Text, "Upgrade x1 <sprite name=vimble> 10");
+
+  const ModificationData boost{1, 2, 3};  // price halved, output tripled
+  screen->TheGame().Stats->ApplyStatModifier("wood", "test", boost);
+  screen->TheGame().Stats->ApplyStatModifier("pebble", "test", boost);
+  EXPECT_EQ(wood.CurrentCountDisplay(), 60) << "rebinding snaps the stock at once";
+  EXPECT_EQ(pebble.CraftingOutput.Count->Text, "3") << "a row on a hidden tab shows the boosted output";
+
+  screen->Frames(1);
+  EXPECT_EQ(wood.UpgradeCost->Text, "Upgrade x1 <sprite name=vimble> 5");
+  EXPECT_EQ(wood.CraftingOutput.Count->Text, Krel::FormatDouble(60, 4, 2, "", false));
+}
+
+// A prestige builds the roster again; the rows stay and follow the new generators.
+TEST_F(GeneratorRowTest, RowsFollowTheGeneratorsOfARebuiltRoster) {
+  Start();
+  GeneratorEntry& row = Row("wood");
+  screen->TheGame().ResetGenerators();
+  Generator& fresh = screen->GeneratorById("wood");
+  EXPECT_EQ(row.BoundGenerator(), &fresh);
+
+  screen->TheGame().Stats->ApplyStatModifier("wood", "test", {1, 2, 1});
+  screen->Frames(1);
+  EXPECT_EQ(row.UpgradeCost->Text, "Upgrade x1 <sprite name=vimble> 5") << "the row listens to the new generator";
+  EXPECT_EQ(row.NameText->Text, "Wood x1");
 }
 
 TEST_F(GeneratorRowTest, TheUpgradeButtonBuysWhatItsCaptionPrices) {

@@ -1,0 +1,96 @@
+#include "game/scene/SceneLinks.h"
+
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/Game.h"
+#include "game/economy/Economy.h"
+#include "game/effects/CurrencySprayer.h"
+#include "game/effects/SceneObjectPool.h"
+#include "game/scene/EffectsScene.h"
+#include "game/scene/MainScreen.h"
+#include "game/support/Krel.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/ui/AddGeneratorModal.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/Modal.h"
+
+namespace game {
+
+namespace {
+
+void ConnectStartup(Game& game, const MainScreen& screen, const EffectsSceneParts& effects, SceneLinks& links) {
+  // Start-up steps 11 to 13, in this order: the screen, the spray's icons, the pool.
+  links.Connections.push_back(game.WorldLoaded.Connect([ui = screen.UI] {
+    if (GameUI* live = ui.Get()) live->Initialize();
+  }));
+  links.Connections.push_back(game.WorldLoaded.Connect([sprayer = effects.CurrencySprayer] {
+    if (CurrencySprayer* live = sprayer.Get()) live->Initialize();
+  }));
+  links.Connections.push_back(game.WorldLoaded.Connect([pool = effects.Pool] {
+    if (pool) SceneObjectPool::Instance = pool;
+  }));
+  // Step 15.
+  links.Connections.push_back(game.Started.Connect([tutorial = effects.TutorialManager] {
+    if (TutorialManager* live = tutorial.Get()) live->TryStartTutorial();
+  }));
+  // A prestige rebuilds the roster; the rows stay and show the new generators.
+  links.Connections.push_back(game.RosterLoaded.Connect(screen.UI, [](GameUI& ui) {
+    if (Game* running = Game::Running()) ui.BindRows(*running);
+  }));
+}
+
+void ConnectOfflineDialog(Game& game, const MainScreen& screen, SceneLinks& links) {
+  links.Connections.push_back(game.OfflineProgressMade.Connect(
+      [dialog = screen.IdleProgressModal, details = screen.IdleProgressDetails](const OfflineProgress& progress) {
+        if (!progress.IsWorthTelling()) return;
+        if (engine::Label* line = details.Get()) {
+          line->Text = Krel::MakeLogString("While you were away, your crafters made ", progress.ItemsMade, " items!");
+        }
+        if (Modal* live = dialog.Get()) live->Show();
+      }));
+}
+
+void ConnectSales(Game& game, const MainScreen& screen, const EffectsSceneParts& effects, SceneLinks& links) {
+  if (!game.Economy) return;
+  // The money flies from where the sale was made (the sell button) to the money counter.
+  links.Connections.push_back(
+      game.Economy->Sold.Connect([ui = screen.UI, sprayer = effects.CurrencySprayer](const Sale& sale) {
+        GameUI* screenUi = ui.Get();
+        CurrencySprayer* spray = sprayer.Get();
+        engine::SceneObject* source = sale.Source.Get();
+        if (!source || !screenUi || !spray || !screenUi->VimbleSprayLerpTarget) return;
+        spray->Spray(Economy::MoneyCurrency, source->Position(),
+                     screenUi->VimbleSprayLerpTarget->GetSceneObject().Position(), sale.Value);
+      }));
+}
+
+void ConnectRows(Game& game, const MainScreen& screen, SceneLinks& links) {
+  // A generator the bot buys gets its row as after the player's own purchase.
+  links.Connections.push_back(
+      game.Bot.GeneratorBought.Connect(screen.UI, [](GameUI& ui, Generator& bought) { ui.SpawnGenerator(bought); }));
+  game.ShownGeneratorRows = [ui = screen.UI] {
+    const GameUI* live = ui.Get();
+    return live ? static_cast<int>(live->AllGenerators.size()) : 0;
+  };
+}
+
+void HandTutorialState(const MainScreen& screen, const EffectsSceneParts& effects) {
+  TutorialQuery query = [tutorial = effects.TutorialManager] {
+    const TutorialManager* live = tutorial.Get();
+    return live ? live->State() : TutorialState{};
+  };
+  if (GameUI* ui = screen.UI.Get()) ui->Tutorial = query;
+  if (AddGeneratorModal* dialog = screen.AddGeneratorModal.Get()) dialog->Tutorial = query;
+}
+
+}  // namespace
+
+void ConnectScreenToGame(Game& game, const MainScreen& screen, const EffectsSceneParts& effects, SceneLinks& links) {
+  ConnectStartup(game, screen, effects, links);
+  ConnectOfflineDialog(game, screen, links);
+  ConnectSales(game, screen, effects, links);
+  ConnectRows(game, screen, links);
+  HandTutorialState(screen, effects);
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+// SceneLinks: where the model and the screen meet. The model (Game, Economy, the bot and
+// the generators) emits what happened; the screen's parts listen. This is the one place
+// that connects them, so neither side needs to know the other is there: the model runs the
+// same with no screen at all (a headless balance run), and the screen can change freely.
+//
+// The component holds the connections, so they end with the scene. Every listener is also
+// held by Ref, so a part of the screen destroyed during a frame is never called again.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Signal.h"
+
+namespace game {
+
+class Game;
+struct MainScreen;
+struct EffectsSceneParts;
+
+class SceneLinks : public engine::Component {
+ public:
+  std::vector<engine::Connection> Connections;
+};
+
+// Connects the main screen and the effects to the game, before the game wakes: start-up
+// builds the screen, offline progress fills and opens its dialog, a sale starts the money's
+// flight, the bot's purchases get their rows, and the screen and the dialog are handed the
+// tutorial's state. The connections go into links.
+void ConnectScreenToGame(Game& game, const MainScreen& screen, const EffectsSceneParts& effects, SceneLinks& links);
+
+}  // namespace game

@@ -1,0 +1,165 @@
+#include "engine/scene/Signal.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+// A listener component that writes what it hears into a journal shared with the test.
+class Listener : public Component {
+ public:
+  Listener(std::vector<std::string>& journal, std::string name) : journal(journal), name(std::move(name)) {}
+  void Hear(int value) { journal.push_back(name + ":" + std::to_string(value)); }
+
+ private:
+  std::vector<std::string>& journal;
+  std::string name;
+};
+
+struct SignalFixture : ::testing::Test {
+  std::vector<std::string> journal;
+  Signal<int> changed;
+
+  Connection Record(std::string name) {
+    return changed.Connect([this, name](int value) { journal.push_back(name + ":" + std::to_string(value)); });
+  }
+};
+
+}  // namespace
+
+TEST_F(SignalFixture, CallsEveryCallbackInConnectionOrderBeforeEmitReturns) {
+  Connection first = Record("a");
+  Connection second = Record("b");
+  changed.Emit(7);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:7", "b:7"}));
+  EXPECT_EQ(changed.ConnectionCount(), 2);
+}
+
+TEST_F(SignalFixture, HandleDisconnectsWhenDestroyedOrAsked) {
+  Connection kept = Record("kept");
+  {
+    Connection scoped = Record("scoped");
+    EXPECT_TRUE(scoped.IsConnected());
+  }
+  Connection cut = Record("cut");
+  cut.Disconnect();
+  cut.Disconnect();
+  EXPECT_FALSE(cut.IsConnected());
+
+  changed.Emit(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"kept:1"}));
+  EXPECT_EQ(changed.ConnectionCount(), 1);
+}
+
+TEST_F(SignalFixture, MovedHandleKeepsTheConnectionAndAssigningOverOneCutsIt) {
+  Connection moved = Record("a");
+  Connection target = std::move(moved);
+  EXPECT_FALSE(moved.IsConnected());
+  changed.Emit(1);
+  target = Record("b");  // cuts "a"
+  changed.Emit(2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:1", "b:2"}));
+}
+
+TEST(Signal, HandleOutlivingItsSignalIsHarmless) {
+  Connection connection;
+  {
+    Signal<> signal;
+    connection = signal.Connect([] {});
+    EXPECT_TRUE(connection.IsConnected());
+  }
+  EXPECT_FALSE(connection.IsConnected());
+  connection.Disconnect();
+}
+
+TEST(Signal, CopyOfTheEmitterStartsWithoutListeners) {
+  struct Emitter {
+    Signal<> Changed;
+  };
+  int calls = 0;
+  Emitter original;
+  Connection connection = original.Changed.Connect([&] { ++calls; });
+  Emitter copy = original;
+  copy.Changed.Emit();
+  EXPECT_EQ(calls, 0);
+  original.Changed.Emit();
+  EXPECT_EQ(calls, 1);
+}
+
+// Changes to the list made by a callback while the signal emits.
+TEST_F(SignalFixture, CallbacksMayChangeTheListWhileItEmits) {
+  Connection later;
+  Connection added;
+  Connection first = changed.Connect([&](int value) {
+    journal.push_back("first:" + std::to_string(value));
+    later.Disconnect();                      // not called in this emission
+    if (!added.IsConnected()) added = Record("added");  // called from the next one on
+  });
+  later = Record("later");
+  Connection self;
+  self = changed.Connect([&](int value) {
+    journal.push_back("self:" + std::to_string(value));
+    self.Disconnect();
+  });
+
+  changed.Emit(1);
+  changed.Emit(2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"first:1", "self:1", "first:2", "added:2"}));
+}
+
+// The callbacks after the one that destroyed the emitter are not called: they would hear
+// about an object that no longer exists.
+TEST(Signal, CallbackMayDestroyTheEmitter) {
+  auto owner = std::make_unique<Signal<>>();
+  int calls = 0;
+  Connection first = owner->Connect([&] {
+    ++calls;
+    owner.reset();
+  });
+  Connection second = owner->Connect([&] { ++calls; });
+  owner->Emit();
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(first.IsConnected());
+  EXPECT_FALSE(second.IsConnected());
+}
+
+TEST_F(SignalFixture, ListenerHeldByRefIsNotCalledOnceDestroyedInTheFrame) {
+  Engine engine;
+  SceneObject& object = engine.GetScene().CreateObject("listener");
+  Listener& listener = object.AddComponent<Listener>(journal, "row");
+  Connection connection = changed.Connect(Ref<Listener>(listener), [](Listener& self, int value) { self.Hear(value); });
+
+  changed.Emit(1);
+  Destroy(object);  // reads as destroyed now; the memory goes at the end of the frame
+  changed.Emit(2);
+  engine.RunFrame(0.016);
+  changed.Emit(3);
+
+  EXPECT_EQ(journal, (std::vector<std::string>{"row:1"}));
+  EXPECT_FALSE(connection.IsConnected());
+  EXPECT_EQ(changed.ConnectionCount(), 0);
+}
+
+TEST_F(SignalFixture, ListenerDestroyedByAnEarlierCallbackOfTheSameEmissionIsSkipped) {
+  Engine engine;
+  SceneObject& object = engine.GetScene().CreateObject("listener");
+  Listener& listener = object.AddComponent<Listener>(journal, "row");
+  Connection destroyer = changed.Connect([&](int) { Destroy(object); });
+  Connection connection = changed.Connect(Ref<Listener>(listener), [](Listener& self, int value) { self.Hear(value); });
+
+  changed.Emit(1);
+  EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(SignalFixture, ConnectingAnEmptyRefGivesAnEmptyHandle) {
+  Connection connection = changed.Connect(Ref<Listener>(), [](Listener& self, int value) { self.Hear(value); });
+  EXPECT_FALSE(connection.IsConnected());
+  EXPECT_EQ(changed.ConnectionCount(), 0);
+}
