@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "app/OptionTable.h"
 #include "app/SimCommand.h"
@@ -30,6 +32,30 @@ std::string ReadSize(CommandLine& line, const std::string& value) {
 std::string ReadBot(CommandLine& line, const std::string& value) {
   if (value != "classic" && value != "loop") return NeedsMessage("bot", "classic or loop", value);
   line.ClassicBot = value == "classic";
+  return "";
+}
+
+// A UTC time as 2027-01-15T08:00:00Z, or a whole number of seconds since 1970.
+std::string ReadClock(CommandLine& line, const std::string& value) {
+  const std::string wanted = "a UTC time such as 2027-01-15T08:00:00Z, or seconds since 1970";
+  long long seconds = 0;
+  if (ReadWholeNumber(value, Between(0, 1e12), seconds)) {
+    line.ClockUtc = static_cast<double>(seconds);
+    return "";
+  }
+  std::tm parts{};
+  char zone = 0;
+  int consumed = 0;
+  if (std::sscanf(value.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%n", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
+                  &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &zone, &consumed) != 7 ||
+      zone != 'Z' || consumed != static_cast<int>(value.size()) || parts.tm_year < 1970 || parts.tm_mon < 1 ||
+      parts.tm_mon > 12 || parts.tm_mday < 1 || parts.tm_mday > 31 || parts.tm_hour > 23 || parts.tm_min > 59 ||
+      parts.tm_sec > 60) {
+    return NeedsMessage("clock", wanted, value);
+  }
+  parts.tm_year -= 1900;
+  parts.tm_mon -= 1;
+  line.ClockUtc = static_cast<double>(::timegm(&parts));
   return "";
 }
 
@@ -77,6 +103,10 @@ const std::vector<OptionSpec>& OptionTable() {
             Between(1, 1'000'000)),
       List("press", "ID", ShotOnly, "presses a button between two frames (repeatable)", &CommandLine::Presses),
       Custom("size", "WxH", Windowed, "the picture or window size in pixels (default 540x960)", ReadSize),
+      Custom("clock", "UTC", ShotOnly,
+             "where the game's clock starts, as 2027-01-15T08:00:00Z (default: now with --data-dir, otherwise "
+             "that fixed date)",
+             ReadClock),
       Text("data-dir", "DIR", Common, "where the save, the log and analytics live", &CommandLine::DataDirectory),
       Text("sheets", "DIR", Common, "another content folder (sheets/ and sprites/)", &CommandLine::SheetsDirectory),
       Flag("dev", Common, "runs as inside the editor (F1 adds an hour)", &CommandLine::Dev),

@@ -35,6 +35,7 @@ struct CommandLine {
   // shot, and play's window
   int Width = 540;
   int Height = 960;
+  std::optional<double> ClockUtc;  // --clock: where the game's clock starts, UTC seconds
 };
 
 struct ParseResult {

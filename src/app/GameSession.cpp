@@ -7,7 +7,10 @@
 
 namespace app {
 
-GameSession::OpenResult GameSession::Open(const SessionSetup& setup) {
+GameSession::OpenResult GameSession::Open(const SessionSetup& setup) { return Open(setup, nullptr); }
+
+GameSession::OpenResult GameSession::Open(const SessionSetup& setup,
+                                          std::unique_ptr<engine::PreferenceStore> hostStore) {
   std::unique_ptr<GameSession> session(new GameSession());
   engine::EngineOptions options;
   options.TimeSource = setup.TimeSource ? setup.TimeSource : std::make_shared<engine::SystemClock>();
@@ -19,7 +22,8 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup) {
   options.ScreenHeight = setup.ScreenHeight;
 
   if (!setup.DataDirectory.empty()) {
-    engine::PlayerStoreResult store = engine::OpenPlayerStore(setup.DataDirectory, *options.TimeSource);
+    // Names of kept files carry the real time, whatever clock the game itself runs on.
+    engine::PlayerStoreResult store = engine::OpenPlayerStore(setup.DataDirectory, engine::SystemClock());
     if (!store.CanStart()) {
       std::string line = store.Message;
       if (!store.Reason.empty()) line += " (" + store.Reason + ")";
@@ -33,8 +37,13 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup) {
       engine::Log::Warning(store.Message);
     }
     options.Preferences = std::move(store.Store);
+  } else if (hostStore) {
+    options.Preferences = std::move(hostStore);
   }
   session->presentation = setup.Presentation;
+  session->autosave = setup.Autosave;
+  session->timeSource = options.TimeSource;
+  session->keepsASave = !setup.DataDirectory.empty();
   session->engine = std::make_unique<engine::Engine>(std::move(options));
   session->engine->GetScreen().Dpi = setup.ScreenDpi;
   return {std::move(session), ""};
@@ -51,6 +60,7 @@ bool GameSession::Start() {
   game::GameSceneOptions options;
   options.ContentDirectory = engine->GetResources().ContentDirectory();
   options.Presentation = presentation;
+  options.Autosave = autosave;
   game = game::BuildGameScene(*engine, options);
   return !StartupFailed();
 }
@@ -66,10 +76,24 @@ std::string GameSession::StartupError() const {
   return live->StartupError();
 }
 
-void GameSession::Quit() {
+bool GameSession::Quit() {
   // A game that failed to start leaves the player's store as it found it.
-  if (StartupFailed()) return;
+  if (StartupFailed()) return true;
+  if (auto madeUp = std::dynamic_pointer_cast<engine::FakeClock>(timeSource); madeUp && keepsASave) {
+    const double real = engine::SystemClock().UtcSecondsNow();
+    if (madeUp->UtcSecondsNow() > real) madeUp->SetUtcSeconds(real);
+  }
+  engine::PreferenceStore& store = engine->GetPreferences();
+  const int failedBefore = store.FailedSaveCount();
   engine->Quit();
+  saveFailed = store.FailedSaveCount() > failedBefore || store.HasUnsavedChanges();
+  return !saveFailed;
+}
+
+std::string GameSession::SaveError() const {
+  if (!saveFailed) return "";
+  const std::string& why = engine->GetPreferences().LastSaveError();
+  return "the game could not be saved: " + (why.empty() ? std::string("the store did not take the save") : why);
 }
 
 }  // namespace app

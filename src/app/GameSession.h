@@ -25,6 +25,7 @@ struct SessionSetup {
   float ScreenDpi = 160;
   // Balance runs leave the screen out: it changes nothing of a run and costs most of a frame.
   game::ScenePresentation Presentation = game::ScenePresentation::MainScreen;
+  bool Autosave = false;  // the game writes its save by itself during play (the window's game)
 };
 
 class GameSession {
@@ -35,6 +36,9 @@ class GameSession {
   };
   // Opens the data folder (when given) and the engine. The scene is built by Start.
   static OpenResult Open(const SessionSetup& setup);
+  // The same with a store that the host keeps (the browser's), used when no data folder
+  // is given instead of a fresh store in memory.
+  static OpenResult Open(const SessionSetup& setup, std::unique_ptr<engine::PreferenceStore> hostStore);
   ~GameSession();
 
   engine::Engine& Engine() { return *engine; }
@@ -48,7 +52,11 @@ class GameSession {
   const std::string& NoticeForPlayer() const { return notice; }
 
   // Leaves the game: the exit entry runs and the store is written (unless start-up failed).
-  void Quit();
+  // A game on a made-up clock (shot, sim) that has run ahead of real time leaves at real
+  // time, so a save never holds a shutdown that has not happened yet. False when the save
+  // failed: SaveError() says why.
+  bool Quit();
+  std::string SaveError() const;
 
  private:
   GameSession() = default;
@@ -57,7 +65,11 @@ class GameSession {
   std::unique_ptr<engine::Engine> engine;
   engine::Ref<game::Game> game;
   std::string notice;
+  std::shared_ptr<engine::Clock> timeSource;
+  bool keepsASave = false;
+  bool saveFailed = false;
   game::ScenePresentation presentation = game::ScenePresentation::MainScreen;
+  bool autosave = false;
   bool started = false;
 };
 

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/runtime/NumberChars.h"
+
 namespace app {
 
 namespace {
@@ -44,7 +46,7 @@ NumberRange Between(double low, double high) { return NumberRange{low, high, tru
 bool ReadNumber(const std::string& text, const NumberRange& range, double& out) {
   const char* end = text.data() + text.size();
   double value = 0;
-  auto [rest, error] = std::from_chars(text.data(), end, value);
+  auto [rest, error] = engine::NumberChars::Read(text.data(), end, value);
   if (error != std::errc() || rest != end || !range.Contains(value)) return false;
   out = value;
   return true;

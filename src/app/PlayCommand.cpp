@@ -48,6 +48,7 @@ int RunPlayCommand(const CommandLine& line) {
   setup.DataDirectory = line.DataDirectory.empty() ? DefaultDataDirectory() : line.DataDirectory;
   setup.ContentDirectory = line.SheetsDirectory;
   setup.Dev = line.Dev;
+  setup.Autosave = true;
   GameSession::OpenResult openedSession = GameSession::Open(setup);
   if (!openedSession.Session) {
     std::fprintf(stderr, "crafter: %s\n", openedSession.Error.c_str());
@@ -79,13 +80,28 @@ int RunPlayCommand(const CommandLine& line) {
     minimised = false;
     engine.SendPause(false);
   };
-  std::signal(SIGINT, RequestStop);
-  std::signal(SIGTERM, RequestStop);
+  // Every polite way of ending a program saves first: Ctrl+C, the desktop's stop, the
+  // terminal closing, and Ctrl+\.
+  constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  for (int stop : StopSignals) std::signal(stop, RequestStop);
+
+  // A save that fails (a full disk, say) is said on the terminal and in the window; the
+  // game goes on, and its next save tries again.
+  int failedSaves = engine.GetPreferences().FailedSaveCount();
+  auto reportFailedSaves = [&] {
+    const engine::PreferenceStore& store = engine.GetPreferences();
+    if (store.FailedSaveCount() == failedSaves) return;
+    failedSaves = store.FailedSaveCount();
+    std::fprintf(stderr, "crafter: the game could not be saved: %s\n", store.LastSaveError().c_str());
+    ShowMessageOverlay(engine.GetScene(), "Your progress could not be saved",
+                       store.LastSaveError() + ". The game will try again at the next save.", MessageKind::Notice);
+  };
 
   using Clock = std::chrono::steady_clock;
   auto previous = Clock::now();
   while (!stopRequested && window.IsOpen() && !engine.HasQuit()) {
     if (!window.PumpEvents(engine)) break;
+    reportFailedSaves();
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - previous).count();
     previous = now;
@@ -95,13 +111,16 @@ int RunPlayCommand(const CommandLine& line) {
       continue;
     }
     engine.RunFrame(dt);
+    reportFailedSaves();
     int rate = engine.TargetFrameRate > 0 ? engine.TargetFrameRate : 60;
     auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
   }
-  session.Quit();
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+  if (!session.Quit()) {
+    std::fprintf(stderr, "crafter: %s\n", session.SaveError().c_str());
+    status = 1;
+  }
+  for (int stop : StopSignals) std::signal(stop, SIG_DFL);
   return status;
 }
 

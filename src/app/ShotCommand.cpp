@@ -24,7 +24,10 @@ ShotResult TakeShot(const ShotSettings& settings) {
   if (std::string why = WhyCannotWrite(settings.OutPath); !why.empty()) {
     return {1, "cannot write " + settings.OutPath + ": " + why};
   }
-  auto clock = std::make_shared<engine::FakeClock>(ShotStartUtc);
+  double startUtc = settings.StartUtc ? *settings.StartUtc
+                    : settings.DataDirectory.empty() ? ShotStartUtc
+                                                     : engine::SystemClock().UtcSecondsNow();
+  auto clock = std::make_shared<engine::FakeClock>(startUtc);
   SessionSetup setup;
   setup.DataDirectory = settings.DataDirectory;
   setup.ContentDirectory = settings.ContentDirectory;
@@ -64,7 +67,7 @@ ShotResult TakeShot(const ShotSettings& settings) {
   renderer.DrawFrame(engine.GetScene(), engine.GetScreen());
   if (!renderer.SavePng(settings.OutPath)) return {1, "cannot write " + settings.OutPath};
   if (session.StartupFailed()) return {1, "the game could not start: " + session.StartupError()};
-  session.Quit();
+  if (!session.Quit()) return {1, session.SaveError()};
   return {0, ""};
 }
 
@@ -78,6 +81,7 @@ int RunShotCommand(const CommandLine& line) {
   settings.Presses = line.Presses;
   settings.Width = line.Width;
   settings.Height = line.Height;
+  settings.StartUtc = line.ClockUtc;
   ShotResult result = TakeShot(settings);
   if (result.Status != 0) {
     std::fprintf(stderr, "crafter: %s\n", result.Error.c_str());

@@ -3,6 +3,7 @@
 // length per frame, presses the named buttons between frames, and writes the last frame.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct ShotSettings {
   std::vector<std::string> Presses;  // pressed in order, one between each pair of frames
   int Width = 540;
   int Height = 960;
+  // Where the clock starts (UTC seconds). Unset: real time on a data folder, whose save
+  // holds real times; a fixed date in memory, so two shots of the same presses match.
+  std::optional<double> StartUtc;
 };
 
 struct ShotResult {

@@ -170,11 +170,13 @@ void Simulation::SampleTheEnd() {
   if (samples.empty() || samples.back().TimeSeconds != gameSeconds) samples.push_back({gameSeconds, Money(), GeneratorsOwned()});
 }
 
-void Simulation::Finish(Ending ending) {
-  if (!Started() || finished) return;
+bool Simulation::Finish(Ending ending) {
+  if (!Started() || finished) return true;
   SampleTheEnd();
   finished = true;
-  if (ending == Ending::Save) session->Quit();
+  if (ending == Ending::WriteNothing || session->Quit()) return true;
+  saveError = session->SaveError();
+  return false;
 }
 
 std::vector<ProgressPurchase> Simulation::PlotPurchases() const {
@@ -329,7 +331,10 @@ int RunSimCommand(const CommandLine& line) {
       return 1;
     }
   }
-  run->Finish();
+  if (!run->Finish()) {
+    std::fprintf(stderr, "crafter: %s\n", run->SaveError().c_str());
+    return 1;
+  }
 
   const auto& purchases = run->Purchases();
   std::printf("crafter sim: %s of game time in %.1f s (%.0f times real time)\n", FormatGameTime(run->GameSeconds()).c_str(),

@@ -78,9 +78,10 @@ class Simulation {
   // Adds the curve's last point, at the game time reached; Finish does it too.
   void SampleTheEnd();
   // Leaves the game as play does on closing; a run on a data folder saves there, unless the
-  // command failed and must leave the store as it found it.
+  // command failed and must leave the store as it found it. False when that save failed.
   enum class Ending { Save, WriteNothing };
-  void Finish(Ending ending = Ending::Save);
+  bool Finish(Ending ending = Ending::Save);
+  const std::string& SaveError() const { return saveError; }
 
   double GameSeconds() const { return gameSeconds; }
   const std::vector<ProgressSample>& Samples() const { return samples; }
@@ -110,6 +111,7 @@ class Simulation {
   std::unique_ptr<GameSession> session;
   engine::Ref<game::Game> game;
   std::string startError;
+  std::string saveError;
   bool firstFrameDone = false;
   bool finished = false;
   long long frames = 0;

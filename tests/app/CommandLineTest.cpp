@@ -37,6 +37,24 @@ TEST(CommandLineTest, DefaultsAndOptions) {
   EXPECT_EQ(shot.Line->Width, 1080);
   EXPECT_EQ(shot.Line->Height, 2340);
   EXPECT_TRUE(shot.Line->Dev);
+  EXPECT_FALSE(shot.Line->ClockUtc) << "no clock given: the shot chooses one";
+}
+
+TEST(CommandLineTest, ShotClockIsAUtcTimeOrSecondsSince1970) {
+  struct Case {
+    const char* Text;
+    double Seconds;
+  } cases[] = {
+      {"2027-01-15T08:00:00Z", 1'800'000'000.0},  // the fixed date of shots in memory
+      {"1970-01-01T00:00:00Z", 0.0},
+      {"86400", 86400.0},
+  };
+  for (const Case& c : cases) {
+    auto shot = ParseCommandLine({"shot", "--out", "a.png", "--clock", c.Text});
+    ASSERT_TRUE(shot.Line) << c.Text << ": " << shot.Error;
+    ASSERT_TRUE(shot.Line->ClockUtc) << c.Text;
+    EXPECT_EQ(*shot.Line->ClockUtc, c.Seconds) << c.Text;
+  }
 }
 
 TEST(CommandLineTest, BadInputIsOneUsageError) {
@@ -54,6 +72,10 @@ TEST(CommandLineTest, BadInputIsOneUsageError) {
       {"shot", "--out", "a.png", "--size", "12"},
       {"--data-dir"},
       {"play", "--hours", "2"},       // an option of another command
+      {"shot", "--out", "a.png", "--clock", "2027-01-15 08:00:00"},  // no T, no Z
+      {"shot", "--out", "a.png", "--clock", "2027-13-01T00:00:00Z"},  // no such month
+      {"shot", "--out", "a.png", "--clock", "tomorrow"},
+      {"sim", "--clock", "2027-01-15T08:00:00Z"},  // sim runs from real time
   };
   for (const auto& arguments : cases) {
     auto result = ParseCommandLine(arguments);

@@ -153,19 +153,30 @@ TEST(PlayCommandTest, WithoutADisplayItSaysSoInOneLine) {
   EXPECT_TRUE(fs::is_empty(data)) << "nothing is touched without a window";
 }
 
-// The window's game, stopped the way a desktop stops a program: the exit entry runs and the
-// store is written before the process ends.
-TEST(PlayCommandTest, SigtermInTheWindowSavesBeforeTheGameEnds) {
+// The window's game, stopped each way a desktop or a terminal stops a program (the desktop's
+// stop, the terminal closing, Ctrl+\): the exit entry runs and the store is written before
+// the process ends. The games run side by side on one virtual display.
+TEST(PlayCommandTest, EveryStopSignalInTheWindowSavesBeforeTheGameEnds) {
   if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "Skipped: no xvfb-run to give the window a display";
-  fs::path data = Scratch("sigterm");
+  const char* signals[] = {"TERM", "HUP", "QUIT"};
+  fs::path root = Scratch("signals");
   // The display libraries keep allocations for the life of the process; under the address
   // sanitizer the child must not count them as leaks of ours.
-  std::string script = "ASAN_OPTIONS=detect_leaks=0 " + std::string(CRAFTER_BINARY) + " play --data-dir " + data.string() +
-                       " & game=$!; sleep 3; kill -TERM $game; wait $game";
+  std::string script;
+  for (const char* name : signals) {
+    script += "ASAN_OPTIONS=detect_leaks=0 " + std::string(CRAFTER_BINARY) + " play --data-dir " +
+              (root / name).string() + " & game" + name + "=$!; ";
+  }
+  script += "sleep 3; ";
+  for (const char* name : signals) script += std::string("kill -") + name + " $game" + name + "; ";
+  for (const char* name : signals) script += std::string("wait $game") + name + "; echo " + name + "=$?; ";
   CommandOutput out = RunShell("xvfb-run -a sh -c '" + script + "' 2>&1");
-  EXPECT_EQ(out.Status, 0) << out.Text;
-  auto opened = engine::SqlitePreferenceStore::Open((data / "preferences.sqlite").string());
-  ASSERT_TRUE(opened.Store) << opened.Error;
-  EXPECT_TRUE(opened.Store->HasKey("TimeShutdown_DoubleAsString")) << out.Text;
-  EXPECT_EQ(opened.Store->GetInt("wood_Level", -1), 1);
+  for (const char* name : signals) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(out.Text.find(std::string(name) + "=0"), std::string::npos) << out.Text;
+    auto opened = engine::SqlitePreferenceStore::Open((root / name / "preferences.sqlite").string());
+    ASSERT_TRUE(opened.Store) << opened.Error;
+    EXPECT_TRUE(opened.Store->HasKey("TimeShutdown_DoubleAsString")) << out.Text;
+    EXPECT_EQ(opened.Store->GetInt("wood_Level", -1), 1);
+  }
 }

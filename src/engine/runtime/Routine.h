@@ -10,12 +10,12 @@
 //   co_await opened;
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/runtime/Coroutine.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -26,9 +26,9 @@ class Routine {
     std::function<bool()> Condition;  // empty: resume on the next frame
     std::exception_ptr Failure;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_never initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coroutines::coroutine_handle<promise_type>::from_promise(*this)); }
+    coroutines::suspend_never initial_suspend() noexcept { return {}; }
+    coroutines::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { Failure = std::current_exception(); }
   };
@@ -45,14 +45,14 @@ class Routine {
   bool Step();
 
  private:
-  explicit Routine(std::coroutine_handle<promise_type> handle) : handle(handle) {}
+  explicit Routine(coroutines::coroutine_handle<promise_type> handle) : handle(handle) {}
   void ReportFailure();
-  std::coroutine_handle<promise_type> handle;
+  coroutines::coroutine_handle<promise_type> handle;
 };
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> waiting) const noexcept {
+  void await_suspend(coroutines::coroutine_handle<Routine::promise_type> waiting) const noexcept {
     waiting.promise().Condition = nullptr;
   }
   void await_resume() const noexcept {}
@@ -62,7 +62,7 @@ struct WaitUntil {
   std::function<bool()> Condition;
 
   bool await_ready() const { return Condition(); }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> waiting) const {
+  void await_suspend(coroutines::coroutine_handle<Routine::promise_type> waiting) const {
     waiting.promise().Condition = Condition;
   }
   void await_resume() const noexcept {}

@@ -5,7 +5,6 @@
 // and resume notices, and OnDestroy once, at the end of the frame it was destroyed in.
 #pragma once
 
-#include <coroutine>
 #include <string>
 
 #include "engine/scene/Object.h"

@@ -7,6 +7,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/NumberChars.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ void AppendNumber(std::string& out, double value) {
     return;
   }
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto result = NumberChars::Write(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
 }
 

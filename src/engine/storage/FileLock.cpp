@@ -29,10 +29,22 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 }
 
 FileLock FileLock::TryAcquire(const std::string& path) {
+  // Close-on-exec keeps a child program from inheriting, and so prolonging, the lock.
+  int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A lock file that another user made can still be locked through a descriptor for
+  // reading: flock needs no write permission.
+  if (descriptor < 0 && errno == EACCES) descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return Lock(path, descriptor);
+}
+
+FileLock FileLock::TryAcquireFolder(const std::string& folder) {
+  return Lock(folder, ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+FileLock FileLock::Lock(const std::string& path, int descriptor) {
   FileLock lock;
   lock.path = path;
-  // Close-on-exec keeps a child program from inheriting, and so prolonging, the lock.
-  lock.descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  lock.descriptor = descriptor;
   if (lock.descriptor < 0) {
     lock.errorNumber = errno;
     lock.outcome = Outcome::Failed;

@@ -27,6 +27,9 @@ class FileLock {
   // Creates the lock file if it is missing and tries to lock it without waiting. The file is
   // never removed: removing a lock file lets two copies lock two different files.
   static FileLock TryAcquire(const std::string& path);
+  // Locks the folder itself. A folder cannot be deleted from under a running game the way a
+  // lock file can, so this claim holds whatever happens to the files inside.
+  static FileLock TryAcquireFolder(const std::string& folder);
 
   Outcome Result() const { return outcome; }
   bool IsHeld() const { return outcome == Outcome::Acquired; }
@@ -36,6 +39,8 @@ class FileLock {
   void Release();
 
  private:
+  static FileLock Lock(const std::string& path, int descriptor);
+
   int descriptor = -1;
   Outcome outcome = Outcome::None;
   int errorNumber = 0;

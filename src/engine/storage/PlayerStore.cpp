@@ -1,17 +1,14 @@
 #include "engine/storage/PlayerStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "engine/runtime/Log.h"
+#include "engine/storage/StoreFiles.h"
 
 namespace engine {
 
@@ -19,9 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The files SQLite keeps beside a database while, or after, it writes. They belong to the
-// database: a journal left beside a new file would be played back into it.
-constexpr const char* CompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+// Room for a save and its journal on top of what the store holds already: a disk that cannot
+// take this much fails every save, so it fails the start instead.
+constexpr long long WriteCheckBytes = 64 * 1024;
 
 PlayerStoreResult Refuse(PlayerStoreStatus status, std::string message, std::string reason = "") {
   PlayerStoreResult result;
@@ -31,41 +28,56 @@ PlayerStoreResult Refuse(PlayerStoreStatus status, std::string message, std::str
   return result;
 }
 
-bool Exists(const std::string& path) {
-  std::error_code ignored;
-  return fs::symlink_status(path, ignored).type() != fs::file_type::not_found;
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
 }
 
-// Can a new file be made in the folder? The journal of every save is such a file, so a
-// folder that passes the lock but not this would fail at the first save instead.
-int CheckFolderWritable(const std::string& folder) {
-  std::string pattern = (fs::path(folder) / ".preferences-write-check-XXXXXX").string();
-  int descriptor = ::mkstemp(pattern.data());
-  if (descriptor < 0) return errno;
-  ::close(descriptor);
-  ::unlink(pattern.c_str());  // our own probe, made a moment ago
-  return 0;
+// The store's file with every link resolved, so that the lock and the journal belong to the
+// real file whichever folder leads to it.
+std::string ResolveStore(const std::string& given, const std::string& folder, std::error_code& error) {
+  if (fs::exists(given, error)) return fs::canonical(given, error).string();
+  error.clear();
+  return (fs::canonical(folder, error) / PlayerStoreFileName).string();
 }
 
-// A name beside the file that nothing uses yet, neither as a file nor as a companion.
-std::string FreeDamagedName(const std::string& file, const std::string& stamp) {
-  std::string base = file + ".damaged-" + stamp;
-  for (int attempt = 1;; ++attempt) {
-    std::string candidate = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-    bool taken = Exists(candidate);
-    for (const char* suffix : CompanionSuffixes) taken = taken || Exists(candidate + suffix);
-    if (!taken) return candidate;
+// Claims the folder: the folder itself (which cannot be deleted from under a running game),
+// then the lock file that earlier versions of the game lock. Empty when both are held.
+std::optional<PlayerStoreResult> Claim(const std::string& folder, const std::string& shownFolder,
+                                       std::vector<FileLock>& held) {
+  FileLock candidates[] = {FileLock::TryAcquireFolder(folder),
+                           FileLock::TryAcquire((fs::path(folder) / PlayerStoreLockFileName).string())};
+  for (FileLock& lock : candidates) {
+    switch (lock.Result()) {
+      case FileLock::Outcome::Acquired:
+        held.push_back(std::move(lock));
+        break;
+      case FileLock::Outcome::HeldElsewhere:
+        return Refuse(PlayerStoreStatus::InUse,
+                      "Another copy of the game is already running with the data folder " + shownFolder + ".");
+      case FileLock::Outcome::Unsupported:
+        // Saving still works; only a second copy would go unnoticed.
+        Log::Warning("PlayerStore: cannot lock " + lock.Path() + " (" + std::strerror(lock.ErrorNumber()) +
+                     "); a second running copy of the game would not be noticed");
+        break;
+      case FileLock::Outcome::Failed:
+      case FileLock::Outcome::None:
+        // The write check below names what is wrong with the folder, if anything is.
+        Log::Warning("PlayerStore: cannot open " + lock.Path() + " to lock it (" + std::strerror(lock.ErrorNumber()) +
+                     ")");
+        break;
+    }
   }
+  return std::nullopt;
 }
 
-// Moves the damaged file and its companions aside; returns the errno of a failed move.
-int MoveAside(const std::string& file, const std::string& kept) {
-  if (::rename(file.c_str(), kept.c_str()) != 0) return errno;
-  for (const char* suffix : CompanionSuffixes) {
-    std::string companion = file + suffix;
-    if (Exists(companion) && ::rename(companion.c_str(), (kept + suffix).c_str()) != 0) return errno;
-  }
-  return 0;
+// Puts the kept copies back in the store's place, byte for byte, and drops the copies.
+void RestoreFromCopies(const std::string& file, const std::string& kept, const std::vector<std::string>& copies) {
+  RemoveStoreFiles(file);
+  std::vector<std::string> restored;
+  if (CopyStoreAside(kept, file, restored) != 0) return;  // the copies stay where they are
+  for (const std::string& copy : copies) fs::remove(copy);
 }
 
 }  // namespace
@@ -92,48 +104,99 @@ PlayerStoreResult OpenPlayerStore(const std::string& dataDirectory, const Clock&
     return Refuse(PlayerStoreStatus::Unusable,
                   "Cannot create the data folder " + dataDirectory + ": " + error.message() + ".", error.message());
   }
-
-  FileLock lock = FileLock::TryAcquire((fs::path(dataDirectory) / PlayerStoreLockFileName).string());
-  switch (lock.Result()) {
-    case FileLock::Outcome::Acquired:
-      break;
-    case FileLock::Outcome::HeldElsewhere:
-      return Refuse(PlayerStoreStatus::InUse,
-                    "Another copy of the game is already running with the data folder " + dataDirectory + ".");
-    case FileLock::Outcome::Unsupported:
-      // Saving still works; only a second copy would go unnoticed.
-      Log::Warning("PlayerStore: cannot lock " + lock.Path() + " (" + std::strerror(lock.ErrorNumber()) +
-                   "); a second running copy of the game would not be noticed");
-      break;
-    case FileLock::Outcome::Failed:
-    case FileLock::Outcome::None: {
-      std::string reason = std::strerror(lock.ErrorNumber());
-      return Refuse(PlayerStoreStatus::Unusable, "Cannot write to the data folder " + dataDirectory + ": " + reason + ".",
-                    reason);
-    }
+  const std::string given = (fs::path(dataDirectory) / PlayerStoreFileName).string();
+  // Anything but a file in the store's place is said at once: a named pipe would block the
+  // first read for ever, and a folder or a device is no save.
+  if (std::string what = DescribeIfNotAFile(given); !what.empty()) {
+    return Refuse(PlayerStoreStatus::Unusable, "Cannot open the saved game " + given + ": it is " + what + ", not a file.",
+                  what);
   }
-  if (int failure = CheckFolderWritable(dataDirectory)) {
+  const std::string file = ResolveStore(given, dataDirectory, error);
+  if (error) {
+    return Refuse(PlayerStoreStatus::Unusable, "Cannot open the saved game " + given + ": " + error.message() + ".",
+                  error.message());
+  }
+  const std::string folder = fs::path(file).parent_path().string();
+
+  std::vector<FileLock> locks;
+  if (auto refused = Claim(folder, dataDirectory, locks)) return std::move(*refused);
+  std::error_code sizeError;
+  auto storeSize = fs::file_size(file, sizeError);
+  long long checkBytes = WriteCheckBytes + (sizeError ? 0 : static_cast<long long>(storeSize));
+  if (int failure = CheckFolderWritable(folder, checkBytes)) {
     std::string reason = std::strerror(failure);
     return Refuse(PlayerStoreStatus::Unusable, "Cannot write to the data folder " + dataDirectory + ": " + reason + ".",
                   reason);
   }
 
-  std::string file = (fs::path(dataDirectory) / PlayerStoreFileName).string();
-  auto opened = SqlitePreferenceStore::Open(file);
   PlayerStoreResult result;
   result.Status = PlayerStoreStatus::Opened;
-  if (opened.Why == SqlitePreferenceStore::Failure::Damaged) {
-    std::string kept = FreeDamagedName(file, UtcFileStamp(clock.UtcSecondsNow()));
-    if (int failure = MoveAside(file, kept)) {
+  // A journal beside the store is played back into it on the first read, and it may not be
+  // this store's at all: the files are copied first, as they are, so nothing is lost if the
+  // playback makes something else of the save.
+  std::string keptBeforePlayback;
+  if (HasCompanionToPlayBack(file)) {
+    keptBeforePlayback = FreeDamagedName(file, UtcFileStamp(clock.UtcSecondsNow()));
+    if (int failure = CopyStoreAside(file, keptBeforePlayback, result.KeptBeforePlayback)) {
+      for (const std::string& copy : result.KeptBeforePlayback) fs::remove(copy);
       return Refuse(PlayerStoreStatus::Unusable,
-                    "The saved game " + file + " cannot be read and cannot be moved aside: " + std::strerror(failure) + ".",
-                    opened.Detail);
+                    "The saved game " + file + " has an unfinished save beside it that cannot be copied aside first: " +
+                        std::strerror(failure) + ".",
+                    std::strerror(failure));
+    }
+    Log::Warning("PlayerStore: " + file + " has the journal of an unfinished save beside it; the files as they were are kept as " +
+                 JoinNames(result.KeptBeforePlayback) + " before it is played back");
+  }
+
+  auto opened = SqlitePreferenceStore::Open(file);
+  if (opened.Why == SqlitePreferenceStore::Failure::Incompatible) {
+    if (!keptBeforePlayback.empty()) RestoreFromCopies(file, keptBeforePlayback, result.KeptBeforePlayback);
+    return Refuse(PlayerStoreStatus::Incompatible,
+                  "The saved game " + file + " cannot be used by this version of the game: " + opened.Detail +
+                      ". It was left as it is.",
+                  opened.Detail);
+  }
+  if (opened.Why == SqlitePreferenceStore::Failure::Damaged) {
+    std::string kept;
+    if (!keptBeforePlayback.empty()) {
+      // What the playback made is not the player's; the player's files are the copies.
+      kept = keptBeforePlayback;
+      RemoveStoreFiles(file);
+      opened.Salvaged.clear();
+      opened.LostKeys.clear();
+    } else {
+      kept = FreeDamagedName(file, UtcFileStamp(clock.UtcSecondsNow()));
+      if (int failure = MoveStoreAside(file, kept)) {
+        return Refuse(PlayerStoreStatus::Unusable,
+                      "The saved game " + file + " cannot be read and cannot be moved aside: " + std::strerror(failure) +
+                          ".",
+                      opened.Detail);
+      }
     }
     result.Status = PlayerStoreStatus::RecoveredFromDamage;
     result.KeptDamagedFile = kept;
     result.Reason = opened.Detail;
-    result.Message = "The saved game could not be read, so a new game has started. The old file was kept as " + kept + ".";
+    result.LostKeys = opened.LostKeys;
+    auto salvaged = std::move(opened.Salvaged);
+    bool reachedTheEnd = opened.SalvageReachedTheEnd;
     opened = SqlitePreferenceStore::Open(file);
+    if (opened.Store && !salvaged.empty()) {
+      for (auto& [key, value] : salvaged) {
+        if (const auto* integer = std::get_if<std::int32_t>(&value)) opened.Store->SetInt(key, *integer);
+        else if (const auto* real = std::get_if<float>(&value)) opened.Store->SetFloat(key, *real);
+        else opened.Store->SetString(key, std::get<std::string>(value));
+      }
+      if (opened.Store->Save()) result.RecoveredKeyCount = static_cast<int>(salvaged.size());
+    }
+    if (result.RecoveredKeyCount > 0) {
+      std::string lost = result.LostKeys.empty() ? "" : " Lost: " + JoinNames(result.LostKeys) + ".";
+      if (!reachedTheEnd) lost += " The rest of the file could not be read.";
+      result.Message = "The saved game was damaged. " + std::to_string(result.RecoveredKeyCount) +
+                       " saved values were read back into a new save." + lost + " The old file was kept as " + kept + ".";
+    } else {
+      result.Message =
+          "The saved game could not be read, so a new game has started. The old file was kept as " + kept + ".";
+    }
   }
   switch (opened.Why) {
     case SqlitePreferenceStore::Failure::None:
@@ -141,12 +204,13 @@ PlayerStoreResult OpenPlayerStore(const std::string& dataDirectory, const Clock&
     case SqlitePreferenceStore::Failure::ReadOnly:
       return Refuse(PlayerStoreStatus::Unusable, "Cannot write to the saved game " + file + ": the file is read-only.",
                     opened.Detail);
-    case SqlitePreferenceStore::Failure::Damaged:  // a new file that reads as damaged: the disk is failing
+    case SqlitePreferenceStore::Failure::Incompatible:  // a new file that reads as a newer one: the disk is failing
+    case SqlitePreferenceStore::Failure::Damaged:
     case SqlitePreferenceStore::Failure::Unusable:
       return Refuse(PlayerStoreStatus::Unusable, "Cannot open the saved game " + file + ": " + opened.Detail + ".",
                     opened.Detail);
   }
-  opened.Store->HoldLock(std::move(lock));
+  for (FileLock& lock : locks) opened.Store->HoldLock(std::move(lock));
   result.Store = std::move(opened.Store);
   return result;
 }

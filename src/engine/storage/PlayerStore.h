@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/Clock.h"
 #include "engine/storage/SqlitePreferenceStore.h"
@@ -17,6 +18,7 @@ enum class PlayerStoreStatus {
   RecoveredFromDamage, // the old file could not be read; it was moved aside and a new store began
   InUse,               // another running copy holds the folder; nothing was touched
   Unusable,            // the folder or the file cannot be made, written or opened
+  Incompatible,        // a store of a newer version or shape; it was left exactly as it was
 };
 
 struct PlayerStoreResult {
@@ -28,6 +30,12 @@ struct PlayerStoreResult {
   std::string Message;
   // Where a damaged file now is (RecoveredFromDamage), otherwise empty.
   std::string KeptDamagedFile;
+  // For RecoveredFromDamage: how many values were read back from the damaged file into the
+  // new store, and the keys that could not be.
+  int RecoveredKeyCount = 0;
+  std::vector<std::string> LostKeys;
+  // Copies of the store and its journal made before an unfinished save was played back.
+  std::vector<std::string> KeptBeforePlayback;
   // SQLite's or the system's own words on what went wrong, for the log; may be empty.
   std::string Reason;
 
@@ -40,7 +48,9 @@ inline constexpr const char* PlayerStoreLockFileName = "preferences.lock";
 
 // Makes the folder if needed, claims it with an advisory lock, checks that it can be written
 // and opens the store in it. The clock stamps the name of a damaged file that is moved aside
-// (UTC, for example preferences.sqlite.damaged-20261222T215100Z).
+// (UTC, for example preferences.sqlite.damaged-20261222T215100Z); it must be the real clock
+// whenever the folder is a player's. A store that is a link is followed: the lock is taken on
+// the folder the real file is in, so two folders linking to one file are one claim.
 PlayerStoreResult OpenPlayerStore(const std::string& dataDirectory, const Clock& clock);
 PlayerStoreResult OpenPlayerStore(const std::string& dataDirectory);
 

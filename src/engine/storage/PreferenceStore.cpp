@@ -38,7 +38,12 @@ void PreferenceStore::DeleteAll() {
 }
 
 bool PreferenceStore::Save() {
-  if (!WriteAll(values)) return false;
+  std::string error;
+  if (!WriteAll(values, error)) {
+    ++failedSaveCount;
+    lastSaveError = error;
+    return false;
+  }
   dirty = false;
   ++saveCount;
   return true;

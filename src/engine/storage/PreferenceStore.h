@@ -29,14 +29,20 @@ class PreferenceStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Writes the contents to permanent storage now. Returns false (and logs why) on failure.
+  // Writes the contents to permanent storage now. Returns false (and logs why) on failure;
+  // the contents stay unsaved, so the next save tries again.
   bool Save();
   int SaveCount() const { return saveCount; }
+  // Saves that failed since the store was opened, and why the last one did: a caller that
+  // must tell the player (a full disk, say) compares the count before and after.
+  int FailedSaveCount() const { return failedSaveCount; }
+  const std::string& LastSaveError() const { return lastSaveError; }
   bool HasUnsavedChanges() const { return dirty; }
   const tsl::ordered_map<std::string, Value>& Values() const { return values; }
 
  protected:
-  virtual bool WriteAll(const tsl::ordered_map<std::string, Value>& contents) = 0;
+  // Writes everything; on failure returns false with why in error (naming the file).
+  virtual bool WriteAll(const tsl::ordered_map<std::string, Value>& contents, std::string& error) = 0;
   // Replaces the contents without marking them unsaved (used when loading).
   void Load(tsl::ordered_map<std::string, Value> contents) {
     values = std::move(contents);
@@ -49,13 +55,15 @@ class PreferenceStore {
   tsl::ordered_map<std::string, Value> values;
   bool dirty = false;
   int saveCount = 0;
+  int failedSaveCount = 0;
+  std::string lastSaveError;
 };
 
 // Keeps everything in memory; Save only counts. For tests and for simulations that must
 // never touch a player's save.
 class MemoryPreferenceStore final : public PreferenceStore {
  protected:
-  bool WriteAll(const tsl::ordered_map<std::string, Value>&) override { return true; }
+  bool WriteAll(const tsl::ordered_map<std::string, Value>&, std::string&) override { return true; }
 };
 
 }  // namespace engine

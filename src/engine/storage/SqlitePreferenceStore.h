@@ -7,11 +7,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/storage/FileLock.h"
 #include "engine/storage/PreferenceStore.h"
 
 struct sqlite3;
+struct sqlite3_value;
 
 namespace engine {
 
@@ -21,38 +23,66 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // that is fine but out of reach.
   enum class Failure {
     None,
-    Damaged,   // not a database, malformed, or a table of another shape: the contents are lost
-    ReadOnly,  // the file can be read but not written
-    Unusable,  // the file cannot be created or opened, or reading it fails for another reason
+    Damaged,       // not a database, malformed, or a table of another shape: the contents are lost
+    ReadOnly,      // the file can be read but not written
+    Unusable,      // the file cannot be created or opened, or reading it fails for another reason
+    Incompatible,  // a store of a newer version or shape: it must be left exactly as it is
   };
   struct OpenResult {
     std::unique_ptr<SqlitePreferenceStore> Store;  // empty on failure
     std::string Error;                             // why it failed, naming the file
     Failure Why = Failure::None;
     std::string Detail;                            // SQLite's own words, without the file
+    // For a damaged file whose rows could still be read: every value that passed its checks,
+    // in the order it was stored, the keys that did not, and whether the reading got to the
+    // end of the table.
+    tsl::ordered_map<std::string, Value> Salvaged;
+    std::vector<std::string> LostKeys;
+    bool SalvageReachedTheEnd = false;
   };
+  // The version of the store's shape that this game writes, kept in the file's header
+  // (SQLite's user_version). 0 is a store from before versions were kept: the same table.
+  static constexpr int SchemaVersion = 1;
+
   // Opens (or creates) the database file, checks it and reads its contents. An empty or
   // missing file opens as an empty store.
   static OpenResult Open(const std::string& path);
   ~SqlitePreferenceStore() override;
 
   const std::string& Path() const { return path; }
+  // The version the file held when it was opened; every save writes SchemaVersion.
+  int StoredSchemaVersion() const { return storedSchemaVersion; }
+  // Rows of a kind this version does not know, kept as they are and written back by every save.
+  int KeptUnknownRowCount() const { return static_cast<int>(unknownRows.size()); }
   // Keeps a lock for as long as the store lives, so that whoever owns the store owns the
-  // claim on its folder too.
-  void HoldLock(FileLock held) { lock = std::move(held); }
-  const FileLock& Lock() const { return lock; }
+  // claim on its folder too. Lock() is the first one held.
+  void HoldLock(FileLock held) { locks.push_back(std::move(held)); }
+  const FileLock& Lock() const;
 
  protected:
-  bool WriteAll(const tsl::ordered_map<std::string, Value>& contents) override;
+  bool WriteAll(const tsl::ordered_map<std::string, Value>& contents, std::string& error) override;
 
  private:
+  struct ValueFree {
+    void operator()(sqlite3_value* value) const;
+  };
+  // A row whose kind is newer than this version: its value is kept exactly as SQLite holds it.
+  struct UnknownRow {
+    std::string Key;
+    long long Position = 0;
+    long long Kind = 0;
+    std::unique_ptr<sqlite3_value, ValueFree> Value;
+  };
+
   SqlitePreferenceStore(sqlite3* database, std::string path) : database(database), path(std::move(path)) {}
   // Returns the SQLite result code of the first failing step (SQLITE_OK when all went well).
   int ReadAll(std::string& error);
 
   sqlite3* database;
   std::string path;
-  FileLock lock;
+  std::vector<FileLock> locks;
+  int storedSchemaVersion = 0;
+  std::vector<UnknownRow> unknownRows;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 // and, once it knows the roster's order, finds its generators without a look-up by name.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,10 +25,10 @@
 #include "game/bot/BotEvent.h"
 #include "engine/scene/Signal.h"
 #include "game/config/Currency.h"
+#include "game/economy/Economy.h"
 
 namespace game {
 
-class Economy;
 class Game;
 class Generator;
 
@@ -103,6 +104,11 @@ class Bot final : public engine::Object {
   // Money a second that the bot's sales bring at the current rates.
   double IncomePerSecond() const;
   double Money(const Economy& economy) const;
+  // The levelling pass over upgradeOrder, and the proof from the last pass that one now
+  // would buy nothing: no level or stage changed since, every rate that chose the
+  // candidates still chooses them, and every candidate's fixed price is still out of reach.
+  void LevelGenerators(Economy& economy, const Generator* moneyGenerator);
+  bool LevellingWouldBuyNothing(const Economy& economy) const;
 
   Game& game;
   std::vector<PurchaseEvent> purchasePlayTimes;
@@ -121,6 +127,25 @@ class Bot final : public engine::Object {
   // The sheet's record of the money, through which the balance is read by its index rather
   // than by hashing the ID in every step; empty without a sheet.
   std::shared_ptr<Currency> moneyRecord;
+
+  // The next generator to buy as found under the economy's generator version.
+  engine::Ref<Generator> nextToBuy;
+  std::uint64_t nextToBuyVersion = 0;
+  bool nextToBuyKnown = false;
+
+  struct RateChoice {
+    std::shared_ptr<Currency> Output;
+    bool Positive = false;  // a positive rate passes the generator by
+  };
+  struct PriceOutOfReach {
+    std::shared_ptr<game::Currency> Currency;
+    double Price = 0;
+  };
+  bool levellingIdle = false;  // the last pass bought nothing and its proof below holds
+  std::uint64_t levellingVersion = 0;
+  engine::Ref<Economy> levellingEconomy;
+  std::vector<RateChoice> levellingRates;
+  std::vector<PriceOutOfReach> levellingPrices;
 };
 
 }  // namespace game

@@ -137,6 +137,10 @@ class Game : public engine::Component {
   bool StartupFailed() const { return startupFailed; }
   const std::string& StartupError() const { return startupError; }
 
+  // Emitted after every purchase the player (or the bot) makes: a generator, its levels, a
+  // manager or an automation, a prestige. The autosave listens, to keep each one.
+  engine::Signal<> PurchaseMade;
+
   // Roster.
   void LoadGenerators();
   // The generator of that id, or empty (silently: asking is how to find out).

@@ -89,6 +89,7 @@ bool Managers::PurchaseManager(const std::string& id) {
   ManagerLevels[id] = level + 1;
   RecordBoost(id, manager);
   target->SetManaged(true);
+  Game::Instance->PurchaseMade.Emit();
   ManagerHired.Emit(id, level + 1);
   return true;
 }

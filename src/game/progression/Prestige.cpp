@@ -70,6 +70,7 @@ bool Prestige::AttemptPurchasePrestige() {
   // Everything the purchase changed goes to permanent storage together, so a process that
   // ends now never restarts with cleared generators beside old balances.
   game.SaveAndWrite();
+  game.PurchaseMade.Emit();
   Prestiged.Emit(PrestigeLevel);
   return true;
 }

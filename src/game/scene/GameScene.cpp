@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "game/config/Configurations.h"
+#include "game/core/Autosave.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"
@@ -14,6 +15,7 @@
 #include "game/services/SocialSdkInit.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
+#include "game/ui/Toast.h"
 
 namespace game {
 
@@ -66,6 +68,14 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
     // The pool and the money spray, drawn over the screen.
     const EffectsSceneParts effects = BuildEffectsScene(scene, game);
     ConnectScreenToGame(game, screen, effects, root.AddComponent<SceneLinks>());
+  }
+
+  if (options.Autosave) {
+    auto& autosave = root.AddComponent<Autosave>();
+    if (GameUI* ui = game.UI.Get(); ui && ui->SavedMark) {
+      ui->SavedMarkConnection =
+          autosave.Saved.Connect(ui->SavedMark, [](Toast& mark) { mark.Show("Saved"); });
+    }
   }
 
   engine::Ref<Game> handle(&game);

@@ -23,6 +23,9 @@ struct GameSceneOptions {
   // The folder with sheets/ and sprites/; the engine's resources are pointed at it.
   std::string ContentDirectory = engine::build::ContentDirectory;
   ScenePresentation Presentation = ScenePresentation::MainScreen;
+  // Whether the game writes its save by itself during play (see Autosave). Only the window's
+  // game does: shot and sim run on made-up clocks, and tests count their own saves.
+  bool Autosave = false;
 };
 
 // Builds the scene into the engine's scene and returns its Game, already started (or

@@ -130,6 +130,23 @@ void BuildHint(engine::Scene& scene, GameUI& ui) {
   ui.Hint = &toast;
 }
 
+// The mark an autosave shows for a moment in the top corner, under the money bar's edge, on a
+// canvas of its own; it never takes presses.
+void BuildSavedMark(engine::Scene& scene, GameUI& ui) {
+  engine::Canvas& canvas = RootCanvas(scene, MainScreen::SavedMarkName, 6);
+  engine::RectTransform& frame = SafeFrame(canvas.GetSceneObject(), "Frame");
+  auto& group = frame.GetSceneObject().AddComponent<engine::CanvasGroup>();
+  engine::RectTransform& pill = kit::Box(frame.GetSceneObject(), "Pill", kit::TopRight, {-style::Margin, -200}, {180, 64});
+  kit::Paint(pill, style::ChocolateDark, 32).RaycastTarget = false;
+  engine::Label& text = kit::Text(kit::Fill(pill.GetSceneObject(), "Text", 12, 0, 12, 0), "",
+                                  {style::NameFont, style::Cream, engine::FontWeight::Bold,
+                                   engine::HorizontalAlignment::Center, 24});
+  auto& mark = frame.GetSceneObject().AddComponent<Toast>();
+  mark.Text = &text;
+  mark.Group = &group;
+  ui.SavedMark = &mark;
+}
+
 // A dialog: its own canvas above the main screen, a shade over everything that closes the
 // dialog when tapped, and a rounded panel. Closed at the start.
 struct Dialog {
@@ -251,6 +268,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   BuildTopBar(screen, ui, art);
   BuildTabBar(screen, ui);
   BuildHint(scene, ui);
+  BuildSavedMark(scene, ui);
 
   MainScreen built;
   built.UI = &ui;

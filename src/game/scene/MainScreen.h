@@ -37,6 +37,7 @@ struct MainScreen {
   static constexpr const char* RootName = "MainScreen";
   static constexpr const char* AddGeneratorDialogName = "AddGeneratorDialog";
   static constexpr const char* HintName = "Hint";
+  static constexpr const char* SavedMarkName = "SavedMark";
   static constexpr const char* IdleProgressDialogName = "IdleProgressDialog";
 
   engine::Ref<GameUI> UI;

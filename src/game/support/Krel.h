@@ -15,6 +15,7 @@
 #include <type_traits>
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/NumberChars.h"
 
 namespace game {
 
@@ -54,7 +55,7 @@ void AppendFloating(std::string& out, T value) {
     return;
   }
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto result = engine::NumberChars::Write(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
 }
 

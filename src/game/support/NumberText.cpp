@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/runtime/NumberChars.h"
+
 namespace game {
 
 namespace {
@@ -53,7 +55,7 @@ bool ParseFloating(std::string_view text, T& value) {
   std::string_view body = NumberBody(text, negative);
   if (body.empty()) return false;
   T parsed{};
-  auto result = std::from_chars(body.data(), body.data() + body.size(), parsed, std::chars_format::general);
+  auto result = engine::NumberChars::Read(body.data(), body.data() + body.size(), parsed, std::chars_format::general);
   if (result.ec != std::errc{} || result.ptr != body.data() + body.size() || !std::isfinite(parsed)) return false;
   value = negative ? -parsed : parsed;
   return true;
@@ -65,7 +67,7 @@ std::string NumberText::RoundTrip(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto result = engine::NumberChars::Write(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 

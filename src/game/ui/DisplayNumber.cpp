@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/runtime/NumberChars.h"
+
 namespace game {
 
 namespace {
@@ -32,7 +34,7 @@ std::string DisplayNumber::General(double value, int significantDigits) {
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
   if (value == 0) return "0";
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significantDigits);
+  auto result = engine::NumberChars::Write(buffer, buffer + sizeof buffer, value, std::chars_format::general, significantDigits);
   return WithCaptionExponent(std::string(buffer, result.ptr));
 }
 
@@ -40,7 +42,7 @@ std::string DisplayNumber::RatePerSecond(double value) {
   if (std::isnan(value)) return "NaN/s";
   if (std::isinf(value)) return value < 0 ? "-Infinity/s" : "Infinity/s";
   char buffer[400];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  auto result = engine::NumberChars::Write(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
   std::string text(buffer, result.ptr);
   // Trailing zeros of the two decimals go, and the point with them when nothing is left.
   while (!text.empty() && text.back() == '0') text.pop_back();

@@ -15,6 +15,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Signal.h"
 #include "engine/scene/Template.h"
 #include "engine/storage/Sprite.h"
 #include "game/tutorial/TutorialState.h"
@@ -92,6 +93,10 @@ class GameUI : public engine::Component {
   TutorialQuery Tutorial;
   // Where a press of a locked tab says what opens it.
   engine::Ref<Toast> Hint;
+  // The small "Saved" mark in the top corner, shown after each autosave, and its connection
+  // to the autosave (it ends with this component).
+  engine::Ref<Toast> SavedMark;
+  engine::Connection SavedMarkConnection;
 
   int CurrentUpgradeMultiplierIndex() const { return currentUpgradeMultiplierIndex; }
   float CurrentUpgradeMultiplier() const;

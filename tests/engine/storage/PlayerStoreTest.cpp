@@ -19,6 +19,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/runtime/Log.h"
+
 using namespace engine;
 namespace fs = std::filesystem;
 
@@ -389,4 +391,287 @@ TEST(UtcFileStampTest, FormatsUtcSecondsAsACompactStamp) {
       {951782400.0, "20000229T000000Z"},     // a leap day
   };
   for (const auto& c : cases) EXPECT_EQ(UtcFileStamp(c.Seconds), c.Stamp) << c.Seconds;
+}
+
+namespace {
+
+// Leaves the journal of a write transaction that never ended beside the database, as a crash
+// in the middle of a save does: a child process starts changing every row with a cache so
+// small that the changes reach the file, and dies. Returns the journal's bytes.
+std::string LeaveHotJournal(const fs::path& database, const char* change) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    sqlite3* connection = nullptr;
+    if (sqlite3_open(database.c_str(), &connection) != SQLITE_OK) ::_exit(3);
+    std::string sql = std::string("PRAGMA journal_mode=DELETE; PRAGMA cache_size=1; BEGIN IMMEDIATE; ") + change;
+    if (sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(4);
+    ::_exit(0);  // no commit, no rollback, no close
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return ReadBytes(database.string() + "-journal");
+}
+
+void RunSql(const fs::path& database, const std::string& sql) {
+  sqlite3* connection = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &connection), SQLITE_OK);
+  char* error = nullptr;
+  int code = sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &error);
+  std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(connection);
+  ASSERT_EQ(code, SQLITE_OK) << sql << ": " << message;
+}
+
+}  // namespace
+
+// A journal beside the save is played back on the first read; before that happens the save
+// and the journal are copied aside as they are, so whatever the playback makes of the save,
+// the player's files are there.
+TEST_F(PlayerStoreTest, AJournalBesideTheSaveIsCopiedAsItIsBeforeItIsPlayedBack) {
+  struct Case {
+    const char* Name;
+    bool ForeignJournal;  // the journal of another database, not of this save
+  } cases[] = {
+      // A save of this game killed in its transaction: playback gives the save before it.
+      {"own journal", false},
+      // Another database's journal: its first page replaces ours, and the file is no save.
+      {"another database's journal", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(folder);
+    WriteSave();
+    fs::path journalFile = folder / (std::string(PlayerStoreFileName) + "-journal");
+    std::string journal;
+    if (c.ForeignJournal) {
+      fs::path other = root / "other.sqlite";
+      fs::remove(other);
+      RunSql(other, "CREATE TABLE notes (text BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                    "WHERE i < 300) INSERT INTO notes SELECT randomblob(500) FROM n;");
+      journal = LeaveHotJournal(other, "UPDATE notes SET text = randomblob(500);");
+      WriteBytes(journalFile, journal);
+    } else {
+      journal = LeaveHotJournal(StoreFile(), "UPDATE preferences SET value = randomblob(300);");
+    }
+    ASSERT_GT(journal.size(), 512u) << "no journal was left to play back";
+    std::string save = ReadBytes(StoreFile());
+
+    FakeClock clock(DamageSeconds);
+    LogCapture capture;
+    auto result = OpenPlayerStore(folder.string(), clock);
+    fs::path kept = folder / (std::string(PlayerStoreFileName) + ".damaged-" + DamageStamp);
+    ASSERT_GE(result.KeptBeforePlayback.size(), 2u) << result.Message;
+    EXPECT_EQ(result.KeptBeforePlayback[0], kept.string());
+    EXPECT_EQ(result.KeptBeforePlayback[1], kept.string() + "-journal");
+    EXPECT_EQ(ReadBytes(kept), save);
+    EXPECT_EQ(ReadBytes(kept.string() + "-journal"), journal);
+    EXPECT_TRUE(capture.Contains("PlayerStore: " + StoreFile().string() +
+                                 " has the journal of an unfinished save beside it; the files as they were are kept as " +
+                                 kept.string() + ", " + kept.string() + "-journal before it is played back"));
+    ASSERT_TRUE(result.CanStart()) << result.Message;
+    if (c.ForeignJournal) {
+      EXPECT_EQ(result.Status, PlayerStoreStatus::RecoveredFromDamage);
+      EXPECT_EQ(result.KeptDamagedFile, kept.string());
+      EXPECT_TRUE(result.Store->Values().empty());
+    } else {
+      EXPECT_EQ(result.Status, PlayerStoreStatus::Opened);
+      EXPECT_EQ(result.Store->GetInt("generator299_Level"), 299);
+      EXPECT_EQ(result.Store->Values().size(), 600u);
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectSavesAndReopens(result, clock, 3));
+  }
+}
+
+// A store of a later version (another shape, a higher store version, a newer SQLite file
+// format) is refused at once and left byte for byte: writing to it would break it for the
+// version that made it.
+TEST_F(PlayerStoreTest, AStoreOfANewerShapeIsRefusedAndLeftAsItIs) {
+  struct Case {
+    const char* Name;
+    std::function<void(const fs::path&)> Change;
+    const char* Detail;
+  } cases[] = {
+      {"extra column", [](const fs::path& file) { RunSql(file, "ALTER TABLE preferences ADD COLUMN changed INTEGER NOT NULL DEFAULT 0;"); },
+       "its table has a shape this version does not know (a column 'changed')"},
+      {"trigger",
+       [](const fs::path& file) {
+         RunSql(file, "CREATE TABLE history (key TEXT); CREATE TRIGGER remember AFTER DELETE ON preferences BEGIN "
+                      "INSERT INTO history VALUES (old.key); END;");
+       },
+       "its table has a shape this version does not know (a table 'history', a trigger 'remember')"},
+      {"view", [](const fs::path& file) { RunSql(file, "CREATE VIEW levels AS SELECT key FROM preferences;"); },
+       "its table has a shape this version does not know (a view 'levels')"},
+      {"store version", [](const fs::path& file) { RunSql(file, "PRAGMA user_version = 2;"); },
+       "it was written by a newer version of the game (store version 2; this version knows up to 1)"},
+      {"write version",
+       [](const fs::path& file) {
+         std::string bytes = ReadBytes(file);
+         bytes[18] = 3;
+         WriteBytes(file, bytes);
+       },
+       "it is in a newer SQLite file format (write version 3) that this game can read but not write"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(folder);
+    WriteSave();
+    c.Change(StoreFile());
+    std::string bytes = ReadBytes(StoreFile());
+    auto names = FileNames(folder);
+    auto result = OpenPlayerStore(folder.string());
+    EXPECT_EQ(result.Status, PlayerStoreStatus::Incompatible);
+    EXPECT_FALSE(result.CanStart());
+    EXPECT_EQ(result.Message, "The saved game " + StoreFile().string() + " cannot be used by this version of the game: " +
+                                  c.Detail + ". It was left as it is.");
+    EXPECT_EQ(ReadBytes(StoreFile()), bytes);
+    EXPECT_EQ(FileNames(folder), names);
+  }
+}
+
+TEST_F(PlayerStoreTest, SomethingOtherThanAFileInTheStoresPlaceIsNamed) {
+  struct Case {
+    const char* Name;
+    std::function<void(const fs::path&)> Make;
+    const char* What;
+  } cases[] = {
+      // A named pipe would block the first read for ever.
+      {"fifo", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "a named pipe (FIFO)"},
+      {"folder", [](const fs::path& file) { fs::create_directory(file); }, "a folder"},
+      {"device", [](const fs::path& file) { fs::create_symlink("/dev/null", file); }, "a character device"},
+      {"dangling link", [](const fs::path& file) { fs::create_symlink(file.string() + "-gone", file); },
+       "a link to something that does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    c.Make(StoreFile());
+    auto names = FileNames(folder);
+    auto result = OpenPlayerStore(folder.string());
+    EXPECT_EQ(result.Status, PlayerStoreStatus::Unusable);
+    EXPECT_EQ(result.Message,
+              "Cannot open the saved game " + StoreFile().string() + ": it is " + c.What + ", not a file.");
+    EXPECT_EQ(FileNames(folder), names);
+  }
+}
+
+// The claim on a store cannot be dodged: not through a second folder whose store is a link
+// to this one, and not by deleting the lock file while the game runs.
+TEST_F(PlayerStoreTest, TheClaimHoldsThroughALinkAndADeletedLockFile) {
+  WriteSave();
+  auto held = OpenPlayerStore(folder.string());
+  ASSERT_EQ(held.Status, PlayerStoreStatus::Opened);
+  std::string bytes = ReadBytes(StoreFile());
+
+  fs::path linked = root / "linked";
+  fs::create_directories(linked);
+  fs::create_symlink(StoreFile(), linked / PlayerStoreFileName);
+  auto throughLink = OpenPlayerStore(linked.string());
+  EXPECT_EQ(throughLink.Status, PlayerStoreStatus::InUse) << throughLink.Message;
+
+  fs::remove(folder / PlayerStoreLockFileName);
+  auto afterDelete = OpenPlayerStore(folder.string());
+  EXPECT_EQ(afterDelete.Status, PlayerStoreStatus::InUse) << afterDelete.Message;
+  EXPECT_EQ(ReadBytes(StoreFile()), bytes);
+
+  // Once the holder is gone, the link leads to the same save.
+  held.Store.reset();
+  auto again = OpenPlayerStore(linked.string());
+  ASSERT_EQ(again.Status, PlayerStoreStatus::Opened) << again.Message;
+  EXPECT_EQ(again.Store->GetInt("generator7_Level"), 7);
+}
+
+TEST_F(PlayerStoreTest, ALockFileOfAnotherUserDoesNotStopTheGame) {
+  WriteSave();
+  fs::permissions(root, fs::perms::all);
+  fs::permissions(root.parent_path(), fs::perms::all);
+  fs::permissions(folder, fs::perms::all);
+  fs::permissions(StoreFile(), fs::perms::all);
+  // The lock file stays the owner's, readable by others but not writable.
+  fs::permissions(folder / PlayerStoreLockFileName,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  ChildOutcome outcome = OpenAsOrdinaryUser(folder);
+  if (!outcome.Ran) GTEST_SKIP() << "cannot run as an ordinary user here";
+  EXPECT_EQ(outcome.Status, PlayerStoreStatus::Opened) << outcome.Message;
+}
+
+// On a full disk every save would fail, so the start-up check writes real bytes: an empty
+// file still finds an inode there.
+TEST_F(PlayerStoreTest, AFullDiskFailsAtTheStartNotAtTheFirstSave) {
+  fs::path small = root / "small-disk";
+  fs::create_directories(small);
+  std::string mount = "mount -t tmpfs -o size=256k tmpfs " + small.string() + " 2>/dev/null";
+  if (::geteuid() != 0 || std::system(mount.c_str()) != 0) GTEST_SKIP() << "cannot mount a small disk here";
+  folder = small / "idle-crafter";
+  WriteSave();
+  std::string bytes = ReadBytes(StoreFile());
+  {
+    // Fills what is left of the disk; the last write fails with "no space".
+    std::ofstream filler(small / "filler", std::ios::binary);
+    std::string block(4096, 'x');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
+  }
+  auto result = OpenPlayerStore(folder.string());
+  EXPECT_EQ(result.Status, PlayerStoreStatus::Unusable);
+  EXPECT_EQ(result.Message, "Cannot write to the data folder " + folder.string() + ": No space left on device.");
+  EXPECT_EQ(ReadBytes(StoreFile()), bytes);
+  std::system(("umount " + small.string()).c_str());
+}
+
+// A file that SQLite still reads row by row, though its check fails, gives back every value
+// that passes its checks; the keys that do not are named.
+TEST_F(PlayerStoreTest, AReadableButDamagedSaveGivesBackWhatCanBeRead) {
+  WriteSave();
+  const std::string good = ReadBytes(StoreFile());
+  // The first flipped byte past the header page that makes the check fail while every row
+  // still reads: found, not fixed, so that the test holds for any page layout.
+  fs::path probe = root / "probe.sqlite";
+  std::string damaged;
+  for (size_t offset = 4096; offset < good.size() && damaged.empty(); offset += 7) {
+    std::string bytes = good;
+    bytes[offset] = static_cast<char>(bytes[offset] ^ 0x5a);
+    WriteBytes(probe, bytes);
+    sqlite3* connection = nullptr;
+    sqlite3_open_v2(probe.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr);
+    std::string verdict;
+    sqlite3_exec(
+        connection, "PRAGMA quick_check;",
+        [](void* out, int, char** values, char**) {
+          *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+          return 1;
+        },
+        &verdict, nullptr);
+    int rows = 0;
+    int code = sqlite3_exec(
+        connection, "SELECT key FROM preferences;", [](void* count, int, char**, char**) { return ++*static_cast<int*>(count), 0; },
+        &rows, nullptr);
+    sqlite3_close(connection);
+    if (verdict != "ok" && code == SQLITE_OK && rows > 500) damaged = bytes;
+  }
+  ASSERT_FALSE(damaged.empty()) << "no single flipped byte leaves a readable but damaged file";
+  WriteBytes(StoreFile(), damaged);
+
+  FakeClock clock(DamageSeconds);
+  auto result = OpenPlayerStore(folder.string(), clock);
+  ASSERT_EQ(result.Status, PlayerStoreStatus::RecoveredFromDamage) << result.Message;
+  EXPECT_GT(result.RecoveredKeyCount, 500);
+  EXPECT_EQ(result.RecoveredKeyCount + static_cast<int>(result.LostKeys.size()), 600);
+  EXPECT_EQ(ReadBytes(result.KeptDamagedFile), damaged);
+  EXPECT_EQ(result.Message.rfind("The saved game was damaged. " + std::to_string(result.RecoveredKeyCount) +
+                                     " saved values were read back into a new save.",
+                                 0),
+            0u)
+      << result.Message;
+  for (const std::string& lost : result.LostKeys) EXPECT_NE(result.Message.find(lost), std::string::npos) << lost;
+  // What came back is what was saved, and it is saved in the new store.
+  result.Store.reset();
+  auto reopened = OpenPlayerStore(folder.string(), clock);
+  ASSERT_EQ(reopened.Status, PlayerStoreStatus::Opened);
+  EXPECT_EQ(static_cast<int>(reopened.Store->Values().size()), result.RecoveredKeyCount);
+  for (int index = 0; index < 300; ++index) {
+    std::string key = "generator" + std::to_string(index) + "_Level";
+    if (reopened.Store->HasKey(key)) EXPECT_EQ(reopened.Store->GetInt(key), index) << key;
+  }
 }

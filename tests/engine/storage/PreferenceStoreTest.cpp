@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -137,5 +139,62 @@ TEST(PreferenceStoreTest, ValuesWrittenFromOutsideReadAsTheirKindAllows) {
   EXPECT_EQ(store.GetString("nullText", "x"), "");
   EXPECT_FALSE(store.HasKey("unknownKind"));
   EXPECT_EQ(store.GetInt("fine"), 5);
-  EXPECT_TRUE(capture.Contains("PreferenceStore: skipping key 'unknownKind' of unknown kind"));
+  EXPECT_TRUE(capture.Contains("PreferenceStore: keeping key 'unknownKind' of a kind this version does not know (7) as it is"));
+}
+
+// A later version may store a kind of value this one cannot read. It is the player's all the
+// same: saves write it back exactly, unless the game stores a value of its own there.
+TEST(PreferenceStoreTest, ValuesOfAnUnknownKindOutliveEverySave) {
+  auto path = TemporaryFile("future-kind.sqlite");
+  {
+    auto created = SqlitePreferenceStore::Open(path.string());
+    ASSERT_TRUE(created.Store) << created.Error;
+  }
+  sqlite3* database = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(database,
+                         "INSERT INTO preferences VALUES ('future', 0, 9, x'00ff10'), ('taken', 1, 9, 2.5), "
+                         "('wood_Level', 2, 0, 4);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(database);
+  {
+    LogCapture quiet;
+    auto opened = SqlitePreferenceStore::Open(path.string());
+    ASSERT_TRUE(opened.Store) << opened.Error;
+    EXPECT_EQ(opened.Store->KeptUnknownRowCount(), 2);
+    EXPECT_FALSE(opened.Store->HasKey("future"));
+    opened.Store->SetInt("wood_Level", 5);
+    opened.Store->SetString("taken", "the game's own");
+    ASSERT_TRUE(opened.Store->Save());
+    ASSERT_TRUE(opened.Store->Save());
+  }
+  ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(database, "SELECT key, kind, quote(value) FROM preferences ORDER BY key;", -1, &query,
+                               nullptr),
+            SQLITE_OK);
+  std::vector<std::string> rows;
+  while (sqlite3_step(query) == SQLITE_ROW) {
+    rows.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(query, 0))) + " " +
+                   std::to_string(sqlite3_column_int(query, 1)) + " " +
+                   reinterpret_cast<const char*>(sqlite3_column_text(query, 2)));
+  }
+  sqlite3_finalize(query);
+  sqlite3_close(database);
+  EXPECT_EQ(rows, (std::vector<std::string>{"future 9 X'00FF10'", "taken 2 'the game''s own'", "wood_Level 0 5"}));
+}
+
+TEST(PreferenceStoreTest, EverySaveStampsTheStoreVersion) {
+  auto path = TemporaryFile("version.sqlite");
+  {
+    auto opened = SqlitePreferenceStore::Open(path.string());
+    ASSERT_TRUE(opened.Store);
+    EXPECT_EQ(opened.Store->StoredSchemaVersion(), 0);
+    opened.Store->SetInt("wood_Level", 1);
+    ASSERT_TRUE(opened.Store->Save());
+  }
+  auto reopened = SqlitePreferenceStore::Open(path.string());
+  ASSERT_TRUE(reopened.Store);
+  EXPECT_EQ(reopened.Store->StoredSchemaVersion(), SqlitePreferenceStore::SchemaVersion);
 }

@@ -1,5 +1,6 @@
-// A small fixture for UI tests: an engine with a screen of a chosen size, and helpers that
-// make canvases and rectangles in a few lines.
+// Small fixtures for UI tests, the engine's and the game's widgets alike: an engine with a
+// screen of a chosen size, helpers that make canvases and rectangles in a few lines, and a
+// scene with its root canvas and event system ready.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -48,6 +49,21 @@ struct UiScene {
   }
 
   void Layout() { UiSystem::Of(engine).UpdateLayout(); }
+
+  // Runs frames of 1/16 s (exact in binary) until seconds have passed.
+  void Play(double seconds) {
+    for (double done = 0; done < seconds - 1e-9; done += 0.0625) engine.RunFrame(0.0625);
+  }
+};
+
+// A UI scene whose root canvas ("Canvas", the reference layout matched on width) and event
+// system exist from the start: where most widget tests begin.
+struct WidgetScene : UiScene {
+  explicit WidgetScene(int width = 540, int height = 960) : UiScene(width, height) {
+    scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+  }
+
+  SceneObject& canvas = MakeCanvas();
 };
 
 // The start of most widget tests: the 540 x 960 screen, a root canvas for the reference

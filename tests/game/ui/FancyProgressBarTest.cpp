@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "WidgetScene.h"
+#include "../../engine/ui/UiTestScene.h"
 
 using game::FancyProgressBar;
 
@@ -10,7 +10,7 @@ namespace {
 
 constexpr float FullWidth = 400;
 
-struct ProgressBarFixture : ::testing::Test, game::testing::WidgetScene {
+struct ProgressBarFixture : ::testing::Test, engine::testing::WidgetScene {
   engine::RectTransform& root = MakeRect(canvas, "ProgressBar", {FullWidth, 40});
   FancyProgressBar& bar = root.GetSceneObject().AddComponent<FancyProgressBar>();
 

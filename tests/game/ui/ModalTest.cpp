@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "../../engine/ui/UiTestScene.h"
 #include "engine/runtime/Log.h"
 #include "game/ui/EmptyImage.h"
-#include "WidgetScene.h"
 
 using game::Modal;
 
 namespace {
 
-struct ModalFixture : ::testing::Test, game::testing::WidgetScene {
+struct ModalFixture : ::testing::Test, engine::testing::WidgetScene {
   engine::SceneObject& panel = MakeRect(canvas, "Dialog", {800, 600}).GetSceneObject();
   engine::CanvasGroup& group = panel.AddComponent<engine::CanvasGroup>();
   Modal& modal = panel.AddComponent<Modal>();

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../../engine/ui/UiTestScene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "WidgetScene.h"
 
 using game::PressyButton;
 
@@ -13,7 +13,7 @@ namespace {
 const engine::Vector2 RestSize{300, 120};
 const engine::Vector2 RestPosition{40, -200};
 
-struct PressyButtonFixture : ::testing::Test, game::testing::WidgetScene {
+struct PressyButtonFixture : ::testing::Test, engine::testing::WidgetScene {
   engine::RectTransform& holder = MakeRect(canvas, "Holder", {600, 600});
   engine::RectTransform& rect = MakeRect(holder.GetSceneObject(), "Buy", RestSize, RestPosition);
   engine::SceneObject& object = rect.GetSceneObject();

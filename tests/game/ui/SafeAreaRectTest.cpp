@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "WidgetScene.h"
+#include "../../engine/ui/UiTestScene.h"
 
 using game::SafeAreaRect;
 
@@ -34,7 +34,7 @@ TEST(SafeAreaRect, AnchorsCoverTheSafeAreaAtCreation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Why);
-    game::testing::WidgetScene ui(c.Width, c.Height);
+    engine::testing::WidgetScene ui(c.Width, c.Height);
     ui.engine.GetScreen().SafeArea = c.SafeArea;
     engine::RectTransform& panel = ui.MakeRect(ui.canvas, "SafeArea", {0, 0});
     auto& safe = panel.GetSceneObject().AddComponent<SafeAreaRect>();
@@ -44,7 +44,7 @@ TEST(SafeAreaRect, AnchorsCoverTheSafeAreaAtCreation) {
 }
 
 TEST(SafeAreaRect, ReappliesOnlyWhenTheSafeAreaChanges) {
-  game::testing::WidgetScene ui(1080, 2340);
+  engine::testing::WidgetScene ui(1080, 2340);
   engine::RectTransform& panel = ui.MakeRect(ui.canvas, "SafeArea", {0, 0});
   panel.GetSceneObject().AddComponent<SafeAreaRect>();
   ExpectAnchors(panel, {0, 0}, {1, 1});
@@ -60,7 +60,7 @@ TEST(SafeAreaRect, ReappliesOnlyWhenTheSafeAreaChanges) {
 }
 
 TEST(SafeAreaRect, OffsetsAreLeftAloneSoAStretchedPanelFillsTheSafeArea) {
-  game::testing::WidgetScene ui(1080, 1920);
+  engine::testing::WidgetScene ui(1080, 1920);
   ui.engine.GetScreen().SafeArea = {0, 120, 1080, 1680};
   engine::RectTransform& panel = ui.MakeRect(ui.canvas, "SafeArea", {0, 0});
   panel.StretchToParent();

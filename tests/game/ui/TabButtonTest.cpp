@@ -5,14 +5,14 @@
 #include <cmath>
 #include <string>
 
+#include "../../engine/ui/UiTestScene.h"
 #include "engine/tween/TweenManager.h"
-#include "WidgetScene.h"
 
 using game::TabButton;
 
 namespace {
 
-struct TabButtonFixture : ::testing::Test, game::testing::WidgetScene {
+struct TabButtonFixture : ::testing::Test, engine::testing::WidgetScene {
   engine::RectTransform& root = MakeRect(canvas, "TabButton", {200, 120});
   engine::RectTransform& marker = MakeRect(root.GetSceneObject(), "Alert", {40, 40}, {80, 50});
   TabButton& tab = root.GetSceneObject().AddComponent<TabButton>();

@@ -1,0 +1,49 @@
+// Autosave: keeps play that a crash, a power cut or a kill would otherwise lose. Every
+// interval of play (a preference, 10 to 300 seconds, 30 by default) and at the end of every
+// frame with a purchase in it, the whole save chain runs and the store is written in one
+// transaction, shutdown time included, so the next start counts the time away from the last
+// autosave. The write happens in LateUpdate, after every Update of the frame, never inside
+// the simulation step. The view shows a mark when Saved is emitted.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Signal.h"
+
+namespace engine {
+class PreferenceStore;
+}
+
+namespace game {
+
+class Autosave final : public engine::Component {
+ public:
+  static constexpr const char* IntervalKey = "AutosaveIntervalSeconds";
+  static constexpr int DefaultIntervalSeconds = 30;
+  static constexpr int MinimumIntervalSeconds = 10;
+  static constexpr int MaximumIntervalSeconds = 300;
+
+  // The stored interval, or the default when none is stored; a stored value out of range is
+  // brought into it with one warning.
+  static int ReadInterval(const engine::PreferenceStore& store);
+  // Stores a new interval (brought into range) and starts counting it from now.
+  void SetIntervalSeconds(int seconds);
+  int IntervalSeconds() const { return intervalSeconds; }
+
+  // After each autosave that reached the disk.
+  engine::Signal<> Saved;
+  int AutosaveCount() const { return autosaves; }
+
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  void SaveNow();
+
+  int intervalSeconds = DefaultIntervalSeconds;
+  double lastSaveMonotonic = 0;
+  bool purchasePending = false;
+  int autosaves = 0;
+  engine::Connection purchases;
+};
+
+}  // namespace game
