@@ -3,15 +3,20 @@
 // sheets as text assets; Initialize reads them once at start-up, currencies first, since the
 // amount cells of the other sheets name currencies.
 //
-// Sheet format, shared by all three: lines end at CR LF, a lone CR or a lone LF; the first
-// line is the header of column names (exact, case-sensitive; a later duplicate wins); every
-// other line is a data row, cut at each comma with no quoting and white space kept; rows
-// that are empty or only white space are skipped. A load failure raises SheetError naming
-// the sheet, line and column; amount cells that do not read only log an error line, except
-// in the prestige sheet, where a price that silently lost a cost would make prestige cheap.
+// Sheet format, shared by all three: an optional UTF-8 byte-order mark; lines end at CR LF,
+// a lone CR or a lone LF; the first line is the header of column names (exact,
+// case-sensitive; a later duplicate wins); every other line is a data row, cut at each comma
+// with no quoting and white space kept, with as many cells as the header; rows that are
+// empty or only white space are skipped. A load failure raises SheetError naming the sheet,
+// line and column and the cause. Content that no designer can mean is such a failure too:
+// an amount naming an unknown currency or not of the form currency:number, a negative
+// amount, sale value or balance, an empty or repeated id, a generator level given twice, an
+// empty sheet, and cells, lines and names longer than any real sheet holds.
+//
 // The prestige sheet alone may be missing: prestige then has no price, and one warning says so.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +32,7 @@
 #include "game/config/Manager.h"
 #include "game/config/PrestigePrice.h"
 #include "game/config/SheetError.h"
+#include "game/config/SheetRow.h"
 
 namespace game {
 
@@ -52,6 +58,11 @@ class Configurations : public engine::Component {
   std::optional<engine::TextAsset> PrestigeSheet;
   // One entry per row of the prestige sheet, levels 1, 2, 3 ... in order; empty: no price.
   std::vector<PrestigePrice> PrestigePrices;
+  // Set by the scene for a sheet it could not hand over: the file name and why (it is a
+  // folder, say). Initialize names that reason instead of "the sheet is missing".
+  std::map<std::string, std::string> UnreadableSheets;
+  // The mark some editors put at the start of a UTF-8 file; a sheet may begin with it.
+  static constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
 
   // Loads the currency, generator, manager and prestige sheets, in that order. Throws SheetError.
   void Initialize();

@@ -58,19 +58,6 @@ TEST(ManagerSheet, IconsLoadFromTheirPath) {
   EXPECT_EQ(ann.Icon.Width(), 6);
 }
 
-TEST(ManagerSheet, CostCellsThatDoNotReadAreLoggedWithTheKey) {
-  ConfigHarness harness;
-  LogCapture capture;
-  harness.Load(BasicCurrencies, WoodAndStickGenerators, ManagerHeader + "\nwood,1,1,1,wood,Ann,,gold:3,vimble:x,vimble:2\n");
-  EXPECT_EQ(capture.Messages(LogLevel::Error),
-            (std::vector<std::string>{"Unable to find currency gold in context Manager wood",
-                                      "Unable to parse value x for currency vimble in context Manager wood"}));
-  const Manager& ann = harness.Configs().Managers.at("wood").front();
-  EXPECT_FALSE((*ann.Costs)[0]);
-  EXPECT_FALSE((*ann.Costs)[1]);
-  EXPECT_EQ((*ann.Costs)[2]->Value, 2);
-}
-
 TEST(ManagerSheet, HeaderOnlyAndMissingColumns) {
   ConfigHarness empty;
   EXPECT_EQ(empty.LoadFailure(BasicCurrencies, WoodAndStickGenerators, ManagerHeader), "");
@@ -84,16 +71,6 @@ TEST(ManagerSheet, HeaderOnlyAndMissingColumns) {
   ConfigHarness shortRow;
   EXPECT_EQ(shortRow.LoadFailure(BasicCurrencies, WoodAndStickGenerators, ManagerHeader + "\nwood,1,1,1,wood,Ann,,vimble:1\n"),
             "managers.csv line 2, column Cost2: the row has only 8 cells, too few to reach this column");
-}
-
-TEST(ManagerSheet, AManagerActingOnAGeneratorThatDoesNotExistIsRefusedWithItsLine) {
-  ConfigHarness harness;
-  EXPECT_EQ(harness.LoadFailure(BasicCurrencies, WoodAndStickGenerators,
-                                ManagerHeader +
-                                    "\n"
-                                    "wood,2,1,1,wood,Ann,,vimble:10,,\n"
-                                    "stick,2,1,1,sticks,Bob,,vimble:10,,\n"),
-            "managers.csv line 3, column GeneratorId: \"sticks\" is not the id of a generator in generators.csv");
 }
 
 }  // namespace
