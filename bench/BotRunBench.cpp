@@ -67,6 +67,10 @@ void BotRun(benchmark::State& state) {
   int boostedGenerators = 0;
   long long boostedLevelsBought = 0;
   {
+    // The prestige has a price in the shipped content: it is held first.
+    for (const game::SharedCurrencyValue& cost : game.Prestige->GetPrestigeCosts()) {
+      if (cost) game.Economy->Account.insert_or_assign(cost->Currency->ID, cost->Value);
+    }
     game.Prestige->AttemptPurchasePrestige();
     for (const auto& [id, currency] : game.Configs->Currencies) game.Economy->Account.insert_or_assign(id, 1e15);
     for (const auto& [id, list] : game.Configs->Managers) {

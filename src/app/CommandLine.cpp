@@ -47,6 +47,12 @@ OptionSpec NotingGiven(OptionSpec option, bool CommandLine::*given) {
   return option;
 }
 
+std::string ReadBot(CommandLine& line, const std::string& value) {
+  if (value != "classic" && value != "loop") return NeedsMessage("bot", "classic or loop", value);
+  line.ClassicBot = value == "classic";
+  return "";
+}
+
 // A UTC time as 2027-01-15T08:00:00Z, or a whole number of seconds since 1970.
 std::string ReadClock(CommandLine& line, const std::string& value) {
   const std::string wanted = "a UTC time such as 2027-01-15T08:00:00Z, or seconds since 1970";
@@ -105,6 +111,9 @@ const std::vector<OptionSpec>& OptionTable() {
                   &CommandLine::HoursGiven),
       Text("out", "FILE.csv", SimOnly, "the bot's statistics (default Assets/Config/BotStats.csv)", &CommandLine::OutPath),
       Text("plot", "FILE.svg", SimOnly, "a picture of the progress curve", &CommandLine::PlotPath),
+      Text("events", "FILE.csv", SimOnly, "every purchase of the run (generator, automation, manager, prestige), one a line",
+           &CommandLine::EventsPath),
+      Custom("bot", "classic|loop", SimOnly, "the original bot alone, or the whole loop (default loop)", ReadBot),
       Number("frame", "SECONDS", SimOnly, "game time per frame, from 0.001 to 21600 (default 1/60)", &CommandLine::FrameSeconds,
              Between(SimLimits::MinFrameSeconds, SimLimits::MaxFrameSeconds)),
       Whole("seed", "N", SimOnly, "the random seed", &CommandLine::Seed, Between(0, 9.0e18)),

@@ -40,6 +40,8 @@ struct CommandLine {
   std::string CompareDirectory;  // a second content folder run side by side
   std::string JsonPath;       // the summary and the goals as JSON
   std::string MinutesPath;    // balance and owned count once a game minute
+  std::string EventsPath;  // empty: no events file
+  bool ClassicBot = false;  // --bot classic: the original balance bot alone
   double FrameSeconds = 1.0 / 60.0;
   std::optional<unsigned long long> Seed;
   // shot

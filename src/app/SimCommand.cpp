@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +32,13 @@ std::string Printf(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
   return text;
+}
+
+// A double in the fewest digits that read back as the same value.
+std::string ShortestNumber(double value) {
+  char text[64];
+  auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return error == std::errc() ? std::string(text, end) : std::string("nan");
 }
 
 std::string FormatWallSpan(double seconds) {
@@ -84,8 +92,7 @@ Simulation::Simulation(const SimSettings& givenSettings) : settings(givenSetting
   }
   game = session->GetGame();
   game->Bot.Enabled = true;
-  ownedBefore.assign(game->GeneratorsList.size(), false);
-  for (std::size_t i = 0; i < game->GeneratorsList.size(); ++i) ownedBefore[i] = game->GeneratorsList[i]->PlayerOwns;
+  game->Bot.Play = settings.Play;
   samples.reserve(1024);
   ownedAtStart = GeneratorsOwned();
   Sample();
@@ -101,7 +108,7 @@ void Simulation::RunFrame() {
   }
   session->Engine().RunFrame(settings.FrameSeconds);
   firstFrameDone = true;
-  if (game->Bot.PurchasePlayTimes().size() != purchasesSeen) Record();
+  if (game->Bot.Events().size() != eventsSeen) Record();
   if (gameSeconds >= nextSampleAt) Sample();
 }
 
@@ -126,27 +133,57 @@ void Simulation::RunUntil(double targetSeconds, const std::function<void(double)
 }
 
 void Simulation::Record() {
-  const auto& events = game->Bot.PurchasePlayTimes();
-  // The bot buys in roster order, so the generators that became owned since the last frame
-  // are its purchases, in the order it made them.
-  std::size_t next = purchasesSeen;
-  for (std::size_t i = 0; i < game->GeneratorsList.size() && i < ownedBefore.size(); ++i) {
-    const game::Generator& generator = *game->GeneratorsList[i];
-    if (!generator.PlayerOwns || ownedBefore[i]) continue;
-    ownedBefore[i] = true;
-    SimPurchase purchase;
-    purchase.GeneratorId = generator.Id();
-    purchase.DisplayName = generator.Name();
-    purchase.GameSeconds = gameSeconds;
-    if (next < events.size()) {
-      purchase.Balance = events[next].Balance;
-      purchase.GeneratorCount = events[next].generators;
-      ++next;
+  const std::vector<game::BotEvent>& events = game->Bot.Events();
+  for (; eventsSeen < events.size(); ++eventsSeen) {
+    const game::BotEvent& event = events[eventsSeen];
+    ProgressPurchase mark(EventSeconds(event), event.BalanceBefore, GeneratorsOwned(), static_cast<PurchaseKind>(event.Kind),
+                          event.Id);
+    const engine::Ref<game::Generator> generator = game->FindGenerator(event.Id);
+    const std::string name = generator ? generator->Name() : event.Id;
+    switch (event.Kind) {
+      case game::BotEventKind::Generator:
+        mark.Label = name;
+        break;
+      case game::BotEventKind::Automation:
+        mark.Label = name + " automated";
+        break;
+      case game::BotEventKind::Manager:
+        mark.Label = name + " manager " + std::to_string(event.Level);
+        break;
+      case game::BotEventKind::Prestige:
+        mark.Label = "prestige " + std::to_string(event.Level);
+        break;
     }
+    marks.push_back(mark);
+    if (event.Kind != game::BotEventKind::Generator) continue;
+    SimPurchase purchase;
+    purchase.GeneratorId = event.Id;
+    purchase.DisplayName = name;
+    purchase.GameSeconds = EventSeconds(event);
+    purchase.Balance = event.BalanceBefore;
+    purchase.GeneratorCount = GeneratorsOwned();
     purchases.push_back(purchase);
   }
-  purchasesSeen = events.size();
   ownedChanges.push_back({gameSeconds, GeneratorsOwned()});
+}
+
+double Simulation::EventSeconds(const game::BotEvent& event) {
+  // The step count times the step's exact length: the game time at which the step began,
+  // free of the rounding that a single-precision clock gathers over a long run.
+  return static_cast<double>(event.Step) * static_cast<double>(game::Game::TickRate);
+}
+
+std::string Simulation::FormatEvents() const {
+  std::string text = "time_seconds,gap_seconds,kind,id,level,price,balance_before\n";
+  double previous = 0;
+  for (const game::BotEvent& event : Events()) {
+    const double at = EventSeconds(event);
+    text += ShortestNumber(at) + "," + ShortestNumber(at - previous) + "," + game::BotEvent::KindName(event.Kind) + "," +
+            event.Id + "," + std::to_string(event.Level) + "," + ShortestNumber(event.Price) + "," +
+            ShortestNumber(event.BalanceBefore) + "\n";
+    previous = at;
+  }
+  return text;
 }
 
 void Simulation::Sample() {
@@ -168,15 +205,7 @@ bool Simulation::Finish(Ending ending) {
   return false;
 }
 
-std::vector<ProgressPurchase> Simulation::PlotPurchases() const {
-  std::vector<ProgressPurchase> marks;
-  marks.reserve(purchases.size());
-  for (const SimPurchase& purchase : purchases) {
-    marks.push_back({purchase.GameSeconds, purchase.Balance, purchase.GeneratorCount, PurchaseKind::Generator,
-                     purchase.GeneratorId, purchase.DisplayName});
-  }
-  return marks;
-}
+std::vector<ProgressPurchase> Simulation::PlotPurchases() const { return marks; }
 
 PacingRecord Simulation::MakePacingRecord() const {
   PacingRecord record;
@@ -337,7 +366,10 @@ void RunAndCollect(Simulation& run, double totalSeconds, const std::string& barN
 
 void PrintSummary(const RunOutcome& outcome) {
   const SimSummary& summary = outcome.Summary;
-  const auto& purchases = summary.Purchases;
+  std::vector<ProgressPurchase> purchases;
+  for (const ProgressPurchase& purchase : summary.Purchases) {
+    if (purchase.Kind == PurchaseKind::Generator) purchases.push_back(purchase);
+  }
   std::printf("crafter sim: %s of game time in %.1f s (%.0f times real time)\n", FormatGameTime(summary.GameSeconds).c_str(),
               summary.WallSeconds, summary.WallSeconds > 0 ? summary.GameSeconds / summary.WallSeconds : 0.0);
   std::printf("  generators owned: %d of %d\n", summary.GeneratorsOwned, summary.GeneratorCount);
@@ -352,6 +384,14 @@ void PrintSummary(const RunOutcome& outcome) {
     std::string list;
     for (const std::string& id : summary.NotOwned) list += (list.empty() ? "" : ", ") + id;
     std::printf("  not bought: %s\n", list.c_str());
+  }
+  int kinds[4] = {0, 0, 0, 0};
+  for (const ProgressPurchase& purchase : summary.Purchases) ++kinds[static_cast<int>(purchase.Kind)];
+  std::printf("  events: %d generator, %d automation, %d manager, %d prestige\n", kinds[0], kinds[1], kinds[2], kinds[3]);
+  if (kinds[3] > 0) {
+    std::printf("  last prestige: level %d\n", summary.PrestigeLevel);
+  } else {
+    std::printf("  last prestige: none\n");
   }
 }
 
@@ -389,7 +429,7 @@ int RunSimCommand(const CommandLine& line) {
   }
   // The files are written at the end of the run: they are checked first, so a run whose
   // results could not be kept neither starts nor touches the player's store.
-  for (const std::string* path : {&line.OutPath, &line.PlotPath, &line.MinutesPath, &line.JsonPath}) {
+  for (const std::string* path : {&line.OutPath, &line.PlotPath, &line.EventsPath, &line.MinutesPath, &line.JsonPath}) {
     if (path->empty()) continue;
     if (std::string why = WhyCannotWrite(*path); !why.empty()) {
       std::fprintf(stderr, "crafter: cannot write %s: %s\n", path->c_str(), why.c_str());
@@ -402,6 +442,7 @@ int RunSimCommand(const CommandLine& line) {
   settings.FrameSeconds = line.FrameSeconds;
   if (line.Seed) settings.Seed = *line.Seed;
   settings.DataDirectory = line.DataDirectory;
+  settings.Play = line.ClassicBot ? game::BotPlay::Classic : game::BotPlay::WholeLoop;
 
   std::unique_ptr<Simulation> run = StartRun(settings);
   if (!run) return 1;
@@ -474,6 +515,7 @@ int RunSimCommand(const CommandLine& line) {
   // moved the player's save on. A comparison's plot waits for the second run, which only
   // ever plays in memory.
   const bool written = run->TheBot().Save(line.OutPath) && (comparing || writePlot()) &&
+                       write(line.EventsPath, run->FormatEvents(), "events") &&
                        write(line.MinutesPath, SimReport::MinutesCsv(main.Samples), "minutes file") &&
                        write(line.JsonPath, SimReport::Json(main.Summary), "summary");
   engine::Log::SetTerminalLevel(engine::LogLevel::Information);
@@ -503,6 +545,7 @@ int RunSimCommand(const CommandLine& line) {
 
   PrintSummary(main);
   std::printf("  statistics: %s\n", line.OutPath.c_str());
+  if (!line.EventsPath.empty()) std::printf("  events file: %s\n", line.EventsPath.c_str());
   if (!line.PlotPath.empty()) std::printf("  plot: %s\n", line.PlotPath.c_str());
   if (!line.MinutesPath.empty()) std::printf("  minutes: %s\n", line.MinutesPath.c_str());
   if (!line.JsonPath.empty()) std::printf("  summary: %s\n", line.JsonPath.c_str());

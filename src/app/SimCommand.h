@@ -42,9 +42,11 @@ struct SimSettings {
   std::string DataDirectory;
   // A run presents nothing unless told to: the game's state is the same either way.
   game::ScenePresentation Presentation = game::ScenePresentation::None;
+  // The whole loop unless told to play the original balance bot alone.
+  game::BotPlay Play = game::BotPlay::WholeLoop;
 };
 
-// One purchase of the bot, on the run's game-time axis.
+// One generator bought by the bot, on the run's game-time axis.
 struct SimPurchase {
   std::string GeneratorId;
   std::string DisplayName;
@@ -86,6 +88,11 @@ class Simulation {
   double GameSeconds() const { return gameSeconds; }
   const std::vector<ProgressSample>& Samples() const { return samples; }
   const std::vector<SimPurchase>& Purchases() const { return purchases; }
+  // Every spending decision of the bot, and the game time at which it was made.
+  const std::vector<game::BotEvent>& Events() const { return game->Bot.Events(); }
+  static double EventSeconds(const game::BotEvent& event);
+  // The events file: a header and one line per event, with the gap since the one before.
+  std::string FormatEvents() const;
   std::vector<ProgressPurchase> PlotPurchases() const;
   // The run as the pacing goals judge it.
   PacingRecord MakePacingRecord() const;
@@ -116,8 +123,8 @@ class Simulation {
   long long frames = 0;
   double gameSeconds = 0;
   double nextSampleAt = 0;
-  std::size_t purchasesSeen = 0;
-  std::vector<bool> ownedBefore;
+  std::size_t eventsSeen = 0;
+  std::vector<ProgressPurchase> marks;  // every event of the bot, for the plot and the goals
   std::vector<ProgressSample> samples;
   std::vector<SimPurchase> purchases;
   int ownedAtStart = 0;

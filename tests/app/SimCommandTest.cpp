@@ -5,9 +5,11 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -16,6 +18,7 @@
 #include "../game/GameTestSupport.h"
 #include "app/SimCommand.h"
 #include "engine/runtime/Log.h"
+#include "game/core/Game.h"
 #include "game/economy/Economy.h"
 
 namespace app {
@@ -180,6 +183,59 @@ TEST(SimCommand, AnHourWritesTheStatisticsAndAWellFormedPlotAndSaysWhereTheyAre)
   EXPECT_NE(run.Out.find("plots/run.svg"), std::string::npos) << run.Out;
   EXPECT_EQ(run.Error, "") << "no progress bar when standard error is not a terminal";
   EXPECT_FALSE(fs::exists(folder.Path() / "home/.local/share/idle-crafter")) << "a run in memory makes no data folder";
+}
+
+// The events file: its header, one line per decision in time order with the gap since the
+// one before, and the summary's counts of each kind agreeing with it.
+TEST(SimCommand, TheEventsFileHasALinePerDecisionAndTheSummaryCountsEachKind) {
+  TemporaryFolder folder;
+  Outcome run = RunCrafter(folder.Path(), "sim --hours 1 --out s.csv --events events/run.csv");
+  ASSERT_EQ(run.Status, 0) << run.Error;
+  const std::vector<std::string> lines = Lines(ReadAll(folder.Path() / "events/run.csv"));
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "time_seconds,gap_seconds,kind,id,level,price,balance_before");
+  std::map<std::string, int> kinds;
+  double previous = 0;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    std::vector<std::string> cells;
+    std::istringstream line(lines[i]);
+    for (std::string cell; std::getline(line, cell, ',');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 7u);
+    const double time = std::stod(cells[0]);
+    EXPECT_GE(time, previous);
+    EXPECT_DOUBLE_EQ(std::stod(cells[1]), time - previous);
+    // Exact game time: a whole number of simulation steps.
+    const double steps = time / static_cast<double>(game::Game::TickRate);
+    EXPECT_NEAR(steps, std::round(steps), 1e-6);
+    previous = time;
+    ++kinds[cells[2]];
+    EXPECT_TRUE(cells[2] == "generator" || cells[2] == "automation" || cells[2] == "manager" || cells[2] == "prestige");
+    EXPECT_FALSE(cells[3].empty());
+    EXPECT_GE(std::stoi(cells[4]), 1);
+    EXPECT_GE(std::stod(cells[6]), std::stod(cells[5])) << "a price is paid out of the balance before it";
+  }
+  EXPECT_GT(kinds["automation"], 0) << "the shipped crafters past the first ones are automated by the player";
+  const std::string counts = "events: " + std::to_string(kinds["generator"]) + " generator, " +
+                             std::to_string(kinds["automation"]) + " automation, " + std::to_string(kinds["manager"]) +
+                             " manager, " + std::to_string(kinds["prestige"]) + " prestige";
+  EXPECT_NE(run.Out.find(counts), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("last prestige: none"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("events/run.csv"), std::string::npos) << run.Out;
+}
+
+// --bot classic is the original balance bot alone: on the content as it was before crafters
+// had to be automated, it writes the very statistics it wrote then, byte for byte.
+TEST(SimCommand, TheClassicBotReproducesTheEarlierStatisticsOnTheOldSheets) {
+  TemporaryFolder folder;
+  const fs::path fixture = fs::path(CRAFTER_SOURCE_DIR) / "tests/data/classic";
+  fs::create_directories(folder.Path() / "old");
+  fs::copy(fixture / "sheets", folder.Path() / "old/sheets", fs::copy_options::recursive);
+  fs::copy(fs::path(CRAFTER_SOURCE_DIR) / "content/sprites", folder.Path() / "old/sprites", fs::copy_options::recursive);
+  Outcome run = RunCrafter(folder.Path(), "sim --hours 12 --bot classic --sheets old --out classic.csv");
+  ASSERT_EQ(run.Status, 0) << run.Error;
+  EXPECT_EQ(ReadAll(folder.Path() / "classic.csv"), ReadAll(fixture / "BotStats-12h.csv"));
+  EXPECT_NE(run.Out.find("0 automation, 0 manager, 0 prestige"), std::string::npos) << run.Out;
 }
 
 TEST(SimCommand, TheDefaultFileIsUnderTheWorkingFolder) {

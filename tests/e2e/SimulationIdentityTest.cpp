@@ -59,6 +59,10 @@ void MakeLateGame(game::Game& game) {
 // The late game after a prestige and with every manager of every list hired, so that every
 // stage in force is a boosted one and every level bought re-derives it.
 void MakeBoostedLateGame(game::Game& game) {
+  // The prestige has a price in the shipped content: it is held first.
+  for (const game::SharedCurrencyValue& cost : game.Prestige->GetPrestigeCosts()) {
+    if (cost) game.Economy->Account.insert_or_assign(cost->Currency->ID, cost->Value);
+  }
   game.Prestige->AttemptPurchasePrestige();
   // The prestige closed every account; they reopen in sheet order, rich enough for every manager.
   for (const auto& [id, currency] : game.Configs->Currencies) game.Economy->Account.insert_or_assign(id, 1e15);

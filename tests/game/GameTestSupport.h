@@ -60,11 +60,14 @@ inline const std::string GeneratorHeader =
     "Coefficient,ManagerCost,Tab,AutoManaged,DoSpawnGenerator,HiddenInTutorial";
 inline const std::string CurrencyHeader = "ID,Display Name,Sell Value,Unlocked Tab,Starting Balance";
 inline const std::string ManagerHeader = "ID,SpeedBoost,CostReduction,ProductionBoost,GeneratorId,Name,Icon,Cost1,Cost2,Cost3";
+inline const std::string PrestigeHeader = "Level,Cost1,Cost2,Cost3,Coefficient";
 
 struct Sheets {
   std::string Currencies;
   std::string Generators;
   std::string Managers;
+  // A header alone: prestige has no price, and nothing is logged about it.
+  std::string Prestige = PrestigeHeader + "\n";
 };
 
 // A small world: wood from nothing, sticks from wood, money from nothing.
@@ -89,6 +92,7 @@ inline void WriteContent(const fs::path& content, const Sheets& sheets, const st
   WriteFile(content / "sheets" / Configurations::CurrencySheetName, sheets.Currencies);
   WriteFile(content / "sheets" / Configurations::GeneratorSheetName, sheets.Generators);
   WriteFile(content / "sheets" / Configurations::ManagerSheetName, sheets.Managers);
+  WriteFile(content / "sheets" / Configurations::PrestigeSheetName, sheets.Prestige);
   for (const std::string& id : iconIds) {
     WriteFile(content / "sprites" / "currencies" / (id + ".svg"),
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"

@@ -70,7 +70,11 @@ std::string FormatAtMostTwoDecimals(double value) {
 
 }  // namespace
 
-Bot::Bot(Game& owner) : game(owner) {}
+Bot::Bot(Game& owner) : game(owner) {
+  keptGoods.reserve(3);
+  // Room for the decisions of a long run, so that recording them seldom reaches the allocator.
+  events.reserve(4096);
+}
 
 void Bot::Toggle() {
   Enabled = !Enabled;
@@ -104,6 +108,10 @@ void Bot::RefreshUpgradeOrder() {
   levellingPrices.reserve(upgradeOrder.size());
   nextToBuyKnown = false;
   levellingIdle = false;
+}
+
+void Bot::Record(BotEventKind kind, const std::string& id, std::int32_t level, double price, double balanceBefore) {
+  events.push_back({stepsRun, kind, id, level, price, balanceBefore});
 }
 
 int Bot::CountOwnedGenerators() const {
@@ -153,11 +161,13 @@ void Bot::Run(float time) {
     Generator::UpgradePrice price = next->PriceUpgrade(0);
     if (price.Currency && economy->Has(*price.Currency, price.Value)) {
       const double balance = Money(*economy);
+      const double paid = price.Value;
       next->Upgrade(0);
       // Its row shows on the main screen as after the player's own purchase. Without a main
       // screen (a headless balance run) nobody listens.
       GeneratorBought.Emit(*next);
       purchasePlayTimes.push_back({static_cast<double>(totalPlayTime), balance, CountOwnedGenerators()});
+      Record(BotEventKind::Generator, next->Id(), next->CurrentLevel(), paid, balance);
       price = next->PriceUpgrade(0);
     } else if (!price.Currency) {
       price = next->PriceUpgrade(0);
@@ -176,9 +186,14 @@ void Bot::Run(float time) {
     timeSinceSold = 0;
     for (const engine::Ref<Generator>& handle : rosterOrder) {
       const Generator* generator = handle.Get();
-      if (generator && generator->CurrentLevel() > 0 && generator != moneyGenerator) economy->SellCurrency(generator->Id());
+      if (!generator || generator->CurrentLevel() <= 0 || generator == moneyGenerator) continue;
+      // The whole loop keeps the goods that the manager it waits for costs, as a player would.
+      if (Play == BotPlay::WholeLoop && KeptForManager(generator->Id())) continue;
+      economy->SellCurrency(generator->Id());
     }
   }
+  if (Play == BotPlay::WholeLoop) PlayWholeLoop(time, saving);
+  ++stepsRun;
 }
 
 void Bot::LevelGenerators(Economy& economy, const Generator* moneyGenerator) {

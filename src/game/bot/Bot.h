@@ -5,6 +5,12 @@
 // through the operations the player's buttons use, so what it does shows and saves as the
 // player's own play would. Each purchase is recorded, and Save writes the progress curve.
 //
+// Played as the whole loop (WholeLoop), the bot then does what a player of the finished game
+// does on top: it taps crafters that are not automated yet (at most PressesPerSecond taps a
+// second in all), buys their automation, hires the manager that pays for itself soonest, and
+// prestiges once the price is met and no new generator is within PrestigeHorizon of reach.
+// Each of these, and each generator bought, is a BotEvent.
+//
 // Run is part of every simulation step, offline catch-ups included, so it allocates nothing
 // and, once it knows the roster's order, finds its generators without a look-up by name.
 #pragma once
@@ -16,6 +22,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
+#include "game/bot/BotEvent.h"
 #include "engine/scene/Signal.h"
 #include "game/config/Currency.h"
 #include "game/economy/Economy.h"
@@ -24,6 +31,9 @@ namespace game {
 
 class Game;
 class Generator;
+
+// What the bot plays: the original balance bot alone, or that and the rest of the loop.
+enum class BotPlay { Classic, WholeLoop };
 
 class Bot final : public engine::Object {
  public:
@@ -34,6 +44,12 @@ class Bot final : public engine::Object {
   static constexpr float SavingThreshold = 0.85f;
   // Seconds of enabled time between two sale passes.
   static constexpr float SaleInterval = 5.0f;
+  // The whole loop: taps per second over all manual crafters, like a player's thumb.
+  static constexpr double PressesPerSecond = 5;
+  // Seconds of game time between two looks at automation, managers and prestige.
+  static constexpr double DecisionInterval = 1;
+  // A prestige waits while the next generator is affordable within this many seconds.
+  static constexpr double PrestigeHorizon = 1800;
 
   struct PurchaseEvent {
     double PurchaseTime = 0;  // the bot's enabled time at the purchase, in seconds
@@ -45,6 +61,7 @@ class Bot final : public engine::Object {
   explicit Bot(Game& owner);
 
   bool Enabled = false;
+  BotPlay Play = BotPlay::Classic;
   // A generator the bot has just bought, as the player buys one from the add-generator
   // dialog; the main screen gives it its row.
   engine::Signal<Generator&> GeneratorBought;
@@ -62,6 +79,10 @@ class Bot final : public engine::Object {
   static std::string FormatStatsLine(const PurchaseEvent& purchase);
 
   const std::vector<PurchaseEvent>& PurchasePlayTimes() const { return purchasePlayTimes; }
+  // Every spending decision in order (the generators bought in both plays, the rest in WholeLoop).
+  const std::vector<BotEvent>& Events() const { return events; }
+  // Enabled steps run so far.
+  std::int64_t StepsRun() const { return stepsRun; }
   float TimeSinceSold() const { return timeSinceSold; }
   float TotalPlayTime() const { return totalPlayTime; }
 
@@ -70,6 +91,18 @@ class Bot final : public engine::Object {
   // a step finds everything without a look-up by name; rebuilt when the roster is.
   void RefreshUpgradeOrder();
   int CountOwnedGenerators() const;
+  void Record(BotEventKind kind, const std::string& id, std::int32_t level, double price, double balanceBefore);
+
+  // The whole loop's decisions, after the original step (BotLoop.cpp).
+  void PlayWholeLoop(float time, bool saving);
+  void PressManualCrafter();
+  bool BuyAutomation(bool saving);
+  bool HireBestManager(bool saving);
+  bool TryPrestige();
+  // Whether the goods of this id are part of the price of the manager the bot waits for.
+  bool KeptForManager(const std::string& currencyId) const;
+  // Money a second that the bot's sales bring at the current rates.
+  double IncomePerSecond() const;
   double Money(const Economy& economy) const;
   // The levelling pass over upgradeOrder, and the proof from the last pass that one now
   // would buy nothing: no level or stage changed since, every rate that chose the
@@ -83,6 +116,13 @@ class Bot final : public engine::Object {
   float totalPlayTime = 0;
   std::vector<engine::Ref<Generator>> rosterOrder;
   std::vector<engine::Ref<Generator>> upgradeOrder;
+  std::vector<BotEvent> events;
+  std::int64_t stepsRun = 0;
+  double pressCredit = 0;
+  double sinceDecision = 0;
+  std::size_t nextPress = 0;
+  // The goods (not money) in the price of the manager the bot waits for; up to three.
+  std::vector<std::string> keptGoods;
   engine::Ref<Generator> money;
   // The sheet's record of the money, through which the balance is read by its index rather
   // than by hashing the ID in every step; empty without a sheet.

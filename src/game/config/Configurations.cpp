@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <map>
 
@@ -122,6 +123,7 @@ void Configurations::Initialize() {
   LoadCurrencies();
   LoadGeneratorConfigs();
   LoadManagerConfigs();
+  LoadPrestigeConfigs();
 }
 
 void Configurations::LoadCurrencies() {
@@ -271,6 +273,53 @@ void Configurations::LoadManagerConfigs() {
     manager.Id = key;
     Managers[key].push_back(std::move(manager));
   });
+}
+
+void Configurations::LoadPrestigeConfigs() {
+  PrestigePrices.clear();
+  // Only a sheet that is not there at all means "no price"; one that cannot be read fails.
+  if (!PrestigeSheet && !UnreadableSheets.contains(PrestigeSheetName)) {
+    engine::Log::Warning(std::string(PrestigeSheetName) + " is missing: prestige has no price");
+    return;
+  }
+  ForEachDataRow(*this, PrestigeSheet, PrestigeSheetName, [&](const SheetRow& row) {
+    PrestigePrice price;
+    if (!NumberText::TryParseInt32(row.Cell("Level"), price.Level)) {
+      row.Fail("Level", Quoted(row.Cell("Level")) + " is not a whole number");
+    }
+    const std::int32_t expected = static_cast<std::int32_t>(PrestigePrices.size()) + 1;
+    if (price.Level != expected) {
+      row.Fail("Level", Quoted(row.Cell("Level")) + " must be " + std::to_string(expected) +
+                            ": the rows price prestige levels 1, 2, 3 ... in order");
+    }
+    for (const char* column : {"Cost1", "Cost2", "Cost3"}) {
+      SharedCurrencyValue amount = row.Amount(column, Currencies);
+      if (!amount) continue;
+      // A zero would make that part of the price no price at all.
+      if (!(amount->Value > 0)) row.Fail(column, Quoted(row.Cell(column)) + " must be greater than 0");
+      price.Costs.push_back(std::move(amount));
+    }
+    if (price.Costs.empty()) row.Fail("Cost1", "a prestige level needs a price, and none of Cost1 to Cost3 gives one");
+    const std::string& coefficient = row.Cell("Coefficient");
+    if (!coefficient.empty()) {
+      price.Coefficient = row.StrictDouble("Coefficient");
+      if (!(price.Coefficient >= 1)) row.Fail("Coefficient", Quoted(coefficient) + " must be at least 1");
+    }
+    PrestigePrices.push_back(std::move(price));
+  });
+}
+
+CurrencyValueList Configurations::PrestigeCostsFor(std::int32_t level) const {
+  if (PrestigePrices.empty() || level < 1) return {};
+  if (level <= static_cast<std::int32_t>(PrestigePrices.size())) return PrestigePrices[static_cast<std::size_t>(level - 1)].Costs;
+  // Past the last row its price grows by the coefficient per level, in whole units.
+  const PrestigePrice& last = PrestigePrices.back();
+  const double factor = std::pow(last.Coefficient, static_cast<double>(level - last.Level));
+  CurrencyValueList costs;
+  for (const SharedCurrencyValue& cost : last.Costs) {
+    costs.push_back(MakeCurrencyValue(cost->Currency, std::floor(cost->Value * factor)));
+  }
+  return costs;
 }
 
 }  // namespace game

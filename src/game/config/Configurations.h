@@ -1,7 +1,7 @@
-// Configurations: turns the three data sheets (currencies, generators, managers) into the
-// game's records and keeps them for the rest of the run. The scene hands it the sheets as
-// text assets; Initialize reads them once at start-up, currencies first, since the amount
-// cells of the other two sheets name currencies.
+// Configurations: turns the data sheets (currencies, generators, managers, prestige prices)
+// into the game's records and keeps them for the rest of the run. The scene hands it the
+// sheets as text assets; Initialize reads them once at start-up, currencies first, since the
+// amount cells of the other sheets name currencies.
 //
 // Sheet format, shared by all three: an optional UTF-8 byte-order mark; lines end at CR LF,
 // a lone CR or a lone LF; the first line is the header of column names (exact,
@@ -12,6 +12,8 @@
 // an amount naming an unknown currency or not of the form currency:number, a negative
 // amount, sale value or balance, an empty or repeated id, a generator level given twice, an
 // empty sheet, and cells, lines and names longer than any real sheet holds.
+//
+// The prestige sheet alone may be missing: prestige then has no price, and one warning says so.
 #pragma once
 
 #include <map>
@@ -28,6 +30,7 @@
 #include "game/config/CurrencyValue.h"
 #include "game/config/Generator_Base.h"
 #include "game/config/Manager.h"
+#include "game/config/PrestigePrice.h"
 #include "game/config/SheetError.h"
 #include "game/config/SheetRow.h"
 
@@ -39,6 +42,7 @@ class Configurations : public engine::Component {
   static constexpr const char* CurrencySheetName = "currencies.csv";
   static constexpr const char* GeneratorSheetName = "generators.csv";
   static constexpr const char* ManagerSheetName = "managers.csv";
+  static constexpr const char* PrestigeSheetName = "prestige.csv";
   // The sprite folder whose sprites are the currency icons, named after the currency ids.
   static constexpr const char* CurrencySpriteFolder = "Currencies";
 
@@ -51,14 +55,21 @@ class Configurations : public engine::Component {
   std::optional<engine::TextAsset> GeneratorSheet;
   std::optional<engine::TextAsset> CurrencySheet;
   std::optional<engine::TextAsset> ManagerSheet;
+  std::optional<engine::TextAsset> PrestigeSheet;
+  // One entry per row of the prestige sheet, levels 1, 2, 3 ... in order; empty: no price.
+  std::vector<PrestigePrice> PrestigePrices;
   // Set by the scene for a sheet it could not hand over: the file name and why (it is a
   // folder, say). Initialize names that reason instead of "the sheet is missing".
   std::map<std::string, std::string> UnreadableSheets;
   // The mark some editors put at the start of a UTF-8 file; a sheet may begin with it.
   static constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
 
-  // Loads the currency, generator and manager sheets, in that order. Throws SheetError.
+  // Loads the currency, generator, manager and prestige sheets, in that order. Throws SheetError.
   void Initialize();
+
+  // The price of the purchase that reaches prestige level `level` (1 for the first); empty
+  // when prestige has no price.
+  CurrencyValueList PrestigeCostsFor(std::int32_t level) const;
 
   // The lines of a sheet by the line-break rule; empty pieces count as lines.
   static std::vector<std::string> GetCsvLines(const engine::TextAsset& asset);
@@ -72,6 +83,7 @@ class Configurations : public engine::Component {
   void LoadCurrencies();
   void LoadGeneratorConfigs();
   void LoadManagerConfigs();
+  void LoadPrestigeConfigs();
 };
 
 }  // namespace game

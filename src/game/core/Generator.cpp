@@ -202,4 +202,17 @@ bool Generator::Upgrade(float currencyConsumptionRatio) {
   return true;
 }
 
+bool Generator::CanAffordAutomation() const {
+  return !Managed && Base.ManagerCost && Economy && Economy->Has(*Base.ManagerCost);
+}
+
+bool Generator::PurchaseAutomation() {
+  if (!CanAffordAutomation()) return false;
+  Economy->Withdraw(*Base.ManagerCost);
+  SetManaged(true);
+  AutomationBought.Emit(*this);
+  if (Game* game = Game::Instance.Get()) game->PurchaseMade.Emit();
+  return true;
+}
+
 }  // namespace game

@@ -42,6 +42,8 @@ class Generator final : public engine::Object {
   engine::Signal<Generator&> StageChanged;
   // Managed was switched through SetManaged.
   engine::Signal<Generator&> AutomationChanged;
+  // The player (or the bot) paid for the automation (PurchaseAutomation); after the payment.
+  engine::Signal<Generator&> AutomationBought;
 
  private:
   int currentLevel = 0;
@@ -122,6 +124,11 @@ class Generator final : public engine::Object {
   std::string GetCurrentCostText(float currencyConsumptionRatio) const;
   bool CanAffordUpgrade(float currencyConsumptionRatio) const;
   bool Upgrade(float currencyConsumptionRatio);
+  // Automation: pays Base.ManagerCost and makes the generator start its cycles by itself.
+  // False, changing nothing, when it is already automated, has no such price, or the price
+  // is not held.
+  bool CanAffordAutomation() const;
+  bool PurchaseAutomation();
 
  private:
   // The end of Update once AccumulatedTime has reached the cycle time: counts the finished

@@ -90,6 +90,7 @@ bool Managers::PurchaseManager(const std::string& id) {
   RecordBoost(id, manager);
   target->SetManaged(true);
   Game::Instance->PurchaseMade.Emit();
+  ManagerHired.Emit(id, level + 1);
   return true;
 }
 

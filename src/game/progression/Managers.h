@@ -15,6 +15,7 @@
 #include <tsl/ordered_map.h>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Signal.h"
 #include "game/config/Manager.h"
 #include "game/config/ModificationData.h"
 
@@ -23,6 +24,10 @@ namespace game {
 class Managers : public engine::Component {
  public:
   static std::string ManagerLevelKey(const std::string& id) { return id + "_ManagerLevel"; }
+
+  // A manager was bought: the list id and the count bought of it now, after the payment,
+  // the boost and the automation.
+  engine::Signal<const std::string&, std::int32_t> ManagerHired;
 
   // Restores the stored count of every generator in the roster and records the boosts of
   // the last manager bought of each.

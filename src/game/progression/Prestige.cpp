@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/runtime/Engine.h"
+#include "game/config/Configurations.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
@@ -24,20 +25,42 @@ void Prestige::RecordMultiplier() {
   if (!game || !game->Stats) return;
   // The two zeros are recorded as 1: the multiplier is the only boost. It saturates, since a
   // damaged store can hold the largest level there is.
-  const ModificationData data{0, 0, PrestigeLevel < INT_MAX ? PrestigeLevel + 1 : INT_MAX};
+  const ModificationData data{0, 0, MultiplierAt(PrestigeLevel)};
   for (const auto& [id, generator] : game->Generators) {
     game->Stats->ApplyStatModifier(id, ModifierId, data);
   }
 }
 
-void Prestige::AttemptPurchasePrestige() {
-  Game* running = Game::Running();
-  if (!running) return;
-  Game& game = *running;
-  if (!game.Economy || !game.Stats || !game.Managers) return;
-  for (const SharedCurrencyValue& cost : PrestigeCosts) {
-    if (cost && !game.Economy->Has(*cost)) return;
+std::int32_t Prestige::MultiplierAt(std::int32_t level) { return level < INT_MAX ? level + 1 : INT_MAX; }
+
+void Prestige::RefreshCosts() {
+  if (pricedForLevel == PrestigeLevel) return;
+  pricedForLevel = PrestigeLevel;
+  const Game* game = Game::Running();
+  const Configurations* configs = game ? game->Configs.Get() : nullptr;
+  PrestigeCosts = configs && PrestigeLevel < INT_MAX ? configs->PrestigeCostsFor(PrestigeLevel + 1) : CurrencyValueList{};
+}
+
+const CurrencyValueList& Prestige::GetPrestigeCosts() {
+  RefreshCosts();
+  return PrestigeCosts;
+}
+
+bool Prestige::CanAffordPrestige() {
+  Game* game = Game::Running();
+  if (!game || !game->Economy) return false;
+  for (const SharedCurrencyValue& cost : GetPrestigeCosts()) {
+    if (cost && !game->Economy->Has(*cost)) return false;
   }
+  return true;
+}
+
+bool Prestige::AttemptPurchasePrestige() {
+  Game* running = Game::Running();
+  if (!running) return false;
+  Game& game = *running;
+  if (!game.Economy || !game.Stats || !game.Managers) return false;
+  if (!CanAffordPrestige()) return false;
   game.Stats->ResetStatMods();
   game.ResetGenerators();
   game.Managers->ResetManagers();
@@ -48,6 +71,8 @@ void Prestige::AttemptPurchasePrestige() {
   // ends now never restarts with cleared generators beside old balances.
   game.SaveAndWrite();
   game.PurchaseMade.Emit();
+  Prestiged.Emit(PrestigeLevel);
+  return true;
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 // Prestige: the purchase that throws away the player's progress (generators, managers,
 // boosts, balances) in exchange for a permanent output multiplier. After n purchases every
 // generator makes n + 1 times its sheet output; each purchase replaces the multiplier of
-// the one before, so they do not compound.
+// the one before, so they do not compound. Its price comes from the prestige sheet and grows
+// with the level; it is checked, never withdrawn, since the purchase clears the balances.
 //
 // The level is saved under "PrestigeLevel" and read back at start-up, which records the
 // multiplier again. A purchase writes the whole save at once, so a process that ends right
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Signal.h"
 #include "game/config/CurrencyValue.h"
 
 namespace game {
@@ -25,19 +27,29 @@ class Prestige : public engine::Component {
   // Number of purchases made; the scene may give a starting value.
   std::int32_t PrestigeLevel = 0;
 
+  // A purchase was made and written: the new level. The roster was rebuilt before it.
+  engine::Signal<std::int32_t> Prestiged;
+
   // Reads the stored level and, when it is above 0, records the multiplier on every
   // generator of the roster.
   void Initialize();
   void SavePlayerData();
-  // Makes the purchase if every cost is held; otherwise changes nothing.
-  void AttemptPurchasePrestige();
+  // Makes the purchase if every cost is held, and says whether it did; otherwise changes nothing.
+  bool AttemptPurchasePrestige();
+
+  // The price of the next purchase (empty: it is free), and whether every part of it is held.
+  const CurrencyValueList& GetPrestigeCosts();
+  bool CanAffordPrestige();
+  // The output multiplier in force at a prestige level: level + 1.
+  static std::int32_t MultiplierAt(std::int32_t level);
 
  private:
   void RecordMultiplier();
+  // Prices the next level again when the level has moved since the last pricing.
+  void RefreshCosts();
 
-  // The price. Nothing fills it, so the purchase is free; it is checked, never withdrawn,
-  // since the balances are cleared by the purchase anyway.
-  std::vector<SharedCurrencyValue> PrestigeCosts;
+  CurrencyValueList PrestigeCosts;
+  std::int32_t pricedForLevel = -1;
 };
 
 }  // namespace game

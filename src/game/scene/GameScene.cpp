@@ -56,6 +56,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   LoadSheet(resources, Configurations::CurrencySheetName, configs, configs.CurrencySheet);
   LoadSheet(resources, Configurations::GeneratorSheetName, configs, configs.GeneratorSheet);
   LoadSheet(resources, Configurations::ManagerSheetName, configs, configs.ManagerSheet);
+  LoadSheet(resources, Configurations::PrestigeSheetName, configs, configs.PrestigeSheet);
 
   auto& economy = root.AddComponent<Economy>();
   auto& stats = root.AddComponent<StatModifiers>();

@@ -5,6 +5,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Scene.h"
+#include "game/core/Game.h"
+#include "game/progression/Prestige.h"
 #include "game/support/Krel.h"
 #include "game/tutorial/TutorialPointerReceiver.h"
 
@@ -22,6 +24,12 @@ engine::WaitUntil TutorialManager::WaitUntil(std::function<bool()> check) { retu
 bool TutorialManager::TryStartTutorial() {
   if (engine::Engine::Current().GetPreferences().HasKey(FinishedTutorialKey)) {
     DoneTutorial = true;
+    return false;
+  }
+  // A player who has made a prestige knows the game: the lesson never comes back.
+  const Game* game = Game::Running();
+  if (game && game->Prestige && game->Prestige->PrestigeLevel > 0) {
+    Finish();
     return false;
   }
   StartRoutine(TutorialSteps());

@@ -10,6 +10,7 @@
 #include "game/core/Game.h"
 #include "game/core/Generator.h"
 #include "game/economy/Economy.h"
+#include "game/progression/Prestige.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GeneratorEntry.h"
@@ -31,13 +32,21 @@ bool MadeByOwnedGenerator(const Game& game, const Currency* currency) {
   return false;
 }
 
+// The tutorial's lesson is the first run's alone: once a prestige was made, nothing is held
+// back, whatever the tutorial's state says.
+bool ShowsEverything(const TutorialQuery& tutorial) {
+  if (AskTutorial(tutorial).Done) return true;
+  const Game* game = Game::Running();
+  return game && game->Prestige && game->Prestige->PrestigeLevel > 0;
+}
+
 }  // namespace
 
 bool AddGeneratorModal::IsOffered(const Generator& gen, const std::string& tabId) const {
   if (gen.PlayerOwns) return false;
   if (gen.Base.Tab != tabId) return false;
   // The generators the tutorial holds back are offered once it is over.
-  if (gen.Base.HiddenInTutorial && !AskTutorial(Tutorial).Done) return false;
+  if (gen.Base.HiddenInTutorial && !ShowsEverything(Tutorial)) return false;
   const Game* game = Game::Running();
   if (!game) return false;
   for (const SharedCurrencyValue& input : gen.CraftingInputs()) {
@@ -48,7 +57,7 @@ bool AddGeneratorModal::IsOffered(const Generator& gen, const std::string& tabId
 
 std::string AddGeneratorModal::EmptyListHint(const std::string& tabId) const {
   const Generator* waiting = nullptr;
-  const bool tutorialDone = AskTutorial(Tutorial).Done;
+  const bool tutorialDone = ShowsEverything(Tutorial);
   const Game* game = Game::Running();
   if (!game) return MoreToComeHint;
   for (const auto& [id, held] : game->Generators) {

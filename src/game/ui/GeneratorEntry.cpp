@@ -198,12 +198,7 @@ void GeneratorEntry::OnSellButtonClicked() {
 }
 
 void GeneratorEntry::OnManagerButtonClicked() {
-  Generator* gen = generator.Get();
-  Game* game = Game::Running();
-  if (!gen || !game || !game->Economy || !gen->Base.ManagerCost) return;
-  if (!game->Economy->Has(*gen->Base.ManagerCost)) return;
-  game->Economy->Withdraw(*gen->Base.ManagerCost);
-  gen->SetManaged(true);
+  if (Generator* gen = generator.Get()) gen->PurchaseAutomation();
 }
 
 }  // namespace game

@@ -30,17 +30,20 @@ class ConfigHarness {
   const TemporaryFolder& Content() const { return content; }
 
   // Hands the three sheets over (header lines included) and loads them.
-  void Load(const std::string& currencies, const std::string& generators, const std::string& managers) {
+  void Load(const std::string& currencies, const std::string& generators, const std::string& managers,
+            const std::string& prestige = PrestigeHeader + "\n") {
     configs->CurrencySheet = engine::TextAsset{Configurations::CurrencySheetName, currencies};
     configs->GeneratorSheet = engine::TextAsset{Configurations::GeneratorSheetName, generators};
     configs->ManagerSheet = engine::TextAsset{Configurations::ManagerSheetName, managers};
+    configs->PrestigeSheet = engine::TextAsset{Configurations::PrestigeSheetName, prestige};
     configs->Initialize();
   }
 
   // The message of the SheetError that loading raises, or "" when it loads.
-  std::string LoadFailure(const std::string& currencies, const std::string& generators, const std::string& managers) {
+  std::string LoadFailure(const std::string& currencies, const std::string& generators, const std::string& managers,
+                          const std::string& prestige = PrestigeHeader + "\n") {
     try {
-      Load(currencies, generators, managers);
+      Load(currencies, generators, managers, prestige);
     } catch (const SheetError& error) {
       return error.what();
     }
@@ -64,5 +67,10 @@ inline const std::string BasicCurrencies = CurrencyHeader +
 // Sheets with their header line and nothing else.
 inline const std::string NoGenerators = GeneratorHeader + "\n";
 inline const std::string NoManagers = ManagerHeader + "\n";
+// The generators that manager sheets act on: a manager naming another is refused.
+inline const std::string WoodAndStickGenerators = GeneratorHeader +
+                                                  "\n"
+                                                  "wood,1,1,wood:1,,,,vimble:4,,,1.1,,wood,true,true,false\n"
+                                                  "stick,1,2,stick:1,wood:2,,,vimble:20,,,1.1,,wood,false,true,false\n";
 
 }  // namespace game::testing

@@ -12,13 +12,13 @@ using engine::LogLevel;
 using testing::BasicCurrencies;
 using testing::ConfigHarness;
 using testing::ManagerHeader;
-using testing::NoGenerators;
+using testing::WoodAndStickGenerators;
 
 TEST(ManagerSheet, ListsKeepSheetOrderAndKeysTheirCase) {
   ConfigHarness harness;
   LogCapture capture;
   harness.Load(BasicCurrencies,
-               NoGenerators,
+               WoodAndStickGenerators,
                ManagerHeader +
                    "\n"
                    "wood,2,1,1,wood,Ann,managers/ann,vimble:10,,\n"
@@ -52,7 +52,7 @@ TEST(ManagerSheet, IconsLoadFromTheirPath) {
   ConfigHarness harness;
   testing::WriteFile(harness.Content().Path() / "sprites" / "managers" / "ann.svg",
                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"6\" height=\"6\"><rect width=\"6\" height=\"6\"/></svg>");
-  harness.Load(BasicCurrencies, NoGenerators, ManagerHeader + "\nwood,2,1,1,wood,Ann,managers/ann,vimble:10,,\n");
+  harness.Load(BasicCurrencies, WoodAndStickGenerators, ManagerHeader + "\nwood,2,1,1,wood,Ann,managers/ann,vimble:10,,\n");
   const Manager& ann = harness.Configs().Managers.at("wood").front();
   EXPECT_FALSE(ann.Icon.IsEmpty());
   EXPECT_EQ(ann.Icon.Width(), 6);
@@ -60,16 +60,16 @@ TEST(ManagerSheet, IconsLoadFromTheirPath) {
 
 TEST(ManagerSheet, HeaderOnlyAndMissingColumns) {
   ConfigHarness empty;
-  EXPECT_EQ(empty.LoadFailure(BasicCurrencies, NoGenerators, ManagerHeader), "");
+  EXPECT_EQ(empty.LoadFailure(BasicCurrencies, WoodAndStickGenerators, ManagerHeader), "");
   EXPECT_TRUE(empty.Configs().Managers.empty());
 
   ConfigHarness missing;
-  EXPECT_EQ(missing.LoadFailure(BasicCurrencies, NoGenerators,
+  EXPECT_EQ(missing.LoadFailure(BasicCurrencies, WoodAndStickGenerators,
                                 "ID,SpeedBoost,CostReduction,ProductionBoost,GeneratorId,Name,Cost1,Cost2,Cost3\n"
                                 "wood,1,1,1,wood,Ann,vimble:1,,\n"),
             "managers.csv line 2, column Icon: the header has no such column");
   ConfigHarness shortRow;
-  EXPECT_EQ(shortRow.LoadFailure(BasicCurrencies, NoGenerators, ManagerHeader + "\nwood,1,1,1,wood,Ann,,vimble:1\n"),
+  EXPECT_EQ(shortRow.LoadFailure(BasicCurrencies, WoodAndStickGenerators, ManagerHeader + "\nwood,1,1,1,wood,Ann,,vimble:1\n"),
             "managers.csv line 2, column Cost2: the row has only 8 cells, too few to reach this column");
 }
 

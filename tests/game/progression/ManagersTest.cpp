@@ -110,7 +110,7 @@ TEST_F(ManagersTest, ListsAndTargetsThatDoNotExistAreRefusedBeforePaying) {
   };
   const Case cases[] = {
       {"no list under that id", "stick"},
-      {"the list's manager acts on a generator that is not in the roster", "vimble"},
+      {"a generator of the roster without a list", "vimble"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Why);

@@ -1,6 +1,5 @@
 // The fixture world of the progression tests: a mill with two stages whose numbers are easy
-// to follow through boosts, two manager lists with an empty cost slot, and a list whose
-// manager acts on a generator that does not exist.
+// to follow through boosts, and two manager lists with an empty cost slot.
 #pragma once
 
 #include <string>
@@ -24,8 +23,7 @@ inline Sheets ProgressionWorld() {
       ManagerHeader + "\n"
                       "wood,2,1,1,wood,Lumberjack,,vimble:10,,wood:5\n"
                       "wood,1,1,3,wood,Forester,,vimble:20,,\n"
-                      "mill,0,2,3,mill,Miller,,stick:5,,\n"
-                      "vimble,2,2,2,nowhere,Ghost,,vimble:1,,\n",
+                      "mill,0,2,3,mill,Miller,,stick:5,,\n",
   };
 }
 

@@ -10,6 +10,7 @@
 
 #include "../scene/ScreenHarness.h"
 #include "ScreenWorld.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/progression/Prestige.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/GameUI.h"
@@ -93,6 +95,22 @@ TEST_F(AddGeneratorDialogTest, GeneratorsHiddenInTheTutorialWaitForItsEnd) {
   tutorial.DoneTutorial = true;
   Dialog().ShowAddGeneratorModal("stone");
   EXPECT_EQ(Listed(), std::vector<std::string>{"pebble"});
+}
+
+// After a prestige the dialog offers what the player can make whatever the tutorial says,
+// and the tutorial is finished for good: a new start never shows the lesson again.
+TEST_F(AddGeneratorDialogTest, APrestigeKeepsTheTutorialFinishedAndHidesNothingAgain) {
+  Start(std::make_unique<engine::MemoryPreferenceStore>());
+  TutorialManager& tutorial = *screen->TheGame().TutorialManager;
+  ASSERT_FALSE(tutorial.DoneTutorial);
+  ASSERT_TRUE(screen->TheGame().Prestige->AttemptPurchasePrestige());
+  Dialog().ShowAddGeneratorModal("stone");
+  EXPECT_EQ(Listed(), std::vector<std::string>{"pebble"}) << "the tutorial's state no longer holds it back";
+
+  tutorial.DoneTutorial = false;
+  EXPECT_FALSE(tutorial.TryStartTutorial()) << "after a prestige the lesson does not start again";
+  EXPECT_TRUE(tutorial.DoneTutorial);
+  EXPECT_TRUE(engine::Engine::Current().GetPreferences().HasKey(TutorialManager::FinishedTutorialKey));
 }
 
 TEST_F(AddGeneratorDialogTest, ARowShowsTheProductItsInputsAndThePriceOfTheFirstLevel) {

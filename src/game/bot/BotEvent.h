@@ -1,0 +1,37 @@
+// BotEvent: one decision of the balance bot that spent something: a generator bought, a
+// crafter automated, a manager hired or a prestige made. The time is the count of
+// simulation steps the bot had run, which a balance run turns into exact game time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+enum class BotEventKind { Generator, Automation, Manager, Prestige };
+
+struct BotEvent {
+  std::int64_t Step = 0;       // enabled simulation steps run before this decision's step
+  BotEventKind Kind = BotEventKind::Generator;
+  std::string Id;              // the generator (or manager list); "prestige" for a prestige
+  std::int32_t Level = 0;      // the generator's level, the manager's rank or the prestige level
+  double Price = 0;            // the money part of the price (the first cost when none is money)
+  double BalanceBefore = 0;    // money just before paying
+
+  // "generator", "automation", "manager", "prestige": the word the statistics use.
+  static const char* KindName(BotEventKind kind) {
+    switch (kind) {
+      case BotEventKind::Generator:
+        return "generator";
+      case BotEventKind::Automation:
+        return "automation";
+      case BotEventKind::Manager:
+        return "manager";
+      case BotEventKind::Prestige:
+        return "prestige";
+    }
+    return "generator";
+  }
+};
+
+}  // namespace game

@@ -1,0 +1,197 @@
+// The balance bot's whole-loop play: what a player of the finished game does besides buying
+// and levelling generators. Taps on manual crafters, automation, managers and prestige.
+
+#include <cmath>
+#include <limits>
+
+#include "game/bot/Bot.h"
+#include "game/config/Configurations.h"
+#include "game/core/Game.h"
+#include "game/core/Generator.h"
+#include "game/economy/Economy.h"
+#include "game/progression/Managers.h"
+#include "game/progression/Prestige.h"
+
+namespace game {
+
+namespace {
+
+// The money part of a price: the amount in the money currency, or the first amount when
+// none is money.
+template <class Costs>
+double MoneyPart(const Costs& costs) {
+  double first = 0;
+  bool any = false;
+  for (const SharedCurrencyValue& cost : costs) {
+    if (!cost) continue;
+    if (cost->Currency && cost->Currency->ID == Economy::MoneyCurrency) return cost->Value;
+    if (!any) first = cost->Value;
+    any = true;
+  }
+  return first;
+}
+
+// What a price is worth in money when its goods are counted at their sale value.
+template <class Costs>
+double MoneyWorth(const Costs& costs) {
+  double worth = 0;
+  for (const SharedCurrencyValue& cost : costs) {
+    if (!cost || !cost->Currency) continue;
+    worth += cost->Currency->ID == Economy::MoneyCurrency ? cost->Value : cost->Value * cost->Currency->SellValue;
+  }
+  return worth;
+}
+
+// A boost field as it is recorded: below 1 counts as 1.
+double Boost(std::int32_t value) { return value < 1 ? 1.0 : static_cast<double>(value); }
+
+// Money a second that a generator's product brings when sold, at its current stage.
+double SaleValuePerSecond(const Generator& generator) {
+  const CurrencyValue* output = generator.CurrentStage.CraftingOutput.get();
+  if (!output || !output->Currency || !(generator.CurrentStage.ProductionSpeed > 0)) return 0;
+  const double perCycle = output->Value * generator.CurrentLevel();
+  const double worth = output->Currency->ID == Economy::MoneyCurrency ? 1.0 : output->Currency->SellValue;
+  return perCycle * worth / static_cast<double>(generator.CurrentStage.ProductionSpeed);
+}
+
+}  // namespace
+
+void Bot::PlayWholeLoop(float time, bool saving) {
+  PressManualCrafter();
+  pressCredit = std::min(1.0, pressCredit + static_cast<double>(time) * PressesPerSecond);
+
+  sinceDecision += static_cast<double>(time);
+  if (sinceDecision < DecisionInterval) return;
+  sinceDecision = 0;
+  // A prestige rebuilds the roster, so it comes last and nothing looks at a generator after it.
+  BuyAutomation(saving);
+  HireBestManager(saving);
+  TryPrestige();
+}
+
+void Bot::PressManualCrafter() {
+  if (pressCredit < 1 || rosterOrder.empty()) return;
+  // Round the crafters in roster order, so that every manual crafter gets its taps.
+  for (std::size_t tried = 0; tried < rosterOrder.size(); ++tried) {
+    const std::size_t index = (nextPress + tried) % rosterOrder.size();
+    Generator* generator = rosterOrder[index].Get();
+    if (!generator || !generator->PlayerOwns || generator->Managed || generator->Crafting) continue;
+    if (!generator->CanAffordCrafting()) continue;
+    generator->Craft();
+    pressCredit -= 1;
+    nextPress = index + 1;
+    return;
+  }
+}
+
+bool Bot::BuyAutomation(bool saving) {
+  if (saving) return false;
+  game::Economy* economy = game.Economy.Get();
+  for (const engine::Ref<Generator>& handle : rosterOrder) {
+    Generator* generator = handle.Get();
+    if (!generator || !generator->PlayerOwns || !generator->CanAffordAutomation()) continue;
+    const double balance = Money(*economy);
+    const double price = generator->Base.ManagerCost->Value;
+    if (!generator->PurchaseAutomation()) continue;
+    Record(BotEventKind::Automation, generator->Id(), generator->CurrentLevel(), price, balance);
+    return true;
+  }
+  return false;
+}
+
+bool Bot::HireBestManager(bool saving) {
+  if (saving || !game.Managers || !game.Configs) return false;
+  game::Managers& managers = *game.Managers;
+  game::Economy& economy = *game.Economy;
+
+  // The next rank of every list whose generator is owned, judged by how soon the money it
+  // adds pays its price back. A rank replaces the one before, so only the step up counts.
+  const std::string* bestList = nullptr;
+  const Manager* best = nullptr;
+  double bestPayback = std::numeric_limits<double>::infinity();
+  for (const auto& [listId, list] : game.Configs->Managers) {
+    const std::int32_t rank = managers.GetManagerLevel(listId);
+    if (rank >= static_cast<std::int32_t>(list.size())) continue;
+    const Manager& next = list[static_cast<std::size_t>(rank)];
+    auto target = game.Generators.find(next.GeneratorId);
+    if (target == game.Generators.end() || !target->second || !target->second->PlayerOwns) continue;
+    double before = 1;
+    if (rank > 0) {
+      const Manager& hired = list[static_cast<std::size_t>(rank - 1)];
+      before = Boost(hired.SpeedBoost) * Boost(hired.ProductionBoost);
+    }
+    const double after = Boost(next.SpeedBoost) * Boost(next.ProductionBoost);
+    const double gain = SaleValuePerSecond(*target->second) * (after / before - 1);
+    if (!(gain > 0)) continue;
+    const double payback = MoneyWorth(*next.Costs) / gain;
+    if (payback < bestPayback) {
+      bestPayback = payback;
+      bestList = &listId;
+      best = &next;
+    }
+  }
+  keptGoods.clear();
+  if (!bestList) return false;
+
+  // A manager whose price includes goods waits while the sale pass keeps them.
+  bool affordable = true;
+  for (const SharedCurrencyValue& cost : *best->Costs) {
+    if (!cost || !cost->Currency) continue;
+    if (cost->Currency->ID != Economy::MoneyCurrency) keptGoods.push_back(cost->Currency->ID);
+    if (!economy.Has(*cost)) affordable = false;
+  }
+  if (!affordable) return false;
+  keptGoods.clear();
+  const double balance = Money(economy);
+  const double price = MoneyPart(*best->Costs);
+  // The lists live in the content, so the id stays valid through the purchase.
+  if (!managers.PurchaseManager(*bestList)) return false;
+  Record(BotEventKind::Manager, *bestList, managers.GetManagerLevel(*bestList), price, balance);
+  return true;
+}
+
+bool Bot::KeptForManager(const std::string& currencyId) const {
+  for (const std::string& kept : keptGoods) {
+    if (kept == currencyId) return true;
+  }
+  return false;
+}
+
+double Bot::IncomePerSecond() const {
+  if (!game.Configs) return 0;
+  double income = 0;
+  for (const auto& [id, currency] : game.Configs->Currencies) {
+    if (!(currency->Rate > 0)) continue;
+    income += currency->Rate * (id == Economy::MoneyCurrency ? 1.0 : currency->SellValue);
+  }
+  return income;
+}
+
+bool Bot::TryPrestige() {
+  game::Prestige* prestige = game.Prestige.Get();
+  if (!prestige || !prestige->CanAffordPrestige()) return false;
+  game::Economy& economy = *game.Economy;
+  const double balance = Money(economy);
+
+  // While a new generator can still be bought within the horizon, the run is not over yet.
+  const Generator* moneyGenerator = money.Get();
+  const double income = IncomePerSecond();
+  for (const engine::Ref<Generator>& handle : rosterOrder) {
+    const Generator* generator = handle.Get();
+    if (!generator || generator->PlayerOwns || generator == moneyGenerator) continue;
+    const double missing = generator->PriceUpgrade(0).Value - balance;
+    if (missing <= 0 || (income > 0 && missing / income <= PrestigeHorizon)) return false;
+  }
+
+  const double price = MoneyPart(prestige->GetPrestigeCosts());
+  if (!prestige->AttemptPurchasePrestige()) return false;
+  Record(BotEventKind::Prestige, "prestige", prestige->PrestigeLevel, price, balance);
+  // The roster was rebuilt: the next step finds the new generators.
+  rosterOrder.clear();
+  upgradeOrder.clear();
+  money.Reset();
+  nextPress = 0;
+  return true;
+}
+
+}  // namespace game
