@@ -444,7 +444,8 @@ TEST(Simulation, TheMainScreenChangesNothingOfTheRun) {
 
 // A content folder the bot plays by itself: wood and stick work on their own, and the stick
 // costs what the starting balance and a few seconds of wood sales pay for, unless a
-// comparison asks for a dearer one.
+// comparison asks for a dearer one. The runs on it use the classic bot: in a world of three
+// generators and no prestige price the whole loop would prestige as soon as all are owned.
 void WritePacingContent(const fs::path& content, const std::string& stickPrice, const std::string& goals) {
   game::testing::Sheets sheets = game::testing::SmallWorld();
   sheets.Generators = game::testing::GeneratorHeader +
@@ -463,24 +464,24 @@ TEST(SimCommand, CheckRunsAsLongAsTheGoalsNeedPrintsTheTableAndFailsWithStatusTh
   WritePacingContent(folder.Path() / "cheap", "20", goals);
   WritePacingContent(folder.Path() / "dear", "5000", goals);
 
-  Outcome pass = RunCrafter(folder.Path(), "sim --check --sheets cheap --out s.csv");
+  Outcome pass = RunCrafter(folder.Path(), "sim --check --sheets cheap --out s.csv --bot classic");
   ASSERT_EQ(pass.Status, 0) << pass.Out << pass.Error;
   EXPECT_NE(pass.Out.find("crafter sim: 60 s of game time"), std::string::npos) << "the longest goal needs a minute\n" << pass.Out;
   EXPECT_NE(pass.Out.find("  goal               limit         measured  result\n"), std::string::npos) << pass.Out;
   EXPECT_NE(pass.Out.find("  owned after 1 min  at least 3    3         pass\n"), std::string::npos) << pass.Out;
   EXPECT_NE(pass.Out.find("every goal holds"), std::string::npos) << pass.Out;
 
-  Outcome fail = RunCrafter(folder.Path(), "sim --check --sheets dear --out s.csv");
+  Outcome fail = RunCrafter(folder.Path(), "sim --check --sheets dear --out s.csv --bot classic");
   EXPECT_EQ(fail.Status, 3) << fail.Out << fail.Error;
   EXPECT_NE(fail.Out.find("  first purchase     at most 40 s  never     FAIL\n"), std::string::npos) << fail.Out;
   EXPECT_NE(fail.Out.find("2 of 2 goals do not hold"), std::string::npos) << fail.Out;
 
-  Outcome longer = RunCrafter(folder.Path(), "sim --check --hours 0.05 --sheets cheap --out s.csv");
+  Outcome longer = RunCrafter(folder.Path(), "sim --check --hours 0.05 --sheets cheap --out s.csv --bot classic");
   EXPECT_EQ(longer.Status, 0);
   EXPECT_NE(longer.Out.find("crafter sim: 3.0 min of game time"), std::string::npos) << "--hours can only lengthen a check\n" << longer.Out;
 
   // Without --check the goals are shown, but the status stays 0.
-  Outcome plain = RunCrafter(folder.Path(), "sim --hours 0.02 --sheets dear --out s.csv");
+  Outcome plain = RunCrafter(folder.Path(), "sim --hours 0.02 --sheets dear --out s.csv --bot classic");
   EXPECT_EQ(plain.Status, 0);
   EXPECT_NE(plain.Out.find("FAIL"), std::string::npos) << plain.Out;
 }
@@ -503,7 +504,7 @@ TEST(SimCommand, CompareRunsBothVersionsWithTheSameSettingsAndTablesTheirFirstPu
   const std::string goals = "first purchase,at most,40 s\n";
   WritePacingContent(folder.Path() / "cheap", "20", goals);
   WritePacingContent(folder.Path() / "dear", "150", goals);
-  Outcome run = RunCrafter(folder.Path(), "sim --hours 0.1 --sheets cheap --compare dear --out s.csv --plot both.svg");
+  Outcome run = RunCrafter(folder.Path(), "sim --hours 0.1 --sheets cheap --compare dear --out s.csv --plot both.svg --bot classic");
   ASSERT_EQ(run.Status, 0) << run.Error;
   EXPECT_NE(run.Out.find("pacing goals of cheap:"), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("pacing goals of dear:"), std::string::npos) << run.Out;
@@ -523,7 +524,7 @@ TEST(SimCommand, CompareRunsBothVersionsWithTheSameSettingsAndTablesTheirFirstPu
 TEST(SimCommand, TheMinutesAndJsonFilesCarryTheRunForAScript) {
   TemporaryFolder folder;
   WritePacingContent(folder.Path() / "cheap", "20", "first purchase,at most,40 s\nowned after,10 min,at least,3\n");
-  Outcome run = RunCrafter(folder.Path(), "sim --hours 0.05 --sheets cheap --out s.csv --minutes out/m.csv --json out/s.json");
+  Outcome run = RunCrafter(folder.Path(), "sim --hours 0.05 --sheets cheap --out s.csv --minutes out/m.csv --json out/s.json --bot classic");
   ASSERT_EQ(run.Status, 0) << run.Error;
   const std::vector<std::string> minutes = Lines(ReadAll(folder.Path() / "out/m.csv"));
   ASSERT_EQ(minutes.size(), 5u) << "a header, minutes 0 to 2 and the run's end at 3 min";

@@ -174,13 +174,16 @@ bool Bot::TryPrestige() {
   const double balance = Money(economy);
 
   // While a new generator can still be bought within the horizon, the run is not over yet.
+  // Without an income to judge by (the first steps after a start or a prestige, before any
+  // rate is summed) the bot waits: otherwise a free prestige would follow a free prestige.
   const Generator* moneyGenerator = money.Get();
   const double income = IncomePerSecond();
+  if (!(income > 0)) return false;
   for (const engine::Ref<Generator>& handle : rosterOrder) {
     const Generator* generator = handle.Get();
     if (!generator || generator->PlayerOwns || generator == moneyGenerator) continue;
     const double missing = generator->PriceUpgrade(0).Value - balance;
-    if (missing <= 0 || (income > 0 && missing / income <= PrestigeHorizon)) return false;
+    if (missing <= 0 || missing / income <= PrestigeHorizon) return false;
   }
 
   const double price = MoneyPart(prestige->GetPrestigeCosts());
