@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 
+#include "engine/services/Analytics.h"
 #include "game/support/NumberText.h"
 
 namespace app {
@@ -16,37 +16,8 @@ constexpr PurchaseKind Kinds[] = {PurchaseKind::Generator, PurchaseKind::Automat
 // JSON has no place for the infinities or not-a-number: they are written as null.
 std::string JsonNumber(double value) { return std::isfinite(value) ? game::NumberText::RoundTrip(value) : "null"; }
 
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-          out += escaped;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
+// The analytics file's own quoting: one JSON string form for every file the game writes.
+std::string JsonString(const std::string& text) { return engine::Analytics::Quote(text); }
 
 std::string Pad(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
