@@ -672,6 +672,8 @@ TEST_F(PlayerStoreTest, AReadableButDamagedSaveGivesBackWhatCanBeRead) {
   EXPECT_EQ(static_cast<int>(reopened.Store->Values().size()), result.RecoveredKeyCount);
   for (int index = 0; index < 300; ++index) {
     std::string key = "generator" + std::to_string(index) + "_Level";
-    if (reopened.Store->HasKey(key)) EXPECT_EQ(reopened.Store->GetInt(key), index) << key;
+    if (reopened.Store->HasKey(key)) {
+      EXPECT_EQ(reopened.Store->GetInt(key), index) << key;
+    }
   }
 }
