@@ -2,7 +2,8 @@
 // the bot on and the default frame of 1/60 s, through the sim's own code (the real scene,
 // headless, on a fake clock). A repetition is a whole 24-hour run on a fresh game, the
 // balance run a designer waits for. Then, with every generator owned, the heap allocations of an hour of
-// simulation steps with the bot acting in each of them.
+// simulation steps with the bot acting in each of them, and again after a prestige with
+// every manager hired.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +11,11 @@
 #include "AllocationCounter.h"
 #include "BenchSupport.h"
 #include "app/SimCommand.h"
+#include "game/config/Configurations.h"
+#include "game/core/Game.h"
+#include "game/economy/Economy.h"
+#include "game/progression/Managers.h"
+#include "game/progression/Prestige.h"
 
 namespace {
 
@@ -50,6 +56,38 @@ void BotRun(benchmark::State& state) {
     allocations = scope.Allocations();
   }
 
+  // The same hour once a prestige is taken and every manager of every list is hired: every
+  // stage in force is then a boosted one, and each level the bot buys derives it again.
+  std::size_t boostedAllocations = 0;
+  int boostedGenerators = 0;
+  long long boostedLevelsBought = 0;
+  {
+    game.Prestige->AttemptPurchasePrestige();
+    for (const auto& [id, currency] : game.Configs->Currencies) game.Economy->Account.insert_or_assign(id, 1e15);
+    for (const auto& [id, list] : game.Configs->Managers) {
+      for (std::size_t hired = 0; hired < list.size() && game.Managers->PurchaseManager(id); ++hired) {
+      }
+    }
+    for (auto& generator : game.GeneratorsList) {
+      if (generator->CurrentLevel() == 0) generator->SetCurrentLevel(1);
+      const auto& sheet = generator->Base.Stages->at(generator->CurrentStage.UpgradeLevel);
+      if (generator->CurrentStage.CraftingOutput != sheet.CraftingOutput) ++boostedGenerators;
+    }
+    // Every product counts as used up as fast as it is made, so the bot levels every
+    // generator it can pay for in each step.
+    for (const auto& [id, currency] : game.Configs->Currencies) currency->Rate = 0;
+    game.Simulate(60.0, game::Game::TickRate);  // the first derivation of each stage may allocate
+    long long levelsBefore = 0;
+    for (const auto& generator : game.GeneratorsList) levelsBefore += generator->CurrentLevel();
+    {
+      bench::AllocationScope scope;
+      game.Simulate(3600.0, game::Game::TickRate);
+      boostedAllocations = scope.Allocations();
+    }
+    for (const auto& generator : game.GeneratorsList) boostedLevelsBought += generator->CurrentLevel();
+    boostedLevelsBought -= levelsBefore;
+  }
+
   const double speed = RunSeconds / wall.Seconds();
   state.counters["game_s_per_s"] = speed;
   state.counters["allocations"] = static_cast<double>(allocations);
@@ -63,6 +101,11 @@ void BotRun(benchmark::State& state) {
                  bench::Format("%zu heap allocations in 1 h of steps with the bot on, %d of %d owned", allocations,
                                last->GeneratorsOwned(), last->GeneratorCount()),
                  "0", allocations == 0});
+  bench::Record({33, "",
+                 bench::Format("%zu heap allocations in 1 h of steps after a prestige with every manager hired "
+                               "(%d of %d stages boosted, %lld levels bought)",
+                               boostedAllocations, boostedGenerators, last->GeneratorCount(), boostedLevelsBought),
+                 "0", boostedAllocations == 0});
 }
 
 }  // namespace

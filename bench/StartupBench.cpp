@@ -4,9 +4,11 @@
 // the figure also holds its exit (the save written on leaving) and is an upper bound of the
 // time to the first frame.
 //
-// The saved game is a two-hour balance run, stored in a temporary data folder with the
-// shutdown time set to the moment it was written, so each start simulates only the few
-// seconds since the previous one, as a player's quick return does.
+// The quick return starts on a two-hour balance run, stored in a temporary data folder with
+// the shutdown time set to the moment it was written, so each start simulates only the few
+// seconds since the previous one. The return after six hours starts on a 24-hour balance
+// run (every generator bought) whose shutdown time is set six hours back before each start,
+// so every timed start runs the whole catch-up before its first frame.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -32,6 +34,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double TargetMilliseconds = 300;
+// With the 21600 s catch-up of a late game included.
+constexpr double TargetAwayMilliseconds = 150;
 
 // Runs the program with its output thrown away and returns its exit status (-1 when it
 // could not be started or did not end normally).
@@ -52,11 +56,11 @@ int RunQuietly(const std::vector<std::string>& arguments) {
   return WEXITSTATUS(status);
 }
 
-// A data folder holding the store of a two-hour balance run, removed at the end.
+// A data folder holding the store of a balance run of the given hours, removed at the end.
 class SavedGame {
  public:
-  SavedGame() {
-    folder = fs::temp_directory_path() / ("crafter-bench-startup-" + std::to_string(::getpid()));
+  explicit SavedGame(double hours, const char* name) {
+    folder = fs::temp_directory_path() / ("crafter-bench-" + std::string(name) + "-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     {
@@ -67,7 +71,7 @@ class SavedGame {
         error = run.StartError();
         return;
       }
-      run.RunUntil(2 * 3600.0);
+      run.RunUntil(hours * 3600.0);
       run.Finish();
     }
     // The run's clock is ahead of the real one by the two hours it ran; a player's save
@@ -80,6 +84,20 @@ class SavedGame {
     store.Store->SetString(game::Game::ClosedGameTimeKey,
                            game::NumberText::RoundTrip(engine::SystemClock().UtcSecondsNow()));
     store.Store->Save();
+  }
+
+  // Makes the saved game look left the given seconds ago, so that the next start runs that
+  // much offline progress. False with the error kept when the store cannot be opened.
+  bool LeftSecondsAgo(double seconds) {
+    engine::PlayerStoreResult store = engine::OpenPlayerStore(folder.string());
+    if (!store.CanStart()) {
+      error = store.Message;
+      return false;
+    }
+    store.Store->SetString(game::Game::ClosedGameTimeKey,
+                           game::NumberText::RoundTrip(engine::SystemClock().UtcSecondsNow() - seconds));
+    store.Store->Save();
+    return true;
   }
   ~SavedGame() {
     std::error_code ignored;
@@ -94,29 +112,49 @@ class SavedGame {
   std::string error;
 };
 
-void Startup(benchmark::State& state) {
-  SavedGame saved;
+// The command that starts the game and draws one frame, or an empty one when the program
+// does not run. The picture command draws with the software renderer and ends; where it is
+// not available, a balance run of a single frame is the nearest headless start.
+std::vector<std::string> FirstFrameCommand(const SavedGame& saved, std::string& described) {
+  const std::string binary = CRAFTER_BINARY;
+  const std::string picture = (fs::path(saved.Folder()) / "frame.png").string();
+  std::vector<std::string> command = {binary, "shot", "--frames", "1", "--out", picture, "--data-dir", saved.Folder()};
+  described = "crafter shot --frames 1";
+  if (RunQuietly(command) == 0) return command;
+  const std::string stats = (fs::path(saved.Folder()) / "BotStats.csv").string();
+  command = {binary, "sim", "--hours", "0.000001", "--out", stats, "--data-dir", saved.Folder()};
+  described = "crafter sim of one frame";
+  if (RunQuietly(command) == 0) return command;
+  return {};
+}
+
+// awaySeconds 0 is a quick return (the few seconds since the previous start); otherwise each
+// start finds the game left that long ago and runs the catch-up before its first frame, as
+// the player meets it after a night away.
+void Startup(benchmark::State& state, double savedHours, double awaySeconds, int order, const char* name,
+             double targetMilliseconds, const char* target) {
+  SavedGame saved(savedHours, awaySeconds > 0 ? "away" : "startup");
   if (!saved.Error().empty()) {
     state.SkipWithError(saved.Error().c_str());
     return;
   }
-  // The picture command draws its frames with the software renderer and ends; where it is
-  // not available, a balance run of a single frame is the nearest headless start.
-  const std::string binary = CRAFTER_BINARY;
-  std::vector<std::string> command = {binary, "shot", "--frames", "1", "--out", "/dev/null", "--data-dir", saved.Folder()};
-  std::string described = "crafter shot --frames 1";
-  if (RunQuietly(command) != 0) {
-    const std::string stats = (fs::path(saved.Folder()) / "BotStats.csv").string();
-    command = {binary, "sim", "--hours", "0.000001", "--out", stats, "--data-dir", saved.Folder()};
-    described = "crafter sim of one frame";
-    if (RunQuietly(command) != 0) {
-      state.SkipWithError("crafter did not run");
-      return;
-    }
+  std::string described;
+  const std::vector<std::string> command = FirstFrameCommand(saved, described);
+  if (command.empty()) {
+    state.SkipWithError("crafter did not run");
+    return;
   }
 
   bench::Fastest wall;
   for (auto _ : state) {
+    if (awaySeconds > 0) {
+      state.PauseTiming();
+      if (!saved.LeftSecondsAgo(awaySeconds)) {
+        state.SkipWithError(saved.Error().c_str());
+        return;
+      }
+      state.ResumeTiming();
+    }
     const double started = bench::WallSeconds();
     const int status = RunQuietly(command);
     wall.Add(bench::WallSeconds() - started);
@@ -127,11 +165,18 @@ void Startup(benchmark::State& state) {
   }
   const double milliseconds = wall.Milliseconds();
   state.counters["fastest_ms"] = milliseconds;
-  bench::Record({50, "start-up to first frame",
-                 bench::Format("%.1f ms wall, start to exit (%s, saved game)", milliseconds, described.c_str()),
-                 "<= 300 ms", milliseconds <= TargetMilliseconds});
+  bench::Record({order, name,
+                 bench::Format("%.1f ms wall, start to exit (%s, %.0f h balance run saved)", milliseconds,
+                               described.c_str(), savedHours),
+                 target, milliseconds <= targetMilliseconds});
 }
 
 }  // namespace
 
-BENCHMARK(Startup)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK_CAPTURE(Startup, QuickReturn, 2.0, 0.0, 50, "start-up to first frame", TargetMilliseconds, "<= 300 ms")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
+BENCHMARK_CAPTURE(Startup, SixHoursAway, 24.0, 21600.0, 52, "start-up after 6 h away", TargetAwayMilliseconds,
+                  "<= 150 ms")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);

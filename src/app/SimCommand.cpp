@@ -242,6 +242,15 @@ int RunSimCommand(const CommandLine& line) {
   // icon in an edited copy, say) are passed on after a start that worked.
   std::unique_ptr<Simulation> run;
   std::vector<engine::LogLine> startupLines;
+  // What start-up warned about is passed on either way: after a failure it is often the
+  // first sign of the cause (an icon missing for a misspelt currency id, say).
+  auto passOnStartupLines = [&](const std::string& failure) {
+    for (const engine::LogLine& logged : startupLines) {
+      if (logged.Level != engine::LogLevel::Information && logged.Message != failure) {
+        std::fprintf(stderr, "crafter: %s: %s\n", engine::LogLevelName(logged.Level), logged.Message.c_str());
+      }
+    }
+  };
   {
     engine::LogCapture capture;
     if (!settings.DataDirectory.empty()) {
@@ -251,22 +260,22 @@ int RunSimCommand(const CommandLine& line) {
       trial.DataDirectory.clear();
       Simulation check(trial);
       if (!check.Started()) {
+        startupLines = capture.Lines();
         std::fprintf(stderr, "crafter: %s\n", check.StartError().c_str());
+        passOnStartupLines(check.StartError());
         return 1;
       }
+      capture.Clear();
     }
     run = std::make_unique<Simulation>(settings);
     startupLines = capture.Lines();
   }
   if (!run->Started()) {
     std::fprintf(stderr, "crafter: %s\n", run->StartError().c_str());
+    passOnStartupLines(run->StartError());
     return 1;
   }
-  for (const engine::LogLine& logged : startupLines) {
-    if (logged.Level != engine::LogLevel::Information) {
-      std::fprintf(stderr, "crafter: %s: %s\n", engine::LogLevelName(logged.Level), logged.Message.c_str());
-    }
-  }
+  passOnStartupLines("");
 
   // The run itself shows only what went wrong; information lines would bury the bar.
   engine::Log::SetTerminalLevel(engine::LogLevel::Warning);

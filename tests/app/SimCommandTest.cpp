@@ -244,6 +244,25 @@ TEST(SimCommand, BadInputIsOneLineAndAnExitStatusWithNothingWritten) {
   EXPECT_NE(broken.Error.find("generators.csv"), std::string::npos) << "the message names the sheet: " << broken.Error;
 }
 
+// A start-up that fails says why, and what it warned about before failing comes with it
+// instead of being swallowed with the rest of the start-up's lines.
+TEST(SimCommand, AFailedStartShowsTheWarningsBeforeIt) {
+  TemporaryFolder folder;
+  game::testing::Sheets sheets = game::testing::SmallWorld();
+  sheets.Currencies += "gold,Gold,1,,0\n";
+  sheets.Generators += "gold,1,0,gold:1,,,,vimble:10,,,1.15,,wood,false,,\n";
+  game::testing::WriteContent(folder.Path() / "content", sheets, {"wood", "stick", "vimble"});
+  for (const char* dataFolder : {"", " --data-dir saves"}) {
+    Outcome run = RunCrafter(folder.Path(), std::string("sim --sheets content --out s.csv") + dataFolder);
+    EXPECT_EQ(run.Status, 1) << run.Error;
+    EXPECT_EQ(Lines(run.Error),
+              (std::vector<std::string>{
+                  "crafter: generators.csv line 6, column ProductionSpeed: \"0\" must be greater than 0",
+                  "crafter: error: Unable to find currency icon for gold"}))
+        << dataFolder;
+  }
+}
+
 TEST(SimCommand, AStatisticsFileThatCannotBeWrittenIsAnErrorNamingIt) {
   TemporaryFolder folder;
   std::ofstream(folder.Path() / "taken") << "a file where a folder should be";

@@ -16,13 +16,15 @@
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/progression/Prestige.h"
+#include "game/progression/Managers.h"
 #include "game/scene/GameScene.h"
 
 namespace {
 
 constexpr double SimulatedSeconds = 3600;
 
-enum class Start { NewGame, LateGame };
+enum class Start { NewGame, LateGame, BoostedLateGame };
 
 // A value of the world under a readable name; bools, ints and floats are held exactly.
 struct Reading {
@@ -54,6 +56,19 @@ void MakeLateGame(game::Game& game) {
   game.Economy->GameUpdate();
 }
 
+// The late game after a prestige and with every manager of every list hired, so that every
+// stage in force is a boosted one and every level bought re-derives it.
+void MakeBoostedLateGame(game::Game& game) {
+  game.Prestige->AttemptPurchasePrestige();
+  // The prestige closed every account; they reopen in sheet order, rich enough for every manager.
+  for (const auto& [id, currency] : game.Configs->Currencies) game.Economy->Account.insert_or_assign(id, 1e15);
+  for (const auto& [id, list] : game.Configs->Managers) {
+    for (std::size_t hired = 0; hired < list.size() && game.Managers->PurchaseManager(id); ++hired) {
+    }
+  }
+  MakeLateGame(game);
+}
+
 class World {
  public:
   explicit World(Start start) {
@@ -64,6 +79,7 @@ class World {
     game = game::BuildGameScene(*engineInstance);
     if (!game || game->StartupFailed()) return;
     if (start == Start::LateGame) MakeLateGame(*game);
+    if (start == Start::BoostedLateGame) MakeBoostedLateGame(*game);
     game->Bot.Enabled = true;
   }
 
@@ -141,6 +157,8 @@ constexpr Case Cases[] = {
     {"new game", Start::NewGame, "the bot buys, levels and sells from the first step; accounts open as goods arrive"},
     {"late game", Start::LateGame,
      "every generator owned, cycles ending every few steps, manual and queued cycles, the bot levelling each step"},
+    {"boosted late game", Start::BoostedLateGame,
+     "the late game after a prestige with every manager hired: each level the bot buys re-derives a boosted stage"},
 };
 
 class SimulationIdentity : public ::testing::TestWithParam<Case> {
@@ -166,6 +184,17 @@ TEST_P(SimulationIdentity, OneLongCallEqualsStepByStep) {
     World world(c.From);
     ASSERT_TRUE(world.Started());
     before = world.Read();
+    if (c.From == Start::BoostedLateGame) {
+      int boosted = 0;
+      for (const auto& generator : world.TheGame().GeneratorsList) {
+        const auto& sheet = generator->Base.Stages->at(generator->CurrentStage.UpgradeLevel);
+        if (generator->CurrentStage.ProductionSpeed != sheet.ProductionSpeed ||
+            generator->CurrentStage.CraftingOutput != sheet.CraftingOutput) {
+          ++boosted;
+        }
+      }
+      ASSERT_EQ(boosted, static_cast<int>(world.TheGame().GeneratorsList.size())) << "every stage in force is boosted";
+    }
     world.TheGame().Simulate(SimulatedSeconds, game::Game::TickRate);
     EXPECT_EQ(world.TheGame().SimulationAccumulator, count.Remainder);
     inOneCall = world.Read();
@@ -198,7 +227,12 @@ TEST_P(SimulationIdentity, OneLongCallEqualsStepByStep) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedContent, SimulationIdentity, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                           return info.param.From == Start::NewGame ? std::string("NewGame") : std::string("LateGame");
+                           switch (info.param.From) {
+                             case Start::NewGame: return std::string("NewGame");
+                             case Start::LateGame: return std::string("LateGame");
+                             case Start::BoostedLateGame: break;
+                           }
+                           return std::string("BoostedLateGame");
                          });
 
 }  // namespace

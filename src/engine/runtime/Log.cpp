@@ -33,7 +33,20 @@ const char* LogLevelName(LogLevel level) {
   return "?";
 }
 
+std::string Log::Excerpt(std::string_view value, std::size_t limit) {
+  if (value.size() <= limit) return std::string(value);
+  std::size_t cut = limit;
+  // Bytes of the form 10xxxxxx continue a UTF-8 character; the cut goes before its start.
+  while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(value.substr(0, cut)) + "\u2026 (" + std::to_string(value.size()) + " bytes in all)";
+}
+
 void Log::Write(LogLevel level, std::string_view message) {
+  std::string cut;
+  if (message.size() > MaxLineBytes) {
+    cut = Excerpt(message, MaxLineBytes);
+    message = cut;
+  }
   LogState& state = State();
   std::vector<std::shared_ptr<LogSink>> sinks;
   bool terminal;

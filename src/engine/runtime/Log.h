@@ -31,7 +31,15 @@ class Log {
   static void Info(std::string_view message) { Write(LogLevel::Information, message); }
   static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
   static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+  // A line longer than this is cut (see Excerpt): a damaged stored value or sheet cell
+  // quoted in full could otherwise make a line of many megabytes.
+  static constexpr std::size_t MaxLineBytes = 4096;
+  // How much of an outside value a message quotes.
+  static constexpr std::size_t ExcerptBytes = 120;
   static void Write(LogLevel level, std::string_view message);
+  // The value itself when it is at most `limit` bytes long; otherwise its start (cut where a
+  // character begins), an ellipsis and its full length: "aaaa… (52428800 bytes in all)".
+  static std::string Excerpt(std::string_view value, std::size_t limit = ExcerptBytes);
 
   static void AddSink(std::shared_ptr<LogSink> sink);
   static void RemoveSink(const std::shared_ptr<LogSink>& sink);

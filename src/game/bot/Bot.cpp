@@ -100,6 +100,10 @@ void Bot::RefreshUpgradeOrder() {
     if (found != game.Generators.end() && found->second) upgradeOrder.push_back(found->second);
   }
   purchasePlayTimes.reserve(purchasePlayTimes.size() + rosterOrder.size());
+  levellingRates.reserve(upgradeOrder.size());
+  levellingPrices.reserve(upgradeOrder.size());
+  nextToBuyKnown = false;
+  levellingIdle = false;
 }
 
 int Bot::CountOwnedGenerators() const {
@@ -124,15 +128,22 @@ void Bot::Run(float time) {
 
   const Generator* moneyGenerator = money.Get();
 
-  // The next generator to buy: the first one not owned, in roster order.
-  Generator* next = nullptr;
-  for (const engine::Ref<Generator>& handle : rosterOrder) {
-    Generator* generator = handle.Get();
-    if (generator && generator->CurrentLevel() == 0 && generator != moneyGenerator) {
-      next = generator;
-      break;
+  // The next generator to buy: the first one not owned, in roster order. Only a level can
+  // change which one that is.
+  const std::uint64_t version = economy->GeneratorsVersion();
+  if (!nextToBuyKnown || nextToBuyVersion != version) {
+    nextToBuy.Reset();
+    for (const engine::Ref<Generator>& handle : rosterOrder) {
+      Generator* generator = handle.Get();
+      if (generator && generator->CurrentLevel() == 0 && generator != moneyGenerator) {
+        nextToBuy = handle;
+        break;
+      }
     }
+    nextToBuyKnown = true;
+    nextToBuyVersion = version;
   }
+  Generator* next = nextToBuy.Get();
 
   bool saving = false;
   if (next) {
@@ -151,16 +162,7 @@ void Bot::Run(float time) {
     saving = std::isnan(ratio) || ratio >= static_cast<double>(SavingThreshold);
   }
 
-  if (!saving) {
-    // Later sheet rows first: they are the ones that consume what earlier rows make.
-    for (const engine::Ref<Generator>& handle : upgradeOrder) {
-      Generator* generator = handle.Get();
-      if (!generator || generator->CurrentLevel() <= 0 || generator == moneyGenerator) continue;
-      const CurrencyValue* output = generator->CurrentStage.CraftingOutput.get();
-      if (output && output->Currency->Rate > 0) continue;
-      if (generator->CanAffordUpgrade(0)) generator->Upgrade(0);
-    }
-  }
+  if (!saving && !LevellingWouldBuyNothing(*economy)) LevelGenerators(*economy, moneyGenerator);
 
   timeSinceSold += time;
   totalPlayTime += time;
@@ -171,6 +173,53 @@ void Bot::Run(float time) {
       if (generator && generator->CurrentLevel() > 0 && generator != moneyGenerator) economy->SellCurrency(generator->Id());
     }
   }
+}
+
+void Bot::LevelGenerators(Economy& economy, const Generator* moneyGenerator) {
+  levellingRates.clear();
+  levellingPrices.clear();
+  bool bought = false;
+  bool pricesFixed = true;
+  // Later sheet rows first: they are the ones that consume what earlier rows make.
+  for (const engine::Ref<Generator>& handle : upgradeOrder) {
+    Generator* generator = handle.Get();
+    if (!generator || generator->CurrentLevel() <= 0 || generator == moneyGenerator) continue;
+    const CurrencyValue* output = generator->CurrentStage.CraftingOutput.get();
+    if (output) {
+      const bool positive = output->Currency->Rate > 0;
+      levellingRates.push_back({output->Currency, positive});
+      if (positive) continue;
+    }
+    Generator::FixedPrice fixed = generator->PriceOfOneLevelWhateverTheBalance();
+    if (fixed.Currency) {
+      levellingPrices.push_back({std::move(fixed.Currency), fixed.Value});
+    } else {
+      pricesFixed = false;
+    }
+    if (generator->CanAffordUpgrade(0)) {
+      generator->Upgrade(0);
+      bought = true;
+    }
+  }
+  levellingIdle = !bought && pricesFixed;
+  levellingVersion = economy.GeneratorsVersion();
+  levellingEconomy = &economy;
+}
+
+bool Bot::LevellingWouldBuyNothing(const Economy& economy) const {
+  if (!levellingIdle || levellingVersion != economy.GeneratorsVersion() || levellingEconomy.Get() != &economy) {
+    return false;
+  }
+  for (const RateChoice& choice : levellingRates) {
+    if ((choice.Output->Rate > 0) != choice.Positive) return false;
+  }
+  for (const PriceOutOfReach& watch : levellingPrices) {
+    // The price is only fixed for a finite balance of at least 0.
+    const double balance = economy.Get(*watch.Currency);
+    if (!(std::isfinite(balance) && balance >= 0)) return false;
+    if (economy.Has(*watch.Currency, watch.Price)) return false;
+  }
+  return true;
 }
 
 std::string Bot::FormatStatsLine(const PurchaseEvent& purchase) {

@@ -9,6 +9,7 @@
 // and, once it knows the roster's order, finds its generators without a look-up by name.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,10 +18,10 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Signal.h"
 #include "game/config/Currency.h"
+#include "game/economy/Economy.h"
 
 namespace game {
 
-class Economy;
 class Game;
 class Generator;
 
@@ -70,6 +71,11 @@ class Bot final : public engine::Object {
   void RefreshUpgradeOrder();
   int CountOwnedGenerators() const;
   double Money(const Economy& economy) const;
+  // The levelling pass over upgradeOrder, and the proof from the last pass that one now
+  // would buy nothing: no level or stage changed since, every rate that chose the
+  // candidates still chooses them, and every candidate's fixed price is still out of reach.
+  void LevelGenerators(Economy& economy, const Generator* moneyGenerator);
+  bool LevellingWouldBuyNothing(const Economy& economy) const;
 
   Game& game;
   std::vector<PurchaseEvent> purchasePlayTimes;
@@ -81,6 +87,25 @@ class Bot final : public engine::Object {
   // The sheet's record of the money, through which the balance is read by its index rather
   // than by hashing the ID in every step; empty without a sheet.
   std::shared_ptr<Currency> moneyRecord;
+
+  // The next generator to buy as found under the economy's generator version.
+  engine::Ref<Generator> nextToBuy;
+  std::uint64_t nextToBuyVersion = 0;
+  bool nextToBuyKnown = false;
+
+  struct RateChoice {
+    std::shared_ptr<Currency> Output;
+    bool Positive = false;  // a positive rate passes the generator by
+  };
+  struct PriceOutOfReach {
+    std::shared_ptr<game::Currency> Currency;
+    double Price = 0;
+  };
+  bool levellingIdle = false;  // the last pass bought nothing and its proof below holds
+  std::uint64_t levellingVersion = 0;
+  engine::Ref<Economy> levellingEconomy;
+  std::vector<RateChoice> levellingRates;
+  std::vector<PriceOutOfReach> levellingPrices;
 };
 
 }  // namespace game

@@ -23,96 +23,49 @@ bool IsBlank(const std::string& line) {
   return std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t at = text.find(separator, start);
-    if (at == std::string::npos) {
-      pieces.push_back(text.substr(start));
-      return pieces;
-    }
-    pieces.push_back(text.substr(start, at - start));
-    start = at + 1;
+std::vector<std::string> Split(const std::string& text, char separator) { return SheetRow::Split(text, separator); }
+
+std::string Quoted(const std::string& cell) { return SheetRow::Quoted(cell); }
+
+// A sheet that is not there, or not a file, or holds nothing at all (not even its header)
+// cannot be what a designer meant.
+const engine::TextAsset& SheetOrFail(const Configurations& configs, const std::optional<engine::TextAsset>& asset,
+                                     const char* fallbackName) {
+  if (!asset) {
+    auto why = configs.UnreadableSheets.find(fallbackName);
+    throw SheetError(fallbackName, 0, "", why != configs.UnreadableSheets.end() ? why->second : "the sheet is missing");
   }
+  if (IsBlank(asset->Text)) {
+    throw SheetError(asset->Name.empty() ? fallbackName : asset->Name, 0, "",
+                     "the sheet is empty; it needs at least its header line");
+  }
+  return *asset;
 }
 
-std::string Quoted(const std::string& cell) { return "\"" + cell + "\""; }
-
-// One data row of a sheet, with the header it is read against. Every accessor that finds
-// the row unreadable raises SheetError with the row's line and the column asked for.
-class SheetRow {
- public:
-  SheetRow(const std::string& sheet, int line, const tsl::ordered_map<std::string, int>& header,
-           const std::string& text)
-      : sheet(sheet), line(line), header(header), cells(Split(text, ',')) {}
-
-  int Line() const { return line; }
-
-  const std::string& Cell(const std::string& column) const {
-    auto found = header.find(column);
-    if (found == header.end()) Fail(column, "the header has no such column");
-    int position = found->second;
-    if (position >= static_cast<int>(cells.size())) {
-      Fail(column, "the row has only " + std::to_string(cells.size()) + " cells, too few to reach this column");
-    }
-    return cells[static_cast<std::size_t>(position)];
-  }
-
-  double StrictDouble(const std::string& column) const {
-    double value;
-    if (!NumberText::TryParseDouble(Cell(column), value)) Fail(column, Quoted(Cell(column)) + " is not a number");
-    return value;
-  }
-  float StrictFloat(const std::string& column) const {
-    float value;
-    if (!NumberText::TryParseFloat(Cell(column), value)) Fail(column, Quoted(Cell(column)) + " is not a number");
-    return value;
-  }
-  bool StrictBool(const std::string& column) const {
-    bool value;
-    if (!NumberText::TryParseBool(Cell(column), value)) {
-      Fail(column, Quoted(Cell(column)) + " is neither true nor false");
-    }
-    return value;
-  }
-  std::int32_t LenientInt(const std::string& column, std::int32_t fallback) const {
-    std::int32_t value;
-    return NumberText::TryParseInt32(Cell(column), value) ? value : fallback;
-  }
-  float LenientFloat(const std::string& column, float fallback) const {
-    float value;
-    return NumberText::TryParseFloat(Cell(column), value) ? value : fallback;
-  }
-  bool LenientBool(const std::string& column, bool fallback) const {
-    bool value;
-    return NumberText::TryParseBool(Cell(column), value) ? value : fallback;
-  }
-
-  [[noreturn]] void Fail(const std::string& column, const std::string& detail) const {
-    throw SheetError(sheet, line, column, detail);
-  }
-
- private:
-  const std::string& sheet;
-  int line;
-  const tsl::ordered_map<std::string, int>& header;
-  std::vector<std::string> cells;
-};
-
 // Walks the data rows of a sheet, skipping blank ones; the callback gets each SheetRow.
+// Returns the number of rows read.
 template <class ReadRow>
-void ForEachDataRow(const std::optional<engine::TextAsset>& asset, const char* fallbackName, ReadRow&& readRow) {
-  if (!asset) throw SheetError(fallbackName, 0, "", "the sheet is missing");
-  const std::string sheet = asset->Name.empty() ? fallbackName : asset->Name;
-  std::vector<std::string> lines = Configurations::GetCsvLines(*asset);
+int ForEachDataRow(const Configurations& configs, const std::optional<engine::TextAsset>& asset, const char* fallbackName,
+                   ReadRow&& readRow) {
+  const engine::TextAsset& text = SheetOrFail(configs, asset, fallbackName);
+  const std::string sheet = text.Name.empty() ? fallbackName : text.Name;
+  std::vector<std::string> lines = Configurations::GetCsvLines(text);
+  if (lines.front().size() > SheetRow::MaxLineBytes) {
+    throw SheetError(sheet, 1, "", "the header line is " + std::to_string(lines.front().size()) +
+                                       " bytes long, more than the " + std::to_string(SheetRow::MaxLineBytes) +
+                                       " a line may hold");
+  }
   tsl::ordered_map<std::string, int> header = Configurations::GetHeaderMappingsForCSV(lines);
+  const std::size_t headerCells = Split(lines.front(), ',').size();
   int position = 1;
+  int rows = 0;
   for (const std::string& line : SliceExtensions::Slice(lines, 1, static_cast<int>(lines.size()))) {
     ++position;  // line numbers count from 1, and the header is line 1
     if (IsBlank(line)) continue;
-    readRow(SheetRow(sheet, position, header, line));
+    readRow(SheetRow(sheet, position, header, headerCells, line));
+    ++rows;
   }
+  return rows;
 }
 
 }  // namespace
@@ -121,7 +74,10 @@ std::vector<std::string> Configurations::GetCsvLines(const engine::TextAsset& as
   std::vector<std::string> lines;
   const std::string& text = asset.Text;
   std::string current;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  // Spreadsheets often begin the file with a UTF-8 byte-order mark; it is no part of the
+  // first column's name.
+  const std::size_t start = text.rfind(ByteOrderMark, 0) == 0 ? std::string(ByteOrderMark).size() : 0;
+  for (std::size_t i = start; i < text.size(); ++i) {
     char c = text[i];
     if (c == '\r' || c == '\n') {
       lines.push_back(std::move(current));
@@ -171,16 +127,26 @@ void Configurations::Initialize() {
 void Configurations::LoadCurrencies() {
   // The icons first: a sheet without sprites still loads, with empty icons.
   std::map<std::string, engine::Sprite> icons;
-  if (!CurrencySheet) throw SheetError(CurrencySheetName, 0, "", "the sheet is missing");
+  const engine::TextAsset& sheet = SheetOrFail(*this, CurrencySheet, CurrencySheetName);
+  const std::string sheetName = sheet.Name.empty() ? CurrencySheetName : sheet.Name;
   for (const engine::Sprite& sprite : engine::Engine::Current().GetResources().LoadAllSprites(CurrencySpriteFolder)) {
     if (!icons.emplace(sprite.Name(), sprite).second) {
-      throw SheetError(CurrencySheet->Name.empty() ? CurrencySheetName : CurrencySheet->Name, 0, "",
-                       "two sprites under " + std::string(CurrencySpriteFolder) + " are named " + sprite.Name());
+      throw SheetError(sheetName, 0, "", "two sprites under " + std::string(CurrencySpriteFolder) + " are named " + sprite.Name());
     }
   }
 
-  ForEachDataRow(CurrencySheet, CurrencySheetName, [&](const SheetRow& row) {
-    std::string id = ToLower(row.Cell("ID"));
+  std::map<std::string, int> declaredOn;
+  const int rows = ForEachDataRow(*this, CurrencySheet, CurrencySheetName, [&](const SheetRow& row) {
+    const std::string& idCell = row.Cell("ID");
+    std::string id = ToLower(idCell);
+    if (IsBlank(id)) row.Fail("ID", "the currency needs an id");
+    // Ids are read in lower case, so Wood and wood are one currency: a second row of it
+    // would silently replace the first.
+    if (auto earlier = declaredOn.find(id); earlier != declaredOn.end()) {
+      row.Fail("ID", "the currency " + Quoted(idCell) + " is already declared on line " + std::to_string(earlier->second) +
+                         (idCell != id ? " (ids are read in lower case, as " + Quoted(id) + ")" : ""));
+    }
+    declaredOn.emplace(id, row.Line());
     engine::Sprite icon;
     if (auto found = icons.find(id); found != icons.end()) {
       icon = found->second;
@@ -190,13 +156,16 @@ void Configurations::LoadCurrencies() {
     OrderedCurrencies.push_back(id);
     auto currency = std::make_shared<Currency>();
     currency->ID = id;
-    currency->DisplayName = row.Cell("Display Name");
+    currency->DisplayName = row.DisplayName("Display Name");
     currency->Icon = icon;
-    currency->SellValue = row.StrictDouble("Sell Value");
+    currency->SellValue = row.StrictNonNegativeDouble("Sell Value");
     currency->UnlockedTab = row.Cell("Unlocked Tab");
-    currency->StartingBalance = row.StrictDouble("Starting Balance");
+    currency->StartingBalance = row.StrictNonNegativeDouble("Starting Balance");
     Currencies.insert_or_assign(id, std::move(currency));
   });
+  // Every amount cell of the other sheets names a currency: with none declared, the fault
+  // is here, not in the first cost of the generator sheet.
+  if (rows == 0) throw SheetError(sheetName, 0, "", "the sheet declares no currency");
   // A repeated row replaces its record in place, so the positions are only final here.
   std::uint32_t index = 0;
   for (const auto& [id, currency] : Currencies) currency->Index = index++;
@@ -205,15 +174,18 @@ void Configurations::LoadCurrencies() {
 void Configurations::LoadGeneratorConfigs() {
   // The loader fills each stage map while the records hold the same map read-only.
   tsl::ordered_map<std::string, std::shared_ptr<GeneratorStageMap>> stageMaps;
+  // The line of each stage, by generator id and level, for a stage given twice.
+  std::map<std::pair<std::string, std::int32_t>, int> stageLines;
 
-  ForEachDataRow(GeneratorSheet, GeneratorSheetName, [&](const SheetRow& row) {
+  ForEachDataRow(*this, GeneratorSheet, GeneratorSheetName, [&](const SheetRow& row) {
     std::string id = ToLower(row.Cell("ID"));
+    if (IsBlank(id)) row.Fail("ID", "the generator needs an id");
     std::int32_t level = row.LenientInt("UpgradeLevel", -1);
     const std::string& speedText = row.Cell("ProductionSpeed");
 
     if (Base_Generators.find(id) == Base_Generators.end()) {
       Generator_Base base;
-      base.ManagerCost = CreateCurrencyValue(row.Cell("ManagerCost"), "managercost");
+      base.ManagerCost = row.Amount("ManagerCost", Currencies);
       base.Tab = row.Cell("Tab");
       auto stages = std::make_shared<GeneratorStageMap>();
       base.Stages = stages;
@@ -225,24 +197,30 @@ void Configurations::LoadGeneratorConfigs() {
       Base_Generators.insert_or_assign(id, std::move(base));
       stageMaps.insert_or_assign(id, std::move(stages));
     }
+    // A second row for the same level would silently replace the first one's stage.
+    if (auto earlier = stageLines.find({id, level}); earlier != stageLines.end()) {
+      row.Fail("UpgradeLevel", "the generator " + Quoted(id) + " already has a stage at level " + std::to_string(level) +
+                                   ", on line " + std::to_string(earlier->second));
+    }
+    stageLines.emplace(std::make_pair(id, level), row.Line());
     GeneratorStageMap& stages = *stageMaps.at(id);
     if (std::find(OrderedGenerators.begin(), OrderedGenerators.end(), id) == OrderedGenerators.end()) {
       OrderedGenerators.push_back(id);
     }
 
     GeneratorStage stage;
-    stage.CraftingOutput = CreateCurrencyValue(row.Cell("Generates"), "GeneratorOut " + id);
+    stage.CraftingOutput = row.Amount("Generates", Currencies);
     float speed;
     if (!NumberText::TryParseFloat(speedText, speed)) row.Fail("ProductionSpeed", Quoted(speedText) + " is not a number");
 
     auto inputs = std::make_shared<CurrencyValueList>();
     for (const char* column : {"Cost1", "Cost2", "Cost3"}) {
-      if (auto amount = CreateCurrencyValue(row.Cell(column), " GeneratorIn " + id)) inputs->push_back(amount);
+      if (auto amount = row.Amount(column, Currencies)) inputs->push_back(amount);
     }
     auto upgrades = std::make_shared<CurrencyValueList>();
     const char* firstUpgradeColumn = nullptr;
     for (const char* column : {"UpgradeCost1", "UpgradeCost2", "UpgradeCost3"}) {
-      if (auto amount = CreateCurrencyValue(row.Cell(column), " GeneratorUpgrade " + id)) {
+      if (auto amount = row.Amount(column, Currencies)) {
         if (upgrades->empty()) firstUpgradeColumn = column;
         upgrades->push_back(amount);
       }
@@ -274,26 +252,24 @@ void Configurations::LoadGeneratorConfigs() {
 
 void Configurations::LoadManagerConfigs() {
   engine::Resources& resources = engine::Engine::Current().GetResources();
-  ForEachDataRow(ManagerSheet, ManagerSheetName, [&](const SheetRow& row) {
+  ForEachDataRow(*this, ManagerSheet, ManagerSheetName, [&](const SheetRow& row) {
     const std::string& key = row.Cell("ID");
-    std::vector<Manager>& list = Managers[key];
+    if (IsBlank(key)) row.Fail("ID", "the manager needs the id of the generator whose list it joins");
 
     Manager manager;
     manager.SpeedBoost = row.LenientInt("SpeedBoost", 0);
     manager.CostReduction = row.LenientInt("CostReduction", 0);
     manager.ProductionBoost = row.LenientInt("ProductionBoost", 0);
     manager.GeneratorId = row.Cell("GeneratorId");
-    manager.DisplayName = row.Cell("Name");
+    manager.DisplayName = row.DisplayName("Name");
     const std::string& iconPath = row.Cell("Icon");
     if (!iconPath.empty()) manager.Icon = resources.LoadSprite(iconPath);
     auto costs = std::make_shared<ManagerCosts>();
     const char* costColumns[] = {"Cost1", "Cost2", "Cost3"};
-    for (std::size_t slot = 0; slot < costs->size(); ++slot) {
-      (*costs)[slot] = CreateCurrencyValue(row.Cell(costColumns[slot]), "Manager " + key);
-    }
+    for (std::size_t slot = 0; slot < costs->size(); ++slot) (*costs)[slot] = row.Amount(costColumns[slot], Currencies);
     manager.Costs = std::move(costs);
     manager.Id = key;
-    list.push_back(std::move(manager));
+    Managers[key].push_back(std::move(manager));
   });
 }
 

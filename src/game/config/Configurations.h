@@ -3,13 +3,18 @@
 // text assets; Initialize reads them once at start-up, currencies first, since the amount
 // cells of the other two sheets name currencies.
 //
-// Sheet format, shared by all three: lines end at CR LF, a lone CR or a lone LF; the first
-// line is the header of column names (exact, case-sensitive; a later duplicate wins); every
-// other line is a data row, cut at each comma with no quoting and white space kept; rows
-// that are empty or only white space are skipped. A load failure raises SheetError naming
-// the sheet, line and column; amount cells that do not read only log an error line.
+// Sheet format, shared by all three: an optional UTF-8 byte-order mark; lines end at CR LF,
+// a lone CR or a lone LF; the first line is the header of column names (exact,
+// case-sensitive; a later duplicate wins); every other line is a data row, cut at each comma
+// with no quoting and white space kept, with as many cells as the header; rows that are
+// empty or only white space are skipped. A load failure raises SheetError naming the sheet,
+// line and column and the cause. Content that no designer can mean is such a failure too:
+// an amount naming an unknown currency or not of the form currency:number, a negative
+// amount, sale value or balance, an empty or repeated id, a generator level given twice, an
+// empty sheet, and cells, lines and names longer than any real sheet holds.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +29,7 @@
 #include "game/config/Generator_Base.h"
 #include "game/config/Manager.h"
 #include "game/config/SheetError.h"
+#include "game/config/SheetRow.h"
 
 namespace game {
 
@@ -45,6 +51,11 @@ class Configurations : public engine::Component {
   std::optional<engine::TextAsset> GeneratorSheet;
   std::optional<engine::TextAsset> CurrencySheet;
   std::optional<engine::TextAsset> ManagerSheet;
+  // Set by the scene for a sheet it could not hand over: the file name and why (it is a
+  // folder, say). Initialize names that reason instead of "the sheet is missing".
+  std::map<std::string, std::string> UnreadableSheets;
+  // The mark some editors put at the start of a UTF-8 file; a sheet may begin with it.
+  static constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
 
   // Loads the currency, generator and manager sheets, in that order. Throws SheetError.
   void Initialize();

@@ -58,6 +58,7 @@ void Game::RunStartup() {
   // 5. The three data sheets.
   if (!Configs) throw std::runtime_error("Game: no Configurations component is set");
   Configs->Initialize();
+  RequireStartingContent();
   // 6. The stat modifiers (nothing to prepare).
   if (Stats) Stats->Initialize();
   // 7. The managers are restored after the roster's saved state (10b below).
@@ -79,6 +80,21 @@ void Game::RunStartup() {
   SimulateIdleProgress();
   // 15. The first-run tutorial, unless it was finished before, by its listener.
   Started.Emit();
+}
+
+void Game::RequireStartingContent() const {
+  // A new game owns these from its first frame and buys with money from its first press;
+  // content without them loads, but no game can be played on it.
+  if (Configs->Currencies.find(Economy::MoneyCurrency) == Configs->Currencies.end()) {
+    throw SheetError(Configurations::CurrencySheetName, 0, "ID",
+                     std::string("the game needs the money currency \"") + Economy::MoneyCurrency + "\", and the sheet has none");
+  }
+  for (const std::string& id : StartingGenerators) {
+    if (Configs->Base_Generators.find(id) == Configs->Base_Generators.end()) {
+      throw SheetError(Configurations::GeneratorSheetName, 0, "ID",
+                       "the game needs the generator \"" + id + "\", which every new game owns, and the sheet has none");
+    }
+  }
 }
 
 void Game::Update() {
@@ -158,7 +174,7 @@ void Game::SimulateIdleProgress() {
   const std::string text = store.GetString(ClosedGameTimeKey);
   double closedAt;
   if (!NumberText::TryParseStoredDouble(text, closedAt)) {
-    Krel::LogError("Couldn't parse time: ", text);
+    Krel::LogError("Couldn't parse time: ", engine::Log::Excerpt(text));
     return;
   }
 

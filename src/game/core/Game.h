@@ -98,8 +98,9 @@ class Game : public engine::Component {
   engine::Ref<engine::Label> IdleProgressDetails;
   engine::Ref<game::TutorialManager> TutorialManager;
 
-  // Start-up, step 11: the world is restored (sheets, roster, balances, saved state,
-  // boosts) and the time away not yet simulated. The screen builds itself here.
+  // Start-up, steps 11 to 13: the world is restored (sheets, roster, balances, saved
+  // state, boosts) and the time away not yet simulated. The screen, the spray's icons and
+  // the object pool get ready here.
   engine::Signal<> WorldLoaded;
   // The roster was built again (LoadGenerators): every Ref to an earlier generator is empty.
   engine::Signal<> RosterLoaded;
@@ -172,6 +173,8 @@ class Game : public engine::Component {
   friend engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options);
 
   void RunStartup();
+  // Content that loads but lacks what every new game stands on raises SheetError.
+  void RequireStartingContent() const;
   void OnGamePauseOrExit();
   void SavePlayerData();
   void ApplyPlayerData();

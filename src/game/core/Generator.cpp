@@ -143,6 +143,19 @@ Generator::UpgradePrice Generator::PriceUpgrade(float currencyConsumptionRatio) 
   return {first.Currency.get(), std::floor(total), levels};
 }
 
+Generator::FixedPrice Generator::PriceOfOneLevelWhateverTheBalance() const {
+  // PriceUpgrade(0) prices the first level unconditionally; the next round then ends at its
+  // first test whenever the prices only add, the first total is positive and the balance is
+  // finite and at least 0, because total / balance > 0 holds for every such balance.
+  if (CurrentStage.UpgradeCosts->empty() || currentLevel == INT_MAX) return {};
+  const CurrencyValue& first = *CurrentStage.UpgradeCosts->front();
+  const double coefficient = static_cast<double>(CurrentStage.Coefficient);
+  if (!(coefficient >= 0 && first.Value > 0)) return {};
+  const double total = 0.0 + PowerOfCoefficient(coefficient, currentLevel) * first.Value;
+  if (!(total > 0)) return {};
+  return {first.Currency, std::floor(total)};
+}
+
 double Generator::PowerOfCoefficient(double coefficient, int exponent) const {
   // Compared bit for bit: 0 and -0 give different powers, and not-a-number equals nothing.
   if (lastPower.Known && lastPower.Exponent == exponent &&

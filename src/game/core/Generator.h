@@ -8,6 +8,7 @@
 // cycle is inlined into the simulation loop.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -109,6 +110,15 @@ class Generator final : public engine::Object {
     int Levels = 0;
   };
   UpgradePrice PriceUpgrade(float currencyConsumptionRatio) const;
+  // The price of one level when PriceUpgrade(0) gives that same price for every finite
+  // balance of at least 0, as it does for positive prices that only grow; Currency is null
+  // where the price could depend on the balance. Lets the bot know a purchase stays out of
+  // reach until the balance reaches the price.
+  struct FixedPrice {
+    std::shared_ptr<game::Currency> Currency;
+    double Value = 0;
+  };
+  FixedPrice PriceOfOneLevelWhateverTheBalance() const;
   std::string GetCurrentCostText(float currencyConsumptionRatio) const;
   bool CanAffordUpgrade(float currencyConsumptionRatio) const;
   bool Upgrade(float currencyConsumptionRatio);

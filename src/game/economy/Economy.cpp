@@ -58,7 +58,7 @@ void Economy::Initialize() {
     if (!text.empty() && !NumberText::TryParseStoredDouble(text, balance)) {
       // Only damage from outside can get here; the account still opens, at its start.
       balance = currency->StartingBalance;
-      engine::Log::Warning("The stored amount under " + key + " (\"" + text +
+      engine::Log::Warning("The stored amount under " + key + " (\"" + engine::Log::Excerpt(text) +
                            "\") is not a number; the account starts at its starting balance");
     }
     // Made in sheet order on a fresh economy, each slot is the currency's own index.

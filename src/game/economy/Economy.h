@@ -100,6 +100,8 @@ class Economy : public engine::Component {
   void GameUpdate();
   // Called by a generator of this economy whose level or stage changed.
   void NoteGeneratorChanged() { ++generatorsVersion; }
+  // Grows with every such change: equal versions mean no level or stage changed between.
+  std::uint64_t GeneratorsVersion() const { return generatorsVersion; }
   // Sells the whole balance of a currency for money, emits Sold and returns the money paid.
   // source is where on the screen the sale was made (the sell button), or empty.
   double SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> source = {});

@@ -21,6 +21,7 @@ void StatModifiers::ApplyStatModifier(const std::string& generatorId, const std:
   data.CostReduction = std::max(data.CostReduction, 1);
   data.ProductionBoost = std::max(data.ProductionBoost, 1);
   modifiers[generatorId][modifierId] = data;
+  ++boostsVersion;
 
   Game* game = Game::Running();
   if (!game) {
@@ -46,6 +47,12 @@ void StatModifiers::ProcessGenerator(Generator& generator) {
   auto sheet = generator.Base.Stages->find(generator.CurrentStage.UpgradeLevel);
   if (sheet == generator.Base.Stages->end()) return;
   const GeneratorStage& sheetStage = sheet->second;
+  auto remembered = derived.find(generator.Id());
+  if (remembered != derived.end() && remembered->second.BoostsVersion == boostsVersion &&
+      SameStage(remembered->second.Sheet, sheetStage)) {
+    generator.SetCurrentStage(remembered->second.Boosted);
+    return;
+  }
 
   CurrencyValueList upgradeCosts = *sheetStage.UpgradeCosts;
   SharedCurrencyValue output = sheetStage.CraftingOutput;
@@ -65,10 +72,23 @@ void StatModifiers::ProcessGenerator(Generator& generator) {
   boosted.Coefficient = sheetStage.Coefficient;
   boosted.UpgradeLevel = sheetStage.UpgradeLevel;
   boosted.ProductionSpeed = speed;
+  derived.insert_or_assign(generator.Id(), DerivedStage{sheetStage, boostsVersion, boosted});
   generator.SetCurrentStage(std::move(boosted));
 }
 
-void StatModifiers::ResetStatMods() { modifiers = {}; }
+bool StatModifiers::SameStage(const GeneratorStage& a, const GeneratorStage& b) {
+  // The lists and amounts of sheet stages are shared and never change, so the same objects
+  // mean the same contents.
+  return a.CraftingInputs == b.CraftingInputs && a.CraftingOutput == b.CraftingOutput &&
+         a.UpgradeCosts == b.UpgradeCosts && a.Coefficient == b.Coefficient && a.UpgradeLevel == b.UpgradeLevel &&
+         a.ProductionSpeed == b.ProductionSpeed;
+}
+
+void StatModifiers::ResetStatMods() {
+  modifiers = {};
+  derived.clear();
+  ++boostsVersion;
+}
 
 const StatModifiers::ModifierMap* StatModifiers::GetModifiers(const std::string& generatorId) const {
   auto found = modifiers.find(generatorId);

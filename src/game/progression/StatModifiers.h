@@ -8,11 +8,14 @@
 // the game starts.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include <tsl/ordered_map.h>
 
 #include "engine/scene/Component.h"
+#include "game/config/GeneratorStage.h"
 #include "game/config/ModificationData.h"
 
 namespace game {
@@ -39,7 +42,19 @@ class StatModifiers : public engine::Component {
   const ModifierMap* GetModifiers(const std::string& generatorId) const;
 
  private:
+  // The last stage derived for a generator and what it was derived from. While the sheet
+  // stage and the boosts are the same it is put in force again as it is, so buying a level
+  // of a boosted generator allocates nothing.
+  struct DerivedStage {
+    GeneratorStage Sheet;
+    std::uint64_t BoostsVersion = 0;
+    GeneratorStage Boosted;
+  };
+  static bool SameStage(const GeneratorStage& a, const GeneratorStage& b);
+
   tsl::ordered_map<std::string, ModifierMap> modifiers;
+  std::unordered_map<std::string, DerivedStage> derived;
+  std::uint64_t boostsVersion = 0;  // grows with every recorded boost and every reset
 };
 
 }  // namespace game

@@ -21,8 +21,21 @@ namespace game {
 
 namespace {
 
-std::optional<engine::TextAsset> LoadSheet(const engine::Resources& resources, const char* fileName) {
-  return resources.LoadText((std::filesystem::path("sheets") / fileName).string());
+// Hands one sheet to the loader. Something other than a file in the sheet's place is never
+// read (a folder reads as an empty text, a pipe could block for ever); the loader is told
+// what stands there instead.
+void LoadSheet(const engine::Resources& resources, const char* fileName, Configurations& configs,
+               std::optional<engine::TextAsset>& sheet) {
+  const std::filesystem::path relative = std::filesystem::path("sheets") / fileName;
+  const std::filesystem::path path = std::filesystem::path(resources.ContentDirectory()) / relative;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    configs.UnreadableSheets[fileName] =
+        path.string() + (std::filesystem::is_directory(status) ? " is a folder, not a sheet" : " is not a regular file");
+    return;
+  }
+  sheet = resources.LoadText(relative.string());
 }
 
 }  // namespace
@@ -39,9 +52,9 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
 
   auto& configs = root.AddComponent<Configurations>();
   // A sheet that cannot be read stays empty; Initialize reports it as missing.
-  configs.CurrencySheet = LoadSheet(resources, Configurations::CurrencySheetName);
-  configs.GeneratorSheet = LoadSheet(resources, Configurations::GeneratorSheetName);
-  configs.ManagerSheet = LoadSheet(resources, Configurations::ManagerSheetName);
+  LoadSheet(resources, Configurations::CurrencySheetName, configs, configs.CurrencySheet);
+  LoadSheet(resources, Configurations::GeneratorSheetName, configs, configs.GeneratorSheet);
+  LoadSheet(resources, Configurations::ManagerSheetName, configs, configs.ManagerSheet);
 
   auto& economy = root.AddComponent<Economy>();
   auto& stats = root.AddComponent<StatModifiers>();

@@ -29,3 +29,29 @@ TEST(LogTest, CaptureSeesEveryLevelAndFileSinkWritesLines) {
   ASSERT_TRUE(text);
   EXPECT_EQ(text->Text, "[info] hello\n[warning] careful\n[error] broken\n");
 }
+
+// A damaged stored value or sheet cell can be megabytes long; quoting it in full would make a
+// line of that size in the terminal and in the log file.
+TEST(LogTest, LongValuesAndLinesAreCutWithTheirFullLength) {
+  struct Case {
+    std::string Value;
+    std::size_t Limit;
+    std::string Expected;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {"short", 8, "short", "within the limit, unchanged"},
+      {"12345678", 8, "12345678", "exactly the limit"},
+      {"123456789", 8, "12345678\u2026 (9 bytes in all)", "one byte over"},
+      {"1234567\u00e9", 8, "1234567\u2026 (9 bytes in all)", "never half a character"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::Log::Excerpt(c.Value, c.Limit), c.Expected) << c.Why;
+
+  engine::LogCapture capture;
+  const std::string message = "The stored amount under x (\"" + std::string(50'000'000, '7') + "\") is not a number";
+  engine::Log::Warning(message);
+  const std::vector<std::string> lines = capture.Messages(engine::LogLevel::Warning);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_LT(lines[0].size(), engine::Log::MaxLineBytes + 40);
+  EXPECT_NE(lines[0].find("\u2026 (" + std::to_string(message.size()) + " bytes in all)"), std::string::npos);
+}

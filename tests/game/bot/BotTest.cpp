@@ -10,6 +10,7 @@
 #include "../GameTestSupport.h"
 #include "engine/runtime/Log.h"
 #include "game/bot/Bot.h"
+#include "game/progression/StatModifiers.h"
 #include "game/ui/GameUI.h"
 
 namespace game {
@@ -184,6 +185,50 @@ TEST_F(BotStep, InEachSimulationStepTheGeneratorsAdvanceBeforeTheBotActs) {
   EXPECT_EQ(generator("stick").CurrentLevel(), 1);
   ASSERT_EQ(bot().PurchasePlayTimes().size(), 1u);
   EXPECT_EQ(bot().PurchasePlayTimes()[0].Balance, 20);
+}
+
+// A levelling pass that bought nothing is not repeated until something it depends on has
+// changed. Each case lets a few idle steps go by, changes one thing, and expects the very
+// next step to do what a full pass does.
+TEST(BotLevelling, AnIdlePassWakesForEveryChangeThatLetsItBuy) {
+  struct Case {
+    const char* Why;
+    double StickRate;  // 0 opens the stick (level 2 for 22) to levelling
+    double Money;
+    void (*Change)(BotWorldGame&);
+    int StickLevel;
+  };
+  const Case cases[] = {
+      {"the money reaches the price", 0, 10, [](BotWorldGame& w) { w.SetMoney(22); }, 2},
+      {"the money stays below it in whole units", 0, 10, [](BotWorldGame& w) { w.SetMoney(21.99); }, 1},
+      {"a product in surplus is used up", 1, 200, [](BotWorldGame& w) { w.SetRate("stick", 0); }, 2},
+      {"a product goes into surplus", 0, 10,
+       [](BotWorldGame& w) {
+         w.SetRate("stick", 1);
+         w.SetMoney(200);
+       },
+       1},
+      {"a boost cuts the price to 11", 0, 15,
+       [](BotWorldGame& w) { w.game().Stats->ApplyStatModifier("stick", "manager", {1, 2, 1}); }, 2},
+      {"the accounts are reset and refilled", 0, 10,
+       [](BotWorldGame& w) {
+         w.economy().ResetAccounts();
+         w.SetMoney(30);
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    BotWorldGame world;
+    world.Own("stick");
+    world.Own("plank");  // every generator owned: the levelling pass runs in every step
+    world.SetRate("stick", c.StickRate);
+    world.SetMoney(c.Money);
+    for (int i = 0; i < 5; ++i) world.bot().Run(Step);
+    ASSERT_EQ(world.generator("stick").CurrentLevel(), 1) << c.Why << ": nothing affordable before the change";
+    c.Change(world);
+    world.bot().Run(Step);
+    EXPECT_EQ(world.generator("stick").CurrentLevel(), c.StickLevel) << c.Why;
+  }
 }
 
 // F2 is read once per frame, whatever the number of simulation steps the frame runs.

@@ -115,18 +115,17 @@ TEST(CurrencySheet, LoadsEveryFieldOfEveryRow) {
                    "WOOD,Oak Wood,1.5,,3\n"
                    "  \n"
                    "plank,Plank,20,tools,0\n"
-                   "wood,Wood,2,,0\n"
                    "\n",
                NoGenerators, NoManagers);
   const Configurations& configs = harness.Configs();
-  EXPECT_EQ(configs.OrderedCurrencies, (std::vector<std::string>{"wood", "plank", "wood"}))
-      << "one entry per row, repeats included; blank rows skipped";
+  EXPECT_EQ(configs.OrderedCurrencies, (std::vector<std::string>{"wood", "plank"})) << "blank rows skipped";
   ASSERT_EQ(configs.Currencies.size(), 2u);
-  EXPECT_EQ(configs.Currencies.begin()->first, "wood") << "the later row replaces in place";
+  EXPECT_EQ(configs.Currencies.begin()->first, "wood");
   const Currency& wood = *configs.Currencies.at("wood");
   EXPECT_EQ(wood.ID, "wood");
-  EXPECT_EQ(wood.DisplayName, "Wood");
-  EXPECT_EQ(wood.SellValue, 2);
+  EXPECT_EQ(wood.DisplayName, "Oak Wood");
+  EXPECT_EQ(wood.SellValue, 1.5);
+  EXPECT_EQ(wood.StartingBalance, 3);
   EXPECT_FALSE(wood.Icon.IsEmpty()) << "WOOD is stored as wood and takes the sprite wood";
   const Currency& plank = *configs.Currencies.at("plank");
   EXPECT_EQ(plank.UnlockedTab, "tools");
@@ -155,7 +154,8 @@ TEST(CurrencySheet, NumbersDoNotDependOnTheDeviceLocale) {
   std::locale::global(previous);
   EXPECT_EQ(harness.Configs().Currencies.at("wood")->SellValue, 2.5);
   EXPECT_EQ(harness.Configs().Currencies.at("wood")->StartingBalance, 100);
-  EXPECT_EQ(failure, "currencies.csv line 3, column Starting Balance: \"\" is not a number")
+  EXPECT_EQ(failure, "currencies.csv line 3: the row has 6 cells and the header 5, so a comma is one too many (cell 6 "
+                     "holds \"0\")")
       << "a comma is always a cell break, never a decimal mark";
 }
 
@@ -167,7 +167,7 @@ TEST(SheetFailures, NameTheSheetLineAndColumn) {
   const Case cases[] = {
       {"ID,Display Name ,Sell Value,Unlocked Tab,Starting Balance\nwood,Wood,1,,0\n",
        "currencies.csv line 2, column Display Name: the header has no such column"},
-      {CurrencyHeader + "\nwood,Wood,1,,0\n,,,,\n", "currencies.csv line 3, column Sell Value: \"\" is not a number"},
+      {CurrencyHeader + "\nwood,Wood,1,,0\n,,,,\n", "currencies.csv line 3, column ID: the currency needs an id"},
       {CurrencyHeader + "\nwood,Wood,one,,0\n", "currencies.csv line 2, column Sell Value: \"one\" is not a number"},
       {CurrencyHeader + "\nwood,Wood,1,,0\n\nstick,Stick,1\n",
        "currencies.csv line 4, column Unlocked Tab: the row has only 3 cells, too few to reach this column"},
@@ -222,8 +222,7 @@ TEST(SheetFailures, AMissingSheetOrTwoIconsOfOneName) {
 
 TEST(SheetFailures, AHeaderOnlySheetIsNoFailure) {
   ConfigHarness harness;
-  EXPECT_EQ(harness.LoadFailure(CurrencyHeader, GeneratorHeader, ManagerHeader), "");
-  EXPECT_TRUE(harness.Configs().Currencies.empty());
+  EXPECT_EQ(harness.LoadFailure(BasicCurrencies, GeneratorHeader, ManagerHeader), "");
   EXPECT_TRUE(harness.Configs().Base_Generators.empty());
   EXPECT_TRUE(harness.Configs().Managers.empty());
 }

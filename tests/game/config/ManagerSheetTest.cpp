@@ -58,19 +58,6 @@ TEST(ManagerSheet, IconsLoadFromTheirPath) {
   EXPECT_EQ(ann.Icon.Width(), 6);
 }
 
-TEST(ManagerSheet, CostCellsThatDoNotReadAreLoggedWithTheKey) {
-  ConfigHarness harness;
-  LogCapture capture;
-  harness.Load(BasicCurrencies, NoGenerators, ManagerHeader + "\nwood,1,1,1,wood,Ann,,gold:3,vimble:x,vimble:2\n");
-  EXPECT_EQ(capture.Messages(LogLevel::Error),
-            (std::vector<std::string>{"Unable to find currency gold in context Manager wood",
-                                      "Unable to parse value x for currency vimble in context Manager wood"}));
-  const Manager& ann = harness.Configs().Managers.at("wood").front();
-  EXPECT_FALSE((*ann.Costs)[0]);
-  EXPECT_FALSE((*ann.Costs)[1]);
-  EXPECT_EQ((*ann.Costs)[2]->Value, 2);
-}
-
 TEST(ManagerSheet, HeaderOnlyAndMissingColumns) {
   ConfigHarness empty;
   EXPECT_EQ(empty.LoadFailure(BasicCurrencies, NoGenerators, ManagerHeader), "");

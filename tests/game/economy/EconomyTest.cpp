@@ -207,9 +207,12 @@ TEST_F(EconomyAccounts, ResetForgetsEveryBalance) {
 
 TEST(EconomyRates, FollowTheCurrentStagesAndLevels) {
   testing::Sheets sheets{
-      testing::CurrencyHeader + "\nwood,Wood,1,,0\nplank,Plank,1,,0\nstick,Stick,1,,0\nvimble,Vimble,1,,0\n",
+      testing::CurrencyHeader + "\nwood,Wood,1,,0\nplank,Plank,1,,0\nstick,Stick,1,,0\nvimble,Vimble,1,,0\nbark,Bark,1,,0\n",
       testing::GeneratorHeader +
           "\n"
+          // The generators every game starts with, making nothing these rates count.
+          "wood,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
+          "vimble,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
           "a,1,2,wood:1,,,,vimble:1,,,1.15,,t,false,,\n"
           "b,1,4,plank:1,wood:2,,,vimble:1,,,1.15,,t,false,,\n"
           "c,1,1,stick:5,wood:7,,,vimble:1,,,1.15,,t,false,,\n",
@@ -240,9 +243,12 @@ TEST(EconomyRates, FollowTheCurrentStagesAndLevels) {
 // the rates must then be what a fresh sum gives.
 TEST(EconomyRates, FollowEveryChangeBetweenTwoFrames) {
   testing::Sheets sheets{
-      testing::CurrencyHeader + "\nwood,Wood,1,,0\nplank,Plank,1,,0\nvimble,Vimble,1,,0\n",
+      testing::CurrencyHeader + "\nwood,Wood,1,,0\nplank,Plank,1,,0\nvimble,Vimble,1,,0\nbark,Bark,1,,0\n",
       testing::GeneratorHeader +
           "\n"
+          // The generators every game starts with, making nothing these rates count.
+          "wood,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
+          "vimble,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
           "a,1,2,wood:1,,,,vimble:1,,,1.15,,t,false,,\n"
           "b,1,4,plank:1,wood:2,,,vimble:1,,,1.15,,t,false,,\n",
       testing::ManagerHeader + "\n"};

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "../GameTestSupport.h"
 #include "engine/runtime/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
@@ -102,6 +105,72 @@ TEST(GameScene, AContentFolderWithoutSheetsFailsOnTheFirst) {
   GameHarness harness(empty.Path().string());
   EXPECT_TRUE(harness.TheGame().StartupFailed());
   EXPECT_EQ(harness.TheGame().StartupError(), "currencies.csv: the sheet is missing");
+}
+
+// Replaces every `from` in a sheet file with `to`.
+void Rewrite(const std::filesystem::path& sheet, const std::string& from, const std::string& to) {
+  std::ifstream in(sheet, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  if (text.find(from) == std::string::npos) ADD_FAILURE() << sheet << " holds no " << from;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  testing::WriteFile(sheet, text);
+}
+
+// Content that the sheets' own rules cannot see is wrong: what every new game stands on is
+// missing, or a sheet's place holds a folder. Each fails at start-up naming the sheet, and
+// nothing is written to the store.
+TEST(GameScene, ContentWithoutWhatEveryGameNeedsFailsAtStartUp) {
+  struct Case {
+    void (*Break)(const std::filesystem::path& content);
+    const char* Error;
+  };
+  const Case cases[] = {
+      {[](const std::filesystem::path& content) {
+         Rewrite(content / "sheets" / "generators.csv", "wood,1,1,wood:1,,,,vimble:10,,,1.15,vimble:100,wood,false,true,false\n", "");
+         Rewrite(content / "sheets" / "generators.csv", "wood,10,0.5,wood:2,,,,vimble:1000,,,1.2,,,,,\n", "");
+       },
+       "generators.csv column ID: the game needs the generator \"wood\", which every new game owns, and the sheet has none"},
+      {[](const std::filesystem::path& content) {
+         for (const char* sheet : {"currencies.csv", "generators.csv", "managers.csv"}) {
+           Rewrite(content / "sheets" / sheet, "vimble", "coin");
+         }
+       },
+       "currencies.csv column ID: the game needs the money currency \"vimble\", and the sheet has none"},
+      {[](const std::filesystem::path& content) {
+         std::filesystem::remove(content / "sheets" / "managers.csv");
+         std::filesystem::create_directories(content / "sheets" / "managers.csv");
+       },
+       "is a folder, not a sheet"},
+  };
+  for (const Case& c : cases) {
+    SmallWorldContent content;
+    c.Break(content.Path());
+    LogCapture capture;
+    auto store = std::make_unique<engine::MemoryPreferenceStore>();
+    engine::MemoryPreferenceStore& kept = *store;
+    GameHarness harness(content.Path(), std::move(store));
+    EXPECT_TRUE(harness.TheGame().StartupFailed()) << c.Error;
+    EXPECT_NE(harness.TheGame().StartupError().find(c.Error), std::string::npos) << harness.TheGame().StartupError();
+    harness.Frame(1);
+    harness.Engine().Quit();
+    EXPECT_TRUE(kept.Values().empty()) << c.Error;
+  }
+}
+
+// A sheet saved by a spreadsheet that begins its files with a byte-order mark loads.
+TEST(GameScene, SheetsWithAByteOrderMarkLoad) {
+  testing::Sheets sheets = testing::SmallWorld();
+  for (std::string* sheet : {&sheets.Currencies, &sheets.Generators, &sheets.Managers}) {
+    *sheet = Configurations::ByteOrderMark + *sheet;
+  }
+  SmallWorldContent content(sheets);
+  LogCapture capture;
+  GameHarness harness(content.Path());
+  EXPECT_FALSE(harness.TheGame().StartupFailed()) << harness.TheGame().StartupError();
+  EXPECT_EQ(harness.TheGame().GeneratorsList.size(), 3u);
 }
 
 }  // namespace
