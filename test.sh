@@ -3,25 +3,39 @@
 #   ./test.sh              the plain build in build/
 #   ./test.sh --sanitize   the same suite built a second time, in build-sanitize/, with
 #                          AddressSanitizer and UndefinedBehaviorSanitizer; any report fails it
+#   ./test.sh --sanitize-clang
+#                          the same again built by clang, in build-clang-sanitize/, which also
+#                          checks doubles converted to integers they do not fit
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 mode=plain
 case "${1:-}" in
   "") ;;
   --sanitize) mode=sanitize ;;
+  --sanitize-clang) mode=sanitize-clang ;;
   *)
-    echo "usage: $0 [--sanitize]" >&2
+    echo "usage: $0 [--sanitize | --sanitize-clang]" >&2
     exit 2
     ;;
 esac
-"$root/scripts/setup"
+if [[ $mode == sanitize-clang ]]; then
+  CRAFTER_WITH_FUZZ=1 "$root/scripts/setup"
+else
+  "$root/scripts/setup"
+fi
 if [[ $mode == plain ]]; then
   "$root/scripts/build" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cd "$root/build"
 else
   # Benchmarks measure speed, which means nothing under the sanitizers.
-  "$root/scripts/build" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRAFTER_SANITIZE=ON -DCRAFTER_BENCH=OFF
-  cd "$root/build-sanitize"
+  if [[ $mode == sanitize ]]; then
+    "$root/scripts/build" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRAFTER_SANITIZE=ON -DCRAFTER_BENCH=OFF
+    cd "$root/build-sanitize"
+  else
+    CC=clang CXX=clang++ "$root/scripts/build" "$root/build-clang-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCRAFTER_SANITIZE=ON -DCRAFTER_BENCH=OFF
+    cd "$root/build-clang-sanitize"
+  fi
   # Every finding ends the test that made it, with a stack trace; leaks count as findings.
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

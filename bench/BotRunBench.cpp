@@ -21,6 +21,11 @@ namespace {
 
 constexpr double RunSeconds = 24 * 3600.0;
 constexpr double TargetGameSecondsPerSecond = 20000;
+// The fastest 24-hour run of the code before the rates and the bot's levelling pass ran
+// only on change (commit 0899446), on the machine of the README's figures, pinned; the run
+// now must take at most half of it there.
+constexpr double EarlierRunSeconds = 2.24;
+constexpr double TargetSpeedUp = 2.0;
 
 void BotRun(benchmark::State& state) {
   bench::Fastest wall;
@@ -95,13 +100,17 @@ void BotRun(benchmark::State& state) {
                  bench::Format("%.0f s of game time per s (24 h in %.2f s, CPU %.2f s)", speed, wall.Seconds(),
                                cpu.Seconds()),
                  ">= 20000 s per s", speed >= TargetGameSecondsPerSecond});
-  bench::Record({31, "", bench::Format("%.2f us per frame of 1/60 s", wall.Seconds() / static_cast<double>(frames) * 1e6),
+  bench::Record({32, "", bench::Format("%.2f us per frame of 1/60 s", wall.Seconds() / static_cast<double>(frames) * 1e6),
                  "", std::nullopt});
-  bench::Record({32, "",
+  const double speedUp = EarlierRunSeconds / wall.Seconds();
+  bench::Record({31, "",
+                 bench::Format("%.2fx the earlier run of %.2f s (0899446, same machine)", speedUp, EarlierRunSeconds),
+                 ">= 2x", speedUp >= TargetSpeedUp});
+  bench::Record({33, "",
                  bench::Format("%zu heap allocations in 1 h of steps with the bot on, %d of %d owned", allocations,
                                last->GeneratorsOwned(), last->GeneratorCount()),
                  "0", allocations == 0});
-  bench::Record({33, "",
+  bench::Record({34, "",
                  bench::Format("%zu heap allocations in 1 h of steps after a prestige with every manager hired "
                                "(%d of %d stages boosted, %lld levels bought)",
                                boostedAllocations, boostedGenerators, last->GeneratorCount(), boostedLevelsBought),

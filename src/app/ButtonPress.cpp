@@ -38,7 +38,7 @@ engine::SceneObject* FindById(engine::Engine& engine, const std::string& id) {
   return FindByPathTail(scene.RootHolder(), first, rest, false);
 }
 
-PressResult QueuePress(engine::Engine& engine, const std::string& id) {
+PressResult LocateOnScreen(engine::Engine& engine, const std::string& id, float& x, float& y) {
   engine::SceneObject* object = FindById(engine, id);
   if (!object) return {false, true, "no button is named '" + id + "'"};
   if (!object->ActiveInHierarchy()) return {false, false, "'" + id + "' is hidden"};
@@ -46,8 +46,17 @@ PressResult QueuePress(engine::Engine& engine, const std::string& id) {
   const engine::Canvas* canvas = engine::Canvas::Of(*object);
   if (!rect || !canvas) return {false, false, "'" + id + "' is not on a canvas"};
   engine::Vector2 position = canvas->View().WorldToScreen(rect->WorldPointAt({0.5f, 0.5f}), engine.GetScreen());
-  engine::EventSystem::QueueTap(engine.GetInput(), position);
+  x = position.X;
+  y = position.Y;
   return {true, false, ""};
+}
+
+PressResult QueuePress(engine::Engine& engine, const std::string& id) {
+  float x = 0;
+  float y = 0;
+  PressResult located = LocateOnScreen(engine, id, x, y);
+  if (located.Queued) engine::EventSystem::QueueTap(engine.GetInput(), {x, y});
+  return located;
 }
 
 }  // namespace app

@@ -23,6 +23,10 @@ struct PressResult {
   std::string Error;       // why it could not be pressed
 };
 
+// Where a tap on the object named by id lands: its centre in screen pixels (origin at the
+// lower-left corner). The result says why there is none, as QueuePress does.
+PressResult LocateOnScreen(engine::Engine& engine, const std::string& id, float& x, float& y);
+
 // Queues a tap on the object named by id. Run layout first (the next frame does it again).
 PressResult QueuePress(engine::Engine& engine, const std::string& id);
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "app/DataFolderStore.h"
 #include "engine/BuildConfig.h"
-#include "engine/storage/PlayerStore.h"
 
 namespace app {
 
@@ -22,19 +22,14 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup,
   options.ScreenHeight = setup.ScreenHeight;
 
   if (!setup.DataDirectory.empty()) {
-    // Names of kept files carry the real time, whatever clock the game itself runs on.
-    engine::PlayerStoreResult store = engine::OpenPlayerStore(setup.DataDirectory, engine::SystemClock());
-    if (!store.CanStart()) {
-      std::string line = store.Message;
-      if (!store.Reason.empty()) line += " (" + store.Reason + ")";
-      return {nullptr, line};
-    }
+    DataFolderStore store = OpenDataFolderStore(setup.DataDirectory);
+    if (!store.Store) return {nullptr, store.Error};
     session->logFile = std::make_shared<engine::FileLogSink>(
         (std::filesystem::path(setup.DataDirectory) / "crafter.log").string());
     engine::Log::AddSink(session->logFile);
-    if (store.Status == engine::PlayerStoreStatus::RecoveredFromDamage) {
-      session->notice = store.Message;
-      engine::Log::Warning(store.Message);
+    if (!store.Notice.empty()) {
+      session->notice = store.Notice;
+      engine::Log::Warning(store.Notice);
     }
     options.Preferences = std::move(store.Store);
   } else if (hostStore) {

@@ -28,8 +28,9 @@ namespace {
 
 constexpr int Kills = 500;
 // Long enough for a start and several saves of ~600 keys, so that the kills spread over the
-// opening, the writes into memory and the transaction.
-constexpr int LongestDelayMicroseconds = 15000;
+// opening, the writes into memory and the transaction. A sanitized child starts and saves
+// several times slower (clang's build with every check the slowest), so it gets longer.
+constexpr int LongestDelayMicroseconds = CRAFTER_SANITIZED_BUILD ? 60000 : 15000;
 
 // The saving process: opens the store in the folder, then saves the next complete save over
 // and over, reporting each committed number on the pipe. It never returns.

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if CRAFTER_SANITIZED_BUILD
 // The address sanitizer's runtime keeps its own count of the bytes in use.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -47,7 +47,7 @@ constexpr long long GrowthBoundBytes = 256 * 1024;
 
 // Bytes the program holds on the heap right now.
 long long HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
+#if CRAFTER_SANITIZED_BUILD
   return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
 #else
   return static_cast<long long>(mallinfo2().uordblks);

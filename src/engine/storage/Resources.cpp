@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/runtime/Log.h"
+#include "engine/storage/ImageSize.h"
 
 namespace engine {
 
@@ -98,6 +99,10 @@ Sprite Resources::LoadSprite(const std::string& path) {
     fs::path file = fs::path(contentDirectory) / "sprites" / (path + extension);
     std::error_code error;
     if (!fs::is_regular_file(file, error)) continue;
+    if (std::string why = WhySpriteIsRefused(file.string()); !why.empty()) {
+      Log::Warning("Resources: the sprite " + file.string() + " is refused: " + why);
+      break;
+    }
     sprite = DecodeImageFile(file.string());
     if (!sprite) Log::Warning("Resources: cannot decode " + file.string() + ": " + IMG_GetError());
     break;

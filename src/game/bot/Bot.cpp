@@ -147,17 +147,23 @@ void Bot::Run(float time) {
 
   bool saving = false;
   if (next) {
-    if (next->CanAffordUpgrade(0)) {
+    // One pricing serves the purchase test (it is what CanAffordUpgrade(0) prices) and, when
+    // nothing is bought, the saving test. A stage without a price is priced twice, so that
+    // its error line shows as often as ever.
+    Generator::UpgradePrice price = next->PriceUpgrade(0);
+    if (price.Currency && economy->Has(*price.Currency, price.Value)) {
       const double balance = Money(*economy);
       next->Upgrade(0);
       // Its row shows on the main screen as after the player's own purchase. Without a main
       // screen (a headless balance run) nobody listens.
       GeneratorBought.Emit(*next);
       purchasePlayTimes.push_back({static_cast<double>(totalPlayTime), balance, CountOwnedGenerators()});
+      price = next->PriceUpgrade(0);
+    } else if (!price.Currency) {
+      price = next->PriceUpgrade(0);
     }
     // Once most of the next price is there, levelling would only push the purchase back.
     // Zero money over a zero price is not a number and counts as saving too.
-    const Generator::UpgradePrice price = next->PriceUpgrade(0);
     const double ratio = Money(*economy) / price.Value;
     saving = std::isnan(ratio) || ratio >= static_cast<double>(SavingThreshold);
   }

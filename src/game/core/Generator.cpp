@@ -104,8 +104,13 @@ void Generator::Craft() {
 }
 
 bool Generator::CanAffordCrafting() const {
-  for (const SharedCurrencyValue& input : *CurrentStage.CraftingInputs) {
-    if (!Economy->Has(*input)) return false;
+  // A managed generator that lacks an input asks again in every step, so the economy is
+  // looked up once per question rather than once per input.
+  const CurrencyValueList& inputs = *CurrentStage.CraftingInputs;
+  if (inputs.empty()) return true;
+  const game::Economy& economy = *Economy;
+  for (const SharedCurrencyValue& input : inputs) {
+    if (!economy.Has(*input)) return false;
   }
   return true;
 }

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#ifdef __SANITIZE_ADDRESS__
+#if CRAFTER_SANITIZED_BUILD
 #include <sanitizer/lsan_interface.h>
 #endif
 #include <fcntl.h>
@@ -101,14 +101,14 @@ class VirtualDisplay {
 struct WindowFixture : ::testing::Test {
   void SetUp() override {
     if (!VirtualDisplay::Get().Available()) GTEST_SKIP() << "Skipped: " << VirtualDisplay::Get().Reason();
-#ifdef __SANITIZE_ADDRESS__
+#if CRAFTER_SANITIZED_BUILD
     // The X11 and desktop-bus libraries under SDL keep a few allocations for the life of the
     // process; they are not ours to free, so the leak checker looks away while a window lives.
     __lsan_disable();
 #endif
   }
   void TearDown() override {
-#ifdef __SANITIZE_ADDRESS__
+#if CRAFTER_SANITIZED_BUILD
     if (VirtualDisplay::Get().Available()) __lsan_enable();
 #endif
   }

@@ -136,7 +136,7 @@ TEST_F(CurrencySprayerTest, AnIconSpringsOutThenFliesToTheTargetAndFadesAsItArri
   for (const Ref<SceneObject>& icon : icons) {
     EXPECT_TRUE(icon->ActiveSelf());
     EXPECT_EQ(icon->Position(), Start);
-    EXPECT_EQ(icon->LocalScale(), Vector3(0, 0, 0));
+    EXPECT_EQ(icon->LocalScale(), (Vector3{0, 0, 0}));
     const auto& sprite = *icon->GetComponent<engine::WorldSprite>();
     EXPECT_EQ(sprite.Sprite, vimble.Icon);
     EXPECT_EQ(sprite.Color, engine::Color::White());

@@ -47,8 +47,8 @@ TEST_F(SceneObjectPoolTest, PrepareMakesInactiveInstancesUnderAContainerAtTheWor
   SceneObject& container = Container(coin);
   EXPECT_EQ(container.Name, "Coin_Pool");
   EXPECT_EQ(container.GetParent(), &holder);
-  EXPECT_EQ(container.Position(), engine::Vector3(0, 0, 0));
-  EXPECT_EQ(container.LossyScale(), engine::Vector3(1, 1, 1));
+  EXPECT_EQ(container.Position(), (engine::Vector3{0, 0, 0}));
+  EXPECT_EQ(container.LossyScale(), (engine::Vector3{1, 1, 1}));
   ASSERT_EQ(container.ChildCount(), 30);
   EXPECT_EQ(coins.Built, 30);
   for (const Ref<SceneObject>& free : pool.FindPool(coin)->Objects) {
@@ -130,7 +130,7 @@ TEST_F(SceneObjectPoolTest, AReturnedObjectIsInactiveUnderTheContainerWhereverIt
   pool.Return(*icon, coin);
   EXPECT_FALSE(icon->ActiveSelf());
   EXPECT_EQ(icon->GetParent(), &Container(coin));
-  EXPECT_EQ(icon->Position(), engine::Vector3(6, 7, 3)) << "the world placement is kept";
+  EXPECT_EQ(icon->Position(), (engine::Vector3{6, 7, 3})) << "the world placement is kept";
   EXPECT_EQ(FreeCount(coin), 1);
 }
 

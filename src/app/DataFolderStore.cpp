@@ -1,0 +1,23 @@
+#include "app/DataFolderStore.h"
+
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Log.h"
+#include "engine/storage/PlayerStore.h"
+
+namespace app {
+
+DataFolderStore OpenDataFolderStore(const std::string& folder) {
+  DataFolderStore result;
+  // Names of kept files carry the real time, whatever clock the game itself runs on.
+  engine::PlayerStoreResult store = engine::OpenPlayerStore(folder, engine::SystemClock());
+  if (!store.CanStart()) {
+    result.Error = store.Message;
+    if (!store.Reason.empty()) result.Error += " (" + store.Reason + ")";
+    return result;
+  }
+  if (store.Status == engine::PlayerStoreStatus::RecoveredFromDamage) result.Notice = store.Message;
+  result.Store = std::move(store.Store);
+  return result;
+}
+
+}  // namespace app

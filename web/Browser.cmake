@@ -1,0 +1,76 @@
+# The browser build, included by the top CMakeLists.txt when the toolchain is emscripten
+# (scripts/build-web). The same engine, game and app sources as the desktop build, with
+# SDL2, SDL2_ttf and SDL2_image from web/build-ports, and the store kept in the browser's
+# local storage instead of an SQLite file. Two programs come out of it:
+#   crafter_page  the game in the page (index.html loads crafter_page.js, .wasm and .data)
+#   crafter_node  the crafter command for node, so the balance run can be compared with the
+#                 desktop's byte for byte
+set(ports "${CRAFTER_WEB_PORTS}")
+if(NOT EXISTS "${ports}/lib/libSDL2.a")
+  message(FATAL_ERROR "No browser libraries in '${ports}': run scripts/build-web")
+endif()
+
+add_compile_options(-Wall -Wextra)
+# The fonts travel inside the page's data under /fonts; BuildConfig.h names them there.
+find_file(CRAFTER_WEB_FONT NAMES NotoSans-Regular.ttf DejaVuSans.ttf
+  PATHS /usr/share/fonts/truetype/noto /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_file(CRAFTER_WEB_BOLD_FONT NAMES NotoSans-Bold.ttf DejaVuSans-Bold.ttf
+  PATHS /usr/share/fonts/truetype/noto /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT CRAFTER_WEB_FONT)
+  message(FATAL_ERROR "No font found: run scripts/setup to install fonts-noto-core")
+endif()
+if(NOT CRAFTER_WEB_BOLD_FONT)
+  set(CRAFTER_WEB_BOLD_FONT "${CRAFTER_WEB_FONT}")
+endif()
+get_filename_component(font_name "${CRAFTER_WEB_FONT}" NAME)
+get_filename_component(bold_font_name "${CRAFTER_WEB_BOLD_FONT}" NAME)
+set(CRAFTER_FONT_PATH "/fonts/${font_name}")
+set(CRAFTER_BOLD_FONT_PATH "/fonts/bold/${bold_font_name}")
+set(CRAFTER_CONTENT_DIR "/content")
+
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/web/StandardLibraryGaps.h")
+# Exceptions are caught in the routines and the sheet loaders, as on the desktop.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+add_library(web_ports INTERFACE)
+target_include_directories(web_ports SYSTEM INTERFACE "${ports}/include/SDL2" "${ports}/include" "${CRAFTER_WEB_HEADERS}")
+target_link_libraries(web_ports INTERFACE "${ports}/lib/libSDL2_image.a" "${ports}/lib/libSDL2_ttf.a"
+  "${ports}/lib/libfreetype.a" "${ports}/lib/libSDL2.a")
+
+configure_file(src/engine/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/engine/BuildConfig.h @ONLY)
+
+# The SQLite store and the data folder have no place in a page: the browser's store takes
+# their place, and web/NoDataFolder.cpp refuses a --data-dir.
+file(GLOB_RECURSE engine_sources CONFIGURE_DEPENDS src/engine/*.cpp)
+list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/storage/(SqlitePreferenceStore|PlayerStore)\\.cpp$")
+add_library(crafter_engine STATIC ${engine_sources} web/BrowserStorage.cpp)
+target_include_directories(crafter_engine PUBLIC src ${CMAKE_BINARY_DIR}/generated PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(crafter_engine PUBLIC web_ports)
+
+file(GLOB_RECURSE game_sources CONFIGURE_DEPENDS src/game/*.cpp)
+add_library(crafter_game STATIC ${game_sources})
+target_link_libraries(crafter_game PUBLIC crafter_engine)
+
+file(GLOB_RECURSE app_sources CONFIGURE_DEPENDS src/app/*.cpp)
+list(FILTER app_sources EXCLUDE REGEX ".*/src/app/(main|DataFolderStore)\\.cpp$")
+add_library(crafter_app STATIC ${app_sources} web/NoDataFolder.cpp)
+target_link_libraries(crafter_app PUBLIC crafter_game)
+
+set(common_link -sALLOW_MEMORY_GROWTH=1)
+
+add_executable(crafter_node src/app/main.cpp)
+target_link_libraries(crafter_node PRIVATE crafter_app)
+target_link_options(crafter_node PRIVATE ${common_link} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+
+# The page's content: the sheets and sprites under /content and the two fonts under /fonts,
+# where BuildConfig.h (configured with those paths by scripts/build-web) looks for them.
+add_executable(crafter_page web/PageMain.cpp)
+target_include_directories(crafter_page PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(crafter_page PRIVATE crafter_app)
+target_link_options(crafter_page PRIVATE ${common_link} -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lGL
+  "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${CRAFTER_WEB_FONT}@${CRAFTER_FONT_PATH}"
+  "SHELL:--preload-file ${CRAFTER_WEB_BOLD_FONT}@${CRAFTER_BOLD_FONT_PATH}")

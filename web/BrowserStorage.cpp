@@ -1,0 +1,68 @@
+#include "web/BrowserStorage.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/storage/TextPreferenceStore.h"
+
+namespace {
+
+// Strings cross as UTF-8 in the module's memory; a missing item comes back as a null pointer.
+EM_JS(char*, ReadLocalItem, (const char* key), {
+  let text = null;
+  try {
+    text = window.localStorage.getItem(UTF8ToString(key));
+  } catch (error) {
+    console.error("Store: local storage cannot be read: " + error);
+  }
+  if (text === null) return 0;
+  const size = lengthBytesUTF8(text) + 1;
+  const memory = _malloc(size);
+  stringToUTF8(text, memory, size);
+  return memory;
+});
+
+EM_JS(int, WriteLocalItem, (const char* key, const char* text), {
+  try {
+    window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+    return 1;
+  } catch (error) {
+    console.error("Store: local storage refused a write: " + error);
+    return 0;
+  }
+});
+
+std::optional<std::string> Read(const std::string& key) {
+  char* text = ReadLocalItem(key.c_str());
+  if (!text) return std::nullopt;
+  std::string copy(text);
+  std::free(text);
+  return copy;
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", std::gmtime(&now));
+  return stamp;
+}
+
+}  // namespace
+
+namespace web {
+
+BrowserStoreResult OpenBrowserStore() {
+  engine::TextSlot slot;
+  slot.Name = std::string("local storage '") + SaveKey + "'";
+  slot.Read = [] { return Read(SaveKey); };
+  slot.Write = [](const std::string& text) { return WriteLocalItem(SaveKey, text.c_str()) != 0; };
+  auto opened = engine::TextPreferenceStore::Open(std::move(slot), [](const std::string& damaged) {
+    std::string kept = std::string(SaveKey) + ".damaged-" + UtcStamp();
+    return WriteLocalItem(kept.c_str(), damaged.c_str()) ? "local storage '" + kept + "'" : std::string();
+  });
+  return {std::move(opened.Store), opened.DamageNotice};
+}
+
+}  // namespace web
