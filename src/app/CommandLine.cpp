@@ -30,6 +30,22 @@ std::string ReadSize(CommandLine& line, const std::string& value) {
   return "";
 }
 
+std::string ReadPlotTime(CommandLine& line, const std::string& value) {
+  if (value != "log" && value != "linear") return NeedsMessage("plot-time", "log or linear", value);
+  line.PlotLogTime = value == "log";
+  return "";
+}
+
+// The same option that also notes it was given, for defaults that depend on that.
+OptionSpec NotingGiven(OptionSpec option, bool CommandLine::*given) {
+  option.Apply = [apply = std::move(option.Apply), given](CommandLine& line, const std::string& value) {
+    std::string error = apply(line, value);
+    if (error.empty()) line.*given = true;
+    return error;
+  };
+  return option;
+}
+
 // A UTC time as 2027-01-15T08:00:00Z, or a whole number of seconds since 1970.
 std::string ReadClock(CommandLine& line, const std::string& value) {
   const std::string wanted = "a UTC time such as 2027-01-15T08:00:00Z, or seconds since 1970";
@@ -83,13 +99,21 @@ const std::vector<CommandSpec>& CommandTable() {
 // Every option, in the order the help lists them. One row per option and command group.
 const std::vector<OptionSpec>& OptionTable() {
   static const std::vector<OptionSpec> options = {
-      Number("hours", "H", SimOnly, "game time to simulate, in hours, at most ten years (default 6)", &CommandLine::Hours,
-             Above(0, SimLimits::MaxHours)),
+      NotingGiven(Number("hours", "H", SimOnly, "game time to simulate, in hours, at most ten years (default 6)",
+                         &CommandLine::Hours, Above(0, SimLimits::MaxHours)),
+                  &CommandLine::HoursGiven),
       Text("out", "FILE.csv", SimOnly, "the bot's statistics (default Assets/Config/BotStats.csv)", &CommandLine::OutPath),
       Text("plot", "FILE.svg", SimOnly, "a picture of the progress curve", &CommandLine::PlotPath),
       Number("frame", "SECONDS", SimOnly, "game time per frame, from 0.001 to 21600 (default 1/60)", &CommandLine::FrameSeconds,
              Between(SimLimits::MinFrameSeconds, SimLimits::MaxFrameSeconds)),
       Whole("seed", "N", SimOnly, "the random seed", &CommandLine::Seed, Between(0, 9.0e18)),
+      Flag("check", SimOnly, "judges the content's pacing.csv goals; exit status 3 when one fails", &CommandLine::Check),
+      Text("compare", "DIR", SimOnly, "runs a second content folder side by side", &CommandLine::CompareDirectory),
+      Text("json", "FILE", SimOnly, "the summary and the pacing goals as JSON", &CommandLine::JsonPath),
+      Text("minutes", "FILE.csv", SimOnly, "the balance and generators owned once a game minute", &CommandLine::MinutesPath),
+      Custom("plot-time", "log|linear", SimOnly, "the plot's time axis (default log, so the first minutes read)", ReadPlotTime),
+      Whole("plot-names", "N", SimOnly, "purchases numbered and named under the plot (default 30)", &CommandLine::PlotNames,
+            Between(0, 1000)),
       Text("out", "FILE.png", ShotOnly, "the picture to write (needed)", &CommandLine::OutPath),
       Whole("frames", "N", ShotOnly, "frames to run before drawing (default 1)", &CommandLine::Frames,
             Between(1, 1'000'000)),

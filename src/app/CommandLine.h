@@ -24,8 +24,15 @@ struct CommandLine {
   std::string SheetsDirectory;  // another content folder
   // sim
   double Hours = 6;
+  bool HoursGiven = false;
   std::string OutPath;
   std::string PlotPath;
+  bool PlotLogTime = true;    // --plot-time log (the default) or linear
+  int PlotNames = 30;         // purchases named in the table under the plot
+  bool Check = false;         // judge the content's pacing goals; exit 3 when one fails
+  std::string CompareDirectory;  // a second content folder run side by side
+  std::string JsonPath;       // the summary and the goals as JSON
+  std::string MinutesPath;    // balance and owned count once a game minute
   double FrameSeconds = 1.0 / 60.0;
   std::optional<unsigned long long> Seed;
   // shot

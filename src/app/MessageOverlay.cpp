@@ -28,6 +28,30 @@ void ShowMessageOverlay(engine::Scene& scene, const std::string& title, const st
   engine::Canvas& canvas = engine::UiFactory::CreateCanvas(scene, "MessageOverlay", OverlaySortOrder);
   engine::SceneObject& root = canvas.GetSceneObject();
 
+  if (kind == MessageKind::Banner) {
+    // No shade and no press taken: the game goes on under the strip.
+    engine::Image& strip = engine::UiFactory::CreateImage(root, "Banner", Paper.WithAlpha(0.96f));
+    engine::RectTransform& stripRect = *strip.GetComponent<engine::RectTransform>();
+    stripRect.SetAnchors({0, 1}, {1, 1});
+    stripRect.SetPivot({0.5f, 1});
+    stripRect.SetSizeDelta({0, 300});
+    stripRect.SetAnchoredPosition({0, 0});
+    strip.RaycastTarget = false;
+    engine::Label& heading = engine::UiFactory::CreateLabel(strip.GetSceneObject(), "Title", title, 44, {1000, 70});
+    heading.Weight = engine::FontWeight::Bold;
+    heading.Color = Accent;
+    heading.HorizontalAlign = engine::HorizontalAlignment::Center;
+    heading.GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 100});
+    engine::Label& body = engine::UiFactory::CreateLabel(strip.GetSceneObject(), "Message", message, 32, {1000, 190});
+    body.Color = Ink;
+    body.HorizontalAlign = engine::HorizontalAlignment::Center;
+    body.VerticalAlign = engine::VerticalAlignment::Top;
+    body.AutoSize = true;
+    body.MinFontSize = 18;
+    body.GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -35});
+    return;
+  }
+
   // The shade takes every press, so nothing underneath can be used while the message shows.
   engine::Image& shade = engine::UiFactory::CreateImage(root, "Shade", Shade);
   engine::RectTransform& shadeRect = *shade.GetComponent<engine::RectTransform>();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/ContentReload.h"
 #include "app/GameSession.h"
 #include "app/MessageOverlay.h"
 #include "engine/render/WindowRenderer.h"
@@ -49,37 +50,56 @@ int RunPlayCommand(const CommandLine& line) {
   setup.ContentDirectory = line.SheetsDirectory;
   setup.Dev = line.Dev;
   setup.Autosave = true;
-  GameSession::OpenResult openedSession = GameSession::Open(setup);
-  if (!openedSession.Session) {
-    std::fprintf(stderr, "crafter: %s\n", openedSession.Error.c_str());
-    return 1;
-  }
-  GameSession& session = *openedSession.Session;
-  engine::Engine& engine = session.Engine();
   // Start-up reads the screen (the safe area, the drag threshold), so it must be the window's.
-  window.UpdateScreen(engine);
+  auto takeScreen = [&window](engine::Engine& engine) { window.UpdateScreen(engine); };
+
+  // In the editor on a content folder of the designer's own, saving a sheet restarts the
+  // scene on the new content; otherwise the session lives as long as the window.
+  std::unique_ptr<ContentReload> reload;
+  std::unique_ptr<GameSession> plainSession;
+  GameSession* session = nullptr;
+  if (line.Dev && !line.SheetsDirectory.empty()) {
+    reload = std::make_unique<ContentReload>(setup, takeScreen);
+    session = reload->Session();
+    if (!session) {
+      std::fprintf(stderr, "crafter: %s\n", reload->Error().c_str());
+      return 1;
+    }
+  } else {
+    GameSession::OpenResult openedSession = GameSession::Open(setup);
+    if (!openedSession.Session) {
+      std::fprintf(stderr, "crafter: %s\n", openedSession.Error.c_str());
+      return 1;
+    }
+    plainSession = std::move(openedSession.Session);
+    session = plainSession.get();
+    takeScreen(session->Engine());
+    session->Start();
+  }
+  engine::Engine* engine = &session->Engine();
 
   int status = 0;
-  if (!session.Start()) {
-    std::fprintf(stderr, "crafter: the game could not start: %s\n", session.StartupError().c_str());
-    ShowMessageOverlay(engine.GetScene(), "Idle Crafter could not start", session.StartupError(), MessageKind::Fatal);
-    status = 1;
-  } else if (!session.NoticeForPlayer().empty()) {
-    ShowMessageOverlay(engine.GetScene(), "Your save was damaged", session.NoticeForPlayer(), MessageKind::Notice);
+  if (session->StartupFailed()) {
+    std::fprintf(stderr, "crafter: the game could not start: %s\n", session->StartupError().c_str());
+    ShowMessageOverlay(engine->GetScene(), "Idle Crafter could not start", session->StartupError(), MessageKind::Fatal);
+    // A designer who mends the sheet gets the game without starting it again.
+    status = reload ? 0 : 1;
+  } else if (!session->NoticeForPlayer().empty()) {
+    ShowMessageOverlay(engine->GetScene(), "Your save was damaged", session->NoticeForPlayer(), MessageKind::Notice);
   }
   if (line.Bot && !session.StartupFailed()) session.GetGame()->Bot.Enabled = true;
 
-  window.AttachTo(engine);
+  window.AttachTo(*engine);
   bool minimised = false;
   window.Callbacks.OnMinimized = [&] {
     if (minimised) return;
     minimised = true;
-    engine.SendPause(true);
+    engine->SendPause(true);
   };
   window.Callbacks.OnRestored = [&] {
     if (!minimised) return;
     minimised = false;
-    engine.SendPause(false);
+    engine->SendPause(false);
   };
   // Every polite way of ending a program saves first: Ctrl+C, the desktop's stop, the
   // terminal closing, and Ctrl+\.
@@ -88,37 +108,50 @@ int RunPlayCommand(const CommandLine& line) {
 
   // A save that fails (a full disk, say) is said on the terminal and in the window; the
   // game goes on, and its next save tries again.
-  int failedSaves = engine.GetPreferences().FailedSaveCount();
+  int failedSaves = engine->GetPreferences().FailedSaveCount();
   auto reportFailedSaves = [&] {
-    const engine::PreferenceStore& store = engine.GetPreferences();
+    const engine::PreferenceStore& store = engine->GetPreferences();
     if (store.FailedSaveCount() == failedSaves) return;
     failedSaves = store.FailedSaveCount();
     std::fprintf(stderr, "crafter: the game could not be saved: %s\n", store.LastSaveError().c_str());
-    ShowMessageOverlay(engine.GetScene(), "Your progress could not be saved",
+    ShowMessageOverlay(engine->GetScene(), "Your progress could not be saved",
                        store.LastSaveError() + ". The game will try again at the next save.", MessageKind::Notice);
   };
 
   using Clock = std::chrono::steady_clock;
-  auto previous = Clock::now();
-  while (!stopRequested && window.IsOpen() && !engine.HasQuit()) {
-    if (!window.PumpEvents(engine)) break;
+  const auto started = Clock::now();
+  auto previous = started;
+  while (!stopRequested && window.IsOpen() && !engine->HasQuit()) {
+    if (!window.PumpEvents(*engine)) break;
     reportFailedSaves();
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - previous).count();
     previous = now;
+    if (reload && reload->Update(std::chrono::duration<double>(now - started).count())) {
+      session = reload->Session();
+      if (!session) {
+        std::fprintf(stderr, "crafter: %s\n", reload->Error().c_str());
+        status = 1;
+        break;
+      }
+      engine = &session->Engine();
+      failedSaves = engine->GetPreferences().FailedSaveCount();
+      window.AttachTo(*engine);
+      continue;
+    }
     // A minimised game gets no frames, as on a phone in the background.
     if (minimised) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       continue;
     }
-    engine.RunFrame(dt);
+    engine->RunFrame(dt);
     reportFailedSaves();
-    int rate = engine.TargetFrameRate > 0 ? engine.TargetFrameRate : 60;
+    int rate = engine->TargetFrameRate > 0 ? engine->TargetFrameRate : 60;
     auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
   }
-  if (!session.Quit()) {
-    std::fprintf(stderr, "crafter: %s\n", session.SaveError().c_str());
+  if (session && !session->Quit()) {
+    std::fprintf(stderr, "crafter: %s\n", session->SaveError().c_str());
     status = 1;
   }
   for (int stop : StopSignals) std::signal(stop, SIG_DFL);

@@ -9,7 +9,11 @@
 #include <fstream>
 
 #include "app/OutputFile.h"
+#include "app/SimReport.h"
 #include "engine/runtime/Log.h"
+#include "engine/storage/TextAsset.h"
+#include "game/config/SheetError.h"
+#include "game/progression/Prestige.h"
 #include "game/economy/Economy.h"
 #include "game/scene/GameScene.h"
 
@@ -83,6 +87,7 @@ Simulation::Simulation(const SimSettings& givenSettings) : settings(givenSetting
   ownedBefore.assign(game->GeneratorsList.size(), false);
   for (std::size_t i = 0; i < game->GeneratorsList.size(); ++i) ownedBefore[i] = game->GeneratorsList[i]->PlayerOwns;
   samples.reserve(1024);
+  ownedAtStart = GeneratorsOwned();
   Sample();
 }
 
@@ -131,6 +136,7 @@ void Simulation::Record() {
     ownedBefore[i] = true;
     SimPurchase purchase;
     purchase.GeneratorId = generator.Id();
+    purchase.DisplayName = generator.Name();
     purchase.GameSeconds = gameSeconds;
     if (next < events.size()) {
       purchase.Balance = events[next].Balance;
@@ -140,6 +146,7 @@ void Simulation::Record() {
     purchases.push_back(purchase);
   }
   purchasesSeen = events.size();
+  ownedChanges.push_back({gameSeconds, GeneratorsOwned()});
 }
 
 void Simulation::Sample() {
@@ -164,8 +171,27 @@ bool Simulation::Finish(Ending ending) {
 std::vector<ProgressPurchase> Simulation::PlotPurchases() const {
   std::vector<ProgressPurchase> marks;
   marks.reserve(purchases.size());
-  for (const SimPurchase& purchase : purchases) marks.push_back({purchase.GameSeconds, purchase.Balance, purchase.GeneratorCount});
+  for (const SimPurchase& purchase : purchases) {
+    marks.push_back({purchase.GameSeconds, purchase.Balance, purchase.GeneratorCount, PurchaseKind::Generator,
+                     purchase.GeneratorId, purchase.DisplayName});
+  }
   return marks;
+}
+
+PacingRecord Simulation::MakePacingRecord() const {
+  PacingRecord record;
+  record.LengthSeconds = gameSeconds;
+  record.OwnedAtStart = ownedAtStart;
+  record.GeneratorsToOwn = static_cast<int>(game->GeneratorsList.size());
+  for (const ProgressPurchase& purchase : PlotPurchases()) {
+    record.Purchases.push_back({purchase.TimeSeconds, PurchaseKindName(purchase.Kind), purchase.Id});
+  }
+  record.Owned = ownedChanges;
+  return record;
+}
+
+std::string Simulation::ContentDirectory() const {
+  return session ? session->Engine().GetResources().ContentDirectory() : settings.ContentDirectory;
 }
 
 int Simulation::GeneratorsOwned() const {
@@ -208,42 +234,36 @@ std::string FormatSimProgress(double done, double total, double wallSeconds, int
   return text;
 }
 
-int RunSimCommand(const CommandLine& line) {
-  if (!(line.Hours > 0 && line.Hours <= SimLimits::MaxHours)) {
-    std::fprintf(stderr, "crafter: --hours needs a number of hours above 0 and at most %.0f\n", SimLimits::MaxHours);
-    return 2;
-  }
-  if (!(line.FrameSeconds >= SimLimits::MinFrameSeconds && line.FrameSeconds <= SimLimits::MaxFrameSeconds)) {
-    std::fprintf(stderr, "crafter: --frame needs a number of seconds from %g to %g\n", SimLimits::MinFrameSeconds,
-                 SimLimits::MaxFrameSeconds);
-    return 2;
-  }
-  if (!line.SheetsDirectory.empty() && !fs::is_directory(line.SheetsDirectory)) {
-    std::fprintf(stderr, "crafter: --sheets: %s is not a folder\n", line.SheetsDirectory.c_str());
-    return 1;
-  }
-  // The files are written at the end of the run: they are checked first, so a run whose
-  // results could not be kept neither starts nor touches the player's store.
-  for (const std::string* path : {&line.OutPath, &line.PlotPath}) {
-    if (path->empty()) continue;
-    if (std::string why = WhyCannotWrite(*path); !why.empty()) {
-      std::fprintf(stderr, "crafter: cannot write %s: %s\n", path->c_str(), why.c_str());
-      return 1;
-    }
-  }
+namespace {
 
-  SimSettings settings;
-  settings.ContentDirectory = line.SheetsDirectory;
-  settings.FrameSeconds = line.FrameSeconds;
-  if (line.Seed) settings.Seed = *line.Seed;
-  settings.DataDirectory = line.DataDirectory;
+// Everything a finished run leaves for the report, kept after its scene is gone so that a
+// second run can follow in the same process.
+struct RunOutcome {
+  std::string ContentDirectory;
+  std::vector<ProgressSample> Samples;
+  std::vector<ProgressPurchase> Purchases;
+  PacingRecord Record;
+  SimSummary Summary;
+  double LastBotClock = 0;
+  bool GoalsRead = false;
+  std::vector<PacingGoal> Goals;
+};
 
-  // Start-up speaks through the log; a failure is said once, below, and warnings (a missing
-  // icon in an edited copy, say) are passed on after a start that worked.
+// The goals of a content folder; no file means no goals. Throws SheetError.
+std::optional<std::vector<PacingGoal>> ReadGoals(const std::string& contentDirectory) {
+  const std::string path = (fs::path(contentDirectory) / PacingGoals::SheetName).string();
+  if (!fs::exists(path)) return std::nullopt;
+  std::optional<engine::TextAsset> sheet = engine::LoadTextAsset(path);
+  if (!sheet) throw game::SheetError(PacingGoals::SheetName, 0, "", "cannot read " + path);
+  return PacingGoals::Parse(*sheet);
+}
+
+// Starts a run; a failure is said once. What start-up warned about is passed on either
+// way: after a failure it is often the first sign of the cause (an icon missing for a
+// misspelt currency id, say).
+std::unique_ptr<Simulation> StartRun(const SimSettings& settings) {
   std::unique_ptr<Simulation> run;
   std::vector<engine::LogLine> startupLines;
-  // What start-up warned about is passed on either way: after a failure it is often the
-  // first sign of the cause (an icon missing for a misspelt currency id, say).
   auto passOnStartupLines = [&](const std::string& failure) {
     for (const engine::LogLine& logged : startupLines) {
       if (logged.Level != engine::LogLevel::Information && logged.Message != failure) {
@@ -263,8 +283,9 @@ int RunSimCommand(const CommandLine& line) {
         startupLines = capture.Lines();
         std::fprintf(stderr, "crafter: %s\n", check.StartError().c_str());
         passOnStartupLines(check.StartError());
-        return 1;
+        return nullptr;
       }
+      // The trial's lines are said by the real start if they matter; not twice.
       capture.Clear();
     }
     run = std::make_unique<Simulation>(settings);
@@ -273,72 +294,228 @@ int RunSimCommand(const CommandLine& line) {
   if (!run->Started()) {
     std::fprintf(stderr, "crafter: %s\n", run->StartError().c_str());
     passOnStartupLines(run->StartError());
-    return 1;
+    return nullptr;
   }
   passOnStartupLines("");
+  return run;
+}
 
-  // The run itself shows only what went wrong; information lines would bury the bar.
-  engine::Log::SetTerminalLevel(engine::LogLevel::Warning);
-  const double total = line.Hours * 3600;
+// Runs for the given game time with the bar on a terminal and collects what the report needs.
+void RunAndCollect(Simulation& run, double totalSeconds, const std::string& barName, RunOutcome& outcome) {
   const bool showProgress = ::isatty(::fileno(stderr)) == 1;
   engine::SystemClock wall;
   const double startedAt = wall.MonotonicSeconds();
   double lastDrawn = -1;
-  run->RunUntil(total, [&](double done) {
+  run.RunUntil(totalSeconds, [&](double done) {
     if (!showProgress) return;
     const double now = wall.MonotonicSeconds();
-    if (now - lastDrawn < 0.1 && done < total) return;
+    if (now - lastDrawn < 0.1 && done < totalSeconds) return;
     lastDrawn = now;
-    std::fprintf(stderr, "\r%s\033[K", FormatSimProgress(done, total, now - startedAt).c_str());
+    std::fprintf(stderr, "\r%s%s\033[K", barName.c_str(), FormatSimProgress(done, totalSeconds, now - startedAt).c_str());
     std::fflush(stderr);
   });
-  const double wallSeconds = wall.MonotonicSeconds() - startedAt;
+  outcome.Summary.WallSeconds = wall.MonotonicSeconds() - startedAt;
   if (showProgress) std::fputs("\r\033[K", stderr);
-  run->SampleTheEnd();
+  run.SampleTheEnd();
+  outcome.ContentDirectory = run.ContentDirectory();
+  outcome.Samples = run.Samples();
+  outcome.Purchases = run.PlotPurchases();
+  outcome.Record = run.MakePacingRecord();
+  const auto& events = run.TheBot().PurchasePlayTimes();
+  outcome.LastBotClock = events.empty() ? 0.0 : events.back().PurchaseTime;
+  SimSummary& summary = outcome.Summary;
+  summary.GameSeconds = run.GameSeconds();
+  summary.GeneratorsOwned = run.GeneratorsOwned();
+  summary.GeneratorCount = run.GeneratorCount();
+  summary.Money = run.Money();
+  summary.PrestigeLevel = run.TheGame().Prestige ? run.TheGame().Prestige->PrestigeLevel : 0;
+  summary.Purchases = outcome.Purchases;
+  summary.NotOwned = run.NotOwned();
+  summary.GoalsRead = outcome.GoalsRead;
+  if (outcome.GoalsRead) summary.Goals = PacingGoals::Judge(outcome.Goals, outcome.Record);
+}
 
-  // The results are written before the store: a run whose results were lost must not have
-  // moved the player's save on.
-  const bool statsWritten = run->TheBot().Save(line.OutPath);
-  engine::Log::SetTerminalLevel(engine::LogLevel::Information);
-  if (!statsWritten) {
-    run->Finish(Simulation::Ending::WriteNothing);
-    return 1;
-  }
-  if (!line.PlotPath.empty()) {
-    const std::string title = "Balance run, " + FormatGameTime(run->GameSeconds()) + " of game time";
-    std::string error;
-    if (!WriteTextFile(line.PlotPath, MakeProgressPlot(run->Samples(), run->PlotPurchases(), title), error)) {
-      std::fprintf(stderr, "crafter: cannot write the plot %s: %s\n", line.PlotPath.c_str(), error.c_str());
-      run->Finish(Simulation::Ending::WriteNothing);
-      return 1;
-    }
-  }
-  if (!run->Finish()) {
-    std::fprintf(stderr, "crafter: %s\n", run->SaveError().c_str());
-    return 1;
-  }
-
-  const auto& purchases = run->Purchases();
-  std::printf("crafter sim: %s of game time in %.1f s (%.0f times real time)\n", FormatGameTime(run->GameSeconds()).c_str(),
-              wallSeconds, wallSeconds > 0 ? run->GameSeconds() / wallSeconds : 0.0);
-  std::printf("  generators owned: %d of %d\n", run->GeneratorsOwned(), run->GeneratorCount());
-  std::printf("  money: %s vimble\n", game::Game::FormatCurrency(run->Money()).c_str());
+void PrintSummary(const RunOutcome& outcome) {
+  const SimSummary& summary = outcome.Summary;
+  const auto& purchases = summary.Purchases;
+  std::printf("crafter sim: %s of game time in %.1f s (%.0f times real time)\n", FormatGameTime(summary.GameSeconds).c_str(),
+              summary.WallSeconds, summary.WallSeconds > 0 ? summary.GameSeconds / summary.WallSeconds : 0.0);
+  std::printf("  generators owned: %d of %d\n", summary.GeneratorsOwned, summary.GeneratorCount);
+  std::printf("  money: %s vimble\n", game::Game::FormatCurrency(summary.Money).c_str());
   if (purchases.empty()) {
     std::printf("  purchases: none\n");
   } else {
-    const auto& events = run->TheBot().PurchasePlayTimes();
     std::printf("  purchases: %zu, the last (%s) at %s of game time (%.0f s on the bot's clock)\n", purchases.size(),
-                purchases.back().GeneratorId.c_str(), FormatGameTime(purchases.back().GameSeconds).c_str(),
-                events.empty() ? 0.0 : events.back().PurchaseTime);
+                purchases.back().Id.c_str(), FormatGameTime(purchases.back().TimeSeconds).c_str(), outcome.LastBotClock);
   }
-  const std::vector<std::string> notOwned = run->NotOwned();
-  if (!notOwned.empty()) {
+  if (!summary.NotOwned.empty()) {
     std::string list;
-    for (const std::string& id : notOwned) list += (list.empty() ? "" : ", ") + id;
+    for (const std::string& id : summary.NotOwned) list += (list.empty() ? "" : ", ") + id;
     std::printf("  not bought: %s\n", list.c_str());
   }
+}
+
+void PrintGoals(const RunOutcome& outcome, const std::string& heading) {
+  if (!outcome.GoalsRead) return;
+  const auto& results = outcome.Summary.Goals;
+  std::printf("%s\n%s", heading.c_str(), PacingGoals::FormatTable(results).c_str());
+  int failed = 0;
+  for (const PacingResult& result : results) failed += result.Verdict == PacingVerdict::Pass ? 0 : 1;
+  if (failed == 0) {
+    std::printf("  every goal holds\n");
+  } else {
+    std::printf("  %d of %zu goals do not hold\n", failed, results.size());
+  }
+}
+
+}  // namespace
+
+int RunSimCommand(const CommandLine& line) {
+  if (!(line.Hours > 0 && line.Hours <= SimLimits::MaxHours)) {
+    std::fprintf(stderr, "crafter: --hours needs a number of hours above 0 and at most %.0f\n", SimLimits::MaxHours);
+    return 2;
+  }
+  if (!(line.FrameSeconds >= SimLimits::MinFrameSeconds && line.FrameSeconds <= SimLimits::MaxFrameSeconds)) {
+    std::fprintf(stderr, "crafter: --frame needs a number of seconds from %g to %g\n", SimLimits::MinFrameSeconds,
+                 SimLimits::MaxFrameSeconds);
+    return 2;
+  }
+  for (const std::string* folder : {&line.SheetsDirectory, &line.CompareDirectory}) {
+    if (!folder->empty() && !fs::is_directory(*folder)) {
+      std::fprintf(stderr, "crafter: %s: %s is not a folder\n", folder == &line.SheetsDirectory ? "--sheets" : "--compare",
+                   folder->c_str());
+      return 1;
+    }
+  }
+  // The files are written at the end of the run: they are checked first, so a run whose
+  // results could not be kept neither starts nor touches the player's store.
+  for (const std::string* path : {&line.OutPath, &line.PlotPath, &line.MinutesPath, &line.JsonPath}) {
+    if (path->empty()) continue;
+    if (std::string why = WhyCannotWrite(*path); !why.empty()) {
+      std::fprintf(stderr, "crafter: cannot write %s: %s\n", path->c_str(), why.c_str());
+      return 1;
+    }
+  }
+
+  SimSettings settings;
+  settings.ContentDirectory = line.SheetsDirectory;
+  settings.FrameSeconds = line.FrameSeconds;
+  if (line.Seed) settings.Seed = *line.Seed;
+  settings.DataDirectory = line.DataDirectory;
+
+  std::unique_ptr<Simulation> run = StartRun(settings);
+  if (!run) return 1;
+
+  // The goals are read from the folder the run plays, so an edited copy brings its own.
+  RunOutcome main;
+  RunOutcome other;
+  try {
+    if (auto goals = ReadGoals(run->ContentDirectory())) {
+      main.GoalsRead = true;
+      main.Goals = *goals;
+    }
+    if (!line.CompareDirectory.empty()) {
+      if (auto goals = ReadGoals(line.CompareDirectory)) {
+        other.GoalsRead = true;
+        other.Goals = *goals;
+      } else {
+        other.GoalsRead = main.GoalsRead;
+        other.Goals = main.Goals;
+      }
+    }
+  } catch (const game::SheetError& error) {
+    std::fprintf(stderr, "crafter: %s\n", error.what());
+    return 1;
+  }
+  if (line.Check && !main.GoalsRead) {
+    std::fprintf(stderr, "crafter: --check: %s has no %s\n", run->ContentDirectory().c_str(), PacingGoals::SheetName);
+    return 1;
+  }
+
+  // A check lasts as long as its goals need, and longer when --hours asks for it.
+  double total = line.Hours * 3600;
+  if (line.Check) {
+    const double horizon = std::max(PacingGoals::Horizon(main.Goals), other.GoalsRead ? PacingGoals::Horizon(other.Goals) : 0.0);
+    total = line.HoursGiven ? std::max(total, horizon) : horizon;
+    total = std::max(total, settings.FrameSeconds);
+  }
+
+  // The run itself shows only what went wrong; information lines would bury the bar.
+  engine::Log::SetTerminalLevel(engine::LogLevel::Warning);
+  const bool comparing = !line.CompareDirectory.empty();
+  RunAndCollect(*run, total, comparing ? "1/2 " : "", main);
+  for (RunOutcome* outcome : {&main, &other}) {
+    outcome->Summary.ContentDirectory = outcome == &main ? line.SheetsDirectory : line.CompareDirectory;
+    outcome->Summary.FrameSeconds = settings.FrameSeconds;
+    outcome->Summary.Seed = settings.Seed;
+  }
+  std::string error;
+  auto write = [&](const std::string& path, const std::string& text, const char* what) {
+    if (path.empty()) return true;
+    if (WriteTextFile(path, text, error)) return true;
+    std::fprintf(stderr, "crafter: cannot write the %s %s: %s\n", what, path.c_str(), error.c_str());
+    return false;
+  };
+  const std::string firstName = comparing ? (line.SheetsDirectory.empty() ? "shipped" : fs::path(line.SheetsDirectory).filename().string()) : "";
+  std::string secondName = comparing ? fs::path(line.CompareDirectory).filename().string() : "";
+  if (secondName.empty() || secondName == firstName) secondName = comparing ? "other" : "";
+  auto writePlot = [&] {
+    if (line.PlotPath.empty()) return true;
+    std::vector<ProgressSeries> series = {{firstName, main.Samples, main.Purchases}};
+    if (comparing) series.push_back({secondName, other.Samples, other.Purchases});
+    const std::string title = std::string(comparing ? "Comparison, " : "Balance run, ") +
+                              FormatGameTime(main.Summary.GameSeconds) + " of game time";
+    PlotOptions options;
+    options.TimeAxis = line.PlotLogTime ? PlotTimeAxis::Logarithmic : PlotTimeAxis::Linear;
+    options.NamedPurchases = line.PlotNames;
+    return write(line.PlotPath, MakeProgressPlot(series, title, options), "plot");
+  };
+  // The results are written before the store: a run whose results were lost must not have
+  // moved the player's save on. A comparison's plot waits for the second run, which only
+  // ever plays in memory.
+  const bool written = run->TheBot().Save(line.OutPath) && (comparing || writePlot()) &&
+                       write(line.MinutesPath, SimReport::MinutesCsv(main.Samples), "minutes file") &&
+                       write(line.JsonPath, SimReport::Json(main.Summary), "summary");
+  engine::Log::SetTerminalLevel(engine::LogLevel::Information);
+  const bool saved = run->Finish(written ? Simulation::Ending::Save : Simulation::Ending::WriteNothing);
+  const std::string saveError = run->SaveError();
+  run.reset();
+  if (!written) return 1;
+  if (!saved) {
+    std::fprintf(stderr, "crafter: %s\n", saveError.c_str());
+    return 1;
+  }
+  if (comparing) {
+    SimSettings otherSettings = settings;
+    otherSettings.ContentDirectory = line.CompareDirectory;
+    // The other version is only looked at: it never plays on the player's data folder.
+    otherSettings.DataDirectory.clear();
+    engine::Log::SetTerminalLevel(engine::LogLevel::Information);
+    std::unique_ptr<Simulation> second = StartRun(otherSettings);
+    if (!second) return 1;
+    engine::Log::SetTerminalLevel(engine::LogLevel::Warning);
+    RunAndCollect(*second, total, "2/2 ", other);
+    second->Finish(Simulation::Ending::WriteNothing);
+  }
+  engine::Log::SetTerminalLevel(engine::LogLevel::Information);
+
+  if (comparing && !writePlot()) return 1;
+
+  PrintSummary(main);
   std::printf("  statistics: %s\n", line.OutPath.c_str());
   if (!line.PlotPath.empty()) std::printf("  plot: %s\n", line.PlotPath.c_str());
+  if (!line.MinutesPath.empty()) std::printf("  minutes: %s\n", line.MinutesPath.c_str());
+  if (!line.JsonPath.empty()) std::printf("  summary: %s\n", line.JsonPath.c_str());
+  PrintGoals(main, comparing ? "pacing goals of " + firstName + ":" : "pacing goals:");
+  if (comparing) {
+    std::printf("other version (%s):\n", line.CompareDirectory.c_str());
+    std::printf("  generators owned: %d of %d, money: %s vimble\n", other.Summary.GeneratorsOwned,
+                other.Summary.GeneratorCount, game::Game::FormatCurrency(other.Summary.Money).c_str());
+    PrintGoals(other, "pacing goals of " + secondName + ":");
+    std::printf("first purchase of each generator:\n%s",
+                SimReport::FormatComparison(SimReport::CompareFirstPurchases(main.Purchases, other.Purchases), firstName, secondName).c_str());
+  }
+  if (line.Check && !PacingGoals::AllPass(main.Summary.Goals)) return 3;
   return 0;
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/PacingGoals.h"
 #include "app/ProgressPlot.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Engine.h"
@@ -46,6 +47,7 @@ struct SimSettings {
 // One purchase of the bot, on the run's game-time axis.
 struct SimPurchase {
   std::string GeneratorId;
+  std::string DisplayName;
   double GameSeconds = 0;
   double Balance = 0;  // money just before the purchase
   int GeneratorCount = 0;
@@ -85,6 +87,10 @@ class Simulation {
   const std::vector<ProgressSample>& Samples() const { return samples; }
   const std::vector<SimPurchase>& Purchases() const { return purchases; }
   std::vector<ProgressPurchase> PlotPurchases() const;
+  // The run as the pacing goals judge it.
+  PacingRecord MakePacingRecord() const;
+  // The content folder the run plays (the shipped one unless another was given).
+  std::string ContentDirectory() const;
   int GeneratorsOwned() const;
   int GeneratorCount() const;
   // Generators the bot could buy (all but money's own) that are still not owned.
@@ -114,6 +120,8 @@ class Simulation {
   std::vector<bool> ownedBefore;
   std::vector<ProgressSample> samples;
   std::vector<SimPurchase> purchases;
+  int ownedAtStart = 0;
+  std::vector<PacingRecord::OwnedChange> ownedChanges;
 };
 
 // The bar shown on a terminal while a run goes: game time done, speed and time left.

@@ -386,6 +386,103 @@ TEST(Simulation, TheMainScreenChangesNothingOfTheRun) {
   EXPECT_TRUE(withScreen == without);
 }
 
+// A content folder the bot plays by itself: wood and stick work on their own, and the stick
+// costs what the starting balance and a few seconds of wood sales pay for, unless a
+// comparison asks for a dearer one.
+void WritePacingContent(const fs::path& content, const std::string& stickPrice, const std::string& goals) {
+  game::testing::Sheets sheets = game::testing::SmallWorld();
+  sheets.Generators = game::testing::GeneratorHeader +
+                      "\n"
+                      "wood,1,1,wood:1,,,,vimble:10,,,1.15,vimble:100,wood,true,true,false\n"
+                      "vimble,1,2,vimble:1,,,,vimble:50,,,1.15,,wood,true,false,false\n"
+                      "stick,1,2,stick:1,wood:2,,,vimble:" +
+                      stickPrice + ",,,1.15,vimble:200,wood,true,false,false\n";
+  game::testing::WriteContent(content, sheets, {"wood", "stick", "vimble"});
+  if (!goals.empty()) game::testing::WriteFile(content / "pacing.csv", goals);
+}
+
+TEST(SimCommand, CheckRunsAsLongAsTheGoalsNeedPrintsTheTableAndFailsWithStatusThree) {
+  TemporaryFolder folder;
+  const std::string goals = "first purchase,at most,40 s\nowned after,1 min,at least,3\n";
+  WritePacingContent(folder.Path() / "cheap", "20", goals);
+  WritePacingContent(folder.Path() / "dear", "5000", goals);
+
+  Outcome pass = RunCrafter(folder.Path(), "sim --check --sheets cheap --out s.csv");
+  ASSERT_EQ(pass.Status, 0) << pass.Out << pass.Error;
+  EXPECT_NE(pass.Out.find("crafter sim: 60 s of game time"), std::string::npos) << "the longest goal needs a minute\n" << pass.Out;
+  EXPECT_NE(pass.Out.find("  goal               limit         measured  result\n"), std::string::npos) << pass.Out;
+  EXPECT_NE(pass.Out.find("  owned after 1 min  at least 3    3         pass\n"), std::string::npos) << pass.Out;
+  EXPECT_NE(pass.Out.find("every goal holds"), std::string::npos) << pass.Out;
+
+  Outcome fail = RunCrafter(folder.Path(), "sim --check --sheets dear --out s.csv");
+  EXPECT_EQ(fail.Status, 3) << fail.Out << fail.Error;
+  EXPECT_NE(fail.Out.find("  first purchase     at most 40 s  never     FAIL\n"), std::string::npos) << fail.Out;
+  EXPECT_NE(fail.Out.find("2 of 2 goals do not hold"), std::string::npos) << fail.Out;
+
+  Outcome longer = RunCrafter(folder.Path(), "sim --check --hours 0.05 --sheets cheap --out s.csv");
+  EXPECT_EQ(longer.Status, 0);
+  EXPECT_NE(longer.Out.find("crafter sim: 3.0 min of game time"), std::string::npos) << "--hours can only lengthen a check\n" << longer.Out;
+
+  // Without --check the goals are shown, but the status stays 0.
+  Outcome plain = RunCrafter(folder.Path(), "sim --hours 0.02 --sheets dear --out s.csv");
+  EXPECT_EQ(plain.Status, 0);
+  EXPECT_NE(plain.Out.find("FAIL"), std::string::npos) << plain.Out;
+}
+
+TEST(SimCommand, CheckRefusesContentWithoutGoalsOrWithAGoalThatDoesNotRead) {
+  TemporaryFolder folder;
+  WritePacingContent(folder.Path() / "none", "20", "");
+  WritePacingContent(folder.Path() / "bad", "20", "first purchase,at most,120 s\nowned after,1 h,at least,five\n");
+  Outcome none = RunCrafter(folder.Path(), "sim --check --sheets none --out s.csv");
+  EXPECT_EQ(none.Status, 1);
+  EXPECT_EQ(none.Error, "crafter: --check: none has no pacing.csv\n");
+  Outcome bad = RunCrafter(folder.Path(), "sim --check --sheets bad --out s.csv");
+  EXPECT_EQ(bad.Status, 1);
+  EXPECT_EQ(bad.Error, "crafter: pacing.csv line 2, column Limit: \"five\" is not a whole number\n");
+  EXPECT_FALSE(fs::exists(folder.Path() / "s.csv")) << "nothing runs before the goals read";
+}
+
+TEST(SimCommand, CompareRunsBothVersionsWithTheSameSettingsAndTablesTheirFirstPurchases) {
+  TemporaryFolder folder;
+  const std::string goals = "first purchase,at most,40 s\n";
+  WritePacingContent(folder.Path() / "cheap", "20", goals);
+  WritePacingContent(folder.Path() / "dear", "150", goals);
+  Outcome run = RunCrafter(folder.Path(), "sim --hours 0.1 --sheets cheap --compare dear --out s.csv --plot both.svg");
+  ASSERT_EQ(run.Status, 0) << run.Error;
+  EXPECT_NE(run.Out.find("pacing goals of cheap:"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("pacing goals of dear:"), std::string::npos) << run.Out;
+  const std::size_t table = run.Out.find("first purchase of each generator:\n  generator  cheap         dear          difference\n");
+  ASSERT_NE(table, std::string::npos) << run.Out;
+  const std::string stickLine = run.Out.substr(run.Out.find("  stick ", table));
+  EXPECT_NE(stickLine.substr(0, stickLine.find('\n')).find("+"), std::string::npos) << "the dearer stick comes later: " << stickLine;
+
+  const std::string svg = ReadAll(folder.Path() / "both.svg");
+  std::string problem;
+  EXPECT_TRUE(IsWellFormedXml(svg, problem)) << problem;
+  EXPECT_NE(svg.find("money balance (cheap)"), std::string::npos);
+  EXPECT_NE(svg.find("money balance (dear)"), std::string::npos);
+  EXPECT_NE(svg.find("stroke-dasharray=\"7 4\""), std::string::npos) << "the second run's curves are dashed";
+}
+
+TEST(SimCommand, TheMinutesAndJsonFilesCarryTheRunForAScript) {
+  TemporaryFolder folder;
+  WritePacingContent(folder.Path() / "cheap", "20", "first purchase,at most,40 s\nowned after,10 min,at least,3\n");
+  Outcome run = RunCrafter(folder.Path(), "sim --hours 0.05 --sheets cheap --out s.csv --minutes out/m.csv --json out/s.json");
+  ASSERT_EQ(run.Status, 0) << run.Error;
+  const std::vector<std::string> minutes = Lines(ReadAll(folder.Path() / "out/m.csv"));
+  ASSERT_EQ(minutes.size(), 5u) << "a header, minutes 0 to 2 and the run's end at 3 min";
+  EXPECT_EQ(minutes[0], "minute,game_seconds,balance,owned");
+  EXPECT_EQ(minutes[1].rfind("0,0,10,2", 0), 0u) << minutes[1];
+  EXPECT_EQ(minutes[4].rfind("3,", 0), 0u) << minutes[4];
+  const std::string json = ReadAll(folder.Path() / "out/s.json");
+  for (const char* field : {"\"game_seconds\": ", "\"generators_owned\": 3", "\"generator_count\": 3",
+                            "\"purchases\": {\"generator\": 1, \"automation\": 0, \"manager\": 0, \"prestige\": 0}",
+                            "{\"goal\": \"first purchase\", \"line\": 1, \"limit\": \"at most 40 s\", \"limit_value\": 40",
+                            "\"result\": \"not reached\"", "\"goals_pass\": false"}) {
+    EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
+  }
+}
+
 TEST(SimProgress, TheBarShowsGameTimeDoneSpeedAndTimeLeft) {
   struct Case {
     double Done, Total, Wall;

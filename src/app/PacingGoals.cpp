@@ -1,0 +1,353 @@
+#include "app/PacingGoals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "game/config/Configurations.h"
+#include "game/config/SheetError.h"
+#include "game/support/NumberText.h"
+
+namespace app {
+
+namespace {
+
+struct MeasureName {
+  const char* Text;
+  PacingMeasure Measure;
+  bool HasPeriod;
+  bool IsTime;
+};
+
+constexpr MeasureName MeasureNames[] = {
+    {"first purchase", PacingMeasure::FirstPurchase, false, true},
+    {"owned after", PacingMeasure::OwnedAfter, true, false},
+    {"largest gap", PacingMeasure::LargestGap, false, true},
+    {"all owned", PacingMeasure::AllOwned, false, true},
+    {"first prestige", PacingMeasure::FirstPrestige, false, true},
+    {"prestiges after", PacingMeasure::PrestigesAfter, true, false},
+    {"purchases after", PacingMeasure::PurchasesAfter, true, false},
+};
+
+struct Unit {
+  const char* Text;
+  double Seconds;
+};
+
+constexpr Unit Units[] = {{"s", 1}, {"min", 60}, {"h", 3600}, {"d", 86400}};
+
+const MeasureName& NameOf(PacingMeasure measure) {
+  for (const MeasureName& name : MeasureNames) {
+    if (name.Measure == measure) return name;
+  }
+  return MeasureNames[0];
+}
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = line.find(',', start);
+    cells.push_back(Trim(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return cells;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string Printf(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// "120 s", "1.5h", "7 d": a finite number that is not negative, then a unit.
+double ReadDuration(const std::string& cell, int line, const char* role) {
+  const std::size_t split = cell.find_first_not_of("0123456789.+-eE");
+  const std::string number = Trim(cell.substr(0, split));
+  const std::string unit = split == std::string::npos ? "" : Trim(cell.substr(split));
+  double value = 0;
+  if (number.empty() || !game::NumberText::TryParseDouble(number, value) || !std::isfinite(value)) {
+    throw game::SheetError(PacingGoals::SheetName, line, role,
+                           Quoted(cell) + " is not a time (a number and s, min, h or d, for example \"90 s\")");
+  }
+  if (value < 0) throw game::SheetError(PacingGoals::SheetName, line, role, Quoted(cell) + " must not be negative");
+  for (const Unit& known : Units) {
+    if (unit == known.Text) return value * known.Seconds;
+  }
+  if (unit.empty()) {
+    throw game::SheetError(PacingGoals::SheetName, line, role, Quoted(cell) + " needs a unit: s, min, h or d");
+  }
+  throw game::SheetError(PacingGoals::SheetName, line, role,
+                         "unknown unit " + Quoted(unit) + " in " + Quoted(cell) + " (use s, min, h or d)");
+}
+
+double ReadCount(const std::string& cell, int line, const char* role) {
+  std::int32_t value = 0;
+  if (!game::NumberText::TryParseInt32(cell, value)) {
+    throw game::SheetError(PacingGoals::SheetName, line, role, Quoted(cell) + " is not a whole number");
+  }
+  if (value < 0) throw game::SheetError(PacingGoals::SheetName, line, role, Quoted(cell) + " must not be negative");
+  return value;
+}
+
+PacingGoal ParseGoal(const std::vector<std::string>& cells, int line) {
+  PacingGoal goal;
+  goal.Line = line;
+  const MeasureName* measure = nullptr;
+  for (const MeasureName& name : MeasureNames) {
+    if (cells[0] == name.Text) measure = &name;
+  }
+  if (!measure) {
+    std::string known;
+    for (const MeasureName& name : MeasureNames) known += (known.empty() ? "" : ", ") + std::string(name.Text);
+    throw game::SheetError(PacingGoals::SheetName, line, "Goal", "unknown goal " + Quoted(cells[0]) + " (known: " + known + ")");
+  }
+  goal.Measure = measure->Measure;
+  std::size_t at = 1;
+  if (measure->HasPeriod) {
+    if (cells.size() <= at) throw game::SheetError(PacingGoals::SheetName, line, "Period", Quoted(cells[0]) + " needs a time after it, for example \"1 h\"");
+    goal.PeriodText = cells[at];
+    goal.PeriodSeconds = ReadDuration(cells[at++], line, "Period");
+  }
+  if (cells.size() <= at) {
+    throw game::SheetError(PacingGoals::SheetName, line, "Comparison", "the goal needs a comparison: at most, within, at least or between");
+  }
+  const std::string& comparison = cells[at++];
+  goal.ComparisonText = comparison;
+  int limits = 1;
+  if (comparison == "at most" || comparison == "within") {
+    goal.Comparison = PacingComparison::AtMost;
+  } else if (comparison == "at least") {
+    goal.Comparison = PacingComparison::AtLeast;
+  } else if (comparison == "between") {
+    goal.Comparison = PacingComparison::Between;
+    limits = 2;
+  } else {
+    throw game::SheetError(PacingGoals::SheetName, line, "Comparison",
+                           "unknown comparison " + Quoted(comparison) + " (use at most, within, at least or between)");
+  }
+  if (cells.size() < at + limits) {
+    throw game::SheetError(PacingGoals::SheetName, line, "Limit",
+                           Quoted(comparison) + " needs " + (limits == 2 ? "two limits" : "a limit") + " after it");
+  }
+  if (cells.size() > at + limits) {
+    throw game::SheetError(PacingGoals::SheetName, line, "Limit",
+                           "too many cells: " + Quoted(cells[at + limits]) + " follows the goal's last limit");
+  }
+  auto read = [&](const std::string& cell, const char* role) {
+    return measure->IsTime ? ReadDuration(cell, line, role) : ReadCount(cell, line, role);
+  };
+  goal.LimitCell = cells[at];
+  goal.Limit = read(cells[at], "Limit");
+  if (limits == 2) {
+    goal.UpperLimitCell = cells[at + 1];
+    goal.UpperLimit = read(cells[at + 1], "Upper limit");
+    if (goal.UpperLimit < goal.Limit) {
+      throw game::SheetError(PacingGoals::SheetName, line, "Upper limit",
+                             Quoted(cells[at + 1]) + " is below the lower limit " + Quoted(cells[at]));
+    }
+  }
+  return goal;
+}
+
+// Generators owned at a moment: the last change at or before it.
+int OwnedAt(const PacingRecord& record, double seconds) {
+  int owned = record.OwnedAtStart;
+  for (const PacingRecord::OwnedChange& change : record.Owned) {
+    if (change.GameSeconds > seconds) break;
+    owned = change.Owned;
+  }
+  return owned;
+}
+
+std::optional<double> Measure(const PacingGoal& goal, const PacingRecord& record) {
+  switch (goal.Measure) {
+    case PacingMeasure::FirstPurchase:
+      if (record.Purchases.empty()) return std::nullopt;
+      return record.Purchases.front().GameSeconds;
+    case PacingMeasure::OwnedAfter:
+      return OwnedAt(record, goal.PeriodSeconds);
+    case PacingMeasure::LargestGap: {
+      double largest = 0;
+      double previous = 0;
+      for (const PacingRecord::Purchase& purchase : record.Purchases) {
+        largest = std::max(largest, purchase.GameSeconds - previous);
+        previous = purchase.GameSeconds;
+      }
+      // The wait since the last purchase is a gap too, at least as long as it has lasted,
+      // unless nothing was left to buy.
+      const int ownedAtEnd = record.Owned.empty() ? record.OwnedAtStart : record.Owned.back().Owned;
+      if (ownedAtEnd < record.GeneratorsToOwn || record.GeneratorsToOwn == 0) {
+        largest = std::max(largest, record.LengthSeconds - previous);
+      }
+      return largest;
+    }
+    case PacingMeasure::AllOwned:
+      if (record.OwnedAtStart >= record.GeneratorsToOwn) return 0.0;
+      for (const PacingRecord::OwnedChange& change : record.Owned) {
+        if (change.Owned >= record.GeneratorsToOwn) return change.GameSeconds;
+      }
+      return std::nullopt;
+    case PacingMeasure::FirstPrestige:
+      for (const PacingRecord::Purchase& purchase : record.Purchases) {
+        if (purchase.Kind == "prestige") return purchase.GameSeconds;
+      }
+      return std::nullopt;
+    case PacingMeasure::PrestigesAfter:
+    case PacingMeasure::PurchasesAfter: {
+      const bool prestigesOnly = goal.Measure == PacingMeasure::PrestigesAfter;
+      int count = 0;
+      for (const PacingRecord::Purchase& purchase : record.Purchases) {
+        if (purchase.GameSeconds > goal.PeriodSeconds) break;
+        if (!prestigesOnly || purchase.Kind == "prestige") ++count;
+      }
+      return count;
+    }
+  }
+  return std::nullopt;
+}
+
+bool Holds(const PacingGoal& goal, double measured) {
+  switch (goal.Comparison) {
+    case PacingComparison::AtMost:
+      return measured <= goal.Limit;
+    case PacingComparison::AtLeast:
+      return measured >= goal.Limit;
+    case PacingComparison::Between:
+      return measured >= goal.Limit && measured <= goal.UpperLimit;
+  }
+  return false;
+}
+
+std::string Pad(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+}  // namespace
+
+std::string PacingGoal::Name() const {
+  const MeasureName& name = NameOf(Measure);
+  std::string text = name.Text;
+  if (name.HasPeriod) text += " " + (PeriodText.empty() ? PacingGoals::FormatSpan(PeriodSeconds) : PeriodText);
+  return text;
+}
+
+bool PacingGoal::MeasuresTime() const { return NameOf(Measure).IsTime; }
+
+std::string PacingGoal::LimitText() const {
+  auto value = [&](double limit, const std::string& written) {
+    if (!written.empty()) return written;
+    return MeasuresTime() ? PacingGoals::FormatSpan(limit) : Printf("%.0f", limit);
+  };
+  if (Comparison == PacingComparison::Between) return "between " + value(Limit, LimitCell) + " and " + value(UpperLimit, UpperLimitCell);
+  return ComparisonText + " " + value(Limit, LimitCell);
+}
+
+double PacingGoal::HorizonSeconds() const {
+  if (NameOf(Measure).HasPeriod) return PeriodSeconds;
+  if (Measure == PacingMeasure::LargestGap) return 0;  // judged over whatever the run lasts
+  return Comparison == PacingComparison::Between ? UpperLimit : Limit;
+}
+
+std::string PacingResult::MeasuredText() const {
+  if (!Measured) return "never";
+  return Goal.MeasuresTime() ? PacingGoals::FormatSpan(*Measured) : Printf("%.0f", *Measured);
+}
+
+std::vector<PacingGoal> PacingGoals::Parse(const engine::TextAsset& sheet) {
+  std::vector<PacingGoal> goals;
+  const std::vector<std::string> lines = game::Configurations::GetCsvLines(sheet);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string line = Trim(lines[i]);
+    if (line.empty() || line.front() == '#') continue;
+    goals.push_back(ParseGoal(Cells(line), static_cast<int>(i) + 1));
+  }
+  return goals;
+}
+
+double PacingGoals::Horizon(const std::vector<PacingGoal>& goals) {
+  double horizon = 0;
+  bool gapsOnly = !goals.empty();
+  for (const PacingGoal& goal : goals) {
+    horizon = std::max(horizon, goal.HorizonSeconds());
+    if (goal.Measure != PacingMeasure::LargestGap) gapsOnly = false;
+  }
+  return gapsOnly ? GapOnlyHorizonSeconds : horizon;
+}
+
+std::vector<PacingResult> PacingGoals::Judge(const std::vector<PacingGoal>& goals, const PacingRecord& record) {
+  std::vector<PacingResult> results;
+  for (const PacingGoal& goal : goals) {
+    PacingResult result;
+    result.Goal = goal;
+    result.Measured = Measure(goal, record);
+    const bool judgedInTime = goal.HorizonSeconds() <= record.LengthSeconds + 1e-6;
+    // A moment that has come is final however long the run goes on; a gap or a count may
+    // still change, so a run too short for them leaves them unjudged.
+    const bool settled = result.Measured && (goal.Measure == PacingMeasure::FirstPurchase ||
+                                             goal.Measure == PacingMeasure::AllOwned ||
+                                             goal.Measure == PacingMeasure::FirstPrestige);
+    if (settled) {
+      result.Verdict = Holds(goal, *result.Measured) ? PacingVerdict::Pass : PacingVerdict::Fail;
+    } else if (!judgedInTime) {
+      result.Verdict = PacingVerdict::NotReached;
+    } else if (!result.Measured) {
+      // What never came within a run long enough meets only a lower bound.
+      result.Verdict = goal.Comparison == PacingComparison::AtLeast ? PacingVerdict::Pass : PacingVerdict::Fail;
+    } else {
+      result.Verdict = Holds(goal, *result.Measured) ? PacingVerdict::Pass : PacingVerdict::Fail;
+    }
+    results.push_back(result);
+  }
+  return results;
+}
+
+bool PacingGoals::AllPass(const std::vector<PacingResult>& results) {
+  return std::all_of(results.begin(), results.end(), [](const PacingResult& r) { return r.Verdict == PacingVerdict::Pass; });
+}
+
+std::string PacingGoals::FormatTable(const std::vector<PacingResult>& results) {
+  std::size_t goalWidth = 4, limitWidth = 5, measuredWidth = 8;
+  for (const PacingResult& result : results) {
+    goalWidth = std::max(goalWidth, result.Goal.Name().size());
+    limitWidth = std::max(limitWidth, result.Goal.LimitText().size());
+    measuredWidth = std::max(measuredWidth, result.MeasuredText().size());
+  }
+  std::string table = "  " + Pad("goal", goalWidth) + "  " + Pad("limit", limitWidth) + "  " + Pad("measured", measuredWidth) + "  result\n";
+  for (const PacingResult& result : results) {
+    table += "  " + Pad(result.Goal.Name(), goalWidth) + "  " + Pad(result.Goal.LimitText(), limitWidth) + "  " +
+             Pad(result.MeasuredText(), measuredWidth) + "  " + PacingVerdictName(result.Verdict) + "\n";
+  }
+  return table;
+}
+
+std::string PacingGoals::FormatSpan(double seconds) {
+  if (seconds < 120) return Printf("%.0f s", seconds);
+  if (seconds < 7200) return Printf("%.1f min", seconds / 60);
+  if (seconds < 4 * 86400) return Printf("%.2f h", seconds / 3600);
+  return Printf("%.2f d", seconds / 86400);
+}
+
+const char* PacingVerdictName(PacingVerdict verdict) {
+  switch (verdict) {
+    case PacingVerdict::Pass:
+      return "pass";
+    case PacingVerdict::Fail:
+      return "FAIL";
+    case PacingVerdict::NotReached:
+      return "not reached";
+  }
+  return "?";
+}
+
+}  // namespace app

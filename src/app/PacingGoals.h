@@ -1,0 +1,102 @@
+// Pacing goals: what a balance run must show for the content to count as well paced, read
+// from the content folder's pacing.csv and judged against a run's record of purchases.
+//
+// One goal a line, cells cut at commas like the other sheets, no header; empty lines and
+// lines that start with # are skipped. A goal is a measure, for some measures a period,
+// then a comparison and its limit:
+//
+//   first purchase,at most,120 s        when the first purchase of any kind came
+//   owned after,1 h,at least,5          generators owned at a moment of the run
+//   largest gap,at most,2 h             the longest wait between two purchases of any kind
+//   all owned,within,24 h               when every generator was owned at once
+//   first prestige,between,8 h,16 h     when the first prestige came
+//   prestiges after,7 d,at least,3      how many prestiges there were by a moment
+//   purchases after,1 h,at least,10     how many purchases of any kind by a moment
+//
+// Comparisons: "at most", "within" (the same, read better for times), "at least",
+// "between" (two limits, both included). Times are a number and a unit: s, min, h or d
+// ("90 s", "1.5 h"); counts are whole numbers. A line that does not read is a SheetError
+// naming pacing.csv, the line and the cell's role (Goal, Period, Comparison, Limit).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/storage/TextAsset.h"
+
+namespace app {
+
+// What a run did, in the terms the goals speak of.
+struct PacingRecord {
+  struct Purchase {
+    double GameSeconds = 0;
+    std::string Kind;  // generator, automation, manager or prestige
+    std::string Id;
+  };
+  // A change of the number of generators owned (a purchase raises it, a prestige lowers it).
+  struct OwnedChange {
+    double GameSeconds = 0;
+    int Owned = 0;
+  };
+  double LengthSeconds = 0;
+  int GeneratorsToOwn = 0;  // generators a player can own at once
+  int OwnedAtStart = 0;
+  std::vector<Purchase> Purchases;  // in the order of the run
+  std::vector<OwnedChange> Owned;   // in the order of the run
+};
+
+enum class PacingMeasure { FirstPurchase, OwnedAfter, LargestGap, AllOwned, FirstPrestige, PrestigesAfter, PurchasesAfter };
+enum class PacingComparison { AtMost, AtLeast, Between };
+enum class PacingVerdict { Pass, Fail, NotReached };
+
+struct PacingGoal {
+  PacingMeasure Measure = PacingMeasure::FirstPurchase;
+  double PeriodSeconds = 0;  // the moment of "... after" measures
+  PacingComparison Comparison = PacingComparison::AtMost;
+  std::string ComparisonText;  // as written: "at most", "within", ...
+  std::string PeriodText;      // the cells as written, for the table: "1 h"
+  std::string LimitCell;
+  std::string UpperLimitCell;
+  double Limit = 0;            // seconds for times, a number for counts
+  double UpperLimit = 0;       // the second limit of "between"
+  int Line = 0;
+
+  // The goal as a designer wrote it, tidied: "owned after 1 h".
+  std::string Name() const;
+  // "at most 2 min", "between 8 h and 16 h".
+  std::string LimitText() const;
+  bool MeasuresTime() const;
+  // How much game time a run needs before the goal can be judged.
+  double HorizonSeconds() const;
+};
+
+struct PacingResult {
+  PacingGoal Goal;
+  std::optional<double> Measured;  // empty: it never happened in the run
+  PacingVerdict Verdict = PacingVerdict::NotReached;
+
+  std::string MeasuredText() const;
+};
+
+class PacingGoals {
+ public:
+  static constexpr const char* SheetName = "pacing.csv";
+  // A run that judges only gaps still has to last this long.
+  static constexpr double GapOnlyHorizonSeconds = 24 * 3600;
+
+  // Reads the goals. Throws game::SheetError.
+  static std::vector<PacingGoal> Parse(const engine::TextAsset& sheet);
+  // The game time a run must last to judge every goal.
+  static double Horizon(const std::vector<PacingGoal>& goals);
+  static std::vector<PacingResult> Judge(const std::vector<PacingGoal>& goals, const PacingRecord& record);
+  static bool AllPass(const std::vector<PacingResult>& results);
+  // The table sim prints: goal, limit, measured, result.
+  static std::string FormatTable(const std::vector<PacingResult>& results);
+  // A game-time span as the goals write it: "45 s", "12.4 min", "12.37 h", "3.50 d".
+  static std::string FormatSpan(double seconds);
+};
+
+const char* PacingVerdictName(PacingVerdict verdict);
+
+}  // namespace app

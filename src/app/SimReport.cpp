@@ -1,0 +1,164 @@
+#include "app/SimReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+
+#include "game/support/NumberText.h"
+
+namespace app {
+
+namespace {
+
+constexpr PurchaseKind Kinds[] = {PurchaseKind::Generator, PurchaseKind::Automation, PurchaseKind::Manager, PurchaseKind::Prestige};
+
+// JSON has no place for the infinities or not-a-number: they are written as null.
+std::string JsonNumber(double value) { return std::isfinite(value) ? game::NumberText::RoundTrip(value) : "null"; }
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+          out += escaped;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string Pad(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+std::string Span(double seconds) { return seconds < 0 ? "never" : PacingGoals::FormatSpan(seconds); }
+
+}  // namespace
+
+std::string SimReport::MinutesCsv(const std::vector<ProgressSample>& samples) {
+  std::string csv = "minute,game_seconds,balance,owned\n";
+  for (const ProgressSample& sample : samples) {
+    csv += std::to_string(static_cast<long long>(std::floor(sample.TimeSeconds / 60 + 1e-9))) + "," +
+           game::NumberText::RoundTrip(sample.TimeSeconds) + "," + game::NumberText::RoundTrip(sample.Balance) + "," +
+           std::to_string(sample.GeneratorCount) + "\n";
+  }
+  return csv;
+}
+
+std::string SimReport::CountByKind(const std::vector<ProgressPurchase>& purchases) {
+  std::string text;
+  for (PurchaseKind kind : Kinds) {
+    int count = 0;
+    for (const ProgressPurchase& purchase : purchases) count += purchase.Kind == kind ? 1 : 0;
+    if (count > 0) text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + PurchaseKindName(kind);
+  }
+  return text.empty() ? "none" : text;
+}
+
+std::string SimReport::Json(const SimSummary& summary) {
+  std::string json = "{\n";
+  json += "  \"content\": " + JsonString(summary.ContentDirectory.empty() ? "shipped" : summary.ContentDirectory) + ",\n";
+  json += "  \"game_seconds\": " + JsonNumber(summary.GameSeconds) + ",\n";
+  json += "  \"wall_seconds\": " + JsonNumber(summary.WallSeconds) + ",\n";
+  json += "  \"frame_seconds\": " + JsonNumber(summary.FrameSeconds) + ",\n";
+  json += "  \"seed\": " + std::to_string(summary.Seed) + ",\n";
+  json += "  \"generators_owned\": " + std::to_string(summary.GeneratorsOwned) + ",\n";
+  json += "  \"generator_count\": " + std::to_string(summary.GeneratorCount) + ",\n";
+  json += "  \"money\": " + JsonNumber(summary.Money) + ",\n";
+  json += "  \"prestige_level\": " + std::to_string(summary.PrestigeLevel) + ",\n";
+  json += "  \"purchases\": {";
+  for (std::size_t k = 0; k < std::size(Kinds); ++k) {
+    int count = 0;
+    for (const ProgressPurchase& purchase : summary.Purchases) count += purchase.Kind == Kinds[k] ? 1 : 0;
+    json += std::string(k ? ", " : "") + JsonString(PurchaseKindName(Kinds[k])) + ": " + std::to_string(count);
+  }
+  json += "},\n";
+  json += "  \"not_owned\": [";
+  for (std::size_t i = 0; i < summary.NotOwned.size(); ++i) json += (i ? ", " : "") + JsonString(summary.NotOwned[i]);
+  json += "],\n";
+  json += "  \"goals\": [";
+  for (std::size_t i = 0; i < summary.Goals.size(); ++i) {
+    const PacingResult& result = summary.Goals[i];
+    json += std::string(i ? "," : "") + "\n    {\"goal\": " + JsonString(result.Goal.Name()) +
+            ", \"line\": " + std::to_string(result.Goal.Line) + ", \"limit\": " + JsonString(result.Goal.LimitText()) +
+            ", \"limit_value\": " + JsonNumber(result.Goal.Limit) +
+            (result.Goal.Comparison == PacingComparison::Between ? ", \"upper_limit_value\": " + JsonNumber(result.Goal.UpperLimit) : std::string()) +
+            ", \"unit\": " + JsonString(result.Goal.MeasuresTime() ? "s" : "count") +
+            ", \"measured\": " + (result.Measured ? JsonNumber(*result.Measured) : "null") +
+            ", \"measured_text\": " + JsonString(result.MeasuredText()) + ", \"result\": " +
+            JsonString(result.Verdict == PacingVerdict::Pass   ? "pass"
+                       : result.Verdict == PacingVerdict::Fail ? "fail"
+                                                               : "not reached") +
+            "}";
+  }
+  json += summary.Goals.empty() ? "],\n" : "\n  ],\n";
+  json += std::string("  \"goals_pass\": ") +
+          (!summary.GoalsRead ? "null" : PacingGoals::AllPass(summary.Goals) ? "true" : "false") + "\n";
+  json += "}\n";
+  return json;
+}
+
+std::vector<SimReport::FirstPurchase> SimReport::CompareFirstPurchases(const std::vector<ProgressPurchase>& first,
+                                                                       const std::vector<ProgressPurchase>& second) {
+  std::vector<FirstPurchase> rows;
+  auto row = [&](const std::string& id) -> FirstPurchase& {
+    for (FirstPurchase& existing : rows) {
+      if (existing.Id == id) return existing;
+    }
+    rows.push_back({id, -1, -1});
+    return rows.back();
+  };
+  for (const ProgressPurchase& purchase : first) {
+    if (purchase.Kind != PurchaseKind::Generator) continue;
+    FirstPurchase& entry = row(purchase.Id);
+    if (entry.FirstSeconds < 0) entry.FirstSeconds = purchase.TimeSeconds;
+  }
+  for (const ProgressPurchase& purchase : second) {
+    if (purchase.Kind != PurchaseKind::Generator) continue;
+    FirstPurchase& entry = row(purchase.Id);
+    if (entry.SecondSeconds < 0) entry.SecondSeconds = purchase.TimeSeconds;
+  }
+  return rows;
+}
+
+std::string SimReport::FormatComparison(const std::vector<FirstPurchase>& rows, const std::string& firstName,
+                                        const std::string& secondName) {
+  std::size_t idWidth = 9;
+  for (const FirstPurchase& row : rows) idWidth = std::max(idWidth, row.Id.size());
+  const std::size_t columnWidth = std::max<std::size_t>({12, firstName.size(), secondName.size()});
+  std::string table = "  " + Pad("generator", idWidth) + "  " + Pad(firstName, columnWidth) + "  " +
+                      Pad(secondName, columnWidth) + "  difference\n";
+  for (const FirstPurchase& row : rows) {
+    std::string difference = "-";
+    if (row.FirstSeconds >= 0 && row.SecondSeconds >= 0) {
+      const double delta = row.SecondSeconds - row.FirstSeconds;
+      difference = delta == 0 ? "same" : (delta > 0 ? "+" : "-") + PacingGoals::FormatSpan(std::fabs(delta));
+    }
+    table += "  " + Pad(row.Id, idWidth) + "  " + Pad(Span(row.FirstSeconds), columnWidth) + "  " +
+             Pad(Span(row.SecondSeconds), columnWidth) + "  " + difference + "\n";
+  }
+  return table;
+}
+
+}  // namespace app

@@ -1,0 +1,55 @@
+// What a balance run leaves for a spreadsheet or a script besides the bot's own statistics:
+// the balance and owned count once a game minute, the summary with the pacing goals as JSON,
+// and the side-by-side tables of a comparison of two versions of the content.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/PacingGoals.h"
+#include "app/ProgressPlot.h"
+
+namespace app {
+
+// A run's figures for the summary and the JSON file.
+struct SimSummary {
+  std::string ContentDirectory;  // empty: the shipped content
+  double GameSeconds = 0;
+  double WallSeconds = 0;
+  double FrameSeconds = 0;
+  unsigned long long Seed = 0;
+  int GeneratorsOwned = 0;
+  int GeneratorCount = 0;
+  double Money = 0;
+  int PrestigeLevel = 0;
+  std::vector<ProgressPurchase> Purchases;  // every kind, in the order of the run
+  std::vector<std::string> NotOwned;
+  bool GoalsRead = false;  // the content has pacing goals
+  std::vector<PacingResult> Goals;
+};
+
+class SimReport {
+ public:
+  SimReport() = delete;
+
+  // minute,game_seconds,balance,owned: one line a sample, the last one at the run's end.
+  // Numbers are written so that they read back to the very same double.
+  static std::string MinutesCsv(const std::vector<ProgressSample>& samples);
+  static std::string Json(const SimSummary& summary);
+  // How many purchases of each kind, "3 generator, 1 manager", in the kinds' order.
+  static std::string CountByKind(const std::vector<ProgressPurchase>& purchases);
+
+  // The first purchase of each generator in two runs and the difference, in the order in
+  // which the first run bought them, then what only the second bought.
+  struct FirstPurchase {
+    std::string Id;
+    double FirstSeconds = -1;   // -1: never bought in that run
+    double SecondSeconds = -1;
+  };
+  static std::vector<FirstPurchase> CompareFirstPurchases(const std::vector<ProgressPurchase>& first,
+                                                          const std::vector<ProgressPurchase>& second);
+  static std::string FormatComparison(const std::vector<FirstPurchase>& rows, const std::string& firstName,
+                                      const std::string& secondName);
+};
+
+}  // namespace app

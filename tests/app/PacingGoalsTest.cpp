@@ -1,0 +1,181 @@
+// The pacing goals' grammar (what reads and the exact message of what does not) and how a
+// run's record is judged against them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/PacingGoals.h"
+#include "game/config/SheetError.h"
+
+namespace app {
+namespace {
+
+std::vector<PacingGoal> Parse(const std::string& text) { return PacingGoals::Parse({PacingGoals::SheetName, text}); }
+
+TEST(PacingGoals, EveryGoalOfTheGrammarReads) {
+  struct Case {
+    const char* Line;
+    PacingMeasure Measure;
+    PacingComparison Comparison;
+    double Period;
+    double Limit;
+    double UpperLimit;
+    const char* Name;
+    const char* LimitText;
+  };
+  const Case cases[] = {
+      {"first purchase,at most,120 s", PacingMeasure::FirstPurchase, PacingComparison::AtMost, 0, 120, 0, "first purchase", "at most 120 s"},
+      {"owned after,1 h,at least,5", PacingMeasure::OwnedAfter, PacingComparison::AtLeast, 3600, 5, 0, "owned after 1 h", "at least 5"},
+      {"largest gap,at most,2 h", PacingMeasure::LargestGap, PacingComparison::AtMost, 0, 7200, 0, "largest gap", "at most 2 h"},
+      // "within" reads better for a moment; it means at most.
+      {"all owned,within,24 h", PacingMeasure::AllOwned, PacingComparison::AtMost, 0, 86400, 0, "all owned", "within 24 h"},
+      {"first prestige,between,8 h,16 h", PacingMeasure::FirstPrestige, PacingComparison::Between, 0, 28800, 57600, "first prestige", "between 8 h and 16 h"},
+      {"prestiges after,7 d,at least,3", PacingMeasure::PrestigesAfter, PacingComparison::AtLeast, 604800, 3, 0, "prestiges after 7 d", "at least 3"},
+      {"purchases after,30 min,at least,10", PacingMeasure::PurchasesAfter, PacingComparison::AtLeast, 1800, 10, 0, "purchases after 30 min", "at least 10"},
+      // Spaces around cells and between a number and its unit are the designer's to choose.
+      {"  first purchase , at most , 1.5min", PacingMeasure::FirstPurchase, PacingComparison::AtMost, 0, 90, 0, "first purchase", "at most 1.5min"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Line);
+    const std::vector<PacingGoal> goals = Parse(c.Line);
+    ASSERT_EQ(goals.size(), 1u);
+    const PacingGoal& goal = goals[0];
+    EXPECT_EQ(goal.Measure, c.Measure);
+    EXPECT_EQ(goal.Comparison, c.Comparison);
+    EXPECT_DOUBLE_EQ(goal.PeriodSeconds, c.Period);
+    EXPECT_DOUBLE_EQ(goal.Limit, c.Limit);
+    EXPECT_DOUBLE_EQ(goal.UpperLimit, c.UpperLimit);
+    EXPECT_EQ(goal.Name(), c.Name);
+    EXPECT_EQ(goal.LimitText(), c.LimitText);
+    EXPECT_EQ(goal.Line, 1);
+  }
+}
+
+TEST(PacingGoals, CommentsAndEmptyLinesAreSkippedAndLinesKeepTheirNumbers) {
+  const std::vector<PacingGoal> goals = Parse("# the shipped goals\r\n\r\nfirst purchase,at most,2 min\n   \nall owned,within,1 d\n");
+  ASSERT_EQ(goals.size(), 2u);
+  EXPECT_EQ(goals[0].Line, 3);
+  EXPECT_EQ(goals[1].Line, 5);
+  EXPECT_DOUBLE_EQ(goals[1].Limit, 86400);
+}
+
+TEST(PacingGoals, ALineThatDoesNotReadNamesTheLineTheCellAndTheCause) {
+  struct Case {
+    const char* Text;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"first purchace,at most,120 s",
+       "pacing.csv line 1, column Goal: unknown goal \"first purchace\" (known: first purchase, owned after, largest gap, "
+       "all owned, first prestige, prestiges after, purchases after)"},
+      {"first purchase,at most,120", "pacing.csv line 1, column Limit: \"120\" needs a unit: s, min, h or d"},
+      {"first purchase,at most,2 hours", "pacing.csv line 1, column Limit: unknown unit \"hours\" in \"2 hours\" (use s, min, h or d)"},
+      {"first purchase,at most,soon",
+       "pacing.csv line 1, column Limit: \"soon\" is not a time (a number and s, min, h or d, for example \"90 s\")"},
+      {"first purchase,at most,-5 s", "pacing.csv line 1, column Limit: \"-5 s\" must not be negative"},
+      {"first purchase,below,120 s",
+       "pacing.csv line 1, column Comparison: unknown comparison \"below\" (use at most, within, at least or between)"},
+      {"first purchase", "pacing.csv line 1, column Comparison: the goal needs a comparison: at most, within, at least or between"},
+      {"first purchase,at most", "pacing.csv line 1, column Limit: \"at most\" needs a limit after it"},
+      {"first prestige,between,8 h", "pacing.csv line 1, column Limit: \"between\" needs two limits after it"},
+      {"first prestige,between,16 h,8 h", "pacing.csv line 1, column Upper limit: \"8 h\" is below the lower limit \"16 h\""},
+      {"first purchase,at most,120 s,oops", "pacing.csv line 1, column Limit: too many cells: \"oops\" follows the goal's last limit"},
+      {"owned after,at least,5", "pacing.csv line 1, column Period: \"at least\" is not a time (a number and s, min, h or d, for example \"90 s\")"},
+      {"owned after", "pacing.csv line 1, column Period: \"owned after\" needs a time after it, for example \"1 h\""},
+      // A count is a whole number, a time is not a count.
+      {"owned after,1 h,at least,5 s", "pacing.csv line 1, column Limit: \"5 s\" is not a whole number"},
+      {"owned after,1 h,at least,2.5", "pacing.csv line 1, column Limit: \"2.5\" is not a whole number"},
+      {"# fine\nall owned,within,24 h\nlargest gap,at most,2 x", "pacing.csv line 3, column Limit: unknown unit \"x\" in \"2 x\" (use s, min, h or d)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    try {
+      Parse(c.Text);
+      ADD_FAILURE() << "read without an error";
+    } catch (const game::SheetError& error) {
+      EXPECT_EQ(std::string(error.what()), c.Message);
+      EXPECT_EQ(error.Sheet, "pacing.csv");
+    }
+  }
+}
+
+TEST(PacingGoals, TheRunLastsAsLongAsItsLongestGoalNeeds) {
+  EXPECT_DOUBLE_EQ(PacingGoals::Horizon(Parse("first purchase,at most,120 s\nowned after,1 h,at least,5\n")), 3600);
+  EXPECT_DOUBLE_EQ(PacingGoals::Horizon(Parse("first prestige,between,8 h,16 h\n")), 57600);
+  EXPECT_DOUBLE_EQ(PacingGoals::Horizon(Parse("largest gap,at most,2 h\nall owned,within,24 h\n")), 86400);
+  EXPECT_DOUBLE_EQ(PacingGoals::Horizon(Parse("largest gap,at most,2 h\n")), PacingGoals::GapOnlyHorizonSeconds)
+      << "a gap alone has no moment of its own";
+}
+
+// A record of ten minutes: three generators to own, one owned at the start, purchases at
+// 30 s (two owned), 100 s (a manager), 400 s (all three owned).
+PacingRecord TenMinutes() {
+  PacingRecord record;
+  record.LengthSeconds = 600;
+  record.GeneratorsToOwn = 3;
+  record.OwnedAtStart = 1;
+  record.Purchases = {{30, "generator", "stick"}, {100, "manager", "wood"}, {400, "generator", "plank"}};
+  record.Owned = {{30, 2}, {400, 3}};
+  return record;
+}
+
+TEST(PacingGoals, ARunIsJudgedGoalByGoal) {
+  struct Case {
+    const char* Goal;
+    const char* Measured;
+    PacingVerdict Verdict;
+  };
+  const Case cases[] = {
+      {"first purchase,at most,30 s", "30 s", PacingVerdict::Pass},
+      {"first purchase,at most,29 s", "30 s", PacingVerdict::Fail},
+      {"owned after,5 min,at least,2", "2", PacingVerdict::Pass},
+      {"owned after,5 min,at least,3", "2", PacingVerdict::Fail},
+      {"owned after,400 s,at least,3", "3", PacingVerdict::Pass},
+      {"largest gap,at most,300 s", "5.0 min", PacingVerdict::Pass},
+      {"largest gap,at most,299 s", "5.0 min", PacingVerdict::Fail},
+      {"all owned,within,10 min", "6.7 min", PacingVerdict::Pass},
+      {"purchases after,2 min,at least,2", "2", PacingVerdict::Pass},
+      // Nothing prestiged: a moment that never came misses every upper bound ...
+      {"first prestige,between,1 min,10 min", "never", PacingVerdict::Fail},
+      {"prestiges after,10 min,at least,1", "0", PacingVerdict::Fail},
+      // ... and meets a lower one.
+      {"first prestige,at least,10 min", "never", PacingVerdict::Pass},
+      // A moment that came is final, however long its goal's horizon.
+      {"all owned,within,1 d", "6.7 min", PacingVerdict::Pass},
+      // A count or a gap whose moment is past the run's end cannot be judged yet.
+      {"owned after,1 h,at least,3", "3", PacingVerdict::NotReached},
+      {"first prestige,within,1 h", "never", PacingVerdict::NotReached},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Goal);
+    const std::vector<PacingResult> results = PacingGoals::Judge(Parse(c.Goal), TenMinutes());
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].MeasuredText(), c.Measured);
+    EXPECT_EQ(results[0].Verdict, c.Verdict);
+  }
+}
+
+TEST(PacingGoals, TheWaitSinceTheLastPurchaseCountsAsAGapUntilEverythingIsOwned) {
+  PacingRecord record = TenMinutes();
+  record.Purchases.pop_back();
+  record.Owned.pop_back();
+  const auto results = PacingGoals::Judge(Parse("largest gap,at most,8 min"), record);
+  EXPECT_EQ(results[0].MeasuredText(), "8.3 min") << "from the manager at 100 s to the end at 600 s";
+  EXPECT_EQ(results[0].Verdict, PacingVerdict::Fail);
+  const auto finished = PacingGoals::Judge(Parse("largest gap,at most,8 min"), TenMinutes());
+  EXPECT_EQ(finished[0].MeasuredText(), "5.0 min") << "everything owned at 400 s: nothing is awaited after it";
+}
+
+TEST(PacingGoals, TheTableListsGoalLimitMeasuredAndResult) {
+  const auto results = PacingGoals::Judge(Parse("first purchase,at most,20 s\nall owned,within,10 min\n"), TenMinutes());
+  EXPECT_FALSE(PacingGoals::AllPass(results));
+  EXPECT_EQ(PacingGoals::FormatTable(results),
+            "  goal            limit          measured  result\n"
+            "  first purchase  at most 20 s   30 s      FAIL\n"
+            "  all owned       within 10 min  6.7 min   pass\n");
+}
+
+}  // namespace
+}  // namespace app
