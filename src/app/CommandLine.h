@@ -28,6 +28,7 @@ struct CommandLine {
   // Common to every command.
   std::string DataDirectory;    // empty: the default data folder
   bool Dev = false;             // runs as "inside the editor"
+  bool Bot = false;             // play: the balance bot plays in the window
   std::string SheetsDirectory;  // another content folder
   // sim
   double Hours = 6;

@@ -94,6 +94,8 @@ bool GameSession::Quit() {
     if (madeUp->UtcSecondsNow() > real) madeUp->SetUtcSeconds(real);
   }
   engine::PreferenceStore& store = engine->GetPreferences();
+  // An autosave still being written belongs to the play before; only the closing save counts.
+  store.WaitForBackgroundSave();
   const int failedBefore = store.FailedSaveCount();
   engine->Quit();
   saveFailed = store.FailedSaveCount() > failedBefore || store.HasUnsavedChanges();

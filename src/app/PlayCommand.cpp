@@ -120,6 +120,7 @@ int RunPlayCommand(const CommandLine& line) {
   } else if (!session->NoticeForPlayer().empty()) {
     ShowMessageOverlay(engine->GetScene(), "Your save was damaged", session->NoticeForPlayer(), MessageKind::Notice);
   }
+  if (line.Bot && !session->StartupFailed()) session->GetGame()->Bot.Enabled = true;
 
   window.AttachTo(*engine);
   bool minimised = false;

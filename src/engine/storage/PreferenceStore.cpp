@@ -1,5 +1,7 @@
 #include "engine/storage/PreferenceStore.h"
 
+#include <chrono>
+
 namespace engine {
 
 std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
@@ -38,8 +40,14 @@ void PreferenceStore::DeleteAll() {
 }
 
 bool PreferenceStore::Save() {
+  WaitForBackgroundSave();
   std::string error;
-  if (!WriteAll(values, error)) {
+  bool written;
+  {
+    std::lock_guard<std::mutex> turn(writing);
+    written = WriteAll(values, error);
+  }
+  if (!written) {
     ++failedSaveCount;
     lastSaveError = error;
     return false;
@@ -47,6 +55,42 @@ bool PreferenceStore::Save() {
   dirty = false;
   ++saveCount;
   return true;
+}
+
+bool PreferenceStore::SaveInBackground() {
+  if (!CanWriteInBackground()) return Save();
+  if (background.valid()) return false;
+  // The copy is what the worker writes; the game goes on changing its own contents, which
+  // stay unsaved only if they change again.
+  auto snapshot = std::make_shared<tsl::ordered_map<std::string, Value>>(values);
+  dirty = false;
+  background = std::async(std::launch::async, [this, snapshot] {
+    Written result;
+    std::lock_guard<std::mutex> turn(writing);
+    result.Ok = WriteAll(*snapshot, result.Error);
+    return result;
+  });
+  return true;
+}
+
+PreferenceStore::BackgroundSave PreferenceStore::CollectBackgroundSave() {
+  if (!background.valid()) return BackgroundSave::None;
+  if (background.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return BackgroundSave::Running;
+  Written result = background.get();
+  if (!result.Ok) {
+    ++failedSaveCount;
+    lastSaveError = result.Error;
+    dirty = true;  // the next save tries again
+    return BackgroundSave::Failed;
+  }
+  ++saveCount;
+  return BackgroundSave::Saved;
+}
+
+void PreferenceStore::WaitForBackgroundSave() {
+  if (!background.valid()) return;
+  background.wait();
+  CollectBackgroundSave();
 }
 
 }  // namespace engine

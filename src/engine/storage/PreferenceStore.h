@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
+#include <mutex>
 #include <string>
 #include <variant>
 
@@ -17,6 +19,9 @@ class PreferenceStore {
   using Value = std::variant<std::int32_t, float, std::string>;
 
   virtual ~PreferenceStore() = default;
+  PreferenceStore() = default;
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
 
   bool HasKey(const std::string& key) const { return values.find(key) != values.end(); }
   // A key that holds a value of another type reads as the default.
@@ -32,6 +37,18 @@ class PreferenceStore {
   // Writes the contents to permanent storage now. Returns false (and logs why) on failure;
   // the contents stay unsaved, so the next save tries again.
   bool Save();
+  // Starts writing a copy of the contents on a worker thread and returns at once, so a frame
+  // never waits for the disk; a store that cannot write from another thread saves now. One
+  // background save runs at a time: false (and nothing started) while one is running.
+  // CollectBackgroundSave, once a frame, takes in its result; Save waits for it first.
+  bool SaveInBackground();
+  enum class BackgroundSave { None, Running, Saved, Failed };
+  // The outcome of a background save that ended since the last call (Saved or Failed, which
+  // counts as a failed save with its error), Running while it runs, otherwise None.
+  BackgroundSave CollectBackgroundSave();
+  // Waits for a background save to end and collects it. A store whose WriteAll reaches
+  // resources it frees calls this first in its destructor.
+  void WaitForBackgroundSave();
   int SaveCount() const { return saveCount; }
   // Saves that failed since the store was opened, and why the last one did: a caller that
   // must tell the player (a full disk, say) compares the count before and after.
@@ -41,8 +58,12 @@ class PreferenceStore {
   const tsl::ordered_map<std::string, Value>& Values() const { return values; }
 
  protected:
-  // Writes everything; on failure returns false with why in error (naming the file).
+  // Writes everything; on failure returns false with why in error (naming the file). Calls
+  // never overlap: a background save and a save on the caller's thread take turns.
   virtual bool WriteAll(const tsl::ordered_map<std::string, Value>& contents, std::string& error) = 0;
+  // Whether WriteAll may run on a worker thread while the caller goes on.
+  virtual bool CanWriteInBackground() const { return false; }
+
   // Replaces the contents without marking them unsaved (used when loading).
   void Load(tsl::ordered_map<std::string, Value> contents) {
     values = std::move(contents);
@@ -57,6 +78,12 @@ class PreferenceStore {
   int saveCount = 0;
   int failedSaveCount = 0;
   std::string lastSaveError;
+  struct Written {
+    bool Ok = false;
+    std::string Error;
+  };
+  std::future<Written> background;
+  std::mutex writing;
 };
 
 // Keeps everything in memory; Save only counts. For tests and for simulations that must

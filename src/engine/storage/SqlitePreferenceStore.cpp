@@ -353,6 +353,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::string&
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+  WaitForBackgroundSave();
   unknownRows.clear();
   sqlite3_close(database);
 }

@@ -61,6 +61,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
  protected:
   bool WriteAll(const tsl::ordered_map<std::string, Value>& contents, std::string& error) override;
+  // The connection is opened fully serialised, and only WriteAll touches it after opening.
+  bool CanWriteInBackground() const override { return true; }
 
  private:
   struct ValueFree {

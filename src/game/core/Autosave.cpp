@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Log.h"
 #include "game/core/Game.h"
+#include "game/economy/Economy.h"
 #include "game/support/Krel.h"
 
 namespace game {
@@ -36,7 +38,18 @@ void Autosave::Awake() {
 void Autosave::LateUpdate() {
   Game* game = Game::Instance.Get();
   if (!game || game->StartupFailed()) return;
-  const double now = engine::Engine::Current().GetClock().MonotonicSeconds();
+  engine::Engine& engine = engine::Engine::Current();
+  switch (engine.GetPreferences().CollectBackgroundSave()) {
+    case engine::PreferenceStore::BackgroundSave::Saved:
+      Announce();
+      break;
+    case engine::PreferenceStore::BackgroundSave::Running:
+      return;  // one save at a time: what is due now goes with the next frame
+    case engine::PreferenceStore::BackgroundSave::Failed:  // the window says so; the next save tries again
+    case engine::PreferenceStore::BackgroundSave::None:
+      break;
+  }
+  const double now = engine.GetClock().MonotonicSeconds();
   if (purchasePending || now - lastSaveMonotonic >= intervalSeconds) SaveNow();
 }
 
@@ -47,10 +60,22 @@ void Autosave::SaveNow() {
   // Counted from the attempt: a disk that refuses the save is tried again an interval later,
   // not in every frame.
   lastSaveMonotonic = engine.GetClock().MonotonicSeconds();
-  const int failedBefore = store.FailedSaveCount();
-  Game::Instance->SaveAndWrite();
-  if (store.FailedSaveCount() != failedBefore) return;
+  const int savedBefore = store.SaveCount();
+  Game::Instance->SaveAndWriteInBackground();
+  // What the save holds, for its log line once it is on the disk.
+  int levels = 0;
+  for (const auto& generator : Game::Instance->GeneratorsList) levels += generator->CurrentLevel();
+  announcement = Krel::MakeLogString("Autosave: saved at ", store.GetString(Game::ClosedGameTimeKey), " with ", levels,
+                                     " levels and ", store.GetString(Economy::AmountKey(Economy::MoneyCurrency)), " money");
+  // A store that writes on the caller's thread has written already.
+  if (store.SaveCount() != savedBefore) Announce();
+}
+
+void Autosave::Announce() {
   ++autosaves;
+  // One line per autosave in the log says what the save holds, so what a crash kept can be
+  // told from what was played after it.
+  engine::Log::Info(announcement);
   Saved.Emit();
 }
 

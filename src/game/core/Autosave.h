@@ -2,9 +2,12 @@
 // interval of play (a preference, 10 to 300 seconds, 30 by default) and at the end of every
 // frame with a purchase in it, the whole save chain runs and the store is written in one
 // transaction, shutdown time included, so the next start counts the time away from the last
-// autosave. The write happens in LateUpdate, after every Update of the frame, never inside
-// the simulation step. The view shows a mark when Saved is emitted.
+// autosave. The save chain runs in LateUpdate, after every Update of the frame, never inside
+// the simulation step, and the store writes it on a worker thread, so no frame waits for the
+// disk. The view shows a mark when Saved is emitted, once the save is on the disk.
 #pragma once
+
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Signal.h"
@@ -38,10 +41,12 @@ class Autosave final : public engine::Component {
 
  private:
   void SaveNow();
+  void Announce();
 
   int intervalSeconds = DefaultIntervalSeconds;
   double lastSaveMonotonic = 0;
   bool purchasePending = false;
+  std::string announcement;
   int autosaves = 0;
   engine::Connection purchases;
 };

@@ -158,6 +158,8 @@ class Game : public engine::Component {
   // The whole save chain, then the store written to permanent storage at once: for a
   // change that must survive the process ending right after it (a prestige purchase).
   void SaveAndWrite();
+  // The same save chain, written by the store on a worker thread where it can (the autosave).
+  void SaveAndWriteInBackground();
 
   // Amount texts: "1.23K", and the same after the currency's inline sprite tag.
   static std::string FormatCurrency(double amount);

@@ -33,6 +33,12 @@ void Game::SaveAndWrite() {
   engine::Engine::Current().GetPreferences().Save();
 }
 
+void Game::SaveAndWriteInBackground() {
+  if (startupFailed) return;
+  SavePlayerData();
+  engine::Engine::Current().GetPreferences().SaveInBackground();
+}
+
 void Game::ApplyPlayerData() {
   const engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
   for (const auto& [id, handle] : Generators) {

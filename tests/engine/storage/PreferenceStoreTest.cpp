@@ -2,10 +2,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sqlite3.h>
@@ -197,4 +199,63 @@ TEST(PreferenceStoreTest, EverySaveStampsTheStoreVersion) {
   auto reopened = SqlitePreferenceStore::Open(path.string());
   ASSERT_TRUE(reopened.Store);
   EXPECT_EQ(reopened.Store->StoredSchemaVersion(), SqlitePreferenceStore::SchemaVersion);
+}
+
+// A save on the worker thread writes the contents as they were when it started; what changes
+// meanwhile stays unsaved for the next save, and a save on the caller's thread waits for it.
+TEST(PreferenceStoreTest, ABackgroundSaveWritesItsCopyAndTakesTurnsWithSave) {
+  auto path = TemporaryFile("background.sqlite");
+  {
+    auto opened = SqlitePreferenceStore::Open(path.string());
+    ASSERT_TRUE(opened.Store) << opened.Error;
+    PreferenceStore& store = *opened.Store;
+    EXPECT_EQ(store.CollectBackgroundSave(), PreferenceStore::BackgroundSave::None);
+    store.SetInt("wood_Level", 1);
+    ASSERT_TRUE(store.SaveInBackground());
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    EXPECT_FALSE(store.SaveInBackground()) << "one background save at a time";
+    store.SetInt("wood_Level", 2);
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    store.WaitForBackgroundSave();
+    EXPECT_EQ(store.SaveCount(), 1);
+    EXPECT_EQ(store.CollectBackgroundSave(), PreferenceStore::BackgroundSave::None) << "collected once";
+    {
+      auto reader = SqlitePreferenceStore::Open(path.string());
+      ASSERT_TRUE(reader.Store) << reader.Error;
+      EXPECT_EQ(reader.Store->GetInt("wood_Level"), 1);
+    }
+    ASSERT_TRUE(store.SaveInBackground());
+    store.SetInt("wood_Level", 3);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(store.SaveCount(), 3);
+    // Closing while a save runs waits for it.
+    store.SetInt("wood_Level", 4);
+    ASSERT_TRUE(store.SaveInBackground());
+  }
+  auto reopened = SqlitePreferenceStore::Open(path.string());
+  ASSERT_TRUE(reopened.Store) << reopened.Error;
+  EXPECT_EQ(reopened.Store->GetInt("wood_Level"), 4);
+}
+
+TEST(PreferenceStoreTest, AFailedBackgroundSaveIsCountedAndLeavesTheContentsUnsaved) {
+  auto path = TemporaryFile("background-failed.sqlite");
+  auto opened = SqlitePreferenceStore::Open(path.string());
+  ASSERT_TRUE(opened.Store) << opened.Error;
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture quiet;
+  opened.Store->SetInt("wood_Level", 7);
+  ASSERT_TRUE(opened.Store->SaveInBackground());
+  PreferenceStore::BackgroundSave outcome;
+  while ((outcome = opened.Store->CollectBackgroundSave()) == PreferenceStore::BackgroundSave::Running) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(outcome, PreferenceStore::BackgroundSave::Failed);
+  EXPECT_EQ(opened.Store->FailedSaveCount(), 1);
+  EXPECT_NE(opened.Store->LastSaveError().find("database is locked"), std::string::npos) << opened.Store->LastSaveError();
+  EXPECT_TRUE(opened.Store->HasUnsavedChanges());
+  sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_TRUE(opened.Store->Save());
 }
