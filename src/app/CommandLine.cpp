@@ -149,7 +149,7 @@ const std::vector<OptionSpec>& OptionTable() {
              ReadClock),
       Text("data-dir", "DIR", Common, "where the save, the log and analytics live", &CommandLine::DataDirectory),
       Text("sheets", "DIR", Common, "another content folder (sheets/ and sprites/)", &CommandLine::SheetsDirectory),
-      Flag("bot", PlayOnly, "lets the balance bot play in the window, as sim does headless", &CommandLine::Bot),
+      Flag("autoplay", PlayOnly, "lets the balance bot play in the window, as sim does headless", &CommandLine::Bot),
       Flag("dev", Common, "runs as inside the editor (F1 adds an hour)", &CommandLine::Dev),
       Flag("help", Common, "prints this help (of the command, after one)", &CommandLine::Help),
       Flag("version", Common, "prints the version", &CommandLine::Version),

@@ -150,7 +150,7 @@ KillOutcome PlayAndKill(const fs::path& folder, const std::string& display, int 
     made.Store->Save();
   }
   std::vector<std::string> command = {CRAFTER_BINARY, "play", "--data-dir", folder.string()};
-  if (bot) command.push_back("--bot");
+  if (bot) command.push_back("--autoplay");
   const double startedAt = RealNow();
   pid_t game = SpawnGame(command, display, folder / "output.txt");
   if (game <= 0) return {"cannot start crafter"};
@@ -205,6 +205,9 @@ KillOutcome PlayAndKill(const fs::path& folder, const std::string& display, int 
 
 TEST(KillDuringPlayTest, EveryKillKeepsTheLastAutosaveAndLosesAtMostAnInterval) {
   if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Skipped: no Xvfb for the game's windows";
+  // The bound on lost play is a bound in wall time; under the sanitizers six windows at once
+  // run several times slower than any player's, so the figure is taken from the plain build.
+  if (CRAFTER_SANITIZED_BUILD) GTEST_SKIP() << "Skipped: a timing figure of the plain build";
   const fs::path root = fs::path(CRAFTER_TEST_OUTPUT_DIR) / ("kill-during-play-" + std::to_string(::getpid()));
   fs::remove_all(root);
   std::random_device entropy;
