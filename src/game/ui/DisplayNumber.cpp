@@ -1,5 +1,6 @@
 #include "game/ui/DisplayNumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -48,7 +49,10 @@ std::string DisplayNumber::RecipeAmount(double value) {
 
 std::string DisplayNumber::Duration(double seconds) {
   if (!(seconds > 0) || !std::isfinite(seconds)) return "0 s";
-  const long long whole = static_cast<long long>(std::floor(seconds));
+  // A damaged shutdown time can make an absence of 1e308 s; beyond what a whole number of
+  // seconds holds the count is cut to a span no player has been away, before converting.
+  constexpr double LongestSpanSeconds = 1e15;
+  const long long whole = static_cast<long long>(std::floor(std::min(seconds, LongestSpanSeconds)));
   const long long days = whole / 86400;
   const long long hours = whole % 86400 / 3600;
   const long long minutes = whole % 3600 / 60;

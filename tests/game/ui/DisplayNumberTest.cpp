@@ -63,6 +63,8 @@ TEST(DisplayNumberTest, DurationReadsAsAPlayerSaysIt) {
       {0, "0 s"},          {-30, "0 s"},           {std::nan(""), "0 s"},  {45.9, "45 s"},
       {60, "1 min"},       {12 * 60 + 59, "12 min"}, {3600, "1 h 00 min"}, {2 * 3600 + 5 * 60, "2 h 05 min"},
       {21600, "6 h 00 min"}, {86400 + 4 * 3600 + 59, "1 d 4 h"},
+      // A damaged save's absence: the count is cut before it is converted to a whole number.
+      {1e308, "11574074074 d 1 h"},
   };
   for (const Case& test : cases) EXPECT_EQ(game::DisplayNumber::Duration(test.Seconds), test.Expected) << test.Seconds;
 }
