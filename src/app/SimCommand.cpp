@@ -12,6 +12,7 @@
 #include "app/OutputFile.h"
 #include "app/SimReport.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/NumberChars.h"
 #include "engine/storage/TextAsset.h"
 #include "game/config/SheetError.h"
 #include "game/progression/Prestige.h"
@@ -37,7 +38,7 @@ std::string Printf(const char* format, double value) {
 // A double in the fewest digits that read back as the same value.
 std::string ShortestNumber(double value) {
   char text[64];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  auto [end, error] = engine::NumberChars::Write(text, text + sizeof text, value);
   return error == std::errc() ? std::string(text, end) : std::string("nan");
 }
 
