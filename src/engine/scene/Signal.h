@@ -14,7 +14,8 @@
 // A callback may connect, disconnect, destroy listeners or the emitter itself while the
 // signal is emitting: the emission goes on over the callbacks connected when it began,
 // skipping those disconnected since (all of them once the emitter is destroyed). A callback
-// connected during an emission is first called by the next one.
+// connected during an emission is first called by the next one. Emitting allocates nothing,
+// so a signal can fire in every simulation step.
 #pragma once
 
 #include <algorithm>
@@ -94,13 +95,20 @@ class Signal {
         std::move(alive));
   }
 
-  // Calls every connected callback, in connection order.
+  // Calls every connected callback, in connection order. Emitting allocates nothing: the
+  // emission walks the list in place, over the callbacks it held when it began, and each
+  // callback's slot is held while it runs. A callback connected meanwhile is appended
+  // behind them, and slots cut off meanwhile are only dropped once no emission walks the
+  // list, so the positions the emission walks never move.
   void Emit(Args... args) const {
-    if (slots.empty()) return;
-    // The list is copied, and each slot held, for the length of the emission: a callback
-    // that changes the list or destroys the emitter never frees what is running.
-    std::vector<std::shared_ptr<Slot>> calls = slots;
-    for (const auto& slot : calls) {
+    if (!state || state->Slots.empty()) return;
+    // Held for the length of the emission, so that a callback destroying the emitter frees
+    // nothing that is still running.
+    const EmissionScope emission(state);
+    const State& held = *emission.Held;
+    const std::size_t count = held.Slots.size();
+    for (std::size_t i = 0; i < count && !held.Destroyed; ++i) {
+      std::shared_ptr<Slot> slot = held.Slots[i];
       if (!slot->State->Connected) continue;
       if (slot->Alive && !slot->Alive->Alive) {
         slot->State->Connected = false;
@@ -112,16 +120,25 @@ class Signal {
 
   // Callbacks that are still connected and whose listener, if any, still lives.
   int ConnectionCount() const {
-    return static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const auto& slot) { return slot->IsLive(); }));
+    if (!state) return 0;
+    return static_cast<int>(
+        std::count_if(state->Slots.begin(), state->Slots.end(), [](const auto& slot) { return slot->IsLive(); }));
   }
 
   // Cuts every callback off; their handles then read as disconnected.
   void DisconnectAll() {
-    for (const auto& slot : slots) slot->State->Connected = false;
-    slots.clear();
+    if (!state) return;
+    for (const auto& slot : state->Slots) slot->State->Connected = false;
+    if (state->Emitting == 0) state->Slots.clear();
   }
 
-  ~Signal() { DisconnectAll(); }
+  ~Signal() {
+    if (!state) return;
+    DisconnectAll();
+    // An emission still running (a callback destroyed the emitter) holds the state and
+    // stops at its next callback.
+    state->Destroyed = true;
+  }
 
  private:
   struct Slot {
@@ -130,20 +147,41 @@ class Signal {
     std::shared_ptr<LifeToken> Alive;
     bool IsLive() const { return State->Connected && (!Alive || Alive->Alive); }
   };
+  // The list and what the emissions walking it need to know; made with the first connection.
+  struct State {
+    std::vector<std::shared_ptr<Slot>> Slots;
+    int Emitting = 0;  // emissions under way, nested ones included
+    bool Destroyed = false;
+    void DropCutSlots() {
+      std::erase_if(Slots, [](const auto& slot) { return !slot->IsLive(); });
+    }
+  };
+
+  // Counts an emission for as long as it runs, a callback's exception included, and drops
+  // the cut slots when the last one ends.
+  struct EmissionScope {
+    std::shared_ptr<State> Held;
+    explicit EmissionScope(const std::shared_ptr<State>& state) : Held(state) { ++Held->Emitting; }
+    EmissionScope(const EmissionScope&) = delete;
+    EmissionScope& operator=(const EmissionScope&) = delete;
+    ~EmissionScope() {
+      if (--Held->Emitting == 0 && !Held->Destroyed) Held->DropCutSlots();
+    }
+  };
 
   Connection Add(Callback callback, std::shared_ptr<LifeToken> alive) {
-    // Slots cut off earlier are dropped here rather than during an emission, which may be
-    // walking a copy of the list.
-    std::erase_if(slots, [](const auto& slot) { return !slot->IsLive(); });
+    if (!state) state = std::make_shared<State>();
+    // Slots cut off earlier are dropped here, unless an emission is walking the list.
+    if (state->Emitting == 0) state->DropCutSlots();
     auto slot = std::make_shared<Slot>();
     slot->Call = std::move(callback);
     slot->Alive = std::move(alive);
     Connection connection(slot->State);
-    slots.push_back(std::move(slot));
+    state->Slots.push_back(std::move(slot));
     return connection;
   }
 
-  std::vector<std::shared_ptr<Slot>> slots;
+  std::shared_ptr<State> state;
 };
 
 }  // namespace engine

@@ -114,6 +114,37 @@ TEST_F(SignalFixture, CallbacksMayChangeTheListWhileItEmits) {
   EXPECT_EQ(journal, (std::vector<std::string>{"first:1", "self:1", "first:2", "added:2"}));
 }
 
+// An emission inside an emission walks the same list: it calls what was connected when it
+// began, the outer one goes on over what it began with, and cutting every callback off
+// during an emission stops it at once.
+TEST_F(SignalFixture, NestedEmissionsAndCuttingEverythingWhileEmitting) {
+  Connection added;
+  Connection nesting = changed.Connect([&](int value) {
+    journal.push_back("nesting:" + std::to_string(value));
+    if (value == 1) {
+      added = Record("added");
+      changed.Emit(2);
+    }
+  });
+  Connection last = Record("last");
+  changed.Emit(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"nesting:1", "nesting:2", "last:2", "added:2", "last:1"}));
+
+  journal.clear();
+  Connection cutter = changed.Connect([&](int) { changed.DisconnectAll(); });
+  Connection after = Record("after");
+  changed.Emit(3);
+  EXPECT_EQ(journal, (std::vector<std::string>{"nesting:3", "last:3", "added:3"}));
+  EXPECT_EQ(changed.ConnectionCount(), 0);
+  EXPECT_FALSE(after.IsConnected());
+  changed.Emit(4);
+  EXPECT_EQ(journal.size(), 3u);
+  // The list is usable again once the emission that cut it has ended.
+  Connection again = Record("again");
+  changed.Emit(5);
+  EXPECT_EQ(journal.back(), "again:5");
+}
+
 // The callbacks after the one that destroyed the emitter are not called: they would hear
 // about an object that no longer exists.
 TEST(Signal, CallbackMayDestroyTheEmitter) {
