@@ -1,18 +1,20 @@
 // Offline progress over the longest absence the game simulates (21600 s, 1,350,000 steps)
 // with the shipped content, for a new game and for a late game in which every generator is
-// owned at level 50 and managed. Beside it, in the same run, the floor: a loop doing only
-// the single-precision additions and comparisons that any fixed-step simulation of the same
-// generators must do. The two are timed in turns, so a change in the machine's load falls
-// on both, and the fastest of the turns is the figure. The steps' heap allocations are
-// counted over one hour of simulation.
+// owned at level 50 and managed. Beside it, in the same run, the floor (StepFloor.h): the
+// complete step on flat arrays, which must end equal to the bit to the game. The two are
+// timed in turns, so a change in the machine's load falls on both, and the fastest of the
+// turns is the figure; so is the step one generator at a time, as the game ran it before
+// its steps moved onto flat arrays. The steps' heap allocations are counted over one hour
+// of simulation.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "AllocationCounter.h"
 #include "BenchSupport.h"
+#include "StepFloor.h"
 #include "engine/runtime/Engine.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
@@ -22,7 +24,7 @@ namespace {
 
 constexpr double OfflineSeconds = 21600.0;
 constexpr double TargetMillisecondsPerSimulatedSecond = 0.01;
-constexpr double TargetRatioToFloor = 3.0;
+constexpr double TargetRatioToFloor = 1.3;
 
 enum class GameState { New, Late };
 
@@ -56,66 +58,53 @@ struct World {
   }
 };
 
-// The floor: the same generators, the same number of steps, nothing but an accumulator
-// addition and a comparison per generator and step (and a subtraction on a finished cycle).
-class Floor {
- public:
-  explicit Floor(const game::Game& game) {
-    for (const auto& generator : game.GeneratorsList) {
-      if (generator->PlayerOwns) speeds.push_back(generator->CurrentStage.ProductionSpeed);
-    }
-    accumulated.assign(speeds.size(), 0.0f);
+// The step as the simulation defines it, one generator at a time through Generator::Update,
+// as Simulate ran it before the steps moved onto flat arrays: the figure before the change.
+void StepOneGeneratorAtATime(game::Game& game, double seconds) {
+  const long long steps = static_cast<long long>(seconds / static_cast<double>(game::Game::TickRate));
+  for (long long step = 0; step < steps; ++step) {
+    for (const auto& generator : game.GeneratorsList) generator->Update(game::Game::TickRate);
   }
-
-  void Run() {
-    const long long steps = static_cast<long long>(OfflineSeconds / static_cast<double>(game::Game::TickRate));
-    long long cycles = 0;
-    for (long long step = 0; step < steps; ++step) {
-      for (size_t i = 0; i < speeds.size(); ++i) {
-        accumulated[i] += game::Game::TickRate;
-        if (accumulated[i] >= speeds[i]) {
-          accumulated[i] -= speeds[i];
-          ++cycles;
-        }
-      }
-    }
-    benchmark::DoNotOptimize(cycles);
-    benchmark::DoNotOptimize(accumulated.data());
-  }
-
-  size_t Generators() const { return speeds.size(); }
-
- private:
-  std::vector<float> speeds;
-  std::vector<float> accumulated;
-};
+}
 
 void OfflineProgress(benchmark::State& state, GameState which, int order, const char* name) {
   World world(which);
-  Floor floor(*world.game);
+  game::Game& game = *world.game;
+  bench::StepFloor floor;
+  std::string difference;
+  bool matches = true;
+  auto turn = [&](bench::Fastest* progress, bench::Fastest* floorTime) {
+    floor.Reset(game);
+    const double accumulator = game.SimulationAccumulator + OfflineSeconds;
+    world.ArmOfflineSpan();
+    double started = bench::ThreadCpuSeconds();
+    game.SimulateIdleProgress();
+    if (progress) progress->Add(bench::ThreadCpuSeconds() - started);
+
+    started = bench::ThreadCpuSeconds();
+    floor.Run(accumulator, game::Game::TickRate);
+    if (floorTime) floorTime->Add(bench::ThreadCpuSeconds() - started);
+    if (matches && !floor.Matches(game, difference)) matches = false;
+  };
   // One untimed turn of each first, so that no timed turn pays for cold caches.
-  world.ArmOfflineSpan();
-  world.game->SimulateIdleProgress();
-  floor.Run();
+  turn(nullptr, nullptr);
+  StepOneGeneratorAtATime(game, OfflineSeconds);
 
   bench::Fastest progress;
   bench::Fastest floorTime;
+  bench::Fastest oneAtATime;
   for (auto _ : state) {
-    world.ArmOfflineSpan();
-    double started = bench::ThreadCpuSeconds();
-    world.game->SimulateIdleProgress();
-    progress.Add(bench::ThreadCpuSeconds() - started);
-
-    started = bench::ThreadCpuSeconds();
-    floor.Run();
-    floorTime.Add(bench::ThreadCpuSeconds() - started);
+    turn(&progress, &floorTime);
+    const double started = bench::ThreadCpuSeconds();
+    StepOneGeneratorAtATime(game, OfflineSeconds);
+    oneAtATime.Add(bench::ThreadCpuSeconds() - started);
   }
 
   // The steps themselves must not allocate; the offline report around them may (its log lines).
   std::size_t allocations = 0;
   {
     bench::AllocationScope scope;
-    world.game->Simulate(3600.0, game::Game::TickRate);
+    game.Simulate(3600.0, game::Game::TickRate);
     allocations = scope.Allocations();
   }
 
@@ -125,6 +114,7 @@ void OfflineProgress(benchmark::State& state, GameState which, int order, const 
   state.counters["fastest_ms"] = milliseconds;
   state.counters["floor_ms"] = floorTime.Milliseconds();
   state.counters["ratio"] = ratio;
+  state.counters["before_ms"] = oneAtATime.Milliseconds();
   state.counters["allocations"] = static_cast<double>(allocations);
 
   // Only the late game carries targets; the new game is there to show what a step costs
@@ -135,10 +125,19 @@ void OfflineProgress(benchmark::State& state, GameState which, int order, const 
                  late ? "<= 0.01 ms per simulated s" : "",
                  late ? std::optional<bool>(perSimulatedSecond <= TargetMillisecondsPerSimulatedSecond) : std::nullopt});
   bench::Record({order + 1, "",
-                 bench::Format("floor %.1f ms (%zu generators), ratio %.2f", floorTime.Milliseconds(),
-                               floor.Generators(), ratio),
-                 late ? "ratio <= 3" : "", late ? std::optional<bool>(ratio <= TargetRatioToFloor) : std::nullopt});
-  bench::Record({order + 2, "", bench::Format("%zu heap allocations in 1 h of steps", allocations), "0",
+                 bench::Format("floor %.1f ms (%zu generators, %zu accounts), ratio %.2f", floorTime.Milliseconds(),
+                               floor.Generators(), floor.Accounts(), ratio),
+                 late ? bench::Format("ratio <= %.1f", TargetRatioToFloor) : "",
+                 late ? std::optional<bool>(ratio <= TargetRatioToFloor) : std::nullopt});
+  bench::Record({order + 2, "",
+                 matches ? std::string("floor and game equal to the bit (every balance, accumulated time, flag)")
+                         : "floor and game differ: " + difference,
+                 "equal", matches});
+  bench::Record({order + 3, "",
+                 bench::Format("one generator at a time (the step before flat arrays) %.1f ms, %.2f times the game",
+                               oneAtATime.Milliseconds(), oneAtATime.Milliseconds() / milliseconds),
+                 "", std::nullopt});
+  bench::Record({order + 4, "", bench::Format("%zu heap allocations in 1 h of steps", allocations), "0",
                  allocations == 0});
 }
 

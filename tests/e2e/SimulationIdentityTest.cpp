@@ -1,8 +1,9 @@
-// An hour of the shipped game with the balance bot on gives the very same world whether it
-// runs as one long Simulate call, as an offline catch-up runs it, or one step at a time, as
-// frames run it. Every balance, level, cycle progress, flag and bot record is compared
-// exactly (doubles with ==): the speed-ups of the simulation (cached account look-ups,
-// remembered prices) must never change a single bit of the result.
+// An hour of the shipped game gives the very same world whether it runs as one long
+// Simulate call, as an offline catch-up runs it, one step at a time, as frames run it, or as
+// the plain definition of a step: every generator's Update in roster order, then the bot's
+// Run. Every balance, level, cycle progress, flag and bot record is compared exactly
+// (doubles with ==): the speed-ups of the simulation (cached account look-ups, remembered
+// prices, the steps on flat arrays while the bot is off) must never change a single bit.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +25,7 @@ namespace {
 
 constexpr double SimulatedSeconds = 3600;
 
-enum class Start { NewGame, LateGame, BoostedLateGame };
+enum class Start { NewGame, LateGame, BoostedLateGame, StarvedLateGame };
 
 // A value of the world under a readable name; bools, ints and floats are held exactly.
 struct Reading {
@@ -73,9 +74,18 @@ void MakeBoostedLateGame(game::Game& game) {
   MakeLateGame(game);
 }
 
+// The late game with the goods nearly gone: the managed generators that need them wait,
+// trying to start a cycle in every step, until the generators before them deliver.
+void MakeStarvedLateGame(game::Game& game) {
+  MakeLateGame(game);
+  for (auto it = game.Economy->Account.begin(); it != game.Economy->Account.end(); ++it) {
+    if (it->first != game::Economy::MoneyCurrency) it.value() = 3;
+  }
+}
+
 class World {
  public:
-  explicit World(Start start) {
+  World(Start start, bool botOn) {
     engine::EngineOptions options;
     options.TimeSource = std::make_shared<engine::FakeClock>();
     options.ContentDirectory = engine::build::ContentDirectory;
@@ -84,7 +94,8 @@ class World {
     if (!game || game->StartupFailed()) return;
     if (start == Start::LateGame) MakeLateGame(*game);
     if (start == Start::BoostedLateGame) MakeBoostedLateGame(*game);
-    game->Bot.Enabled = true;
+    if (start == Start::StarvedLateGame) MakeStarvedLateGame(*game);
+    game->Bot.Enabled = botOn;
   }
 
   bool Started() const { return game && !game->StartupFailed(); }
@@ -150,19 +161,27 @@ StepCount CountSteps(double seconds) {
 }
 
 struct Case {
-  const char* Name;
+  const char* Name;  // the test's name
   Start From;
+  bool BotOn;
   const char* Why;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
 
 constexpr Case Cases[] = {
-    {"new game", Start::NewGame, "the bot buys, levels and sells from the first step; accounts open as goods arrive"},
-    {"late game", Start::LateGame,
+    {"NewGame", Start::NewGame, true,
+     "the bot buys, levels and sells from the first step; accounts open as goods arrive"},
+    {"LateGame", Start::LateGame, true,
      "every generator owned, cycles ending every few steps, manual and queued cycles, the bot levelling each step"},
-    {"boosted late game", Start::BoostedLateGame,
+    {"BoostedLateGame", Start::BoostedLateGame, true,
      "the late game after a prestige with every manager hired: each level the bot buys re-derives a boosted stage"},
+    {"LateGameBotOff", Start::LateGame, false,
+     "the steps run on flat arrays; every cycle end and queued cycle goes back to its generator in roster order"},
+    {"BoostedLateGameBotOff", Start::BoostedLateGame, false,
+     "the flat arrays carry the boosted cycle times of a prestige with every manager hired"},
+    {"StarvedLateGameBotOff", Start::StarvedLateGame, false,
+     "managed generators wait for goods, start as soon as an earlier generator in the same step delivers them"},
 };
 
 class SimulationIdentity : public ::testing::TestWithParam<Case> {
@@ -185,7 +204,7 @@ TEST_P(SimulationIdentity, OneLongCallEqualsStepByStep) {
   std::vector<Reading> before;
   std::vector<Reading> inOneCall;
   {
-    World world(c.From);
+    World world(c.From, c.BotOn);
     ASSERT_TRUE(world.Started());
     before = world.Read();
     if (c.From == Start::BoostedLateGame) {
@@ -205,7 +224,7 @@ TEST_P(SimulationIdentity, OneLongCallEqualsStepByStep) {
   }
   std::vector<Reading> stepByStep;
   {
-    World world(c.From);
+    World world(c.From, c.BotOn);
     ASSERT_TRUE(world.Started());
     for (long long step = 0; step < count.Steps; ++step) {
       world.TheGame().Simulate(game::Game::TickRate, game::Game::TickRate);
@@ -213,11 +232,25 @@ TEST_P(SimulationIdentity, OneLongCallEqualsStepByStep) {
     EXPECT_EQ(world.TheGame().SimulationAccumulator, 0.0);
     stepByStep = world.Read();
   }
+  std::vector<Reading> byDefinition;
+  {
+    World world(c.From, c.BotOn);
+    ASSERT_TRUE(world.Started());
+    game::Game& game = world.TheGame();
+    for (long long step = 0; step < count.Steps; ++step) {
+      for (const auto& generator : game.GeneratorsList) generator->Update(game::Game::TickRate);
+      game.Bot.Run(game::Game::TickRate);
+    }
+    byDefinition = world.Read();
+  }
 
-  ASSERT_EQ(inOneCall.size(), stepByStep.size()) << "the two runs made different numbers of accounts or purchases";
-  for (size_t i = 0; i < inOneCall.size(); ++i) {
-    ASSERT_EQ(inOneCall[i].Name, stepByStep[i].Name);
-    EXPECT_EQ(inOneCall[i].Value, stepByStep[i].Value) << inOneCall[i].Name;
+  for (const auto* other : {&stepByStep, &byDefinition}) {
+    const char* which = other == &stepByStep ? "one step at a time" : "the plain definition of a step";
+    ASSERT_EQ(inOneCall.size(), other->size()) << which << " made different numbers of accounts or purchases";
+    for (size_t i = 0; i < inOneCall.size(); ++i) {
+      ASSERT_EQ(inOneCall[i].Name, (*other)[i].Name) << which;
+      EXPECT_EQ(inOneCall[i].Value, (*other)[i].Value) << inOneCall[i].Name << ", against " << which;
+    }
   }
 
   // A run that changed nothing would agree trivially.
@@ -230,13 +263,6 @@ TEST_P(SimulationIdentity, OneLongCallEqualsStepByStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedContent, SimulationIdentity, ::testing::ValuesIn(Cases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           switch (info.param.From) {
-                             case Start::NewGame: return std::string("NewGame");
-                             case Start::LateGame: return std::string("LateGame");
-                             case Start::BoostedLateGame: break;
-                           }
-                           return std::string("BoostedLateGame");
-                         });
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.Name); });
 
 }  // namespace

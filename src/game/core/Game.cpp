@@ -131,6 +131,11 @@ void Game::Simulate(double timeToSimulate, float timePerGenerator) {
   if (timeToSimulate > 0) SimulationAccumulator += timeToSimulate;
   const double step = static_cast<double>(timePerGenerator);
   if (SimulationAccumulator < step) return;
+  if (!Bot.Enabled) {
+    // Bot::Run does nothing while the bot is off, so the generators' steps run alone.
+    generatorSteps.Run(GeneratorsList, SimulationAccumulator, timePerGenerator);
+    return;
+  }
   do {
     for (const std::unique_ptr<Generator>& generator : GeneratorsList) generator->Update(timePerGenerator);
     SimulationAccumulator -= step;

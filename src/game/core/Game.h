@@ -26,6 +26,7 @@
 #include "game/bot/Bot.h"
 #include "game/config/CurrencyValue.h"
 #include "game/core/Generator.h"
+#include "game/core/GeneratorSteps.h"
 
 namespace engine {
 class Engine;
@@ -130,7 +131,9 @@ class Game : public engine::Component {
   void OnApplicationPause(bool pause) override;
 
   // Feeds the span into the accumulator and runs as many whole steps of timePerGenerator
-  // as it holds. A negative or not-a-number span counts as 0.
+  // as it holds. A negative or not-a-number span counts as 0. Each step advances every
+  // generator in roster order and then the bot; with the bot off the steps run on flat
+  // arrays (GeneratorSteps), with the very same results.
   void Simulate(double timeToSimulate, float timePerGenerator);
   // Runs the time since the stored shutdown time (at most MaximumSimulatedSpan) and tells
   // the player what it made.
@@ -187,6 +190,8 @@ class Game : public engine::Component {
   double MoneyValueSince(const std::vector<std::pair<std::string, double>>& balancesBefore) const;
 
   std::array<std::string, 2> StartingGenerators;
+  // Runs the steps in which nothing but the generators act (the bot is off).
+  GeneratorSteps generatorSteps;
   bool startupFailed = false;
   std::string startupError;
 };

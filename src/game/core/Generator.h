@@ -131,6 +131,10 @@ class Generator final : public engine::Object {
   bool PurchaseAutomation();
 
  private:
+  // The roster's flat-array steps add the step to the accumulated time themselves and hand
+  // over a cycle that ended to FinishCycles.
+  friend class GeneratorSteps;
+
   // The end of Update once AccumulatedTime has reached the cycle time: counts the finished
   // cycles, pays them out and starts the next one where the generator runs on.
   void FinishCycles();
