@@ -1,7 +1,7 @@
 // One frame of the main screen: the CPU time of Engine::RunFrame for the game as `play`
 // runs it (the simulation step, the rates, layout, the refresh of rows and tabs, tweens),
-// with ten rows, as many of them as it holds in the shown tab, once headless and once drawn
-// by the software renderer at 540 x 960. A repetition is a batch of frames on a fake clock that moves one
+// with ten rows, as many of them as it holds in the shown tab, once headless and drawn by
+// the software renderer at 540 x 960 and at a phone's 1080 x 2340. A repetition is a batch of frames on a fake clock that moves one
 // frame's length per frame; the figure is the fastest batch's time per frame.
 #include <benchmark/benchmark.h>
 
@@ -60,12 +60,18 @@ int ShowRows(game::Game& game, int rows) {
   return shown;
 }
 
-void Frame(benchmark::State& state, Drawing drawing, int order, const char* name, double targetMilliseconds) {
+struct ScreenSize {
+  int Width = 540;
+  int Height = 960;
+};
+
+void Frame(benchmark::State& state, Drawing drawing, ScreenSize size, int order, const char* name,
+           double targetMilliseconds) {
   auto clock = std::make_shared<engine::FakeClock>();
   app::SessionSetup setup;
   setup.TimeSource = clock;
-  setup.ScreenWidth = 540;
-  setup.ScreenHeight = 960;
+  setup.ScreenWidth = size.Width;
+  setup.ScreenHeight = size.Height;
   app::GameSession::OpenResult opened = app::GameSession::Open(setup);
   if (!opened.Session || !opened.Session->Start()) {
     state.SkipWithError("the game did not start");
@@ -107,9 +113,14 @@ void Frame(benchmark::State& state, Drawing drawing, int order, const char* name
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Frame, Headless, Drawing::Headless, 40, "frame, headless", 0.5)
+BENCHMARK_CAPTURE(Frame, Headless, Drawing::Headless, ScreenSize{}, 45, "frame, headless", 0.5)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
-BENCHMARK_CAPTURE(Frame, Software540x960, Drawing::Software, 41, "frame, software 540 x 960", 8.0)
+BENCHMARK_CAPTURE(Frame, Software540x960, Drawing::Software, ScreenSize{}, 46, "frame, software 540 x 960", 8.0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+// A tall phone's full resolution, where every sprite is drawn at twice the size.
+BENCHMARK_CAPTURE(Frame, Software1080x2340, Drawing::Software, (ScreenSize{1080, 2340}), 47,
+                  "frame, software 1080 x 2340", 8.0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
