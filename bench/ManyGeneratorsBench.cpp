@@ -65,10 +65,14 @@ struct Roster {
   explicit Roster(int generators) {
     engine::EngineOptions options;
     options.TimeSource = std::make_shared<engine::FakeClock>();
-    options.ContentDirectory = WriteGeneratedContent(generators).string();
     engine = std::make_unique<engine::Engine>(std::move(options));
-    game = game::BuildGameScene(*engine);
-    if (!game || game->StartupFailed()) return;
+    game::GameSceneOptions scene;
+    scene.ContentDirectory = WriteGeneratedContent(generators).string();
+    game = game::BuildGameScene(*engine, scene);
+    if (!game || game->StartupFailed()) {
+      std::fprintf(stderr, "%s\n", game ? game->StartupError().c_str() : "no game");
+      return;
+    }
     for (auto& generator : game->GeneratorsList) {
       generator->SetCurrentLevel(50);
       generator->Managed = true;
@@ -80,7 +84,8 @@ struct Roster {
 };
 
 struct Timing {
-  double Hour = 0;       // seconds of CPU for the hour, the fastest repetition
+  std::size_t Generators = 0;  // in the roster the content gave
+  double Hour = 0;             // seconds of CPU for the hour, the fastest repetition
   double PlainHour = 0;  // the same one generator at a time, scaled from six minutes
 };
 
@@ -105,7 +110,7 @@ Timing TimeRoster(benchmark::State& state, int generators, int repetitions) {
     }
     plain.Add(bench::ThreadCpuSeconds() - started);
   }
-  return {hour.Seconds(), plain.Seconds() * (RunSeconds / PlainRunSeconds)};
+  return {game.GeneratorsList.size(), hour.Seconds(), plain.Seconds() * (RunSeconds / PlainRunSeconds)};
 }
 
 void ManyGenerators(benchmark::State& state) {
@@ -116,6 +121,10 @@ void ManyGenerators(benchmark::State& state) {
     large = TimeRoster(state, 3000, 3);
   }
   auto perGeneratorHour = [](double seconds, int generators) { return seconds * 1000.0 / generators; };
+  if (small.Generators != 300 || large.Generators != 3000) {
+    state.SkipWithError("the generated content gave a roster of another size");
+    return;
+  }
   const double smallCost = perGeneratorHour(small.Hour, 300);
   const double largeCost = perGeneratorHour(large.Hour, 3000);
   const double growth = largeCost / smallCost;
