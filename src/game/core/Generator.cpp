@@ -64,21 +64,24 @@ engine::Sprite Generator::Icon() const {
   return output && output->Currency ? output->Currency->Icon : engine::Sprite();
 }
 
-void Generator::FinishCycles() {
-  const float cycle = CurrentStage.ProductionSpeed;
+double Generator::TakeFinishedCycles(float& accumulatedTime, float cycle) {
   double count = 0;
-  if (AccumulatedTime / cycle < ManyCycles) {
+  if (accumulatedTime / cycle < ManyCycles) {
     do {
-      AccumulatedTime -= cycle;
+      accumulatedTime -= cycle;
       ++count;
-    } while (AccumulatedTime >= cycle);
+    } while (accumulatedTime >= cycle);
   } else {
     // Taking off one cycle at a time would take too long here, or forever once a cycle is
     // below the precision of so large an accumulated time: the cycles are counted at once.
-    count = std::floor(static_cast<double>(AccumulatedTime) / static_cast<double>(cycle));
-    AccumulatedTime = std::fmod(AccumulatedTime, cycle);
+    count = std::floor(static_cast<double>(accumulatedTime) / static_cast<double>(cycle));
+    accumulatedTime = std::fmod(accumulatedTime, cycle);
   }
+  return count;
+}
 
+void Generator::FinishCycles() {
+  const double count = TakeFinishedCycles(AccumulatedTime, CurrentStage.ProductionSpeed);
   if (const CurrencyValue* output = CurrentStage.CraftingOutput.get()) {
     Economy->Deposit(*output->Currency,
                      static_cast<double>(count) * output->Value * static_cast<double>(currentLevel));

@@ -131,13 +131,16 @@ class Generator final : public engine::Object {
   bool PurchaseAutomation();
 
  private:
-  // The roster's flat-array steps add the step to the accumulated time themselves and hand
-  // over a cycle that ended to FinishCycles.
+  // The roster's flat-array steps add the step to the accumulated time themselves, count the
+  // finished cycles with TakeFinishedCycles and hand a cycle that ended in a generator they
+  // cannot keep on flat arrays to FinishCycles.
   friend class GeneratorSteps;
 
   // The end of Update once AccumulatedTime has reached the cycle time: counts the finished
   // cycles, pays them out and starts the next one where the generator runs on.
   void FinishCycles();
+  // Takes every whole cycle off the accumulated time and returns how many there were.
+  static double TakeFinishedCycles(float& accumulatedTime, float cycle);
   // coefficient ^ exponent, remembered for the last pair asked: the bot and the screen price
   // the same next level again and again until the level changes.
   double PowerOfCoefficient(double coefficient, int exponent) const;

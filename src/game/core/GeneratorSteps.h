@@ -1,13 +1,18 @@
 // GeneratorSteps: the simulation's fixed steps over a whole roster, run on flat arrays. An
 // offline catch-up runs over a million steps, and in almost all of them a generator only
 // adds the step to its cycle's accumulated time and finds the cycle still running. Here
-// that work is laid out as a structure of arrays (accumulated time, cycle time, running and
-// waiting flags) and done several generators at a time (StepLanes.h); a generator whose
-// cycle ends, or which waits to start one, is then handed to its own Generator code, in
-// roster order, within the same step. So every balance, accumulated time and flag comes
-// out exactly as that many rounds of Generator::Update would leave them: the same
-// single-precision additions and comparisons, the same deposits and withdrawals in the
-// same order.
+// the stepped state is laid out as a structure of arrays (accumulated time, cycle time,
+// running, waiting, managed and queued flags, the balance slots and amounts of the output
+// and the inputs), the common part of a step is done several generators at a time
+// (StepLanes.h), and the generators whose cycle ends or which wait to start one are then
+// handled in roster order within the same step, through the economy's slot operations. So
+// the step touches no generator object and no currency record, and its cost grows with the
+// roster and not faster. Every balance, accumulated time and flag comes out exactly as that
+// many rounds of Generator::Update would leave them: the same single-precision additions
+// and comparisons, the same deposits and withdrawals in the same order.
+//
+// A generator whose output or input has no account slot yet (a currency from outside the
+// sheet) is handed to its own Generator code instead, which may open one.
 //
 // The arrays hold the generators' stepped state only for the length of one Run: before it
 // they are read from the generators, after it written back, so the generators stay the one
@@ -21,6 +26,7 @@
 
 namespace game {
 
+class Economy;
 class Generator;
 
 class GeneratorSteps {
@@ -37,18 +43,35 @@ class GeneratorSteps {
 
  private:
   // Reads every generator that a step can change: owned, and running a cycle or managed.
-  void Gather(const std::vector<std::unique_ptr<Generator>>& roster);
+  void Gather(const std::vector<std::unique_ptr<Generator>>& roster, const Economy& economy);
   // Hands the lanes flagged by AdvanceRunning to their generators, in roster order.
-  void HandleEvents(const std::vector<std::unique_ptr<Generator>>& roster, float step);
+  void HandleEvents(const std::vector<std::unique_ptr<Generator>>& roster, Economy& economy, float step);
+  // The end of a cycle and the start of the next, for a lane kept on flat arrays.
+  void FinishCycles(Economy& economy, std::size_t lane);
+  void StartCycle(Economy& economy, std::size_t lane);
+  // The same through the generator's own code, for a lane that is not.
+  void HandOver(Generator& generator, std::size_t lane, float step);
   void Scatter(const std::vector<std::unique_ptr<Generator>>& roster);
 
-  std::size_t used = 0;                // lanes that hold a generator; the rest is padding
-  std::vector<std::uint32_t> position;  // each lane's generator's place in the roster
+  std::size_t used = 0;  // lanes that hold a generator; the rest is padding
+  // Per lane, padded to whole blocks of Lanes.
   std::vector<float> accumulated;
   std::vector<float> cycle;
   std::vector<std::int32_t> running;  // all bits set: the cycle runs and the step adds to it
   std::vector<std::int32_t> waiting;  // all bits set: idle and managed, so it tries to start
-  std::vector<std::int32_t> event;    // all bits set: the lane needs its generator this step
+  std::vector<std::int32_t> event;    // all bits set: the lane needs handling this step
+  // Per used lane.
+  std::vector<std::uint32_t> position;  // the generator's place in the roster
+  std::vector<std::uint8_t> handedOver;  // handled by the generator's own code
+  std::vector<std::uint8_t> managed;
+  std::vector<std::uint8_t> queued;
+  std::vector<std::uint8_t> crafted;
+  std::vector<std::uint32_t> outputSlot;  // NoSlot: the stage makes nothing
+  std::vector<double> outputValue;
+  std::vector<double> level;
+  std::vector<std::uint32_t> firstInput;  // the inputs of lane i: firstInput[i] to firstInput[i + 1]
+  std::vector<std::uint32_t> inputSlot;
+  std::vector<double> inputAmount;
 };
 
 }  // namespace game
