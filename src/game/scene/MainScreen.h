@@ -35,6 +35,7 @@ class SceneObject;
 namespace game {
 
 class AddGeneratorModal;
+class CatchUpOverlay;
 class GameUI;
 class Modal;
 class KeyboardShortcuts;
@@ -50,6 +51,7 @@ struct MainScreen {
   static constexpr const char* SettingsDialogName = "SettingsDialog";
   static constexpr const char* SettingsButtonName = "SettingsButton";
   static constexpr const char* KeysOverlayName = "KeysOverlay";
+  static constexpr const char* CatchUpOverlayName = "CatchUpOverlay";
 
   engine::Ref<GameUI> UI;
   engine::Ref<game::AddGeneratorModal> AddGeneratorModal;
@@ -59,6 +61,7 @@ struct MainScreen {
   engine::Ref<engine::Label> IdleProgressMore;
   engine::Ref<SettingsPanel> Settings;
   engine::Ref<KeyboardShortcuts> Keyboard;
+  engine::Ref<CatchUpOverlay> CatchUp;
 
   // Builds the screen into the engine's scene, inside the caller's build scope. The game
   // fills it at start-up (GameUI::Initialize).
