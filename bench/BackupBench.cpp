@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double TargetMilliseconds = 20;
+constexpr double TargetMilliseconds = 5;
 
 void BackupLateGame(benchmark::State& state) {
   const fs::path folder = fs::temp_directory_path() / ("crafter-bench-backup-" + std::to_string(::getpid()));
@@ -84,7 +84,7 @@ void BackupLateGame(benchmark::State& state) {
                    bench::Format("%.2f ms wall for one backup of a %ju-byte store, pruned to %zu copies (mean %.2f ms)",
                                  milliseconds, static_cast<std::uintmax_t>(bytes), backups.List().size(),
                                  wholeSum * 1000.0 / whole.Count()),
-                   "<= 20 ms", milliseconds <= TargetMilliseconds});
+                   "<= 5 ms", milliseconds <= TargetMilliseconds});
     bench::Record({63, "", bench::Format("%.3f ms of it in the frame; the rest on the worker thread", frame.Milliseconds()),
                    "", std::nullopt});
   }

@@ -109,6 +109,9 @@ std::string CopyDatabase(const std::string& source, const std::string& target) {
     close();
     return "cannot write " + target + ": " + error;
   }
+  // The copy needs no journal and no syncs of SQLite's own: it lies under a temporary name
+  // until it is complete, and is synced once before it is renamed.
+  sqlite3_exec(to, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
   sqlite3_backup* copy = sqlite3_backup_init(to, "main", from, "main");
   if (!copy) {
     std::string error = sqlite3_errmsg(to);
