@@ -20,9 +20,11 @@ void ClearAll(Lists&... lists) {
 
 static_assert(GeneratorSteps::Lanes == step_lanes::Lanes);
 
-void GeneratorSteps::Run(const std::vector<std::unique_ptr<Generator>>& roster, double& accumulator, float step) {
+std::int64_t GeneratorSteps::Run(const std::vector<std::unique_ptr<Generator>>& roster, double& accumulator,
+                                 float step, std::int64_t maxSteps) {
   const double stepLength = static_cast<double>(step);
-  if (!(accumulator >= stepLength)) return;
+  if (!(accumulator >= stepLength) || maxSteps <= 0) return 0;
+  std::int64_t steps = 0;
   // Every generator of a roster pays into the same economy; without one no cycle can end
   // or start, and the generators' own code reports that as it always has.
   Economy* economy = nullptr;
@@ -33,8 +35,9 @@ void GeneratorSteps::Run(const std::vector<std::unique_ptr<Generator>>& roster, 
     do {
       for (const auto& generator : roster) generator->Update(step);
       accumulator -= stepLength;
-    } while (accumulator >= stepLength);
-    return;
+      ++steps;
+    } while (accumulator >= stepLength && steps < maxSteps);
+    return steps;
   }
   Gather(roster, *economy);
   do {
@@ -43,8 +46,10 @@ void GeneratorSteps::Run(const std::vector<std::unique_ptr<Generator>>& roster, 
       HandleEvents(roster, *economy, step);
     }
     accumulator -= stepLength;
-  } while (accumulator >= stepLength);
+    ++steps;
+  } while (accumulator >= stepLength && steps < maxSteps);
   Scatter(roster);
+  return steps;
 }
 
 void GeneratorSteps::Gather(const std::vector<std::unique_ptr<Generator>>& roster, const Economy& economy) {

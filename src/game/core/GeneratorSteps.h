@@ -34,12 +34,13 @@ class GeneratorSteps {
   // Lanes advanced together (StepLanes.h); the arrays are padded to a whole number of them.
   static constexpr std::size_t Lanes = 8;
 
-  // Runs steps of `step` seconds while the accumulator holds one, taking each off it in
-  // double, exactly as the simulation's step loop does; at least one step runs when the
-  // accumulator holds one. Nothing but the generators' own code, and the economy it pays
+  // Runs steps of `step` seconds while the accumulator holds one and fewer than maxSteps
+  // have run, taking each off it in double, exactly as the simulation's step loop does, and
+  // returns the steps run. Nothing but the generators' own code, and the economy it pays
   // into, may run between two of these steps (the balance bot, which acts between every
   // two steps, needs the step loop of Game::Simulate).
-  void Run(const std::vector<std::unique_ptr<Generator>>& roster, double& accumulator, float step);
+  std::int64_t Run(const std::vector<std::unique_ptr<Generator>>& roster, double& accumulator, float step,
+                   std::int64_t maxSteps);
 
  private:
   // Reads every generator that a step can change: owned, and running a cycle or managed.
