@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/OptionTable.h"
+#include "app/SaveTransfer.h"
 #include "engine/runtime/KeyNames.h"
 #include "app/SimCommand.h"
 
@@ -100,6 +101,11 @@ const std::vector<CommandSpec>& CommandTable() {
        "a PNG. It runs on a fresh store in memory unless --data-dir is given.",
        "", 0,
        [](CommandLine& line) { return line.OutPath.empty() ? std::string("shot needs --out FILE.png") : std::string(); }},
+      {Command::Save, "save", "exports or imports the save as a text file",
+       "export FILE writes the save in the data folder as a small JSON text with a checksum; import FILE checks "
+       "such a file whole (its version, its checksum, every key and value) and only then, after a backup of the "
+       "current save, replaces the save with it. A refused file changes nothing.",
+       "export|import FILE", 2, CheckSaveOperands},
   };
   return commands;
 }
