@@ -44,7 +44,7 @@ configure_file(src/engine/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/engine/
 # their place, and web/NoDataFolder.cpp refuses a --data-dir. Save export and import need
 # nettle's SHA-256, which has no browser build: web/NoSaveTransfer.cpp refuses them.
 file(GLOB_RECURSE engine_sources CONFIGURE_DEPENDS src/engine/*.cpp)
-list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/storage/(SqlitePreferenceStore|PlayerStore|Sha256|ExportedSave)\\.cpp$")
+list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/storage/(SqlitePreferenceStore|PlayerStore|BackupSet|Sha256|ExportedSave)\\.cpp$")
 add_library(crafter_engine STATIC ${engine_sources} web/BrowserStorage.cpp)
 target_include_directories(crafter_engine PUBLIC src ${CMAKE_BINARY_DIR}/generated PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(crafter_engine PUBLIC web_ports)
@@ -54,7 +54,7 @@ add_library(crafter_game STATIC ${game_sources})
 target_link_libraries(crafter_game PUBLIC crafter_engine)
 
 file(GLOB_RECURSE app_sources CONFIGURE_DEPENDS src/app/*.cpp)
-list(FILTER app_sources EXCLUDE REGEX ".*/src/app/(main|DataFolderStore|SaveTransfer)\\.cpp$")
+list(FILTER app_sources EXCLUDE REGEX ".*/src/app/(main|DataFolderStore|BackupSchedule|SaveBackups|SaveTransfer|WindowSaveTransfer)\\.cpp$")
 add_library(crafter_app STATIC ${app_sources} web/NoDataFolder.cpp web/NoSaveTransfer.cpp)
 target_link_libraries(crafter_app PUBLIC crafter_game)
 

@@ -3,16 +3,20 @@
 // than in a data folder. Under node `crafter save` is refused in one line.
 #include <cstdio>
 
-#include "app/CommandLine.h"
-#include "app/SaveTransfer.h"
+#include "app/SaveCommand.h"
 
 namespace app {
 
-std::string CheckSaveOperands(CommandLine&) { return ""; }
+namespace {
 
-int RunSaveCommand(const CommandLine&) {
+int NoTransfer() {
   std::fprintf(stderr, "crafter: the browser build has no save export or import\n");
   return 1;
 }
+
+}  // namespace
+
+int ExportSave(const std::string&, const std::string&) { return NoTransfer(); }
+int ImportSave(const std::string&, const std::string&, const std::string&) { return NoTransfer(); }
 
 }  // namespace app

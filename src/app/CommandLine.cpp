@@ -5,8 +5,8 @@
 #include <ctime>
 
 #include "app/OptionTable.h"
-#include "app/SaveTransfer.h"
 #include "engine/runtime/KeyNames.h"
+#include "app/SaveCommand.h"
 #include "app/SimCommand.h"
 
 namespace app {
@@ -101,11 +101,18 @@ const std::vector<CommandSpec>& CommandTable() {
        "a PNG. It runs on a fresh store in memory unless --data-dir is given.",
        "", 0,
        [](CommandLine& line) { return line.OutPath.empty() ? std::string("shot needs --out FILE.png") : std::string(); }},
-      {Command::Save, "save", "exports or imports the save as a text file",
-       "export FILE writes the save in the data folder as a small JSON text with a checksum; import FILE checks "
-       "such a file whole (its version, its checksum, every key and value) and only then, after a backup of the "
-       "current save, replaces the save with it. A refused file changes nothing.",
-       "export|import FILE", 2, CheckSaveOperands},
+      {Command::Save, "save", "the save in the data folder: its backups, its export and import",
+       "Works on the save in the data folder without starting the game. The game backs the save up into "
+       "backups/ there at every start and every hour of play, keeping the last 8 and one a day for a week." +
+           [] {
+             std::string actions;
+             for (const SaveAction& action : SaveActions()) {
+               actions += " " + action.Name + (action.OperandName.empty() ? "" : " " + action.OperandName) + ": " +
+                          action.Help + ".";
+             }
+             return actions;
+           }(),
+       SaveActionUsage(), 8, [](CommandLine& line) { return CheckSaveOperands(line.Operands); }},
   };
   return commands;
 }

@@ -11,14 +11,15 @@
 #include <limits>
 
 #include "app/CommandLine.h"
+#include "app/SaveCommand.h"
 #include "app/GameSession.h"
 #include "app/OutputFile.h"
 #include "app/WindowKeys.h"
 #include "engine/BuildConfig.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Log.h"
+#include "engine/storage/BackupSet.h"
 #include "engine/storage/PlayerStore.h"
-#include "engine/storage/StoreFiles.h"
 #include "game/config/Configurations.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-SaveTransferResult Refused(const std::string& file, const std::string& what) { return {1, file + ": " + what}; }
+SaveTransferResult Refused(const std::string& file, const std::string& what) { return {1, file + ": " + what, ""}; }
 
 // Reads the whole file, refusing anything that is not a regular file or is longer than an
 // export can be before a byte of it is read.
@@ -87,7 +88,7 @@ engine::PlayerStoreResult OpenExisting(const std::string& dataDirectory, SaveTra
   }
   store = engine::OpenPlayerStore(dataDirectory, engine::SystemClock());
   if (!store.CanStart() || store.Status != engine::PlayerStoreStatus::Opened) {
-    refusal = {1, store.Message.empty() ? file + ": the save cannot be opened" : store.Message};
+    refusal = {1, store.Message.empty() ? file + ": the save cannot be opened" : store.Message, ""};
     store.Store.reset();
   }
   return store;
@@ -190,7 +191,7 @@ SaveTransferResult ExportSaveToFile(const std::string& dataDirectory, const std:
   if (text.empty()) return Refused(opened.Store->Path(), error);
   if (std::string why = WriteExportFile(file, text); !why.empty()) return Refused(file, why);
   return {0, "exported the save in " + folder + " to " + file + " (" + std::to_string(opened.Store->Values().size()) +
-                 " values)"};
+                 " values)", ""};
 }
 
 SaveTransferResult ImportSaveFromFile(const std::string& dataDirectory, const std::string& sheetsDirectory,
@@ -213,57 +214,55 @@ SaveTransferResult ImportSaveFromFile(const std::string& dataDirectory, const st
   GameSession::OpenResult content = GameSession::Open(setup);
   const bool started = content.Session && content.Session->Start() && content.Session->GetGame()->Configs;
   engine::Log::SetTerminalEnabled(terminal);
-  if (!content.Session) return {1, content.Error};
+  if (!content.Session) return {1, content.Error, ""};
   if (!started) {
-    return {1, "the game's content does not load, so the file cannot be checked: " + content.Session->StartupError()};
+    return {1, "the game's content does not load, so the file cannot be checked: " + content.Session->StartupError(), ""};
   }
   const game::SaveKeyRules rules = KnownSaveKeys(*content.Session->GetGame()->Configs.Get());
   content.Session.reset();
   engine::ExportedSave::ReadResult read = ReadImport(text, rules);
   if (!read.Ok) return Refused(file, read.Error);
 
+  SaveTransferResult replaced = ReplaceSaveInFolder(folder, read.Save, clock);
+  if (replaced.ExitStatus == 0) replaced.Message = "imported " + file + " into " + folder + replaced.Message;
+  return replaced;
+}
+
+SaveTransferResult ReplaceSaveInFolder(const std::string& folder, const engine::ExportedSave& save,
+                                       const engine::Clock& clock) {
   engine::PlayerStoreResult opened = engine::OpenPlayerStore(folder, engine::SystemClock());
   if (!opened.CanStart() || opened.Status != engine::PlayerStoreStatus::Opened) {
-    return {1, opened.Message.empty() ? StoreFileOf(folder) + ": the save cannot be opened" : opened.Message};
+    return {1, opened.Message.empty() ? StoreFileOf(folder) + ": the save cannot be opened" : opened.Message, ""};
   }
   std::string kept;
+  std::string keptFile;
   if (!opened.Store->Values().empty()) {
-    // The store is locked and nothing writes it while it is copied, so the copy is whole.
-    const std::string storeFile = opened.Store->Path();
-    const std::string stamped = storeFile + ".before-import-" + engine::UtcFileStamp(clock.UtcSecondsNow());
-    std::string copy = stamped;
-    std::error_code ignored;
-    for (int number = 2; fs::exists(copy, ignored) || fs::exists(copy + "-journal", ignored); ++number) {
-      copy = stamped + "-" + std::to_string(number);
-    }
-    std::vector<std::string> copies;
-    if (int failure = engine::CopyStoreAside(storeFile, copy, copies)) {
-      for (const std::string& made : copies) fs::remove(made, ignored);
-      return Refused(copy, std::string("cannot keep the current save here first: ") + std::strerror(failure) +
-                               "; nothing was imported");
-    }
-    kept = "; the save before it is kept as " + copy;
+    engine::BackupSet backups(folder);
+    const engine::BackupSet::Made backup = backups.BackUpCurrentStore(*opened.Store, clock);
+    if (!backup.Ok) return {1, backup.Error + "; nothing was imported", ""};
+    kept = "; the save before it is backed up as " + backup.Copy.Name;
+    keptFile = backup.Copy.Path;
   }
-  if (!ReplaceStoreContents(*opened.Store, read.Save, why)) return Refused(opened.Store->Path(), why);
-  return {0, "imported " + file + " into " + folder + " (" + std::to_string(read.Save.Values.size()) + " values)" + kept};
+  std::string why;
+  if (!ReplaceStoreContents(*opened.Store, save, why)) return Refused(opened.Store->Path(), why);
+  return {0, " (" + std::to_string(save.Values.size()) + " values)" + kept, keptFile};
 }
 
-std::string CheckSaveOperands(CommandLine& line) {
-  if (line.Operands.empty()) return "crafter save needs export FILE or import FILE";
-  const std::string& action = line.Operands.front();
-  if (action != "export" && action != "import") return "crafter save knows export and import, not '" + action + "'";
-  if (line.Operands.size() < 2) return "crafter save " + action + " needs a FILE";
-  return "";
-}
+namespace {
 
-int RunSaveCommand(const CommandLine& line) {
-  const engine::SystemClock clock;
-  const std::string& file = line.Operands.at(1);
-  const SaveTransferResult result = line.Operands.front() == "export"
-                                        ? ExportSaveToFile(line.DataDirectory, file, clock)
-                                        : ImportSaveFromFile(line.DataDirectory, line.SheetsDirectory, file, clock);
+int Said(const SaveTransferResult& result) {
   std::fprintf(result.ExitStatus == 0 ? stdout : stderr, "crafter: %s\n", result.Message.c_str());
   return result.ExitStatus;
+}
+
+}  // namespace
+
+int ExportSave(const std::string& dataDirectory, const std::string& file) {
+  return Said(ExportSaveToFile(dataDirectory, file, engine::SystemClock()));
+}
+
+int ImportSave(const std::string& dataDirectory, const std::string& file, const std::string& sheetsDirectory) {
+  return Said(ImportSaveFromFile(dataDirectory, sheetsDirectory, file, engine::SystemClock()));
 }
 
 }  // namespace app

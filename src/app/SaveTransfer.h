@@ -23,11 +23,10 @@ class Configurations;
 
 namespace app {
 
-struct CommandLine;
-
 struct SaveTransferResult {
-  int ExitStatus = 0;   // 0, or 1 when refused (the save untouched)
-  std::string Message;  // one line: what was done, or the file and what is wrong with it
+  int ExitStatus = 0;    // 0, or 1 when refused (the save untouched)
+  std::string Message;   // one line: what was done, or the file and what is wrong with it
+  std::string KeptFile;  // the backup of the save before an import; empty when there was none
 };
 
 // The keys this game keeps: the content's (generators, currencies, managers, settings) and
@@ -46,15 +45,17 @@ engine::ExportedSave::ReadResult ReadImport(const std::string& text, const game:
 // with the store's own words in error, when the save failed.
 bool ReplaceStoreContents(engine::PreferenceStore& store, const engine::ExportedSave& save, std::string& error);
 
+// Replaces the save in the folder with a checked export: backs up the current save first
+// (engine/storage/BackupSet.h), then writes the new contents in one transaction. Refused
+// while the game runs there. On success the message is what follows "imported FILE into
+// FOLDER".
+SaveTransferResult ReplaceSaveInFolder(const std::string& folder, const engine::ExportedSave& save,
+                                       const engine::Clock& clock);
+
 // The two subcommands on a data folder (the default one when empty); sheetsDirectory is
 // --sheets (the content whose keys an import is checked against).
 SaveTransferResult ExportSaveToFile(const std::string& dataDirectory, const std::string& file, const engine::Clock& clock);
 SaveTransferResult ImportSaveFromFile(const std::string& dataDirectory, const std::string& sheetsDirectory,
                                       const std::string& file, const engine::Clock& clock);
-
-// The operands of `crafter save`: export or import, then the file. An error line, or empty.
-std::string CheckSaveOperands(CommandLine& line);
-// Runs `crafter save`: prints the result's line and returns its exit status.
-int RunSaveCommand(const CommandLine& line);
 
 }  // namespace app

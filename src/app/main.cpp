@@ -5,7 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/PlayCommand.h"
-#include "app/SaveTransfer.h"
+#include "app/SaveCommand.h"
 #include "app/ShotCommand.h"
 #include "app/SimCommand.h"
 #include "engine/BuildConfig.h"

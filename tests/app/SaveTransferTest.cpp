@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ShellCommand.h"
+#include "engine/storage/BackupSet.h"
 #include "engine/storage/ExportedSave.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 
@@ -137,22 +138,21 @@ TEST_F(SaveTransferTest, ExportThenImportGivesTheSameStoreKeyForKeyAndBitForBit)
     opened.Store->SetInt("PrestigeLevel", 7);
     ASSERT_TRUE(opened.Store->Save());
   }
-  const std::string otherBytes = ReadBytes(other / "preferences.sqlite");
   for (const fs::path& target : {fresh, other}) {
     const CommandOutput imported = RunCrafter("save import '" + file.string() + "' --data-dir " + target.string());
     ASSERT_EQ(imported.Status, 0) << imported.Text;
     EXPECT_EQ(LineCount(imported.Text), 1) << imported.Text;
     ExpectSameValues(StoredValues(target), StoredValues(data));
   }
-  // A second import within the same second keeps the save before it under a name of its own.
+  // The save that was there is backed up first, and a second import backs up the first.
+  EXPECT_FALSE(fs::exists(fresh / "backups")) << "an empty folder has nothing to back up";
   ASSERT_EQ(RunCrafter("save import '" + file.string() + "' --data-dir " + other.string()).Status, 0);
-  std::vector<fs::path> kept;
-  for (const auto& entry : fs::directory_iterator(other)) {
-    if (entry.path().filename().string().find("before-import") != std::string::npos) kept.push_back(entry.path());
-  }
-  std::sort(kept.begin(), kept.end());
-  ASSERT_EQ(kept.size(), 2u);
-  EXPECT_EQ(ReadBytes(kept.front()), otherBytes);
+  const std::vector<engine::BackupSet::Entry> backups = engine::BackupSet(other.string()).List();
+  ASSERT_EQ(backups.size(), 2u);
+  auto before = engine::SqlitePreferenceStore::Open(backups.back().Path);
+  ASSERT_TRUE(before.Store) << before.Error;
+  EXPECT_EQ(before.Store->Values().size(), 1u);
+  EXPECT_EQ(before.Store->GetInt("PrestigeLevel"), 7);
   ExpectSameValues(StoredValues(other), StoredValues(data));
 }
 
@@ -242,17 +242,7 @@ TEST_F(SaveTransferTest, ABadFileOrFolderIsRefusedInOneLineAndTheSaveStaysAsItWa
     EXPECT_NE(run.Text.find(c.Says), std::string::npos) << c.Note << ": " << run.Text;
     EXPECT_EQ(ReadBytes(Store()), good) << c.Note;
   }
-  for (const auto& entry : fs::directory_iterator(data)) {
-    EXPECT_EQ(entry.path().filename().string().find("before-import"), std::string::npos) << entry.path();
-  }
-}
-
-TEST_F(SaveTransferTest, AUsageErrorExitsWithTwo) {
-  for (const std::string arguments : {"save", "save frobnicate x.json", "save export", "save import a.json b.json"}) {
-    const CommandOutput run = RunCrafter(arguments + " " + DataOption());
-    EXPECT_EQ(run.Status, 2) << arguments << ": " << run.Text;
-  }
-  EXPECT_EQ(ReadBytes(Store()), ReadBytes(played / "preferences.sqlite"));
+  EXPECT_FALSE(fs::exists(data / "backups")) << "nothing was backed up for an import that did not happen";
 }
 
 }  // namespace
