@@ -44,6 +44,8 @@ configure_file(src/engine/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/engine/
 # their place, and web/NoDataFolder.cpp refuses a --data-dir.
 file(GLOB_RECURSE engine_sources CONFIGURE_DEPENDS src/engine/*.cpp)
 list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/storage/(SqlitePreferenceStore|PlayerStore|BackupSet)\\.cpp$")
+# Nor has zlib: the page's pictures are written by its image library instead (PngRenderer).
+list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/render/PngFile\\.cpp$")
 add_library(crafter_engine STATIC ${engine_sources} web/BrowserStorage.cpp)
 target_include_directories(crafter_engine PUBLIC src ${CMAKE_BINARY_DIR}/generated PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(crafter_engine PUBLIC web_ports)
