@@ -41,9 +41,10 @@ target_link_libraries(web_ports INTERFACE "${ports}/lib/libSDL2_image.a" "${port
 configure_file(src/engine/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/engine/BuildConfig.h @ONLY)
 
 # The SQLite store and the data folder have no place in a page: the browser's store takes
-# their place, and web/NoDataFolder.cpp refuses a --data-dir.
+# their place, and web/NoDataFolder.cpp refuses a --data-dir. Save export and import need
+# nettle's SHA-256, which has no browser build: web/NoSaveTransfer.cpp refuses them.
 file(GLOB_RECURSE engine_sources CONFIGURE_DEPENDS src/engine/*.cpp)
-list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/storage/(SqlitePreferenceStore|PlayerStore|BackupSet)\\.cpp$")
+list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/storage/(SqlitePreferenceStore|PlayerStore|BackupSet|Sha256|ExportedSave)\\.cpp$")
 # Nor has zlib: the page's pictures are written by its image library instead (PngRenderer).
 list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/render/PngFile\\.cpp$")
 add_library(crafter_engine STATIC ${engine_sources} web/BrowserStorage.cpp)
@@ -55,8 +56,8 @@ add_library(crafter_game STATIC ${game_sources})
 target_link_libraries(crafter_game PUBLIC crafter_engine)
 
 file(GLOB_RECURSE app_sources CONFIGURE_DEPENDS src/app/*.cpp)
-list(FILTER app_sources EXCLUDE REGEX ".*/src/app/(main|DataFolderStore|BackupSchedule|SaveBackups)\\.cpp$")
-add_library(crafter_app STATIC ${app_sources} web/NoDataFolder.cpp)
+list(FILTER app_sources EXCLUDE REGEX ".*/src/app/(main|DataFolderStore|BackupSchedule|SaveBackups|SaveTransfer|WindowSaveTransfer)\\.cpp$")
+add_library(crafter_app STATIC ${app_sources} web/NoDataFolder.cpp web/NoSaveTransfer.cpp)
 target_link_libraries(crafter_app PUBLIC crafter_game)
 
 set(common_link -sALLOW_MEMORY_GROWTH=1)
