@@ -111,6 +111,7 @@ struct TopBarButtons {
   engine::Button* Settings;
   engine::Button* Prestige;
   engine::Label* PrestigeCaption;
+  engine::SceneObject* PrestigeAlert;
 };
 
 TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenArt& art) {
@@ -148,8 +149,13 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
 
   TopBarButtons buttons{};
   buttons.Settings = HeaderButton(bar, MainScreen::SettingsButtonName, HeaderSlot::Settings, art.Gear, art).Button;
-  buttons.Prestige =
-      HeaderButton(bar, MainScreen::PrestigeButtonName, HeaderSlot::Prestige, art.Star, art, &buttons.PrestigeCaption).Button;
+  kit::PushButton prestige =
+      HeaderButton(bar, MainScreen::PrestigeButtonName, HeaderSlot::Prestige, art.Star, art, &buttons.PrestigeCaption);
+  buttons.Prestige = prestige.Button;
+  engine::RectTransform& alert = kit::Box(prestige.Rect->GetSceneObject(), "Alert", kit::TopRight, {-8, -10}, {48, 48}, kit::Center);
+  kit::Picture(alert, art.AlertBadge).RaycastTarget = false;
+  alert.GetSceneObject().SetActive(false);
+  buttons.PrestigeAlert = &alert.GetSceneObject();
 
   for (std::size_t i = 0; i < style::UpgradeMultipliers.size(); ++i) {
     ui.UpgradeMultipliers.push_back(
@@ -476,6 +482,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   built.Settings = &BuildSettingsDialog(scene, art);
   built.Prestige = &BuildPrestigeDialog(scene, art);
   built.Prestige->HeaderCaption = header.PrestigeCaption;
+  built.Prestige->HeaderAlert = header.PrestigeAlert;
   built.Prestige->Announcement = ui.Hint;
   header.Prestige->OnClick.AddListener([panel = built.Prestige] {
     if (PrestigePanel* live = panel.Get()) live->Show();
