@@ -344,8 +344,12 @@ engine::Label& PrestigeParagraph(engine::SceneObject& panel, const char* name, c
   constexpr float width = 1000 - 2 * 56;
   kit::Text(kit::Box(panel, std::string(name) + "Caption", kit::TopLeft, {56, top}, {width, 40}), caption,
             {style::TinyFont, colour, engine::FontWeight::Bold});
-  return kit::Text(kit::Box(panel, name, kit::TopLeft, {56, top + 44}, {width, height}), "",
-                   {style::BodyFont, style::Ink, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 20});
+  engine::Label& text = kit::Text(kit::Box(panel, name, kit::TopLeft, {56, top + 44}, {width, height}), "",
+                                  {style::SmallFont + 4, style::Ink, engine::FontWeight::Regular,
+                                   engine::HorizontalAlignment::Left, 20});
+  // Under its caption, however many lines it takes.
+  text.VerticalAlign = engine::VerticalAlignment::Top;
+  return text;
 }
 
 // One of the two multiplier tiles: what every crafter's output is multiplied by.
@@ -373,9 +377,9 @@ PrestigePanel& BuildPrestigeDialog(engine::Scene& scene, const ScreenArt& art) {
   panel.MultiplierAfter = &MultiplierTile(body, "After", "AFTER PRESTIGE", size.X - 56 - 360, style::AddGold);
   kit::Text(kit::Box(body, "Arrow", kit::Top, {0, 310}, {120, 110}), ">",
             {96, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
-  panel.KeepText = &PrestigeParagraph(body, "Keep", "YOU KEEP", 520, 140, style::HappyColor);
-  panel.LoseText = &PrestigeParagraph(body, "Lose", "YOU LOSE", 710, 140, style::SadColor);
-  panel.PriceText = &kit::Text(kit::Box(body, "Price", kit::TopLeft, {56, 900}, {size.X - 112, 130}), "",
+  panel.KeepText = &PrestigeParagraph(body, "Keep", "YOU KEEP", 510, 170, style::HappyColor);
+  panel.LoseText = &PrestigeParagraph(body, "Lose", "YOU LOSE", 740, 150, style::SadColor);
+  panel.PriceText = &kit::Text(kit::Box(body, "Price", kit::TopLeft, {56, 940}, {size.X - 112, 130}), "",
                                {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20});
 
   engine::RectTransform& rect = kit::Box(body, MainScreen::PrestigeConfirmButtonName, kit::Bottom, {0, 48}, {760, 150}, kit::Bottom);
