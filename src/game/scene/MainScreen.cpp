@@ -316,8 +316,9 @@ ManagerListPanel& BuildManagerListDialog(engine::Scene& scene, const ScreenArt& 
                               {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 26, true});
   panel.NextRank = &kit::Text(kit::Box(next, "Rank", kit::TopLeft, {textLeft, 92}, {textWidth, 44}), "",
                               {style::SmallFont, style::InkSoft, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 18, true});
-  panel.NextBoosts = &kit::Text(kit::Box(next, "Boosts", kit::TopLeft, {textLeft, 144}, {textWidth, 140}), "",
+  panel.NextBoosts = &kit::Text(kit::Box(next, "Boosts", kit::TopLeft, {textLeft, 148}, {textWidth, 136}), "",
                                 {style::BodyFont, style::HappyColor, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 20});
+  panel.NextBoosts->VerticalAlign = engine::VerticalAlignment::Top;
   panel.NextNote = &kit::Text(kit::Box(next, "Note", kit::TopLeft, {28, 290}, {size.X - 64 - 56, 48}), "",
                               {style::SmallFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 18, true});
   engine::RectTransform& hireRect = kit::Box(next, ManagerListPanel::HireButtonName, kit::Bottom, {0, 36}, {640, 132}, kit::Bottom);
