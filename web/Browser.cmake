@@ -41,10 +41,12 @@ target_link_libraries(web_ports INTERFACE "${ports}/lib/libSDL2_image.a" "${port
 configure_file(src/engine/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/engine/BuildConfig.h @ONLY)
 
 # The SQLite store and the data folder have no place in a page: the browser's store takes
-# their place, and web/NoDataFolder.cpp refuses a --data-dir.
+# their place, and web/NoDataFolder.cpp refuses a --data-dir. The page has no SDL2_mixer
+# either: web/NoAudioOutput.cpp opens no sound output, so the page plays silently.
 file(GLOB_RECURSE engine_sources CONFIGURE_DEPENDS src/engine/*.cpp)
 list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/storage/(SqlitePreferenceStore|PlayerStore)\\.cpp$")
-add_library(crafter_engine STATIC ${engine_sources} web/BrowserStorage.cpp)
+list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/audio/(MixerAudioDevice|AudioOutput)\\.cpp$")
+add_library(crafter_engine STATIC ${engine_sources} web/BrowserStorage.cpp web/NoAudioOutput.cpp)
 target_include_directories(crafter_engine PUBLIC src ${CMAKE_BINARY_DIR}/generated PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(crafter_engine PUBLIC web_ports)
 

@@ -5,6 +5,7 @@
 #include "app/ContentSearch.h"
 #include "app/DataFolderStore.h"
 #include "engine/BuildConfig.h"
+#include "engine/audio/SoundPlayer.h"
 
 namespace app {
 
@@ -56,6 +57,7 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup,
   session->keepsASave = !setup.DataDirectory.empty();
   session->engine = std::make_unique<engine::Engine>(std::move(options));
   session->engine->GetScreen().Dpi = setup.ScreenDpi;
+  if (setup.OpenSound) engine::SoundPlayer::Of(*session->engine).Attach(setup.OpenSound());
   return {std::move(session), ""};
 }
 

@@ -3,9 +3,11 @@
 // scene built and started. The subcommands add a renderer and drive the frames.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/LogFile.h"
 #include "engine/scene/Ref.h"
@@ -27,6 +29,9 @@ struct SessionSetup {
   // Balance runs leave the screen out: it changes nothing of a run and costs most of a frame.
   game::ScenePresentation Presentation = game::ScenePresentation::MainScreen;
   bool Autosave = false;  // the game writes its save by itself during play (the window's game)
+  // Opens the sound output for the engine (the window's game: engine::AudioOutput::Open).
+  // Empty, as for shot and sim, the game is silent and no sound output is ever asked for.
+  std::function<std::unique_ptr<engine::AudioDevice>()> OpenSound;
 };
 
 class GameSession {

@@ -11,6 +11,7 @@
 #include "app/GameSession.h"
 #include "app/MessageOverlay.h"
 #include "engine/BuildConfig.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/runtime/Log.h"
 
@@ -80,6 +81,9 @@ int RunPlayCommand(const CommandLine& line) {
   if (line.DataDirectory.empty()) setup.LogDirectory = DefaultLogDirectory();
   setup.Dev = line.Dev;
   setup.Autosave = true;
+  // The window's game is the one that plays sound; a machine without a sound output plays on
+  // silently after one line in the log.
+  setup.OpenSound = [] { return engine::AudioOutput::Open(); };
   // Start-up reads the screen (the safe area, the drag threshold), so it must be the window's.
   auto takeScreen = [&window](engine::Engine& engine) { window.UpdateScreen(engine); };
 
