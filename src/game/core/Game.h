@@ -144,6 +144,10 @@ class Game : public engine::Component {
   // Emitted after every purchase the player (or the bot) makes: a generator, its levels, a
   // manager or an automation, a prestige. The autosave listens, to keep each one.
   engine::Signal<> PurchaseMade;
+  // Emitted when an upgrade (the player's or the bot's) takes a generator into a new stage,
+  // the level milestone where its output or speed steps up; before that purchase's
+  // PurchaseMade.
+  engine::Signal<Generator&> MilestoneReached;
 
   // Roster.
   void LoadGenerators();

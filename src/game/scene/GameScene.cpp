@@ -85,6 +85,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
     const EffectsSceneParts effects = BuildEffectsScene(scene, game);
     auto& links = root.AddComponent<SceneLinks>();
     ConnectScreenToGame(game, screen, effects, links);
+    ConnectSounds(game, effects, links);
     ConnectSettings(settings, screen, effects, links);
   }
 

@@ -1,6 +1,7 @@
 // The settings panel's rows and what each setting changes on screen.
 #include <string>
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
@@ -51,6 +52,11 @@ void Apply(const PlayerSettings& settings, engine::Scene& scene, const EffectsSc
   if (engine::Engine::HasCurrent()) engine::TweenManager::Current().SetJumpToEnd(settings.ReducesMotion());
   // The money's flight to the counter is motion only: the sale is counted either way.
   if (CurrencySprayer* spray = effects.CurrencySprayer.Get()) spray->SetEnabled(!settings.ReducesMotion());
+  if (engine::Engine::HasCurrent()) {
+    engine::SoundPlayer& sound = engine::SoundPlayer::Of(engine::Engine::Current());
+    sound.SetEnabled(settings.SoundOn());
+    sound.SetVolume(static_cast<float>(settings.VolumePercent()) / 100.0f);
+  }
 }
 
 }  // namespace
