@@ -59,6 +59,8 @@ TEST(SoundLinks, EachKindOfPressIsHeardAsItsOwnSoundAndOnlyThat) {
       {3, "MainScreen/TopBar/MultiplierButton", "tap", "a press that buys or opens nothing is a tap"},
       {3, "MainScreen/TopBar/SettingsButton", "dialog", "a dialog opening, not the tap of its button"},
       {3, "Page_wood/AddGeneratorButton", "dialog", "every dialog alike, not one wired by one"},
+      {3, "Row_wood/Card/ManagerListButton", "dialog", "the manager list"},
+      {3, "MainScreen/TopBar/PrestigeButton", "dialog", "the prestige dialog"},
       {3, "Row_wood/Card/SellButton", "coins", "a sale"},
       {3, "Row_wood/Card/UpgradeButton", "purchase", "a level bought"},
       {9, "Row_wood/Card/UpgradeButton", "milestone", "level 10 starts wood's next stage: the milestone alone"},
