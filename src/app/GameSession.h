@@ -29,10 +29,17 @@ struct SessionSetup {
   // Balance runs leave the screen out: it changes nothing of a run and costs most of a frame.
   game::ScenePresentation Presentation = game::ScenePresentation::MainScreen;
   bool Autosave = false;  // the game writes its save by itself during play (the window's game)
+  // How much of a catch-up of time away each frame runs (see game::CatchUpPacing): all of it
+  // at start-up unless the host draws frames for a player to watch.
+  game::CatchUpPacing CatchUpPace{};
   // Opens the sound output for the engine (the window's game: engine::AudioOutput::Open).
   // Empty, as for shot and sim, the game is silent and no sound output is ever asked for.
   std::function<std::unique_ptr<engine::AudioDevice>()> OpenSound;
 };
+
+// The pace of a catch-up behind the progress bar of a window or a page: most of a 60 Hz
+// frame for the simulation, the rest for drawing it.
+inline constexpr game::CatchUpPacing FramePacedCatchUp{0, 10};
 
 class GameSession {
  public:
@@ -56,6 +63,8 @@ class GameSession {
   std::string StartupError() const;
   // A message the player must see once, such as a damaged save that was moved aside.
   const std::string& NoticeForPlayer() const { return notice; }
+  // The file of the player's store in the data folder; empty without a data folder.
+  const std::string& StoreFile() const { return storeFile; }
 
   // Leaves the game: the exit entry runs and the store is written (unless start-up failed).
   // A game on a made-up clock (shot, sim) that has run ahead of real time leaves at real
@@ -71,11 +80,13 @@ class GameSession {
   std::unique_ptr<engine::Engine> engine;
   engine::Ref<game::Game> game;
   std::string notice;
+  std::string storeFile;
   std::shared_ptr<engine::Clock> timeSource;
   bool keepsASave = false;
   bool saveFailed = false;
   game::ScenePresentation presentation = game::ScenePresentation::MainScreen;
   bool autosave = false;
+  game::CatchUpPacing catchUpPace;
   bool started = false;
 };
 

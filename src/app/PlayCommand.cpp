@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/BackupSchedule.h"
 #include "app/ContentReload.h"
 #include "app/GameSession.h"
 #include "app/MessageOverlay.h"
+#include "app/WindowKeys.h"
 #include "engine/BuildConfig.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/render/WindowRenderer.h"
@@ -23,9 +25,6 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 
 extern "C" void RequestStop(int) { stopRequested = 1; }
-
-// The window's size and place are the player's: kept with the save, restored at the next start.
-constexpr const char* WindowKeys[] = {"WindowX", "WindowY", "WindowWidth", "WindowHeight"};
 
 void RestoreWindow(engine::WindowRenderer& window, const engine::PreferenceStore& preferences) {
   for (const char* key : WindowKeys) {
@@ -81,6 +80,7 @@ int RunPlayCommand(const CommandLine& line) {
   if (line.DataDirectory.empty()) setup.LogDirectory = DefaultLogDirectory();
   setup.Dev = line.Dev;
   setup.Autosave = true;
+  setup.CatchUpPace = FramePacedCatchUp;
   // The window's game is the one that plays sound; a machine without a sound output plays on
   // silently after one line in the log.
   setup.OpenSound = [] { return engine::AudioOutput::Open(); };
@@ -125,6 +125,11 @@ int RunPlayCommand(const CommandLine& line) {
     ShowMessageOverlay(engine->GetScene(), "Your save was damaged", session->NoticeForPlayer(), MessageKind::Notice);
   }
   if (line.Bot && !session->StartupFailed()) session->GetGame()->Bot.Enabled = true;
+
+  // A backup of the save as it was at the start, then one an hour of play, never in a frame.
+  engine::SystemClock realClock;
+  BackupSchedule backups(setup.DataDirectory, session->StoreFile(), realClock);
+  if (!session->StoreFile().empty()) backups.Start();
 
   window.AttachTo(*engine);
   bool minimised = false;
@@ -183,6 +188,7 @@ int RunPlayCommand(const CommandLine& line) {
     }
     engine->RunFrame(dt);
     reportFailedSaves();
+    if (!session->StoreFile().empty()) backups.Advance(dt);
     int rate = engine->TargetFrameRate > 0 ? engine->TargetFrameRate : 60;
     auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
@@ -196,6 +202,7 @@ int RunPlayCommand(const CommandLine& line) {
     std::fprintf(stderr, "crafter: %s\n", session->SaveError().c_str());
     status = 1;
   }
+  backups.Finish();
   for (int stop : StopSignals) std::signal(stop, SIG_DFL);
   return status;
 }
