@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/SaveCommand.h"
+#include "app/WindowSaveTransfer.h"
 
 namespace app {
 
@@ -18,5 +19,8 @@ int NoTransfer() {
 
 int ExportSave(const std::string&, const std::string&) { return NoTransfer(); }
 int ImportSave(const std::string&, const std::string&, const std::string&) { return NoTransfer(); }
+
+// The settings panel's rows then say that export and import are not available here.
+game::SaveTransferHooks MakeSaveTransferHooks(WindowSaveTransfer) { return {}; }
 
 }  // namespace app

@@ -35,6 +35,7 @@ struct SessionSetup {
   // Opens the sound output for the engine (the window's game: engine::AudioOutput::Open).
   // Empty, as for shot and sim, the game is silent and no sound output is ever asked for.
   std::function<std::unique_ptr<engine::AudioDevice>()> OpenSound;
+  game::SaveTransferHooks SaveTransfer{};  // the settings panel's Export and Import
 };
 
 // The pace of a catch-up behind the progress bar of a window or a page: most of a 60 Hz
@@ -87,6 +88,7 @@ class GameSession {
   game::ScenePresentation presentation = game::ScenePresentation::MainScreen;
   bool autosave = false;
   game::CatchUpPacing catchUpPace;
+  game::SaveTransferHooks saveTransfer;
   bool started = false;
 };
 
