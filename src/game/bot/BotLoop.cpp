@@ -157,15 +157,7 @@ bool Bot::KeptForManager(const std::string& currencyId) const {
   return false;
 }
 
-double Bot::IncomePerSecond() const {
-  if (!game.Configs) return 0;
-  double income = 0;
-  for (const auto& [id, currency] : game.Configs->Currencies) {
-    if (!(currency->Rate > 0)) continue;
-    income += currency->Rate * (id == Economy::MoneyCurrency ? 1.0 : currency->SellValue);
-  }
-  return income;
-}
+double Bot::IncomePerSecond() const { return game.Economy ? game.Economy->IncomePerSecond() : 0; }
 
 bool Bot::TryPrestige() {
   game::Prestige* prestige = game.Prestige.Get();

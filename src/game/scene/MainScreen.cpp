@@ -23,6 +23,7 @@
 #include "game/scene/ScreenKit.h"
 #include "game/scene/ScreenStyle.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/scene/StatisticsDialog.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/AddGeneratorModal.h"
 #include "game/ui/GameUI.h"
@@ -30,6 +31,7 @@
 #include "game/ui/Modal.h"
 #include "game/ui/SafeAreaRect.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/StatisticsPanel.h"
 #include "game/ui/Toast.h"
 
 namespace game {
@@ -87,8 +89,12 @@ engine::Button& HeaderButton(engine::SceneObject& bar, const char* name, int ind
   return *push.Button;
 }
 
-// Returns the settings button.
-engine::Button& BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenArt& art) {
+struct HeaderButtons {
+  engine::Button* Settings;
+  engine::Button* Statistics;
+};
+
+HeaderButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenArt& art) {
   engine::RectTransform& frame = SafeFrame(screen, "TopBar");
   engine::SceneObject& bar = frame.GetSceneObject();
   kit::Paint(kit::Band(bar, "Shadow", kit::Edge::Top, style::TopBarHeight + 8, BarOverhang), style::ChocolateDark, 44);
@@ -119,13 +125,14 @@ engine::Button& BuildTopBar(engine::SceneObject& screen, GameUI& ui, const Scree
     if (bound) bound->IncrementUpgradeMultiplier();
   });
 
-  engine::Button& settings = HeaderButton(bar, MainScreen::SettingsButtonName, 0, art.Gear, art);
+  HeaderButtons buttons{&HeaderButton(bar, MainScreen::SettingsButtonName, 0, art.Gear, art),
+                        &HeaderButton(bar, MainScreen::StatisticsButtonName, 1, art.Chart, art)};
 
   for (std::size_t i = 0; i < style::UpgradeMultipliers.size(); ++i) {
     ui.UpgradeMultipliers.push_back(
         {style::UpgradeMultipliers[i].Multiplier, art.Multipliers[i].Up, art.Multipliers[i].Down});
   }
-  return settings;
+  return buttons;
 }
 
 void BuildTabBar(engine::SceneObject& screen, GameUI& ui) {
@@ -264,6 +271,16 @@ SettingsPanel& BuildSettingsDialog(engine::Scene& scene, const ScreenArt& art) {
   return panel;
 }
 
+StatisticsPanel& BuildStatisticsDialog(engine::Scene& scene, const ScreenArt& art) {
+  constexpr Vector2 size{1000, 1560};
+  Dialog dialog = BuildDialog(scene, MainScreen::StatisticsDialogName, 16, size);
+  DialogTitle(*dialog.Panel, "Statistics", size.X);
+  CloseButton(*dialog.Panel, *dialog.Modal, art);
+  StatisticsPanel& panel = BuildStatisticsContent(*dialog.Root, *dialog.Panel, size);
+  panel.Modal = dialog.Modal;
+  return panel;
+}
+
 // The list of keys, over everything, opened with "?" and closed by any key or a tap.
 Dialog BuildKeysOverlay(engine::Scene& scene, const ScreenArt& art) {
   constexpr Vector2 size{1000, 1240};
@@ -329,7 +346,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
     ui.CraftingTabDefinitions.push_back(
         {tab.Name, tab.Caption, resources.LoadSprite(tab.Icon), ScreenTemplates::TabPage(tab.Name, art)});
   }
-  engine::Button& settingsButton = BuildTopBar(screen, ui, art);
+  const HeaderButtons header = BuildTopBar(screen, ui, art);
   BuildTabBar(screen, ui);
   BuildHint(scene, ui);
   BuildSavedMark(scene, ui);
@@ -339,8 +356,12 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   built.AddGeneratorModal = &BuildAddGeneratorDialog(scene, art);
   ui.AddGeneratorModal = built.AddGeneratorModal;
   built.Settings = &BuildSettingsDialog(scene, art);
-  settingsButton.OnClick.AddListener([panel = built.Settings] {
+  header.Settings->OnClick.AddListener([panel = built.Settings] {
     if (SettingsPanel* live = panel.Get()) live->Show();
+  });
+  built.Statistics = &BuildStatisticsDialog(scene, art);
+  header.Statistics->OnClick.AddListener([panel = built.Statistics] {
+    if (StatisticsPanel* live = panel.Get()) live->Show();
   });
   engine::Label* details = nullptr;
   engine::Label* more = nullptr;
@@ -361,6 +382,8 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
                               }});
   engine::Ref<SettingsPanel> settingsPanel = built.Settings;
   keyboard.Dialogs.push_back({settingsPanel ? settingsPanel->Modal : engine::Ref<Modal>(), {}});
+  keyboard.Dialogs.push_back({built.Statistics ? built.Statistics->Modal : engine::Ref<Modal>(), {}});
+  keyboard.StatisticsButton = header.Statistics;
   engine::Ref<game::AddGeneratorModal> offers = built.AddGeneratorModal;
   keyboard.Dialogs.push_back({offers ? offers->Modal : engine::Ref<Modal>(), [offers]() -> engine::Button* {
                                 // The first offer the player can buy now.
@@ -378,7 +401,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
 void MainScreen::Hide(engine::Engine& engine) const {
   for (const char* name :
        {BackdropName, RootName, HintName, SavedMarkName, AddGeneratorDialogName, SettingsDialogName,
-        IdleProgressDialogName, KeysOverlayName}) {
+        StatisticsDialogName, IdleProgressDialogName, KeysOverlayName}) {
     if (engine::SceneObject* root = engine.GetScene().Find(name)) root->SetActive(false);
   }
 }

@@ -21,6 +21,8 @@
 //   Setting_<id>/Button                         changes one setting: notation, motion,
 //                                               text-size, sound, volume
 //   SettingsDialog/Panel/CloseButton            closes the settings panel
+//   MainScreen/TopBar/StatisticsButton          opens the statistics panel ("I" too)
+//   StatisticsDialog/Panel/CloseButton          closes it
 //   KeysOverlay/Panel/CloseButton               closes the list of keys ("?" opens it)
 #pragma once
 
@@ -39,6 +41,7 @@ class GameUI;
 class Modal;
 class KeyboardShortcuts;
 class SettingsPanel;
+class StatisticsPanel;
 
 struct MainScreen {
   static constexpr const char* RootName = "MainScreen";
@@ -50,6 +53,8 @@ struct MainScreen {
   static constexpr const char* SettingsDialogName = "SettingsDialog";
   static constexpr const char* SettingsButtonName = "SettingsButton";
   static constexpr const char* KeysOverlayName = "KeysOverlay";
+  static constexpr const char* StatisticsDialogName = "StatisticsDialog";
+  static constexpr const char* StatisticsButtonName = "StatisticsButton";
 
   engine::Ref<GameUI> UI;
   engine::Ref<game::AddGeneratorModal> AddGeneratorModal;
@@ -58,6 +63,7 @@ struct MainScreen {
   // Under the sentence: the time away, how much of it counted, what the goods are worth.
   engine::Ref<engine::Label> IdleProgressMore;
   engine::Ref<SettingsPanel> Settings;
+  engine::Ref<StatisticsPanel> Statistics;
   engine::Ref<KeyboardShortcuts> Keyboard;
 
   // Builds the screen into the engine's scene, inside the caller's build scope. The game

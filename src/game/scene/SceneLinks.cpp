@@ -6,6 +6,7 @@
 #include "game/economy/Economy.h"
 #include "game/effects/CurrencySprayer.h"
 #include "game/effects/SceneObjectPool.h"
+#include "game/progression/PlayStatistics.h"
 #include "game/scene/EffectsScene.h"
 #include "game/scene/MainScreen.h"
 #include "game/support/Krel.h"
@@ -15,6 +16,7 @@
 #include "game/ui/GameUI.h"
 #include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/Modal.h"
+#include "game/ui/StatisticsPanel.h"
 
 namespace game {
 
@@ -101,6 +103,17 @@ void ConnectSaving(Game& game, const MainScreen& screen) {
   }
 }
 
+void ConnectStatistics(Game& game, const MainScreen& screen, SceneLinks& links) {
+  StatisticsPanel* panel = screen.Statistics.Get();
+  PlayStatistics* statistics = game.Statistics.Get();
+  if (!panel || !statistics) return;
+  panel->Statistics = statistics;
+  // A new minute's sample shows at once in an open panel; a closed one reads it when it opens.
+  links.Connections.push_back(statistics->Sampled.Connect(screen.Statistics, [](StatisticsPanel& shown) {
+    if (shown.IsOpen()) shown.Refresh();
+  }));
+}
+
 void HandTutorialState(const MainScreen& screen, const EffectsSceneParts& effects) {
   TutorialQuery query = [tutorial = effects.TutorialManager] {
     const TutorialManager* live = tutorial.Get();
@@ -118,6 +131,7 @@ void ConnectScreenToGame(Game& game, const MainScreen& screen, const EffectsScen
   ConnectSales(game, screen, effects, links);
   ConnectRows(game, screen, links);
   ConnectSaving(game, screen);
+  ConnectStatistics(game, screen, links);
   HandTutorialState(screen, effects);
 }
 

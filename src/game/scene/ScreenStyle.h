@@ -97,8 +97,8 @@ inline constexpr float RowHeight = 352;
 inline constexpr float RowSpacing = 22;
 inline constexpr float CardRadius = 36;
 // The header: the money counter on the left, the multiplier on the right, and between them
-// square buttons that open the panels (settings first).
-inline constexpr float MoneyWidth = 470;
+// square buttons that open the panels (settings, then statistics).
+inline constexpr float MoneyWidth = 340;
 inline constexpr float HeaderButtonSize = 130;
 inline constexpr float HeaderButtonGap = 20;
 // The settings panel's rows.
