@@ -31,6 +31,7 @@ struct ScreenArt {
   engine::Sprite Gear;
   // The statistics button's bars and rising line.
   engine::Sprite Chart;
+  engine::Sprite Star;
   engine::Sprite Lock;
   engine::Sprite AlertBadge;
 
