@@ -75,6 +75,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   // After Game, so it wakes with the game running and reads each frame after its step.
   auto& statistics = root.AddComponent<PlayStatistics>();
   game.Statistics = &statistics;
+  game.CatchUpPace = options.CatchUpPace;
 
   // The main screen and its dialogs, made after Game so that every frame refreshes the
   // screen after the game's own step.

@@ -26,6 +26,7 @@
 #include "game/scene/StatisticsDialog.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/AddGeneratorModal.h"
+#include "game/ui/CatchUpOverlay.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/ManagerListPanel.h"
@@ -126,13 +127,14 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
   const float moneyWidth = HeaderButtonX(HeaderSlot::Settings) - style::HeaderButtonGap - style::Margin;
   engine::RectTransform& money = kit::Box(bar, "Money", kit::TopLeft, {style::Margin, 50}, {moneyWidth, 150});
   kit::Paint(money, style::ChocolateDark, 75).RaycastTarget = false;
-  engine::Label& amount = kit::Text(kit::Fill(money.GetSceneObject(), "VimblesText", 34, 0, 28, 0), "",
+  // Narrow insets: with three buttons beside it the pill is short, and the amount needs the room.
+  engine::Label& amount = kit::Text(kit::Fill(money.GetSceneObject(), "VimblesText", 26, 0, 20, 0), "",
                                     {style::MoneyFont, style::Cream, engine::FontWeight::Bold,
                                      engine::HorizontalAlignment::Left, 40});
   amount.WordWrap = false;
   amount.SpriteScale = 1.0f;
   ui.VimblesText = &amount;
-  ui.VimbleSprayLerpTarget = &kit::Box(money.GetSceneObject(), "SprayTarget", kit::Left, {34 + 42, 0}, {12, 12}, kit::Center);
+  ui.VimbleSprayLerpTarget = &kit::Box(money.GetSceneObject(), "SprayTarget", kit::Left, {26 + 42, 0}, {12, 12}, kit::Center);
 
   // The multiplier: how much one press of an upgrade button buys. Its colour changes with it.
   engine::RectTransform& multiplierRect =
@@ -414,16 +416,20 @@ StatisticsPanel& BuildStatisticsDialog(engine::Scene& scene, const ScreenArt& ar
 
 // The list of keys, over everything, opened with "?" and closed by any key or a tap.
 Dialog BuildKeysOverlay(engine::Scene& scene, const ScreenArt& art) {
-  constexpr Vector2 size{1000, 1240};
+  // The panel grows with the list, so a key added to it never runs over the panel's edge.
+  constexpr float lineHeight = 100;
+  constexpr float spacing = 6;
+  const auto lines = static_cast<float>(KeyboardShortcuts::KeyLines().size());
+  const Vector2 size{1000, 190 + lines * (lineHeight + spacing) + 40};
   Dialog dialog = BuildDialog(scene, MainScreen::KeysOverlayName, 30, size);
   DialogTitle(*dialog.Panel, "Keys", size.X);
   CloseButton(*dialog.Panel, *dialog.Modal, art);
   engine::RectTransform& list = kit::Fill(*dialog.Panel, "Lines", 56, 190, 56, 40);
   auto& column = list.GetSceneObject().AddComponent<engine::VerticalLayout>();
-  column.Spacing = 6;
+  column.Spacing = spacing;
   column.StretchChildrenAcross = true;
   for (const std::string& line : KeyboardShortcuts::KeyLines()) {
-    engine::RectTransform& row = kit::Box(list.GetSceneObject(), "Line", kit::TopLeft, {0, 0}, {0, 106});
+    engine::RectTransform& row = kit::Box(list.GetSceneObject(), "Line", kit::TopLeft, {0, 0}, {0, lineHeight});
     kit::Text(row, line, {style::BodyFont, style::Ink, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 24});
   }
   return dialog;
@@ -448,6 +454,38 @@ Dialog BuildIdleProgressDialog(engine::Scene& scene, const ScreenArt& art, engin
     if (bound) bound->Hide();
   });
   return dialog;
+}
+
+// Over everything while a long absence is caught up: a shade that takes every tap and a
+// small card with a bar. Hidden at the start; the catch-up's reports show it.
+CatchUpOverlay& BuildCatchUpOverlay(engine::Scene& scene) {
+  constexpr engine::Vector2 cardSize{820, 300};
+  constexpr engine::Vector2 trackSize{700, 56};
+  engine::Canvas& canvas = RootCanvas(scene, MainScreen::CatchUpOverlayName, 40);
+  engine::SceneObject& root = canvas.GetSceneObject();
+  auto& group = root.AddComponent<engine::CanvasGroup>();
+  kit::Paint(kit::Fill(root, "Shade"), style::Shade);
+  kit::Paint(kit::Box(root, "CardShadow", kit::Center, {0, -12}, cardSize), style::Shade, 40).RaycastTarget = false;
+  engine::RectTransform& card = kit::Box(root, "Card", kit::Center, {0, 0}, cardSize);
+  kit::Paint(card, style::Paper, 40).RaycastTarget = false;
+  kit::Text(kit::Box(card.GetSceneObject(), "Caption", kit::Top, {0, 44}, {cardSize.X - 80, 70}), CatchUpOverlay::Caption,
+            {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 24, true});
+  engine::RectTransform& track = kit::Box(card.GetSceneObject(), "Track", kit::Top, {0, 136}, trackSize);
+  kit::Paint(track, style::TrackBrown, trackSize.Y / 2).RaycastTarget = false;
+  engine::RectTransform& fill = kit::Box(track.GetSceneObject(), "Fill", kit::Left, {0, 0}, {trackSize.Y, trackSize.Y});
+  kit::Paint(fill, style::ProgressGreen, trackSize.Y / 2).RaycastTarget = false;
+  engine::Label& percent =
+      kit::Text(kit::Box(card.GetSceneObject(), "Percent", kit::Bottom, {0, 26}, {300, 60}), "",
+                {style::SmallFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Center});
+
+  auto& overlay = root.AddComponent<CatchUpOverlay>();
+  overlay.Group = &group;
+  overlay.Fill = &fill;
+  overlay.Percent = &percent;
+  overlay.FullWidth = trackSize.X;
+  overlay.MinimumWidth = trackSize.Y;
+  overlay.SetProgress(1);
+  return overlay;
 }
 
 }  // namespace
@@ -541,13 +579,14 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
                                 return nullptr;
                               }});
   built.Keyboard = &keyboard;
+  built.CatchUp = &BuildCatchUpOverlay(scene);
   return built;
 }
 
 void MainScreen::Hide(engine::Engine& engine) const {
   for (const char* name :
        {BackdropName, RootName, HintName, SavedMarkName, AddGeneratorDialogName, ManagerListDialogName, PrestigeDialogName,
-        SettingsDialogName, StatisticsDialogName, IdleProgressDialogName, KeysOverlayName}) {
+        SettingsDialogName, StatisticsDialogName, IdleProgressDialogName, KeysOverlayName, CatchUpOverlayName}) {
     if (engine::SceneObject* root = engine.GetScene().Find(name)) root->SetActive(false);
   }
 }

@@ -43,6 +43,7 @@ class SceneObject;
 namespace game {
 
 class AddGeneratorModal;
+class CatchUpOverlay;
 class GameUI;
 class Modal;
 class KeyboardShortcuts;
@@ -67,6 +68,7 @@ struct MainScreen {
   static constexpr const char* KeysOverlayName = "KeysOverlay";
   static constexpr const char* StatisticsDialogName = "StatisticsDialog";
   static constexpr const char* StatisticsButtonName = "StatisticsButton";
+  static constexpr const char* CatchUpOverlayName = "CatchUpOverlay";
 
   engine::Ref<GameUI> UI;
   engine::Ref<game::AddGeneratorModal> AddGeneratorModal;
@@ -79,6 +81,7 @@ struct MainScreen {
   engine::Ref<ManagerListPanel> ManagerList;
   engine::Ref<PrestigePanel> Prestige;
   engine::Ref<KeyboardShortcuts> Keyboard;
+  engine::Ref<CatchUpOverlay> CatchUp;
 
   // Builds the screen into the engine's scene, inside the caller's build scope. The game
   // fills it at start-up (GameUI::Initialize).

@@ -99,7 +99,7 @@ inline constexpr float CardRadius = 36;
 // The header: the money counter on the left, the multiplier on the right, and between them
 // square buttons that open the panels (settings, statistics, prestige). The buttons keep to the multiplier
 // and the money counter takes the room that is left.
-inline constexpr float MultiplierWidth = 340;
+inline constexpr float MultiplierWidth = 304;
 inline constexpr float HeaderButtonSize = 116;
 inline constexpr float HeaderButtonGap = 14;
 // The manager list button of a row while the automation button is beside it, and the rows
