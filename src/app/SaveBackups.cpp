@@ -32,7 +32,8 @@ std::string Pad(std::string text, std::size_t width) {
 std::string DescribeSave(const engine::PreferenceStore& store) {
   const game::SavedGameSummary summary = game::SavedGameSummary::Read(store.Values());
   return "money " + game::AmountNotation::Format(summary.Money, game::Notation::Letters) + ", " +
-         std::to_string(summary.GeneratorsOwned) + " generators owned, prestige level " +
+         std::to_string(summary.GeneratorsOwned) + (summary.GeneratorsOwned == 1 ? " generator" : " generators") +
+         " owned, prestige level " +
          std::to_string(summary.PrestigeLevel);
 }
 

@@ -285,3 +285,37 @@ TEST_F(SaveCommandTest, UsageErrorsExitTwoAndTouchNothing) {
   EXPECT_EQ(ReadBytes(Store()), before);
   EXPECT_EQ(BackupNames(), (std::vector<std::string>{Newer, Older}));
 }
+
+// A backup made by an earlier version (no store version, the value column declared ANY) is
+// listed and restored as it is, read only, and the restored store is then brought up to date.
+TEST_F(SaveCommandTest, ABackupOfAnEarlierVersionIsBroughtUpToDateOnceRestored) {
+  const std::string name = "backup-20260110T000000Z.sqlite";
+  const fs::path old = Backups() / name;
+  {
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(old.c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database,
+                           "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, position INTEGER NOT NULL,"
+                           " kind INTEGER NOT NULL, value ANY) WITHOUT ROWID;"
+                           "INSERT INTO preferences VALUES ('wood_Level', 0, 0, 4), ('vimble_Amount', 1, 2, '1234.5');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(database);
+  }
+  const std::string oldBytes = ReadBytes(old);
+  CommandOutput out = Crafter("save list");
+  EXPECT_EQ(out.Status, 0) << out.Text;
+  EXPECT_NE(out.Text.find("money " + Money(1234.5) + ", 1 generator owned, prestige level 0"), std::string::npos)
+      << out.Text;
+  out = Crafter("save restore " + name);
+  ASSERT_EQ(out.Status, 0) << out.Text;
+  EXPECT_EQ(ReadBytes(old), oldBytes) << "a backup is only read";
+  engine::LogCapture quiet;
+  auto restored = engine::SqlitePreferenceStore::Open(Store().string(), engine::SqlitePreferenceStore::Access::ReadOnly);
+  ASSERT_TRUE(restored.Store) << restored.Error;
+  EXPECT_EQ(restored.Store->StoredSchemaVersion(), engine::SqlitePreferenceStore::SchemaVersion);
+  EXPECT_FALSE(restored.Store->NeedsMigration());
+  EXPECT_EQ(restored.Store->GetInt("wood_Level"), 4);
+  EXPECT_EQ(restored.Store->GetString("vimble_Amount"), "1234.5");
+  EXPECT_FALSE(restored.Store->HasKey("PrestigeLevel")) << "nothing of the replaced save is left";
+}
