@@ -41,6 +41,11 @@ std::string ReadBytes(const fs::path& path) {
 // the program as "nobody".
 std::string AsOrdinaryUser() { return ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""; }
 
+// A folder whose files can be read and whose names can be listed, by anyone, but in which
+// nothing can be made.
+constexpr fs::perms ReadAndEnterOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+
 class SaveCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -230,16 +235,14 @@ TEST_F(SaveCommandTest, BadInputIsOneLineAndLeavesTheSaveAsItWas) {
       {"a data folder that cannot be written",
        [&] {
          for (const auto& entry : fs::recursive_directory_iterator(data)) fs::permissions(entry.path(), fs::perms::all);
-         fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                   fs::perms::others_read | fs::perms::others_exec);
+         fs::permissions(data, ReadAndEnterOnly);
        },
        Older, "crafter: Cannot write to the data folder " + data.string() + ": ", true},
       {"a backup folder that cannot take the current save",
        [&] {
          for (const auto& entry : fs::recursive_directory_iterator(data)) fs::permissions(entry.path(), fs::perms::all);
          fs::permissions(data, fs::perms::all);
-         fs::permissions(Backups(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                        fs::perms::others_read | fs::perms::others_exec);
+         fs::permissions(Backups(), ReadAndEnterOnly);
        },
        Older,
        "crafter: cannot restore " + Older + ": the current save must be backed up first, but cannot write " +
