@@ -46,7 +46,9 @@ int Fail(const std::string& message) {
 
 int ListBackups(const std::string& dataDirectory) {
   engine::BackupSet backups(dataDirectory);
-  const std::vector<engine::BackupSet::Entry> entries = backups.List();
+  std::string error;
+  const std::vector<engine::BackupSet::Entry> entries = backups.List(error);
+  if (!error.empty()) return Fail(error);
   if (entries.empty()) {
     std::printf("No backups in %s yet; the game makes one at every start and every hour of play.\n",
                 backups.Folder().c_str());

@@ -128,6 +128,11 @@ TEST_F(SaveCommandTest, ListPrintsEachBackupWithWhatItHolds) {
   out = Crafter("save list");
   EXPECT_EQ(out.Status, 0) << out.Text;
   EXPECT_EQ(out.Text.rfind("No backups in " + Backups().string() + " yet", 0), 0u) << out.Text;
+
+  std::ofstream(Backups()) << "a file where the folder should be";
+  out = Crafter("save list");
+  EXPECT_EQ(out.Status, 1) << out.Text;
+  EXPECT_EQ(out.Text, "crafter: cannot read the backup folder " + Backups().string() + ": Not a directory\n");
 }
 
 TEST_F(SaveCommandTest, ListNamesABackupItCannotReadAndShowsTheRest) {
