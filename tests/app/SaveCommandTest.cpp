@@ -327,3 +327,33 @@ TEST_F(SaveCommandTest, ABackupOfAnEarlierVersionIsBroughtUpToDateOnceRestored) 
   EXPECT_EQ(restored.Store->GetString("vimble_Amount"), "1234.5");
   EXPECT_FALSE(restored.Store->HasKey("PrestigeLevel")) << "nothing of the replaced save is left";
 }
+
+// The window's game on this folder and on a fresh one, side by side on a virtual display:
+// the save that was there is backed up at the start (a first run has nothing to back up),
+// and a restore while the game runs is refused through the game's own claim on the folder.
+TEST_F(SaveCommandTest, TheWindowsGameBacksUpAtTheStartAndARestoreWaitsForItToEnd) {
+  if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "Skipped: no xvfb-run to give the window a display";
+  const fs::path fresh = root / "fresh";
+  const std::string game = std::string("ASAN_OPTIONS=detect_leaks=0 ") + CRAFTER_BINARY + " play --data-dir ";
+  const std::string script = game + data.string() + " >/dev/null 2>&1 & saved=$!; " + game + fresh.string() +
+                             " >/dev/null 2>&1 & fresh=$!; sleep 3; " + CRAFTER_BINARY + " save restore " + Older +
+                             " --data-dir " + data.string() + "; echo restore=$?; kill -TERM $saved $fresh; wait $saved; "
+                             "echo saved=$?; wait $fresh; echo fresh=$?";
+  CommandOutput out = RunShell("xvfb-run -a sh -c '" + script + "' 2>&1");
+  EXPECT_NE(out.Text.find("crafter: cannot restore while the game runs on the data folder " + data.string() +
+                          "; close it first\nrestore=1\n"),
+            std::string::npos)
+      << out.Text;
+  EXPECT_NE(out.Text.find("saved=0"), std::string::npos) << out.Text;
+  EXPECT_NE(out.Text.find("fresh=0"), std::string::npos) << out.Text;
+  const std::vector<std::string> names = BackupNames();
+  ASSERT_EQ(names.size(), 3u) << out.Text;
+  EXPECT_EQ(names[1], Newer);
+  auto atStart = engine::SqlitePreferenceStore::Open((Backups() / names[0]).string(),
+                                                     engine::SqlitePreferenceStore::Access::ReadOnly);
+  ASSERT_TRUE(atStart.Store) << atStart.Error;
+  EXPECT_EQ(atStart.Store->GetInt("wood_Level"), 9) << "the save as the game found it";
+  EXPECT_EQ(StoredWoodLevel(), 9);
+  EXPECT_TRUE(fs::exists(fresh / engine::PlayerStoreFileName));
+  EXPECT_FALSE(fs::exists(fresh / engine::BackupSet::FolderName));
+}
