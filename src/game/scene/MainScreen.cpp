@@ -27,7 +27,9 @@
 #include "game/ui/AddGeneratorModal.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/KeyboardShortcuts.h"
+#include "game/ui/ManagerListPanel.h"
 #include "game/ui/Modal.h"
+#include "game/ui/PrestigePanel.h"
 #include "game/ui/SafeAreaRect.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/Toast.h"
@@ -74,30 +76,54 @@ void ShareCurrencyIcons(engine::Engine& engine) {
   });
 }
 
-// One of the square buttons between the money counter and the multiplier, the index-th
-// from the left; each opens a panel.
-engine::Button& HeaderButton(engine::SceneObject& bar, const char* name, int index, const engine::Sprite& icon,
-                             const ScreenArt& art) {
-  const float x = style::Margin + style::MoneyWidth + style::HeaderButtonGap +
-                  static_cast<float>(index) * (style::HeaderButtonSize + style::HeaderButtonGap);
-  engine::RectTransform& rect = kit::Box(bar, name, kit::TopLeft, {x, 50 + (150 - style::HeaderButtonSize) / 2},
-                                         {style::HeaderButtonSize, style::HeaderButtonSize});
-  kit::PushButton push = kit::Push(rect, art.Header);
-  kit::Picture(kit::Fill(push.FaceRect->GetSceneObject(), "Icon", 16, 12, 16, 22), icon).RaycastTarget = false;
-  return *push.Button;
+// The panels the header's square buttons open, from the left.
+enum class HeaderSlot { Settings, Prestige, Count };
+
+// The left edge of a header button: the buttons keep to the multiplier on the right.
+float HeaderButtonX(HeaderSlot slot) {
+  const float step = style::HeaderButtonSize + style::HeaderButtonGap;
+  const float rightEnd = style::ScreenWidth - style::Margin - style::MultiplierWidth - style::HeaderButtonGap;
+  const auto fromRight = static_cast<float>(static_cast<int>(HeaderSlot::Count) - static_cast<int>(slot));
+  return rightEnd - fromRight * step + style::HeaderButtonGap;
 }
 
-// Returns the settings button.
-engine::Button& BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenArt& art) {
+// One of the square buttons between the money counter and the multiplier; each opens a
+// panel. A caption, when given, sits under a smaller icon.
+kit::PushButton HeaderButton(engine::SceneObject& bar, const char* name, HeaderSlot slot, const engine::Sprite& icon,
+                             const ScreenArt& art, engine::Label** caption = nullptr) {
+  engine::RectTransform& rect =
+      kit::Box(bar, name, kit::TopLeft, {HeaderButtonX(slot), 50 + (150 - style::HeaderButtonSize) / 2},
+               {style::HeaderButtonSize, style::HeaderButtonSize});
+  kit::PushButton push = kit::Push(rect, art.Header);
+  engine::SceneObject& face = push.FaceRect->GetSceneObject();
+  if (!caption) {
+    kit::Picture(kit::Fill(face, "Icon", 16, 12, 16, 22), icon).RaycastTarget = false;
+    return push;
+  }
+  kit::Picture(kit::Fill(face, "Icon", 30, 8, 30, 52), icon).RaycastTarget = false;
+  *caption = &kit::Text(kit::Band(face, "Caption", kit::Edge::Bottom, 56), "",
+                        {36, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 22, true});
+  (*caption)->GetSceneObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 12});
+  return push;
+}
+
+struct TopBarButtons {
+  engine::Button* Settings;
+  engine::Button* Prestige;
+  engine::Label* PrestigeCaption;
+};
+
+TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenArt& art) {
   engine::RectTransform& frame = SafeFrame(screen, "TopBar");
   engine::SceneObject& bar = frame.GetSceneObject();
   kit::Paint(kit::Band(bar, "Shadow", kit::Edge::Top, style::TopBarHeight + 8, BarOverhang), style::ChocolateDark, 44);
   kit::Paint(kit::Band(bar, "Backdrop", kit::Edge::Top, style::TopBarHeight, BarOverhang), style::Chocolate, 44);
 
   // The money counter: a dark pill with the money icon and the amount, where sold goods fly to.
-  engine::RectTransform& money = kit::Box(bar, "Money", kit::TopLeft, {style::Margin, 50}, {style::MoneyWidth, 150});
+  const float moneyWidth = HeaderButtonX(HeaderSlot::Settings) - style::HeaderButtonGap - style::Margin;
+  engine::RectTransform& money = kit::Box(bar, "Money", kit::TopLeft, {style::Margin, 50}, {moneyWidth, 150});
   kit::Paint(money, style::ChocolateDark, 75).RaycastTarget = false;
-  engine::Label& amount = kit::Text(kit::Fill(money.GetSceneObject(), "VimblesText", 34, 0, 34, 0), "",
+  engine::Label& amount = kit::Text(kit::Fill(money.GetSceneObject(), "VimblesText", 34, 0, 28, 0), "",
                                     {style::MoneyFont, style::Cream, engine::FontWeight::Bold,
                                      engine::HorizontalAlignment::Left, 40});
   amount.WordWrap = false;
@@ -106,12 +132,13 @@ engine::Button& BuildTopBar(engine::SceneObject& screen, GameUI& ui, const Scree
   ui.VimbleSprayLerpTarget = &kit::Box(money.GetSceneObject(), "SprayTarget", kit::Left, {34 + 42, 0}, {12, 12}, kit::Center);
 
   // The multiplier: how much one press of an upgrade button buys. Its colour changes with it.
-  engine::RectTransform& multiplierRect = kit::Box(bar, "MultiplierButton", kit::TopRight, {style::Margin, 44}, {372, 162});
+  engine::RectTransform& multiplierRect =
+      kit::Box(bar, "MultiplierButton", kit::TopRight, {style::Margin, 44}, {style::MultiplierWidth, 162});
   kit::PushButton multiplier = kit::Push(multiplierRect, art.Multipliers.front());
   engine::SceneObject& face = multiplier.FaceRect->GetSceneObject();
-  kit::Text(kit::Box(face, "Hint", kit::Top, {0, 16}, {340, 40}), "PER PRESS",
+  kit::Text(kit::Box(face, "Hint", kit::Top, {0, 16}, {style::MultiplierWidth - 32, 40}), "PER PRESS",
             {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
-  ui.UpgradeMultiplierText = &kit::Text(kit::Box(face, "Caption", kit::Top, {0, 54}, {340, 78}), "",
+  ui.UpgradeMultiplierText = &kit::Text(kit::Box(face, "Caption", kit::Top, {0, 54}, {style::MultiplierWidth - 32, 78}), "",
                                         {48, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 28});
   ui.UpgradeMultiplierButton = multiplier.Button;
   engine::Ref<GameUI> bound(&ui);
@@ -119,13 +146,16 @@ engine::Button& BuildTopBar(engine::SceneObject& screen, GameUI& ui, const Scree
     if (bound) bound->IncrementUpgradeMultiplier();
   });
 
-  engine::Button& settings = HeaderButton(bar, MainScreen::SettingsButtonName, 0, art.Gear, art);
+  TopBarButtons buttons{};
+  buttons.Settings = HeaderButton(bar, MainScreen::SettingsButtonName, HeaderSlot::Settings, art.Gear, art).Button;
+  buttons.Prestige =
+      HeaderButton(bar, MainScreen::PrestigeButtonName, HeaderSlot::Prestige, art.Star, art, &buttons.PrestigeCaption).Button;
 
   for (std::size_t i = 0; i < style::UpgradeMultipliers.size(); ++i) {
     ui.UpgradeMultipliers.push_back(
         {style::UpgradeMultipliers[i].Multiplier, art.Multipliers[i].Up, art.Multipliers[i].Down});
   }
-  return settings;
+  return buttons;
 }
 
 void BuildTabBar(engine::SceneObject& screen, GameUI& ui) {
@@ -251,6 +281,109 @@ AddGeneratorModal& BuildAddGeneratorDialog(engine::Scene& scene, const ScreenArt
   return modal;
 }
 
+// The manager list of one generator: the next manager on a card with the hire button, and
+// every rank of the list below it.
+ManagerListPanel& BuildManagerListDialog(engine::Scene& scene, const ScreenArt& art) {
+  constexpr Vector2 size{1000, 1440};
+  Dialog dialog = BuildDialog(scene, MainScreen::ManagerListDialogName, 12, size);
+  auto& panel = dialog.Root->AddComponent<ManagerListPanel>();
+  panel.Modal = dialog.Modal;
+  panel.RankTemplate = ScreenTemplates::ManagerRank();
+  panel.HiredColour = style::HappyColor;
+  panel.NextColour = style::MakeBlue;
+  panel.LaterColour = style::Disabled;
+  DialogTitle(*dialog.Panel, "", size.X);
+  panel.Title = dialog.Panel->Find("Header/Title")->GetComponent<engine::Label>();
+  CloseButton(*dialog.Panel, *dialog.Modal, art);
+
+  engine::RectTransform& card = kit::Box(*dialog.Panel, "Next", kit::Top, {0, 180}, {size.X - 64, 520});
+  kit::Paint(kit::Fill(card.GetSceneObject(), "Shadow", 0, 8, 0, -8), style::CardShadow, 36).RaycastTarget = false;
+  kit::Paint(kit::Fill(card.GetSceneObject(), "Body"), style::Card, 36).RaycastTarget = false;
+  engine::SceneObject& next = card.GetSceneObject();
+  engine::RectTransform& portrait = kit::Box(next, "Portrait", kit::TopLeft, {28, 28}, {232, 232});
+  kit::Paint(portrait, style::NormalColor, 40).RaycastTarget = false;
+  panel.NextPortrait = &kit::Picture(kit::Fill(portrait.GetSceneObject(), "Icon", 16, 16, 16, 16), {});
+  panel.NextPortrait->RaycastTarget = false;
+  constexpr float textLeft = 290;
+  const float textWidth = size.X - 64 - textLeft - 28;
+  panel.NextName = &kit::Text(kit::Box(next, "Name", kit::TopLeft, {textLeft, 24}, {textWidth, 64}), "",
+                              {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 26, true});
+  panel.NextRank = &kit::Text(kit::Box(next, "Rank", kit::TopLeft, {textLeft, 92}, {textWidth, 44}), "",
+                              {style::SmallFont, style::InkSoft, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 18, true});
+  panel.NextBoosts = &kit::Text(kit::Box(next, "Boosts", kit::TopLeft, {textLeft, 144}, {textWidth, 140}), "",
+                                {style::BodyFont, style::HappyColor, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 20});
+  panel.NextNote = &kit::Text(kit::Box(next, "Note", kit::TopLeft, {28, 290}, {size.X - 64 - 56, 48}), "",
+                              {style::SmallFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 18, true});
+  engine::RectTransform& hireRect = kit::Box(next, ManagerListPanel::HireButtonName, kit::Bottom, {0, 36}, {640, 132}, kit::Bottom);
+  kit::PushButton hire = kit::Push(hireRect, art.Buy);
+  panel.HireButtonRoot = &hireRect.GetSceneObject();
+  panel.HireButton = hire.Button;
+  panel.HireCost = &kit::Text(kit::Fill(hire.FaceRect->GetSceneObject(), "Caption", 20, 8, 20, 18), "",
+                              {44, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 22, true});
+  engine::Ref<ManagerListPanel> bound(&panel);
+  hire.Button->OnClick.AddListener([bound] {
+    if (bound) bound->Hire();
+  });
+
+  kit::Text(kit::Box(*dialog.Panel, "RanksCaption", kit::TopLeft, {48, 724}, {size.X - 96, 48}), "EVERY RANK",
+            {style::TinyFont, style::InkSoft, engine::FontWeight::Bold});
+  engine::RectTransform& list = kit::Fill(*dialog.Panel, "Ranks", 0, 776, 0, 36);
+  panel.RankParent = kit::ScrollColumn(list, 18, 32).Content;
+  return panel;
+}
+
+// A labelled block of the prestige dialog: a small caption over a paragraph.
+engine::Label& PrestigeParagraph(engine::SceneObject& panel, const char* name, const char* caption, float top,
+                                 float height, engine::Color colour) {
+  constexpr float width = 1000 - 2 * 56;
+  kit::Text(kit::Box(panel, std::string(name) + "Caption", kit::TopLeft, {56, top}, {width, 40}), caption,
+            {style::TinyFont, colour, engine::FontWeight::Bold});
+  return kit::Text(kit::Box(panel, name, kit::TopLeft, {56, top + 44}, {width, height}), "",
+                   {style::BodyFont, style::Ink, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 20});
+}
+
+// One of the two multiplier tiles: what every crafter's output is multiplied by.
+engine::Label& MultiplierTile(engine::SceneObject& panel, const char* name, const char* caption, float x,
+                              engine::Color colour) {
+  engine::RectTransform& tile = kit::Box(panel, name, kit::TopLeft, {x, 250}, {360, 230});
+  kit::Paint(tile, colour, 40).RaycastTarget = false;
+  kit::Text(kit::Box(tile.GetSceneObject(), "Caption", kit::Top, {0, 18}, {320, 40}), caption,
+            {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 16, true});
+  return kit::Text(kit::Box(tile.GetSceneObject(), "Value", kit::Top, {0, 66}, {320, 140}), "",
+                   {120, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 40, true});
+}
+
+PrestigePanel& BuildPrestigeDialog(engine::Scene& scene, const ScreenArt& art) {
+  constexpr Vector2 size{1000, 1320};
+  Dialog dialog = BuildDialog(scene, MainScreen::PrestigeDialogName, 14, size);
+  auto& panel = dialog.Root->AddComponent<PrestigePanel>();
+  panel.Modal = dialog.Modal;
+  engine::SceneObject& body = *dialog.Panel;
+  DialogTitle(body, "Prestige", size.X);
+  CloseButton(body, *dialog.Modal, art);
+  kit::Text(kit::Box(body, "Intro", kit::Top, {0, 176}, {size.X - 112, 56}), "Start over with a stronger workshop.",
+            {style::SmallFont, style::InkSoft, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 18, true});
+  panel.MultiplierNow = &MultiplierTile(body, "Now", "OUTPUT NOW", 56, style::InkSoft);
+  panel.MultiplierAfter = &MultiplierTile(body, "After", "AFTER PRESTIGE", size.X - 56 - 360, style::AddGold);
+  kit::Text(kit::Box(body, "Arrow", kit::Top, {0, 310}, {120, 110}), ">",
+            {96, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
+  panel.KeepText = &PrestigeParagraph(body, "Keep", "YOU KEEP", 520, 140, style::HappyColor);
+  panel.LoseText = &PrestigeParagraph(body, "Lose", "YOU LOSE", 710, 140, style::SadColor);
+  panel.PriceText = &kit::Text(kit::Box(body, "Price", kit::TopLeft, {56, 900}, {size.X - 112, 130}), "",
+                               {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20});
+
+  engine::RectTransform& rect = kit::Box(body, MainScreen::PrestigeConfirmButtonName, kit::Bottom, {0, 48}, {760, 150}, kit::Bottom);
+  kit::PushButton confirm = kit::Push(rect, art.Add);
+  panel.ConfirmButton = confirm.Button;
+  panel.ConfirmCaption = &kit::Text(kit::Fill(confirm.FaceRect->GetSceneObject(), "Caption", 24, 8, 24, 18), "",
+                                    {52, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 26, true});
+  engine::Ref<PrestigePanel> bound(&panel);
+  confirm.Button->OnClick.AddListener([bound] {
+    if (bound) bound->OnConfirmPressed();
+  });
+  return panel;
+}
+
 SettingsPanel& BuildSettingsDialog(engine::Scene& scene, const ScreenArt& art) {
   constexpr Vector2 size{1000, 1400};
   Dialog dialog = BuildDialog(scene, MainScreen::SettingsDialogName, 15, size);
@@ -329,7 +462,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
     ui.CraftingTabDefinitions.push_back(
         {tab.Name, tab.Caption, resources.LoadSprite(tab.Icon), ScreenTemplates::TabPage(tab.Name, art)});
   }
-  engine::Button& settingsButton = BuildTopBar(screen, ui, art);
+  const TopBarButtons header = BuildTopBar(screen, ui, art);
   BuildTabBar(screen, ui);
   BuildHint(scene, ui);
   BuildSavedMark(scene, ui);
@@ -338,8 +471,16 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   built.UI = &ui;
   built.AddGeneratorModal = &BuildAddGeneratorDialog(scene, art);
   ui.AddGeneratorModal = built.AddGeneratorModal;
+  built.ManagerList = &BuildManagerListDialog(scene, art);
+  ui.ManagerList = built.ManagerList;
   built.Settings = &BuildSettingsDialog(scene, art);
-  settingsButton.OnClick.AddListener([panel = built.Settings] {
+  built.Prestige = &BuildPrestigeDialog(scene, art);
+  built.Prestige->HeaderCaption = header.PrestigeCaption;
+  built.Prestige->Announcement = ui.Hint;
+  header.Prestige->OnClick.AddListener([panel = built.Prestige] {
+    if (PrestigePanel* live = panel.Get()) live->Show();
+  });
+  header.Settings->OnClick.AddListener([panel = built.Settings] {
     if (SettingsPanel* live = panel.Get()) live->Show();
   });
   engine::Label* details = nullptr;
@@ -361,6 +502,13 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
                               }});
   engine::Ref<SettingsPanel> settingsPanel = built.Settings;
   keyboard.Dialogs.push_back({settingsPanel ? settingsPanel->Modal : engine::Ref<Modal>(), {}});
+  engine::Ref<PrestigePanel> prestigePanel = built.Prestige;
+  keyboard.Dialogs.push_back({prestigePanel ? prestigePanel->Modal : engine::Ref<Modal>(), {}});
+  engine::Ref<ManagerListPanel> managerList = built.ManagerList;
+  keyboard.Dialogs.push_back({managerList ? managerList->Modal : engine::Ref<Modal>(), [managerList]() -> engine::Button* {
+                                // Enter hires the next manager when it can be paid.
+                                return managerList ? managerList->HireButton.Get() : nullptr;
+                              }});
   engine::Ref<game::AddGeneratorModal> offers = built.AddGeneratorModal;
   keyboard.Dialogs.push_back({offers ? offers->Modal : engine::Ref<Modal>(), [offers]() -> engine::Button* {
                                 // The first offer the player can buy now.
@@ -377,7 +525,8 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
 
 void MainScreen::Hide(engine::Engine& engine) const {
   for (const char* name :
-       {BackdropName, RootName, HintName, SavedMarkName, AddGeneratorDialogName, SettingsDialogName,
+       {BackdropName, RootName, HintName, SavedMarkName, AddGeneratorDialogName, ManagerListDialogName, PrestigeDialogName,
+        SettingsDialogName,
         IdleProgressDialogName, KeysOverlayName}) {
     if (engine::SceneObject* root = engine.GetScene().Find(name)) root->SetActive(false);
   }

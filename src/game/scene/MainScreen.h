@@ -13,11 +13,17 @@
 //   Row_<generator id>/Card/UpgradeButton       buys levels with the selected multiplier
 //   Row_<generator id>/Card/SellButton          sells the whole stock
 //   Row_<generator id>/Card/Manager/ManagerButton   automates the generator
+//   Row_<generator id>/Card/ManagerListButton   opens the generator's manager list
+//   ManagerListDialog/Panel/Next/ManagerHireButton  hires the next manager of the open list
+//   ManagerListDialog/Panel/CloseButton         closes the manager list
 //   AddGeneratorDialog/Panel/CloseButton        closes the dialog without buying
 //   AddGeneratorDialog/Backdrop                 (a tap beside the panel closes it too)
 //   Offer_<generator id>/BuyButton              buys that generator from the open dialog
 //   IdleProgressDialog/Panel/ContinueButton     closes the "While you were away" dialog
 //   MainScreen/TopBar/SettingsButton            opens the settings panel
+//   MainScreen/TopBar/PrestigeButton            opens the prestige dialog
+//   PrestigeDialog/Panel/PrestigeConfirmButton  asks for a second press, then prestiges
+//   PrestigeDialog/Panel/CloseButton            closes the prestige dialog
 //   Setting_<id>/Button                         changes one setting: notation, motion,
 //                                               text-size, sound, volume
 //   SettingsDialog/Panel/CloseButton            closes the settings panel
@@ -38,6 +44,8 @@ class AddGeneratorModal;
 class GameUI;
 class Modal;
 class KeyboardShortcuts;
+class ManagerListPanel;
+class PrestigePanel;
 class SettingsPanel;
 
 struct MainScreen {
@@ -48,6 +56,10 @@ struct MainScreen {
   static constexpr const char* SavedMarkName = "SavedMark";
   static constexpr const char* IdleProgressDialogName = "IdleProgressDialog";
   static constexpr const char* SettingsDialogName = "SettingsDialog";
+  static constexpr const char* ManagerListDialogName = "ManagerListDialog";
+  static constexpr const char* PrestigeDialogName = "PrestigeDialog";
+  static constexpr const char* PrestigeButtonName = "PrestigeButton";
+  static constexpr const char* PrestigeConfirmButtonName = "PrestigeConfirmButton";
   static constexpr const char* SettingsButtonName = "SettingsButton";
   static constexpr const char* KeysOverlayName = "KeysOverlay";
 
@@ -58,6 +70,8 @@ struct MainScreen {
   // Under the sentence: the time away, how much of it counted, what the goods are worth.
   engine::Ref<engine::Label> IdleProgressMore;
   engine::Ref<SettingsPanel> Settings;
+  engine::Ref<ManagerListPanel> ManagerList;
+  engine::Ref<PrestigePanel> Prestige;
   engine::Ref<KeyboardShortcuts> Keyboard;
 
   // Builds the screen into the engine's scene, inside the caller's build scope. The game

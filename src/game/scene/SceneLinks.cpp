@@ -4,6 +4,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/progression/Managers.h"
+#include "game/progression/Prestige.h"
 #include "game/effects/CurrencySprayer.h"
 #include "game/effects/SceneObjectPool.h"
 #include "game/scene/EffectsScene.h"
@@ -14,7 +16,9 @@
 #include "game/ui/DisplayNumber.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/KeyboardShortcuts.h"
+#include "game/ui/ManagerListPanel.h"
 #include "game/ui/Modal.h"
+#include "game/ui/PrestigePanel.h"
 
 namespace game {
 
@@ -92,6 +96,21 @@ void ConnectRows(Game& game, const MainScreen& screen, SceneLinks& links) {
   };
 }
 
+// A hire, by the player or the bot, shows at once in an open manager list; the row hears of
+// the new boosts from its generator.
+void ConnectManagers(Game& game, const MainScreen& screen, SceneLinks& links) {
+  if (!game.Managers) return;
+  links.Connections.push_back(game.Managers->ManagerHired.Connect(
+      screen.ManagerList, [](ManagerListPanel& list, const std::string&, std::int32_t) { list.Refresh(); }));
+}
+
+// A prestige closes its dialog and says the new multiplier.
+void ConnectPrestige(Game& game, const MainScreen& screen, SceneLinks& links) {
+  if (!game.Prestige) return;
+  links.Connections.push_back(game.Prestige->Prestiged.Connect(
+      screen.Prestige, [](PrestigePanel& panel, std::int32_t level) { panel.OnPrestiged(level); }));
+}
+
 void ConnectSaving(Game& game, const MainScreen& screen) {
   // Ctrl+S writes the game now, as a pause would.
   if (KeyboardShortcuts* keyboard = screen.Keyboard.Get()) {
@@ -117,6 +136,8 @@ void ConnectScreenToGame(Game& game, const MainScreen& screen, const EffectsScen
   ConnectOfflineDialog(game, screen, links);
   ConnectSales(game, screen, effects, links);
   ConnectRows(game, screen, links);
+  ConnectManagers(game, screen, links);
+  ConnectPrestige(game, screen, links);
   ConnectSaving(game, screen);
   HandTutorialState(screen, effects);
 }

@@ -33,6 +33,7 @@ ScreenArt ScreenArt::Load(engine::Resources& resources) {
   }
   art.Header = Faces("header", style::HeaderButtonColour);
   art.Gear = resources.LoadSprite("ui/gear");
+  art.Star = resources.LoadSprite("ui/prestige");
   art.Lock = resources.LoadSprite("ui/lock");
   art.AlertBadge = resources.LoadSprite("ui/alert");
   return art;

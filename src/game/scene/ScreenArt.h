@@ -29,6 +29,7 @@ struct ScreenArt {
   // The header's square buttons.
   kit::ButtonSprites Header;
   engine::Sprite Gear;
+  engine::Sprite Star;
   engine::Sprite Lock;
   engine::Sprite AlertBadge;
 

@@ -97,10 +97,15 @@ inline constexpr float RowHeight = 352;
 inline constexpr float RowSpacing = 22;
 inline constexpr float CardRadius = 36;
 // The header: the money counter on the left, the multiplier on the right, and between them
-// square buttons that open the panels (settings first).
-inline constexpr float MoneyWidth = 470;
-inline constexpr float HeaderButtonSize = 130;
-inline constexpr float HeaderButtonGap = 20;
+// square buttons that open the panels (settings first). The buttons keep to the multiplier
+// and the money counter takes the room that is left.
+inline constexpr float MultiplierWidth = 340;
+inline constexpr float HeaderButtonSize = 122;
+inline constexpr float HeaderButtonGap = 16;
+// The manager list button of a row while the automation button is beside it, and the rows
+// of the manager list.
+inline constexpr float ManagerListButtonWidth = 164;
+inline constexpr float ManagerRankHeight = 176;
 // The settings panel's rows.
 inline constexpr float SettingRowHeight = 150;
 

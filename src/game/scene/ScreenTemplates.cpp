@@ -18,6 +18,7 @@
 #include "game/ui/CraftingSlot.h"
 #include "game/ui/FancyProgressBar.h"
 #include "game/ui/GeneratorEntry.h"
+#include "game/ui/ManagerRankEntry.h"
 #include "game/ui/SafeAreaRect.h"
 #include "game/ui/TabButton.h"
 #include "game/ui/UIParent.h"
@@ -235,6 +236,10 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     bar.FillBarB = Fill(barRect.GetSceneObject(), "BarB", 0);
     bar.FadeLerpSpeed = style::ProgressFadeLerpSpeed;
     row.ProgressBar = &bar;
+    engine::Label& waiting = kit::Text(kit::Fill(barRect.GetSceneObject(), "TapCaption", 12, 0, 12, 2), "",
+                                       {style::TinyFont, style::Ink, engine::FontWeight::Bold,
+                                        engine::HorizontalAlignment::Center, 16, true});
+    hint.WaitingCaption = &waiting;
 
     for (int i = 0; i < InputSlots; ++i) {
       row.CraftingInputs.push_back(InputSlot(card, i, {middle + i * 124.0f, 216}, 110, true));
@@ -272,6 +277,25 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     managerText.LineSpacing = 0.82f;
     row.ManagerButtonText = &managerText;
 
+    // The manager list: the next manager's portrait and the count hired, at the right end
+    // of the automation button's place (the row widens it once automation is bought).
+    engine::RectTransform& listRect =
+        kit::Box(card, "ManagerListButton", kit::TopRight, {24, 252}, {style::ManagerListButtonWidth, 82});
+    kit::PushButton list = kit::Push(listRect, art.Plain);
+    list.Face->Color = style::TabTile;
+    engine::SceneObject& listFace = list.FaceRect->GetSceneObject();
+    row.ManagerListPortrait = &kit::Picture(kit::Box(listFace, "Portrait", kit::Left, {10, -4}, {64, 64}), {});
+    row.ManagerListPortrait->RaycastTarget = false;
+    row.ManagerListText = &kit::Text(kit::Fill(listFace, "Caption", 80, 2, 10, 12), "",
+                                     {34, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 18, true});
+    engine::RectTransform& listAlert = kit::Box(listRect.GetSceneObject(), "Alert", kit::TopRight, {-10, -14}, {44, 44}, kit::Center);
+    kit::Picture(listAlert, art.AlertBadge).RaycastTarget = false;
+    listAlert.GetSceneObject().SetActive(false);
+    row.ManagerListButton = list.Button;
+    row.ManagerListButtonRoot = &listRect;
+    row.ManagerListAlert = &listAlert.GetSceneObject();
+    row.ManagerListGap = 12;
+
     row.HardBlockedPunchUpDelay = style::HardBlockedPunchUpDelay;
     row.HappyColor = style::HappyColor;
     row.SadColor = style::SadColor;
@@ -290,6 +314,9 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     });
     manager.Button->OnClick.AddListener([bound] {
       if (bound) bound->OnManagerButtonClicked();
+    });
+    list.Button->OnClick.AddListener([bound] {
+      if (bound) bound->OnManagerListButtonClicked();
     });
   });
 }
@@ -319,6 +346,31 @@ engine::Template ScreenTemplates::Offer(const ScreenArt& art) {
     entry.Button = buy.Button;
     entry.ButtonRoot = &buyRect;
     entry.CostText = &kit::Text(kit::Fill(buy.FaceRect->GetSceneObject(), "Caption", 14, 8, 14, 18), "", OnButton);
+  });
+}
+
+engine::Template ScreenTemplates::ManagerRank() {
+  return engine::Template("ManagerRank", [](engine::SceneObject& object) {
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.SetSizeDelta({0, style::ManagerRankHeight});
+    auto& entry = object.AddComponent<ManagerRankEntry>();
+    Card(object, 32);
+    engine::RectTransform& portrait = kit::Box(object, "Portrait", kit::Left, {20, 0}, {128, 128}, kit::Center);
+    kit::Paint(portrait, style::NormalColor, 28).RaycastTarget = false;
+    entry.Portrait = &kit::Picture(kit::Fill(portrait.GetSceneObject(), "Icon", 10, 10, 10, 10), {});
+    entry.Portrait->RaycastTarget = false;
+    // The name and the price share the first line; the boosts may take two under them.
+    entry.NameText = &kit::Text(kit::Box(object, "Name", kit::TopLeft, {170, 22}, {350, 56}), "",
+                                {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 22, true});
+    entry.CostText = &kit::Text(kit::Box(object, "Cost", kit::TopLeft, {530, 28}, {210, 46}), "",
+                                {style::TinyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Right, 16, true});
+    entry.BoostText = &kit::Text(kit::Box(object, "Boosts", kit::TopLeft, {170, 84}, {570, 76}), "",
+                                 {style::TinyFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 16});
+    engine::RectTransform& badge = kit::Box(object, "State", kit::Right, {22, 0}, {150, 60});
+    entry.StateBadge = &kit::Paint(badge, style::Disabled, 30);
+    entry.StateBadge->RaycastTarget = false;
+    entry.StateText = &kit::Text(kit::Fill(badge.GetSceneObject(), "Caption", 6, 0, 6, 2), "",
+                                 {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 16, true});
   });
 }
 

@@ -35,6 +35,7 @@ class CraftingCanvas;
 class Game;
 class Generator;
 class GeneratorEntry;
+class ManagerListPanel;
 class TabButton;
 class Toast;
 
@@ -74,6 +75,8 @@ class GameUI : public engine::Component {
   double CurrentVimbleLerp = 0;
   float VimbleLerpSpeed = 1;
   engine::Ref<game::AddGeneratorModal> AddGeneratorModal;
+  // The dialog a row's manager list button opens, shared by every row.
+  engine::Ref<ManagerListPanel> ManagerList;
   engine::Template TabButtonTemplate;
   engine::Ref<engine::EventSystem> EventSystem;
   engine::Template GeneratorEntryTemplate;

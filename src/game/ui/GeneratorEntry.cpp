@@ -13,13 +13,16 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/core/Generator.h"
+#include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
+#include "game/progression/Managers.h"
 #include "game/support/AmountNotation.h"
 #include "game/support/Krel.h"
 #include "game/support/Util.h"
 #include "game/ui/DisplayNumber.h"
 #include "game/ui/FancyProgressBar.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/ManagerListPanel.h"
 
 namespace game {
 
@@ -118,14 +121,69 @@ void GeneratorEntry::LateUpdate() {
     }
   }
 
-  if (engine::SceneObject* managerRoot = ManagerButtonRoot.Get()) {
-    const SharedCurrencyValue& managerCost = gen->Base.ManagerCost;
-    // A generator that the sheet gives no manager price cannot be automated from its row.
-    managerRoot->SetActive(!gen->Managed && managerCost != nullptr);
+  RefreshManagerButtons(economy);
+}
+
+void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
+  Generator& gen = *generator;
+  engine::SceneObject* managerRoot = ManagerButtonRoot.Get();
+  const SharedCurrencyValue& managerCost = gen.Base.ManagerCost;
+  // A generator that the sheet gives no manager price cannot be automated from its row.
+  const bool automationShown = managerRoot && !gen.Managed && managerCost != nullptr;
+  if (managerRoot) {
+    managerRoot->SetActive(automationShown);
     if (managerCost) {
       if (engine::Button* manager = ManagerButton.Get()) manager->Interactable = economy.Has(*managerCost);
       if (engine::Label* text = ManagerButtonText.Get()) text->Text = "Manage:\n" + Game::MakeCurrencyString(*managerCost);
     }
+  }
+
+  engine::RectTransform* listRect = ManagerListButtonRoot.Get();
+  if (!listRect) return;
+  const Game* game = Game::Running();
+  const Managers* managers = game ? game->Managers.Get() : nullptr;
+  const std::vector<Manager>* list = nullptr;
+  if (game && game->Configs) {
+    auto found = game->Configs->Managers.find(gen.Id());
+    if (found != game->Configs->Managers.end() && !found->second.empty()) list = &found->second;
+  }
+  listRect->GetSceneObject().SetActive(list != nullptr);
+  auto* automationRect = managerRoot ? managerRoot->GetComponent<engine::RectTransform>() : nullptr;
+  if (!placesTaken) {
+    placesTaken = true;
+    if (automationRect) automationPlace = {automationRect->AnchoredPosition(), automationRect->SizeDelta()};
+    listPlace = {listRect->AnchoredPosition(), listRect->SizeDelta()};
+  }
+  if (!list) {
+    if (automationRect) {
+      automationRect->SetAnchoredPosition(automationPlace.Position);
+      automationRect->SetSizeDelta(automationPlace.Size);
+    }
+    return;
+  }
+
+  // Both buttons share the automation button's place; the list takes all of it alone.
+  const float shift = listPlace.Size.X + ManagerListGap;
+  if (automationRect) {
+    automationRect->SetAnchoredPosition({automationPlace.Position.X - shift, automationPlace.Position.Y});
+    automationRect->SetSizeDelta({automationPlace.Size.X - shift, automationPlace.Size.Y});
+  }
+  listRect->SetSizeDelta(automationShown ? listPlace.Size : automationPlace.Size);
+
+  const std::int32_t hired = managers ? managers->GetManagerLevel(gen.Id()) : 0;
+  const auto total = static_cast<std::int32_t>(list->size());
+  const std::string count = std::to_string(std::min(hired, total)) + "/" + std::to_string(total);
+  if (engine::Label* text = ManagerListText.Get()) text->Text = automationShown ? count : "Managers " + count;
+  const Manager& shown = (*list)[static_cast<std::size_t>(std::clamp(hired, 0, total - 1))];
+  if (engine::Image* portrait = ManagerListPortrait.Get()) portrait->Sprite = shown.Icon;
+  if (engine::SceneObject* alert = ManagerListAlert.Get()) {
+    bool affordable = hired < total;
+    if (affordable) {
+      for (const SharedCurrencyValue& cost : *(*list)[static_cast<std::size_t>(hired)].Costs) {
+        if (cost && !economy.Has(*cost)) affordable = false;
+      }
+    }
+    alert->SetActive(affordable);
   }
 }
 
@@ -199,6 +257,13 @@ void GeneratorEntry::OnSellButtonClicked() {
 
 void GeneratorEntry::OnManagerButtonClicked() {
   if (Generator* gen = generator.Get()) gen->PurchaseAutomation();
+}
+
+void GeneratorEntry::OnManagerListButtonClicked() {
+  Generator* gen = generator.Get();
+  GameUI* screen = Screen.Get();
+  if (!gen || !screen) return;
+  if (ManagerListPanel* list = screen->ManagerList.Get()) list->ShowFor(gen->Id());
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 // GeneratorEntry: one generator row of the main screen. It shows an owned generator's
 // product, name and level, the progress of the running cycle, the product's net rate, the
 // inputs a cycle needs and whether they are there, the stock and what selling it would
-// bring, the price of the next upgrade and of automation; and it has four presses: produce,
-// upgrade, sell and manage.
+// bring, the price of the next upgrade and of automation, and the generator's managers;
+// and it has five presses: produce, upgrade, sell, automate and the manager list.
 //
 // The row refreshes after every other per-frame step, so it shows the state after the
 // frame's simulation, and only while its tab's canvas is shown. It listens to its
@@ -31,6 +31,7 @@ class RectTransform;
 
 namespace game {
 
+class Economy;
 class FancyProgressBar;
 class GameUI;
 class Generator;
@@ -54,6 +55,16 @@ class GeneratorEntry : public engine::Component {
   engine::Ref<engine::Button> ManagerButton;
   engine::Ref<engine::SceneObject> ManagerButtonRoot;  // optional
   engine::Ref<engine::Label> ManagerButtonText;
+  // The button that opens the generator's manager list (optional), shown while the
+  // generator has one. It sits at the right end of the automation button's place and takes
+  // the whole place once the generator runs by itself; ManagerListGap lies between the two.
+  engine::Ref<engine::Button> ManagerListButton;
+  engine::Ref<engine::RectTransform> ManagerListButtonRoot;
+  engine::Ref<engine::Image> ManagerListPortrait;
+  engine::Ref<engine::Label> ManagerListText;
+  // Shown while the next manager can be paid.
+  engine::Ref<engine::SceneObject> ManagerListAlert;
+  float ManagerListGap = 0;
   engine::Ref<engine::RectTransform> SellButtonRoot;
   engine::Ref<engine::Button> SellButton;  // optional
   engine::Ref<engine::Label> SellValue;
@@ -84,6 +95,7 @@ class GeneratorEntry : public engine::Component {
   void OnUpgradeButtonClicked();
   void OnSellButtonClicked();
   void OnManagerButtonClicked();
+  void OnManagerListButtonClicked();
 
   void LateUpdate() override;
 
@@ -93,6 +105,16 @@ class GeneratorEntry : public engine::Component {
 
  private:
   void RefreshInputs(float deltaTime);
+  void RefreshManagerButtons(Economy& economy);
+
+  // Where the automation and manager list buttons sit, as the template placed them.
+  struct Place {
+    engine::Vector2 Position;
+    engine::Vector2 Size;
+  };
+  bool placesTaken = false;
+  Place automationPlace;
+  Place listPlace;
 
   engine::Ref<Generator> generator;
   engine::Connection stageChanged;

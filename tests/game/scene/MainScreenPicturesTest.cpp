@@ -1,6 +1,7 @@
 // Pictures of the main screen as a player sees it, written into the build folder for a
 // person to look at: a new game, the same game a minute of play later, the add-generator
 // dialog, the offline dialog, a game far along and the settings panel at each text size,
+// manual rows, the manager list and the prestige dialog,
 // each on a phone of the reference shape, a tall one and two landscape windows. The presses go through the real buttons, so a picture also proves that
 // the buttons a player needs are there and take presses.
 
@@ -12,6 +13,8 @@
 #include "ScreenHarness.h"
 #include "engine/runtime/Log.h"
 #include "game/core/Game.h"
+#include "game/economy/Economy.h"
+#include "game/progression/Prestige.h"
 #include "engine/runtime/Input.h"
 #include "game/support/NumberText.h"
 #include "game/support/PlayerSettings.h"
@@ -136,6 +139,43 @@ TEST_F(MainScreenPictures, TheWelcomeBackAtEachTextSize) {
     ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
     screen.Frames(30);
     ShootAllSizes(screen, "welcome-back-text-" + std::to_string(percent));
+  }
+}
+
+TEST_F(MainScreenPictures, ManualRowsTheManagerListAndThePrestigeDialog) {
+  for (const int percent : {100, 150}) {
+    const std::string suffix = "-text-" + std::to_string(percent);
+    auto store = testing::StoreWithLevels({{"wood", 40}, {"stick", 20}, {"fiber", 10}, {"plank", 6}, {"rope", 3}});
+    store->SetInt(PlayerSettings::TextSizeKey, percent);
+    store->SetString("vimble_Amount", "52000");
+    ScreenHarness screen(engine::build::ContentDirectory, std::move(store));
+    ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+    screen.Frames(30);
+    // The automatic crafters first, then the manual ones that wait for a tap.
+    ShootAllSizes(screen, "manual-rows" + suffix);
+
+    ASSERT_TRUE(screen.Press("Row_fiber/Card/ManagerListButton"));
+    screen.Frames(30);
+    ShootAllSizes(screen, "manager-list" + suffix);
+    ASSERT_TRUE(screen.Press("ManagerHireButton"));
+    screen.Frames(30);
+    ShootAllSizes(screen, "manager-list-hired" + suffix);
+    ASSERT_TRUE(screen.Press("ManagerListDialog/Panel/CloseButton"));
+    screen.Frames(30);
+
+    ASSERT_TRUE(screen.Press("MainScreen/TopBar/PrestigeButton"));
+    screen.Frames(30);
+    ShootAllSizes(screen, "prestige-dialog" + suffix);
+    for (const SharedCurrencyValue& cost : screen.TheGame().Prestige->GetPrestigeCosts()) {
+      screen.TheEconomy().Deposit(*cost->Currency, cost->Value);
+    }
+    screen.Frames(1);
+    ASSERT_TRUE(screen.Press("PrestigeConfirmButton"));
+    screen.Frames(30);
+    ShootAllSizes(screen, "prestige-dialog-armed" + suffix);
+    ASSERT_TRUE(screen.Press("PrestigeConfirmButton"));
+    screen.Frames(20);
+    ShootAllSizes(screen, "after-prestige" + suffix);
   }
 }
 

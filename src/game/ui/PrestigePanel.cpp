@@ -1,0 +1,113 @@
+#include "game/ui/PrestigePanel.h"
+
+#include <cstdint>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "game/core/Game.h"
+#include "game/economy/Economy.h"
+#include "game/progression/Prestige.h"
+#include "game/ui/Modal.h"
+#include "game/ui/Toast.h"
+
+namespace game {
+
+namespace {
+
+game::Prestige* RunningPrestige() {
+  Game* game = Game::Running();
+  return game ? game->Prestige.Get() : nullptr;
+}
+
+void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
+  if (engine::Label* live = label.Get()) live->Text = text;
+}
+
+std::string Joined(const std::string& left, const std::string& right) {
+  return left.empty() ? right : left + "  " + right;
+}
+
+}  // namespace
+
+std::string PrestigePanel::MultiplierText(std::int32_t multiplier) { return "x" + std::to_string(multiplier); }
+
+bool PrestigePanel::IsOpen() const {
+  const game::Modal* modal = Modal.Get();
+  return modal && modal->IsOpen();
+}
+
+void PrestigePanel::Show() {
+  armed = false;
+  Refresh();
+  if (game::Modal* modal = Modal.Get()) modal->Show();
+}
+
+void PrestigePanel::Refresh() {
+  game::Prestige* prestige = RunningPrestige();
+  const Game* game = Game::Running();
+  const std::int32_t level = prestige ? prestige->PrestigeLevel : 0;
+  const std::int32_t next = level < INT32_MAX ? level + 1 : level;
+  SetText(MultiplierNow, MultiplierText(Prestige::MultiplierAt(level)));
+  SetText(MultiplierAfter, MultiplierText(Prestige::MultiplierAt(next)));
+  SetText(KeepText, "Your prestige level (" + std::to_string(level) + " now, " + std::to_string(next) +
+                        " after) and its multiplier: every crafter makes " +
+                        MultiplierText(Prestige::MultiplierAt(next)) + " as much, for good.");
+  SetText(LoseText, "Every crafter and its levels, every manager, and all your money and goods.");
+
+  std::string price;
+  std::string held;
+  bool affordable = prestige != nullptr;
+  if (prestige) {
+    for (const SharedCurrencyValue& cost : prestige->GetPrestigeCosts()) {
+      if (!cost || !cost->Currency) continue;
+      price = Joined(price, Game::MakeCurrencyString(*cost));
+      const double have = game && game->Economy ? game->Economy->Get(*cost->Currency) : 0;
+      held = Joined(held, Game::MakeCurrencyString(cost->Currency->ID, have));
+    }
+    affordable = prestige->CanAffordPrestige();
+  }
+  SetText(PriceText, price.empty() ? "Price: free" : "Price: " + price + "\nYou have: " + held);
+
+  // A price no longer met (the sheets were reloaded with a higher one, say) cancels a first
+  // press, so the second press always follows a price the player saw met.
+  if (!affordable) armed = false;
+  if (engine::Button* confirm = ConfirmButton.Get()) confirm->Interactable = affordable;
+  SetText(ConfirmCaption, armed ? ConfirmAgainText : ConfirmText);
+}
+
+void PrestigePanel::OnConfirmPressed() {
+  game::Prestige* prestige = RunningPrestige();
+  if (!prestige || !prestige->CanAffordPrestige()) {
+    armed = false;
+    Refresh();
+    return;
+  }
+  if (!armed) {
+    armed = true;
+    Refresh();
+    return;
+  }
+  armed = false;
+  // The scene hears of the purchase (Prestiged) and calls OnPrestiged.
+  if (!prestige->AttemptPurchasePrestige()) Refresh();
+}
+
+void PrestigePanel::OnPrestiged(std::int32_t level) {
+  armed = false;
+  if (game::Modal* modal = Modal.Get()) modal->Hide();
+  if (Toast* announcement = Announcement.Get()) {
+    announcement->Show("Prestige " + std::to_string(level) + ": every crafter makes " +
+                       MultiplierText(Prestige::MultiplierAt(level)));
+  }
+  Refresh();
+}
+
+void PrestigePanel::LateUpdate() {
+  if (engine::Label* caption = HeaderCaption.Get()) {
+    const game::Prestige* prestige = RunningPrestige();
+    caption->Text = MultiplierText(Prestige::MultiplierAt(prestige ? prestige->PrestigeLevel : 0));
+  }
+  if (IsOpen()) Refresh();
+}
+
+}  // namespace game
