@@ -6,6 +6,7 @@
 
 #include "app/OptionTable.h"
 #include "engine/runtime/KeyNames.h"
+#include "app/SaveCommand.h"
 #include "app/SimCommand.h"
 
 namespace app {
@@ -100,6 +101,18 @@ const std::vector<CommandSpec>& CommandTable() {
        "a PNG. It runs on a fresh store in memory unless --data-dir is given.",
        "", 0,
        [](CommandLine& line) { return line.OutPath.empty() ? std::string("shot needs --out FILE.png") : std::string(); }},
+      {Command::Save, "save", "the backups of the save in the data folder",
+       "Works on the save in the data folder without starting the game. The game backs the save up into "
+       "backups/ there at every start and every hour of play, keeping the last 8 and one a day for a week." +
+           [] {
+             std::string actions;
+             for (const SaveAction& action : SaveActions()) {
+               actions += " " + action.Name + (action.OperandName.empty() ? "" : " " + action.OperandName) + ": " +
+                          action.Help + ".";
+             }
+             return actions;
+           }(),
+       SaveActionUsage(), 8, [](CommandLine& line) { return CheckSaveOperands(line.Operands); }},
   };
   return commands;
 }

@@ -9,7 +9,7 @@
 
 namespace app {
 
-enum class Command { Play, Sim, Shot };
+enum class Command { Play, Sim, Shot, Save };
 
 // One step of a shot's script: a button pressed by id, or a key ("Escape", "Ctrl+S").
 struct ShotInput {

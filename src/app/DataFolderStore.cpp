@@ -16,6 +16,7 @@ DataFolderStore OpenDataFolderStore(const std::string& folder) {
     return result;
   }
   if (store.Status == engine::PlayerStoreStatus::RecoveredFromDamage) result.Notice = store.Message;
+  result.StoreFile = store.Store->Path();
   result.Store = std::move(store.Store);
   return result;
 }

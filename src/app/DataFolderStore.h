@@ -14,6 +14,7 @@ struct DataFolderStore {
   std::unique_ptr<engine::PreferenceStore> Store;  // empty: the game must not start
   std::string Error;                               // one line for standard error then
   std::string Notice;                              // a damaged save was moved aside; for the player
+  std::string StoreFile;                           // the store's file, every link resolved
 };
 
 DataFolderStore OpenDataFolderStore(const std::string& folder);

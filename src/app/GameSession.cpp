@@ -30,6 +30,7 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup,
     if (!store.Notice.empty()) {
       session->notice = store.Notice;
     }
+    session->storeFile = store.StoreFile;
     options.Preferences = std::move(store.Store);
   } else if (hostStore) {
     options.Preferences = std::move(hostStore);

@@ -51,6 +51,8 @@ class GameSession {
   std::string StartupError() const;
   // A message the player must see once, such as a damaged save that was moved aside.
   const std::string& NoticeForPlayer() const { return notice; }
+  // The file of the player's store in the data folder; empty without a data folder.
+  const std::string& StoreFile() const { return storeFile; }
 
   // Leaves the game: the exit entry runs and the store is written (unless start-up failed).
   // A game on a made-up clock (shot, sim) that has run ahead of real time leaves at real
@@ -66,6 +68,7 @@ class GameSession {
   std::unique_ptr<engine::Engine> engine;
   engine::Ref<game::Game> game;
   std::string notice;
+  std::string storeFile;
   std::shared_ptr<engine::Clock> timeSource;
   bool keepsASave = false;
   bool saveFailed = false;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/BackupSchedule.h"
 #include "app/ContentReload.h"
 #include "app/GameSession.h"
 #include "app/MessageOverlay.h"
@@ -122,6 +123,11 @@ int RunPlayCommand(const CommandLine& line) {
   }
   if (line.Bot && !session->StartupFailed()) session->GetGame()->Bot.Enabled = true;
 
+  // A backup of the save as it was at the start, then one an hour of play, never in a frame.
+  engine::SystemClock realClock;
+  BackupSchedule backups(setup.DataDirectory, session->StoreFile(), realClock);
+  if (!session->StoreFile().empty()) backups.Start();
+
   window.AttachTo(*engine);
   bool minimised = false;
   window.Callbacks.OnMinimized = [&] {
@@ -179,6 +185,7 @@ int RunPlayCommand(const CommandLine& line) {
     }
     engine->RunFrame(dt);
     reportFailedSaves();
+    if (!session->StoreFile().empty()) backups.Advance(dt);
     int rate = engine->TargetFrameRate > 0 ? engine->TargetFrameRate : 60;
     auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
@@ -192,6 +199,7 @@ int RunPlayCommand(const CommandLine& line) {
     std::fprintf(stderr, "crafter: %s\n", session->SaveError().c_str());
     status = 1;
   }
+  backups.Finish();
   for (int stop : StopSignals) std::signal(stop, SIG_DFL);
   return status;
 }

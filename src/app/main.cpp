@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/PlayCommand.h"
+#include "app/SaveCommand.h"
 #include "app/ShotCommand.h"
 #include "app/SimCommand.h"
 #include "engine/BuildConfig.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
       return app::RunShotCommand(line);
     case app::Command::Play:
       return app::RunPlayCommand(line);
+    case app::Command::Save:
+      return app::RunSaveCommand(line);
   }
   return 1;
 }

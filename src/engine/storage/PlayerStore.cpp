@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/runtime/Log.h"
+#include "engine/storage/BackupSet.h"
 #include "engine/storage/StoreFiles.h"
 
 namespace engine {
@@ -209,6 +210,25 @@ PlayerStoreResult OpenPlayerStore(const std::string& dataDirectory, const Clock&
     case SqlitePreferenceStore::Failure::Unusable:
       return Refuse(PlayerStoreStatus::Unusable, "Cannot open the saved game " + file + ": " + opened.Detail + ".",
                     opened.Detail);
+  }
+  // A store of an earlier version is brought up to date, in one transaction, only once a
+  // backup of it as it was is on the disk.
+  if (opened.Store->NeedsMigration()) {
+    BackupSet::Made backup = BackupSet(dataDirectory).BackUpCurrentStore(*opened.Store, clock);
+    if (!backup.Ok) {
+      return Refuse(PlayerStoreStatus::Unusable,
+                    "The saved game " + file + " is from an earlier version and must be backed up before it is "
+                    "brought up to date, but " + backup.Error + ".",
+                    backup.Error);
+    }
+    std::string migrateError;
+    if (!opened.Store->Migrate(migrateError)) {
+      return Refuse(PlayerStoreStatus::Unusable,
+                    "The saved game " + file + " could not be brought up to date: " + migrateError +
+                        ". It was left as it was; a backup is " + backup.Copy.Path + ".",
+                    migrateError);
+    }
+    result.MigrationBackup = backup.Copy.Path;
   }
   for (FileLock& lock : locks) opened.Store->HoldLock(std::move(lock));
   result.Store = std::move(opened.Store);

@@ -34,6 +34,8 @@ struct PlayerStoreResult {
   // new store, and the keys that could not be.
   int RecoveredKeyCount = 0;
   std::vector<std::string> LostKeys;
+  // The backup made before a store of an earlier version was brought up to date, if it was.
+  std::string MigrationBackup;
   // Copies of the store and its journal made before an unfinished save was played back.
   std::vector<std::string> KeptBeforePlayback;
   // SQLite's or the system's own words on what went wrong, for the log; may be empty.

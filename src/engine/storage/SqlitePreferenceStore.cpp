@@ -134,6 +134,14 @@ Failure CheckHeader(const std::string& path, std::string& error) {
   return Failure::None;
 }
 
+// This version's table. The value column is declared BLOB so that SQLite keeps every value
+// exactly as bound: a column of type ANY has numeric affinity and would turn a text such as
+// "0.30000000000000004" into a REAL, which reads back as text with only 15 digits.
+std::string CreateTableSql(const std::string& name) {
+  return "CREATE TABLE " + name +
+         " (key TEXT PRIMARY KEY NOT NULL, position INTEGER NOT NULL, kind INTEGER NOT NULL, value BLOB) WITHOUT ROWID;";
+}
+
 // The columns of our table. A table that lacks one is not ours; a table with more, or any
 // other object in the file (a trigger, a view, an index, another table), is a later
 // version's store, which this version would break by writing to it.
@@ -275,7 +283,7 @@ const FileLock& SqlitePreferenceStore::Lock() const {
 
 void SqlitePreferenceStore::ValueFree::operator()(sqlite3_value* value) const { sqlite3_value_free(value); }
 
-SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::string& path) {
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::string& path, Access access) {
   auto failed = [&](const char* verb, Failure why, const std::string& error) {
     OpenResult result;
     result.Error = verb + (" " + path + ": " + error);
@@ -285,15 +293,16 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::string&
   };
   std::string headerError;
   if (Failure why = CheckHeader(path, headerError); why != Failure::None) return failed("cannot read", why, headerError);
+  const bool readOnly = access == Access::ReadOnly;
   sqlite3* database = nullptr;
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+  int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
   if (sqlite3_open_v2(path.c_str(), &database, flags, nullptr) != SQLITE_OK) {
     std::string error = database ? sqlite3_errmsg(database) : "out of memory";
     sqlite3_close(database);
     return failed("cannot open", Failure::Unusable, error);
   }
   sqlite3_busy_timeout(database, 2000);
-  std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(database, path));
+  std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(database, path, access));
   auto fail = [&](Failure why, const std::string& error) {
     OpenResult result = failed("cannot read", why, error);
     if (why == Failure::Damaged) Salvage(database, result);
@@ -317,29 +326,26 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::string&
                                            std::to_string(store->storedSchemaVersion) + "; this version knows up to " +
                                            std::to_string(SchemaVersion) + ")");
   }
-  if (sqlite3_db_readonly(database, "main") == 1) return fail(Failure::ReadOnly, "the file is read-only");
+  if (readOnly) {
+    // A copy without the table is no saved game; the player's own store may start empty.
+    if (shape == Shape::Empty) return fail(Failure::Damaged, "it holds no saved game");
+  } else {
+    if (sqlite3_db_readonly(database, "main") == 1) return fail(Failure::ReadOnly, "the file is read-only");
 
-  // A rollback journal with full syncs makes each save all or nothing across a crash. Both
-  // are set here rather than left to how SQLite was built: a build that defaults to an
-  // in-memory journal or to no syncs would lose saves.
-  std::string mode;
-  code = QueryText(database, "PRAGMA journal_mode=DELETE;", mode, error);
-  if (code != SQLITE_OK) return fail(Classify(code), error);
-  if (mode != "delete") return fail(Failure::Unusable, "the journal mode stays '" + mode + "'");
-  code = Execute(database, "PRAGMA synchronous=FULL;", error);
-  if (code != SQLITE_OK) return fail(Classify(code), error);
-  // The value column is declared BLOB so that SQLite keeps every value exactly as bound: a
-  // column of type ANY has numeric affinity and would turn a text such as
-  // "0.30000000000000004" into a REAL, which reads back as text with only 15 digits.
-  if (shape == Shape::Empty) {
-    code = Execute(database,
-                   "CREATE TABLE preferences ("
-                   " key TEXT PRIMARY KEY NOT NULL,"
-                   " position INTEGER NOT NULL,"
-                   " kind INTEGER NOT NULL,"
-                   " value BLOB) WITHOUT ROWID;",
-                   error);
+    // A rollback journal with full syncs makes each save all or nothing across a crash. Both
+    // are set here rather than left to how SQLite was built: a build that defaults to an
+    // in-memory journal or to no syncs would lose saves.
+    std::string mode;
+    code = QueryText(database, "PRAGMA journal_mode=DELETE;", mode, error);
     if (code != SQLITE_OK) return fail(Classify(code), error);
+    if (mode != "delete") return fail(Failure::Unusable, "the journal mode stays '" + mode + "'");
+    code = Execute(database, "PRAGMA synchronous=FULL;", error);
+    if (code != SQLITE_OK) return fail(Classify(code), error);
+    if (shape == Shape::Empty) {
+      code = Execute(database, CreateTableSql("preferences").c_str(), error);
+      if (code != SQLITE_OK) return fail(Classify(code), error);
+      store->createdNow = true;
+    }
   }
   code = store->ReadAll(error);
   if (code != SQLITE_OK) {
@@ -350,6 +356,85 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::string&
   OpenResult result;
   result.Store = std::move(store);
   return result;
+}
+
+bool SqlitePreferenceStore::Migrate(std::string& error) {
+  if (!NeedsMigration()) return true;
+  if (access == Access::ReadOnly) {
+    error = "cannot migrate " + path + ": it was opened read-only";
+    return false;
+  }
+  WaitForBackgroundSave();
+  // The first stores declared the value column ANY, which has numeric affinity: SQLite turned
+  // texts that look like numbers into numbers and gave them back with fewer digits. The table
+  // is rebuilt with a BLOB column, which keeps every value exactly as bound, and the texts
+  // that were turned into numbers become texts again.
+  std::string valueType;
+  {
+    Statement info(database, "SELECT type FROM pragma_table_info('preferences') WHERE name = 'value';");
+    if (info && sqlite3_step(info.Get()) == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(info.Get(), 0);
+      valueType = text ? reinterpret_cast<const char*>(text) : "";
+    }
+  }
+  std::string steps = "BEGIN IMMEDIATE;";
+  if (valueType != "BLOB") {
+    steps += CreateTableSql("preferences_migrated") +
+             "INSERT INTO preferences_migrated (key, position, kind, value)"
+             " SELECT key, position, kind,"
+             " CASE WHEN kind = " + std::to_string(TextKind) +
+             " AND typeof(value) IN ('integer', 'real') THEN CAST(value AS TEXT) ELSE value END FROM preferences;"
+             "DROP TABLE preferences;"
+             "ALTER TABLE preferences_migrated RENAME TO preferences;";
+  }
+  steps += "PRAGMA user_version = " + std::to_string(SchemaVersion) + ";COMMIT;";
+  if (Execute(database, steps.c_str(), error) != SQLITE_OK) {
+    std::string ignored;
+    Execute(database, "ROLLBACK;", ignored);
+    error = "cannot migrate " + path + ": " + error;
+    return false;
+  }
+  const int migratedFrom = storedSchemaVersion;
+  storedSchemaVersion = SchemaVersion;
+  if (ReadAll(error) != SQLITE_OK) {
+    error = "cannot read " + path + " after migrating it: " + error;
+    return false;
+  }
+  Log::Info("PreferenceStore: migrated " + path + " from store version " + std::to_string(migratedFrom) + " to " +
+            std::to_string(SchemaVersion));
+  return true;
+}
+
+bool SqlitePreferenceStore::ReplaceWith(const std::string& file, std::string& error) {
+  if (access == Access::ReadOnly) {
+    error = "cannot write " + path + ": it was opened read-only";
+    return false;
+  }
+  // The copy is checked as a store of this game before a single page of it is taken.
+  OpenResult source = Open(file, Access::ReadOnly);
+  if (!source.Store) {
+    error = source.Error;
+    return false;
+  }
+  WaitForBackgroundSave();
+  sqlite3_backup* copy = sqlite3_backup_init(database, "main", source.Store->database, "main");
+  if (!copy) {
+    error = "cannot write " + path + ": " + sqlite3_errmsg(database);
+    return false;
+  }
+  const int step = sqlite3_backup_step(copy, -1);
+  const int finish = sqlite3_backup_finish(copy);
+  if (step != SQLITE_DONE || finish != SQLITE_OK) {
+    error = "cannot write " + path + ": " + sqlite3_errstr(step != SQLITE_DONE ? step : finish);
+    return false;
+  }
+  storedSchemaVersion = source.Store->storedSchemaVersion;
+  createdNow = false;
+  if (ReadAll(error) != SQLITE_OK) {
+    error = "cannot read " + path + " after replacing it: " + error;
+    return false;
+  }
+  return true;
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
@@ -414,6 +499,11 @@ int SqlitePreferenceStore::ReadAll(std::string& error) {
 }
 
 bool SqlitePreferenceStore::WriteAll(const tsl::ordered_map<std::string, Value>& contents, std::string& error) {
+  if (access == Access::ReadOnly) {
+    error = "cannot save to " + path + ": it was opened read-only";
+    Log::Error("PreferenceStore: " + error);
+    return false;
+  }
   if (Execute(database, "BEGIN IMMEDIATE;", error) != SQLITE_OK) {
     error = "cannot save to " + path + ": " + error;
     Log::Error("PreferenceStore: " + error);

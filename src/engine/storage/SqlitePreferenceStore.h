@@ -44,14 +44,29 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // (SQLite's user_version). 0 is a store from before versions were kept: the same table.
   static constexpr int SchemaVersion = 1;
 
+  // How a file is opened: the player's store is written; a kept copy (a backup) is only
+  // read, never created, and no save can write to it.
+  enum class Access { ReadWrite, ReadOnly };
+
   // Opens (or creates) the database file, checks it and reads its contents. An empty or
-  // missing file opens as an empty store.
-  static OpenResult Open(const std::string& path);
+  // missing file opens as an empty store. Read-only, a missing file is a failure.
+  static OpenResult Open(const std::string& path, Access access = Access::ReadWrite);
   ~SqlitePreferenceStore() override;
 
   const std::string& Path() const { return path; }
   // The version the file held when it was opened; every save writes SchemaVersion.
   int StoredSchemaVersion() const { return storedSchemaVersion; }
+  // A store that an earlier version of the game wrote (not one made just now): Migrate
+  // brings it to SchemaVersion, and the caller keeps a backup of it first.
+  bool NeedsMigration() const { return !createdNow && storedSchemaVersion < SchemaVersion; }
+  // Rewrites the store in this version's shape in one transaction; on failure the file is
+  // as it was and error says why.
+  bool Migrate(std::string& error);
+  // Replaces the whole file with the database in another file (a backup), page by page
+  // through SQLite's online backup in one transaction on this store, then reads it again.
+  // The other file is checked first, read-only: one that is not a store of this game, or
+  // of a newer version, leaves this store untouched. Unsaved changes are dropped.
+  bool ReplaceWith(const std::string& file, std::string& error);
   // Rows of a kind this version does not know, kept as they are and written back by every save.
   int KeptUnknownRowCount() const { return static_cast<int>(unknownRows.size()); }
   // Keeps a lock for as long as the store lives, so that whoever owns the store owns the
@@ -76,14 +91,17 @@ class SqlitePreferenceStore final : public PreferenceStore {
     std::unique_ptr<sqlite3_value, ValueFree> Value;
   };
 
-  SqlitePreferenceStore(sqlite3* database, std::string path) : database(database), path(std::move(path)) {}
+  SqlitePreferenceStore(sqlite3* database, std::string path, Access access)
+      : database(database), path(std::move(path)), access(access) {}
   // Returns the SQLite result code of the first failing step (SQLITE_OK when all went well).
   int ReadAll(std::string& error);
 
   sqlite3* database;
   std::string path;
+  Access access;
   std::vector<FileLock> locks;
   int storedSchemaVersion = 0;
+  bool createdNow = false;
   std::vector<UnknownRow> unknownRows;
 };
 

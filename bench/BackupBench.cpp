@@ -1,0 +1,97 @@
+// One rolling backup of a late game's store: SQLite's online backup of every page into a new
+// file in backups/, synced and renamed, then the rule that keeps the last eight and one a day
+// applied to a folder that holds a week of them. The game's window runs it on a worker
+// thread, so the figure is time that no frame waits for; beside it, the part of it that the
+// frame does (starting the worker and taking in its outcome).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "BenchSupport.h"
+#include "engine/runtime/Engine.h"
+#include "engine/storage/BackupSet.h"
+#include "engine/storage/PlayerStore.h"
+#include "game/core/Game.h"
+#include "game/economy/Economy.h"
+#include "game/scene/GameScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double TargetMilliseconds = 5;
+
+void BackupLateGame(benchmark::State& state) {
+  const fs::path folder = fs::temp_directory_path() / ("crafter-bench-backup-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  engine::PlayerStoreResult opened = engine::OpenPlayerStore(folder.string());
+  if (!opened.CanStart()) {
+    state.SkipWithError(opened.Message.c_str());
+    return;
+  }
+  const std::string storeFile = opened.Store->Path();
+  {
+    engine::EngineOptions options;
+    options.TimeSource = std::make_shared<engine::FakeClock>();
+    options.Preferences = std::move(opened.Store);
+    engine::Engine engine(std::move(options));
+    game::GameSceneOptions scene;
+    scene.Presentation = game::ScenePresentation::None;
+    engine::Ref<game::Game> game = game::BuildGameScene(engine, scene);
+    for (auto& generator : game->GeneratorsList) {
+      generator->SetCurrentLevel(50);
+      generator->SetManaged(true);
+    }
+    auto& account = game->Economy->Account;
+    for (auto it = account.begin(); it != account.end(); ++it) it.value() = 1e12;
+    engine.RunFrame(1.0 / 60);
+    game->SaveAndWrite();
+
+    // A week of hourly backups already in the folder, so each run also prunes a full set.
+    engine::BackupSet backups(folder.string());
+    double now = 1'800'000'000.0;
+    for (int hour = 0; hour < 7 * 24; ++hour, now += 3600) backups.BackUp(storeFile, now);
+    bench::Fastest whole, frame;
+    double wholeSum = 0;
+    for (auto _ : state) {
+      now += 3600;
+      double started = bench::WallSeconds();
+      backups.BackUpInBackground(storeFile, now);
+      double inFrame = bench::WallSeconds() - started;
+      backups.WaitForBackground();
+      started = bench::WallSeconds();
+      std::optional<engine::BackupSet::Made> collected = backups.CollectBackground();
+      inFrame += bench::WallSeconds() - started;
+      frame.Add(inFrame);
+      if (!collected || !collected->Ok) state.SkipWithError("a backup failed");
+      now += 3600;
+      started = bench::WallSeconds();
+      engine::BackupSet::Made made = backups.BackUp(storeFile, now);
+      const double seconds = bench::WallSeconds() - started;
+      if (!made.Ok) state.SkipWithError(made.Error.c_str());
+      whole.Add(seconds);
+      wholeSum += seconds;
+    }
+    std::error_code ignored;
+    const auto bytes = fs::file_size(storeFile, ignored);
+    const double milliseconds = whole.Milliseconds();
+    state.counters["fastest_ms"] = milliseconds;
+    bench::Record({62, "backup, late game",
+                   bench::Format("%.2f ms wall for one backup of a %ju-byte store, pruned to %zu copies (mean %.2f ms)",
+                                 milliseconds, static_cast<std::uintmax_t>(bytes), backups.List().size(),
+                                 wholeSum * 1000.0 / whole.Count()),
+                   "<= 5 ms", milliseconds <= TargetMilliseconds});
+    bench::Record({63, "", bench::Format("%.3f ms of it in the frame; the rest on the worker thread", frame.Milliseconds()),
+                   "", std::nullopt});
+  }
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+}  // namespace
+
+BENCHMARK(BackupLateGame)->Unit(benchmark::kMillisecond)->Iterations(20);

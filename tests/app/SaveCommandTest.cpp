@@ -1,0 +1,287 @@
+// crafter save list and restore, run as a player runs them: the program on a data folder
+// with backups in it. Every failure is one line naming the file, exit status 1 and the save
+// byte for byte as it was; a usage error exits 2.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ShellCommand.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Log.h"
+#include "engine/storage/BackupSet.h"
+#include "engine/storage/PlayerStore.h"
+#include "game/support/AmountNotation.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testing_shell::CommandOutput;
+using testing_shell::RunShell;
+
+// Backups of the past: a restore stamps its own backup with the real time.
+constexpr double Made = 1'768'464'000.0;  // 2026-01-15T08:00:00Z
+const std::string Older = "backup-20260115T080000Z.sqlite";
+const std::string Newer = "backup-20260115T090000Z.sqlite";
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Root is no ordinary player: permissions do not bind it, so the cases that need them run
+// the program as "nobody".
+std::string AsOrdinaryUser() { return ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""; }
+
+class SaveCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("crafter-save-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root);
+    fs::permissions(root, fs::perms::all);
+    data = root / "data";
+    // Two backups of an earlier game, then the game goes on.
+    Play(5, "1234567", 2);
+    ASSERT_TRUE(engine::BackupSet(data.string()).BackUp(Store().string(), Made).Ok);
+    Play(7, "2e9", 2);
+    ASSERT_TRUE(engine::BackupSet(data.string()).BackUp(Store().string(), Made + 3600).Ok);
+    Play(9, "5e12", 3);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    for (auto& entry : fs::recursive_directory_iterator(root, ignored))
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root, ignored);
+  }
+
+  fs::path Store() const { return data / engine::PlayerStoreFileName; }
+  fs::path Backups() const { return data / engine::BackupSet::FolderName; }
+
+  void Play(int woodLevel, const std::string& money, int prestige) {
+    engine::LogCapture quiet;
+    engine::PlayerStoreResult opened = engine::OpenPlayerStore(data.string(), engine::FakeClock(Made));
+    ASSERT_TRUE(opened.CanStart()) << opened.Message;
+    opened.Store->SetInt("wood_Level", woodLevel);
+    opened.Store->SetInt("stick_Level", 1);
+    opened.Store->SetInt("plank_Level", 0);
+    opened.Store->SetString("vimble_Amount", money);
+    opened.Store->SetInt("PrestigeLevel", prestige);
+    ASSERT_TRUE(opened.Store->Save());
+  }
+
+  int StoredWoodLevel() {
+    engine::LogCapture quiet;
+    auto opened = engine::SqlitePreferenceStore::Open(Store().string(), engine::SqlitePreferenceStore::Access::ReadOnly);
+    return opened.Store ? opened.Store->GetInt("wood_Level", -1) : -1;
+  }
+
+  std::vector<std::string> BackupNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : engine::BackupSet(data.string()).List()) names.push_back(entry.Name);
+    return names;
+  }
+
+  CommandOutput Crafter(const std::string& arguments, const std::string& prefix = "") const {
+    return RunShell(prefix + CRAFTER_BINARY + " " + arguments + " --data-dir " + data.string() + " 2>&1");
+  }
+
+  fs::path root;
+  fs::path data;
+};
+
+std::string Money(double amount) { return game::AmountNotation::Format(amount, game::Notation::Letters); }
+
+}  // namespace
+
+TEST_F(SaveCommandTest, ListPrintsEachBackupWithWhatItHolds) {
+  CommandOutput out = Crafter("save list");
+  EXPECT_EQ(out.Status, 0) << out.Text;
+  EXPECT_NE(out.Text.find("Backups in " + Backups().string() + ", newest first:\n"), std::string::npos) << out.Text;
+  const std::size_t newer = out.Text.find(Newer), older = out.Text.find(Older);
+  ASSERT_NE(newer, std::string::npos) << out.Text;
+  ASSERT_NE(older, std::string::npos) << out.Text;
+  EXPECT_LT(newer, older) << "newest first";
+  auto lineAt = [&](std::size_t at) { return out.Text.substr(at, out.Text.find('\n', at) - at); };
+  const std::string newerLine = lineAt(newer), olderLine = lineAt(older);
+  EXPECT_NE(newerLine.find("2026-01-15 09:00:00"), std::string::npos) << newerLine;
+  EXPECT_NE(newerLine.find("money " + Money(2e9) + ", 2 generators owned, prestige level 2"), std::string::npos) << newerLine;
+  EXPECT_NE(olderLine.find("2026-01-15 08:00:00"), std::string::npos) << olderLine;
+  EXPECT_NE(olderLine.find("money " + Money(1234567) + ", 2 generators owned, prestige level 2"), std::string::npos)
+      << olderLine;
+
+  fs::remove_all(Backups());
+  out = Crafter("save list");
+  EXPECT_EQ(out.Status, 0) << out.Text;
+  EXPECT_EQ(out.Text.rfind("No backups in " + Backups().string() + " yet", 0), 0u) << out.Text;
+}
+
+TEST_F(SaveCommandTest, ListNamesABackupItCannotReadAndShowsTheRest) {
+  std::ofstream(Backups() / "backup-20260114T080000Z.sqlite", std::ios::binary) << std::string(4096, 'x');
+  CommandOutput out = Crafter("save list");
+  EXPECT_EQ(out.Status, 1) << out.Text;
+  EXPECT_NE(out.Text.find("crafter: cannot read " + (Backups() / "backup-20260114T080000Z.sqlite").string() +
+                          ": file is not a database\n"),
+            std::string::npos)
+      << out.Text;
+  EXPECT_NE(out.Text.find("cannot be read"), std::string::npos) << out.Text;
+  EXPECT_NE(out.Text.find(Newer), std::string::npos) << out.Text;
+}
+
+TEST_F(SaveCommandTest, RestoreBacksUpTheCurrentSaveThenPutsTheBackupInItsPlace) {
+  ASSERT_EQ(StoredWoodLevel(), 9);
+  CommandOutput out = Crafter("save restore " + Older);
+  ASSERT_EQ(out.Status, 0) << out.Text;
+  EXPECT_EQ(StoredWoodLevel(), 5);
+  EXPECT_NE(out.Text.find("Restored " + Older + " (money " + Money(1234567)), std::string::npos) << out.Text;
+  std::vector<std::string> names = BackupNames();
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_NE(out.Text.find("The save as it was is backed up as " + names[0] + "."), std::string::npos) << out.Text;
+  {
+    auto before = engine::SqlitePreferenceStore::Open((Backups() / names[0]).string(),
+                                                      engine::SqlitePreferenceStore::Access::ReadOnly);
+    ASSERT_TRUE(before.Store) << before.Error;
+    EXPECT_EQ(before.Store->GetInt("wood_Level"), 9) << "the save replaced is itself a backup";
+    EXPECT_EQ(before.Store->GetInt("PrestigeLevel"), 3);
+  }
+  // The restore can be undone the same way.
+  out = Crafter("save restore " + names[0]);
+  ASSERT_EQ(out.Status, 0) << out.Text;
+  EXPECT_EQ(StoredWoodLevel(), 9);
+  engine::PlayerStoreResult reopened = engine::OpenPlayerStore(data.string(), engine::FakeClock(Made));
+  EXPECT_EQ(reopened.Status, engine::PlayerStoreStatus::Opened) << reopened.Message;
+}
+
+TEST_F(SaveCommandTest, RestoreIsRefusedWhileTheGameRunsOnTheFolder) {
+  engine::LogCapture quiet;
+  engine::PlayerStoreResult running = engine::OpenPlayerStore(data.string(), engine::FakeClock(Made));
+  ASSERT_TRUE(running.CanStart()) << running.Message;
+  const std::string before = ReadBytes(Store());
+  CommandOutput out = Crafter("save restore " + Older);
+  EXPECT_EQ(out.Status, 1) << out.Text;
+  EXPECT_EQ(out.Text, "crafter: cannot restore while the game runs on the data folder " + data.string() +
+                          "; close it first\n");
+  EXPECT_EQ(ReadBytes(Store()), before);
+  EXPECT_EQ(BackupNames(), (std::vector<std::string>{Newer, Older}));
+}
+
+TEST_F(SaveCommandTest, BadInputIsOneLineAndLeavesTheSaveAsItWas) {
+  const fs::path made = Backups() / "backup-20260101T000000Z.sqlite";
+  auto writeDatabase = [&](const std::string& sql) {
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(made.c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(database);
+  };
+  struct Case {
+    const char* What;
+    std::function<void()> Arrange;
+    std::string Name;      // the operand of restore
+    std::string Expected;  // the start of the one line
+    bool AsOrdinaryUser = false;
+  };
+  const std::string noBackup = "crafter: there is no backup ";
+  const std::vector<Case> cases = {
+      {"a backup that does not exist", [] {}, "backup-20300101T000000Z.sqlite",
+       noBackup + "'backup-20300101T000000Z.sqlite' in " + Backups().string()},
+      {"a path out of the folder", [] {}, "../preferences.sqlite", noBackup + "'../preferences.sqlite' in "},
+      {"a backup's whole path", [] {}, (Backups() / Older).string(), noBackup + "'" + (Backups() / Older).string().substr(0, 40)},
+      {"a path that walks back in", [] {}, "../backups/" + Older, noBackup + "'../backups/" + Older},
+      {"a name of unbounded length", [] {}, std::string(5000, 'b'), noBackup + "'" + std::string(80, 'b') + "...' (5000 bytes)"},
+      {"a backup that is not a database",
+       [&] { std::ofstream(made, std::ios::binary) << std::string(4096, 'x'); }, made.filename().string(),
+       "crafter: cannot restore " + made.string() + ": file is not a database"},
+      {"a backup cut short",
+       [&] {
+         const std::string bytes = ReadBytes(Backups() / Older);
+         std::ofstream(made, std::ios::binary) << bytes.substr(0, 50);
+       },
+       made.filename().string(), "crafter: cannot restore " + made.string() + ": the file is too short to be a database"},
+      {"a backup whose pages are damaged",
+       [&] {
+         std::string bytes = ReadBytes(Backups() / Older);
+         for (std::size_t i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+         std::ofstream(made, std::ios::binary) << bytes;
+       },
+       made.filename().string(), "crafter: cannot restore " + made.string() + ": "},
+      {"a database of something else", [&] { writeDatabase("CREATE TABLE songs (title TEXT);"); },
+       made.filename().string(), "crafter: cannot restore " + made.string() + ": the database holds other tables"},
+      {"a backup of a newer version",
+       [&] {
+         fs::copy_file(Backups() / Older, made);
+         writeDatabase("PRAGMA user_version = 9;");
+       },
+       made.filename().string(), "crafter: cannot restore " + made.string() + ": it was written by a newer version"},
+      {"a backup that cannot be read",
+       [&] {
+         fs::copy_file(Backups() / Older, made);
+         fs::permissions(made, fs::perms::none);
+       },
+       made.filename().string(), "crafter: cannot restore " + made.string() + ": ", true},
+      {"a data folder that cannot be written",
+       [&] {
+         for (const auto& entry : fs::recursive_directory_iterator(data)) fs::permissions(entry.path(), fs::perms::all);
+         fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+       },
+       Older, "crafter: Cannot write to the data folder " + data.string() + ": ", true},
+      {"a backup folder that cannot take the current save",
+       [&] {
+         for (const auto& entry : fs::recursive_directory_iterator(data)) fs::permissions(entry.path(), fs::perms::all);
+         fs::permissions(data, fs::perms::all);
+         fs::permissions(Backups(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+       },
+       Older,
+       "crafter: cannot restore " + Older + ": the current save must be backed up first, but cannot write " +
+           (Backups() / ".incomplete-").string(),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TearDown();
+    SetUp();
+    c.Arrange();
+    const std::string before = ReadBytes(Store());
+    const std::vector<std::string> backupsBefore = BackupNames();
+    CommandOutput out = Crafter("save restore '" + c.Name + "'", c.AsOrdinaryUser ? AsOrdinaryUser() : "");
+    EXPECT_EQ(out.Status, 1) << out.Text;
+    EXPECT_EQ(out.Text.rfind(c.Expected, 0), 0u) << out.Text;
+    EXPECT_EQ(std::count(out.Text.begin(), out.Text.end(), '\n'), 1) << out.Text;
+    EXPECT_EQ(ReadBytes(Store()), before);
+    EXPECT_EQ(BackupNames(), backupsBefore);
+  }
+}
+
+TEST_F(SaveCommandTest, UsageErrorsExitTwoAndTouchNothing) {
+  struct Case {
+    const char* Arguments;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"save", "crafter: save needs what to do: list | restore NAME\n"},
+      {"save frob", "crafter: save has no action 'frob'; it takes list | restore NAME\n"},
+      {"save restore", "crafter: save restore needs NAME\n"},
+      {"save restore a b", "crafter: save restore takes no argument 'b'\n"},
+      {"save list extra", "crafter: save list takes no argument 'extra'\n"},
+      {"save list --hours 3", "crafter: --hours is an option of crafter sim, not of crafter save\n"},
+  };
+  const std::string before = ReadBytes(Store());
+  for (const Case& c : cases) {
+    CommandOutput out = Crafter(c.Arguments);
+    EXPECT_EQ(out.Status, 2) << c.Arguments << "\n" << out.Text;
+    EXPECT_EQ(out.Text.rfind(c.Expected, 0), 0u) << c.Arguments << "\n" << out.Text;
+    EXPECT_NE(out.Text.find("usage: crafter save"), std::string::npos) << out.Text;
+  }
+  EXPECT_EQ(ReadBytes(Store()), before);
+  EXPECT_EQ(BackupNames(), (std::vector<std::string>{Newer, Older}));
+}
