@@ -173,6 +173,7 @@ int main() {
   web::BrowserStoreResult store = web::OpenBrowserStore();
   app::SessionSetup setup;
   setup.Autosave = true;  // as the window's game: a page can be closed at any moment
+  setup.CatchUpPace = app::FramePacedCatchUp;
   app::GameSession::OpenResult opened = app::GameSession::Open(setup, std::move(store.Store));
   if (!opened.Session) {
     std::fprintf(stderr, "crafter: %s\n", opened.Error.c_str());

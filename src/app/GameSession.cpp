@@ -53,6 +53,7 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup,
   if (!session->notice.empty()) engine::Log::Warning(session->notice);
   session->presentation = setup.Presentation;
   session->autosave = setup.Autosave;
+  session->catchUpPace = setup.CatchUpPace;
   session->timeSource = options.TimeSource;
   session->keepsASave = !setup.DataDirectory.empty();
   session->engine = std::make_unique<engine::Engine>(std::move(options));
@@ -72,6 +73,7 @@ bool GameSession::Start() {
   options.ContentDirectory = engine->GetResources().ContentDirectory();
   options.Presentation = presentation;
   options.Autosave = autosave;
+  options.CatchUpPace = catchUpPace;
   game = game::BuildGameScene(*engine, options);
   return !StartupFailed();
 }

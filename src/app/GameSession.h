@@ -27,7 +27,14 @@ struct SessionSetup {
   // Balance runs leave the screen out: it changes nothing of a run and costs most of a frame.
   game::ScenePresentation Presentation = game::ScenePresentation::MainScreen;
   bool Autosave = false;  // the game writes its save by itself during play (the window's game)
+  // How much of a catch-up of time away each frame runs (see game::CatchUpPacing): all of it
+  // at start-up unless the host draws frames for a player to watch.
+  game::CatchUpPacing CatchUpPace{};
 };
+
+// The pace of a catch-up behind the progress bar of a window or a page: most of a 60 Hz
+// frame for the simulation, the rest for drawing it.
+inline constexpr game::CatchUpPacing FramePacedCatchUp{0, 10};
 
 class GameSession {
  public:
@@ -74,6 +81,7 @@ class GameSession {
   bool saveFailed = false;
   game::ScenePresentation presentation = game::ScenePresentation::MainScreen;
   bool autosave = false;
+  game::CatchUpPacing catchUpPace;
   bool started = false;
 };
 

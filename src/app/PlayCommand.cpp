@@ -81,6 +81,7 @@ int RunPlayCommand(const CommandLine& line) {
   if (line.DataDirectory.empty()) setup.LogDirectory = DefaultLogDirectory();
   setup.Dev = line.Dev;
   setup.Autosave = true;
+  setup.CatchUpPace = FramePacedCatchUp;
   // Start-up reads the screen (the safe area, the drag threshold), so it must be the window's.
   auto takeScreen = [&window](engine::Engine& engine) { window.UpdateScreen(engine); };
 

@@ -107,7 +107,8 @@ class GameHarness {
 
   explicit GameHarness(const std::string& contentDirectory,
                        std::unique_ptr<engine::PreferenceStore> store = nullptr, double utc = StartUtc,
-                       engine::RunsInEditor editor = engine::RunsInEditor::No, std::string dataDirectory = "")
+                       engine::RunsInEditor editor = engine::RunsInEditor::No, std::string dataDirectory = "",
+                       CatchUpPacing catchUpPace = {})
       : clock(std::make_shared<engine::FakeClock>(utc)) {
     engine::EngineOptions options;
     options.TimeSource = clock;
@@ -116,7 +117,9 @@ class GameHarness {
     options.DataDirectory = std::move(dataDirectory);
     options.Editor = editor;
     engineInstance = std::make_unique<engine::Engine>(std::move(options));
-    game = BuildGameScene(*engineInstance, GameSceneOptions{contentDirectory});
+    GameSceneOptions scene{contentDirectory};
+    scene.CatchUpPace = catchUpPace;
+    game = BuildGameScene(*engineInstance, scene);
   }
 
   engine::Engine& Engine() { return *engineInstance; }

@@ -37,7 +37,8 @@ void Autosave::Awake() {
 
 void Autosave::LateUpdate() {
   Game* game = Game::Instance.Get();
-  if (!game || game->StartupFailed()) return;
+  // A save during a catch-up would hold a world halfway to the present; it waits for the end.
+  if (!game || game->StartupFailed() || game->IsCatchingUp()) return;
   engine::Engine& engine = engine::Engine::Current();
   switch (engine.GetPreferences().CollectBackgroundSave()) {
     case engine::PreferenceStore::BackgroundSave::Saved:

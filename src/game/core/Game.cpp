@@ -8,6 +8,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tweens.h"
 #include "game/config/Configurations.h"
+#include "game/core/OfflineCatchUp.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"
@@ -79,8 +80,13 @@ void Game::RunStartup() {
   WorldLoaded.Emit();
   // 14. The time since the last save.
   SimulateIdleProgress();
-  // 15. The first-run tutorial, unless it was finished before, by its listener.
-  Started.Emit();
+  // 15. The first-run tutorial, unless it was finished before, by its listener; after a
+  // catch-up that spans frames, in the frame it ends, so the tutorial never starts under it.
+  if (catchUp) {
+    startedPending = true;
+  } else {
+    Started.Emit();
+  }
 }
 
 void Game::RequireStartingContent() const {
@@ -120,11 +126,19 @@ void Game::RequireStartingContent() const {
 void Game::Update() {
   if (startupFailed) return;
   engine::Engine& engine = engine::Engine::Current();
+  const double now = UtcSecondsNow();
+  if (catchUp) {
+    // The world is still on its way to the present: the frame runs the next slice and no
+    // time of its own, and the keys wait (a bot switched on midway would change the result).
+    // The time the catch-up takes is not simulated, as it is not when one call runs it.
+    RunCatchUpSlice();
+    LastUpdateTime = now;
+    return;
+  }
   // The key state belongs to the frame, so the switch is read once here: a frame that runs
   // two simulation steps, or none at all, still toggles the bot exactly once.
   if (engine.GetInput().GetKeyUp(engine::Key::F2)) Bot.Toggle();
   const double last = LastUpdateTime;
-  const double now = UtcSecondsNow();
   if (last == 0) {
     // The first frame only starts the clock.
     LastUpdateTime = now;
@@ -141,21 +155,26 @@ void Game::Update() {
   if (Economy) Economy->GameUpdate();
 }
 
-void Game::Simulate(double timeToSimulate, float timePerGenerator) {
+std::int64_t Game::Simulate(double timeToSimulate, float timePerGenerator, std::int64_t maxSteps) {
   if (!(timePerGenerator > 0)) {
     engine::Log::Error("Game.Simulate needs a positive step length");
-    return;
+    return 0;
   }
   // Time never runs backwards through the simulation, and not-a-number would poison the
   // accumulator for good.
   if (timeToSimulate > 0) SimulationAccumulator += timeToSimulate;
   const double step = static_cast<double>(timePerGenerator);
-  if (SimulationAccumulator < step) return;
+  if (SimulationAccumulator < step || maxSteps <= 0) return 0;
+  std::int64_t steps = 0;
+  simulating = true;
   do {
     for (const std::unique_ptr<Generator>& generator : GeneratorsList) generator->Update(timePerGenerator);
     SimulationAccumulator -= step;
     Bot.Run(timePerGenerator);
-  } while (SimulationAccumulator >= step);
+    ++steps;
+  } while (SimulationAccumulator >= step && steps < maxSteps);
+  simulating = false;
+  return steps;
 }
 
 double Game::UtcSecondsNow() { return engine::Engine::Current().GetClock().UtcSecondsNow(); }
@@ -163,6 +182,8 @@ double Game::UtcSecondsNow() { return engine::Engine::Current().GetClock().UtcSe
 void Game::OnApplicationPause(bool pause) {
   if (startupFailed) return;
   if (pause) {
+    // The save below must hold the present, not a world halfway there.
+    FinishCatchUp();
     DidNavigateAway = true;
     SavePlayerData();
   } else if (DidNavigateAway) {
@@ -175,34 +196,15 @@ void Game::OnApplicationPause(bool pause) {
 
 void Game::OnGamePauseOrExit() {
   if (startupFailed) return;
+  FinishCatchUp();
   DidNavigateAway = true;
   SavePlayerData();
 }
 
-double Game::SumOfBalances() const {
-  double sum = 0;
-  if (Economy) {
-    for (const auto& [id, balance] : Economy->Account) sum += balance;
-  }
-  return sum;
-}
-
-double Game::MoneyValueSince(const std::vector<std::pair<std::string, double>>& balancesBefore) const {
-  if (!Economy || !Configs) return 0;
-  double value = 0;
-  for (const auto& [id, before] : balancesBefore) {
-    const double made = Economy->Get(id) - before;
-    if (!(made > 0)) continue;
-    if (id == Economy::MoneyCurrency) {
-      value += made;
-    } else if (auto found = Configs->Currencies.find(id); found != Configs->Currencies.end() && found->second) {
-      value += made * found->second->SellValue;
-    }
-  }
-  return value;
-}
-
 void Game::SimulateIdleProgress() {
+  // A return from the background while a catch-up still runs (a pause finishes it first, so
+  // only a host that skips the pause gets here) takes what is left before measuring anew.
+  FinishCatchUp();
   engine::Engine& engine = engine::Engine::Current();
   engine::PreferenceStore& store = engine.GetPreferences();
   if (!store.HasKey(ClosedGameTimeKey)) return;
@@ -212,25 +214,61 @@ void Game::SimulateIdleProgress() {
     Krel::LogError("Couldn't parse time: ", engine::Log::Excerpt(text));
     return;
   }
-
-  const double before = SumOfBalances();
-  std::vector<std::pair<std::string, double>> balancesBefore;
-  if (Economy) {
-    for (const auto& [id, balance] : Economy->Account) balancesBefore.emplace_back(id, balance);
-  }
   const double away = UtcSecondsNow() - closedAt;
-  const float span = SimulatedSpan(away);
+  catchUp = std::make_unique<OfflineCatchUp>(*this, away, SimulatedSpan(away));
+  RunCatchUpSlice();
+}
+
+void Game::RunCatchUpSlice() {
+  if (!catchUp) return;
+  engine::Engine& engine = engine::Engine::Current();
   engine::Stopwatch stopwatch(engine.GetClock());
   stopwatch.Start();
-  Simulate(static_cast<double>(span), TickRate);
+  if (CatchUpPace.Unlimited()) {
+    catchUp->RunSlice(std::numeric_limits<std::int64_t>::max());
+  } else {
+    // A time limit is checked between small runs of steps, so a slice ends close to it.
+    constexpr std::int64_t StepsBetweenChecks = 512;
+    std::int64_t left = CatchUpPace.StepsPerFrame > 0 ? CatchUpPace.StepsPerFrame : std::numeric_limits<std::int64_t>::max();
+    const bool timed = CatchUpPace.MillisecondsPerFrame > 0;
+    while (left > 0) {
+      const std::int64_t run = timed ? std::min(left, StepsBetweenChecks) : left;
+      if (catchUp->RunSlice(run)) break;
+      left -= run;
+      if (timed && stopwatch.ElapsedMilliseconds() >= CatchUpPace.MillisecondsPerFrame) break;
+    }
+  }
   stopwatch.Stop();
-  const double elapsed = stopwatch.ElapsedMilliseconds();
-  Krel::Log("simulating ", span, " seconds. time: ", elapsed, "ms, ms/sec: ", elapsed / static_cast<double>(span));
+  catchUp->ElapsedMilliseconds += stopwatch.ElapsedMilliseconds();
+  if (!catchUp->Done()) {
+    CatchUpProgressed.Emit(catchUp->Progress());
+    return;
+  }
+  EndCatchUp();
+}
 
-  const double after = SumOfBalances();
-  const double items = std::floor(after - before);
-  engine::Log::Info(Krel::MakeLogString(after, ", ", before, " = ", items));
-  OfflineProgressMade.Emit(OfflineProgress{items, away, span, MoneyValueSince(balancesBefore)});
+void Game::FinishCatchUp() {
+  if (!catchUp) return;
+  const CatchUpPacing pace = CatchUpPace;
+  CatchUpPace = CatchUpPacing{};
+  RunCatchUpSlice();
+  CatchUpPace = pace;
+}
+
+void Game::EndCatchUp() {
+  // Taken out first: the listeners below may save or buy, which they may once it is over.
+  std::unique_ptr<OfflineCatchUp> finished = std::move(catchUp);
+  const OfflineProgress progress = finished->Result();
+  const double elapsed = finished->ElapsedMilliseconds;
+  Krel::Log("simulating ", progress.SecondsCounted, " seconds. time: ", elapsed,
+            "ms, ms/sec: ", elapsed / static_cast<double>(progress.SecondsCounted));
+  engine::Log::Info(Krel::MakeLogString(finished->SumNow(), ", ", finished->SumBefore(), " = ", progress.ItemsMade));
+  CatchUpProgressed.Emit(1.0f);
+  OfflineProgressMade.Emit(progress);
+  if (startedPending) {
+    startedPending = false;
+    Started.Emit();
+  }
 }
 
 }  // namespace game

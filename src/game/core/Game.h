@@ -12,7 +12,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,6 +41,7 @@ class Economy;
 class StatModifiers;
 class Managers;
 class Prestige;
+class OfflineCatchUp;
 // Parts of the screen, only named here: see the handles below.
 class GameUI;
 class Modal;
@@ -61,6 +64,19 @@ struct OfflineProgress {
 
   // Worth telling the player about: more than one item.
   bool IsWorthTelling() const { return ItemsMade > 1; }
+};
+
+// How much of a catch-up of time away one frame runs. A host with a screen (the window, the
+// browser page) spreads a long catch-up over frames behind a progress bar instead of
+// freezing one frame for it; commands that only want the result (shot, sim) and the tests
+// leave both limits at 0 and get the whole catch-up in the call that starts it.
+struct CatchUpPacing {
+  // At most this many simulation steps per frame; 0: no limit of this kind.
+  std::int64_t StepsPerFrame = 0;
+  // A frame's slice ends once it has run this long, on the engine's clock; 0: no limit.
+  double MillisecondsPerFrame = 0;
+
+  bool Unlimited() const { return StepsPerFrame <= 0 && !(MillisecondsPerFrame > 0); }
 };
 
 class Game : public engine::Component {
@@ -109,8 +125,14 @@ class Game : public engine::Component {
   engine::Signal<> RosterLoaded;
   // The time away was simulated, at start-up (step 14) or on a return from the background.
   engine::Signal<const OfflineProgress&> OfflineProgressMade;
-  // Start-up, step 15: the last step; the first-run tutorial starts here.
+  // Start-up, step 15: the last step; the first-run tutorial starts here. After a catch-up
+  // that spans frames, it comes in the frame the catch-up ends, after OfflineProgressMade.
   engine::Signal<> Started;
+  // After every slice of a catch-up of time away: how far it is, from 0 to 1. A catch-up
+  // done in one slice reports 1 at once; the screen shows its bar only below 1.
+  engine::Signal<float> CatchUpProgressed;
+  // Set by the host before the game wakes; see CatchUpPacing.
+  CatchUpPacing CatchUpPace{};
   // How many generator rows the main screen shows, which the purchase event reports. The
   // scene hands it in; without it there are none.
   std::function<int()> ShownGeneratorRows;
@@ -130,11 +152,21 @@ class Game : public engine::Component {
   void OnApplicationPause(bool pause) override;
 
   // Feeds the span into the accumulator and runs as many whole steps of timePerGenerator
-  // as it holds. A negative or not-a-number span counts as 0.
-  void Simulate(double timeToSimulate, float timePerGenerator);
-  // Runs the time since the stored shutdown time (at most MaximumSimulatedSpan) and tells
-  // the player what it made.
+  // as it holds, but no more than maxSteps; the rest stays in the accumulator for the next
+  // call. A negative or not-a-number span counts as 0. Returns the steps run.
+  std::int64_t Simulate(double timeToSimulate, float timePerGenerator,
+                        std::int64_t maxSteps = std::numeric_limits<std::int64_t>::max());
+  // Catches up the time since the stored shutdown time (at most MaximumSimulatedSpan) and
+  // tells the player what it made: at once, or over the coming frames at CatchUpPace.
   void SimulateIdleProgress();
+  // True from the start of a catch-up that spans frames until its last slice.
+  bool IsCatchingUp() const { return catchUp != nullptr; }
+  // The player's purchases wait for the world to reach the present: they are refused while
+  // a catch-up spans frames. The bot's, made inside the catch-up's own steps, go through,
+  // as they would in one call.
+  bool TakesPlayerPurchases() const { return !catchUp || simulating; }
+  // Runs what is left of a catch-up in one go (before a save, which must hold the present).
+  void FinishCatchUp();
   // UTC seconds since 1970-01-01, from the engine's clock.
   static double UtcSecondsNow();
 
@@ -176,17 +208,22 @@ class Game : public engine::Component {
   friend engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options);
 
   void RunStartup();
+  // One frame's slice of the catch-up; its report and, at start-up, step 15 once it ends.
+  void RunCatchUpSlice();
+  void EndCatchUp();
   // Content that loads but lacks what every new game stands on raises SheetError.
   void RequireStartingContent() const;
   void OnGamePauseOrExit();
   void SavePlayerData();
   void ApplyPlayerData();
   bool IsStartingGenerator(const std::string& id) const;
-  double SumOfBalances() const;
-  // What the balances grew by since the snapshot, at sale value (money counted as itself).
-  double MoneyValueSince(const std::vector<std::pair<std::string, double>>& balancesBefore) const;
 
   std::array<std::string, 2> StartingGenerators;
+  std::unique_ptr<OfflineCatchUp> catchUp;
+  // Inside Simulate's steps, where the bot buys.
+  bool simulating = false;
+  // Start-up's last step waits for a catch-up that spans frames.
+  bool startedPending = false;
   bool startupFailed = false;
   std::string startupError;
 };

@@ -21,6 +21,12 @@ namespace {
 // zero cycle does.
 constexpr float ManyCycles = 1024;
 
+// No game running (a generator tested on its own) takes every purchase.
+bool PurchasesOpen() {
+  const Game* game = Game::Running();
+  return !game || game->TakesPlayerPurchases();
+}
+
 }  // namespace
 
 void Generator::SetCurrentLevel(int value) {
@@ -189,7 +195,7 @@ bool Generator::CanAffordUpgrade(float currencyConsumptionRatio) const {
 }
 
 bool Generator::Upgrade(float currencyConsumptionRatio) {
-  if (!CanAffordUpgrade(currencyConsumptionRatio)) return false;
+  if (!CanAffordUpgrade(currencyConsumptionRatio) || !PurchasesOpen()) return false;
   const UpgradePrice price = PriceUpgrade(currencyConsumptionRatio);
   Economy->Withdraw(*price.Currency, price.Value);
   SetCurrentLevel(currentLevel + price.Levels);
@@ -207,7 +213,7 @@ bool Generator::CanAffordAutomation() const {
 }
 
 bool Generator::PurchaseAutomation() {
-  if (!CanAffordAutomation()) return false;
+  if (!CanAffordAutomation() || !PurchasesOpen()) return false;
   Economy->Withdraw(*Base.ManagerCost);
   SetManaged(true);
   AutomationBought.Emit(*this);

@@ -123,6 +123,8 @@ class Generator final : public engine::Object {
   FixedPrice PriceOfOneLevelWhateverTheBalance() const;
   std::string GetCurrentCostText(float currencyConsumptionRatio) const;
   bool CanAffordUpgrade(float currencyConsumptionRatio) const;
+  // False, changing nothing, when the price is not held or the game takes no purchases now
+  // (see Game::TakesPlayerPurchases).
   bool Upgrade(float currencyConsumptionRatio);
   // Automation: pays Base.ManagerCost and makes the generator start its cycles by itself.
   // False, changing nothing, when it is already automated, has no such price, or the price

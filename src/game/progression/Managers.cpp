@@ -62,7 +62,7 @@ ModificationData Managers::GetModificationData(const Manager& manager) {
 
 bool Managers::PurchaseManager(const std::string& id) {
   Game* game = Game::Running();
-  if (!game || !game->Economy) return false;
+  if (!game || !game->Economy || !game->TakesPlayerPurchases()) return false;
   const std::vector<Manager>* list = FindList(id);
   if (!list) {
     Krel::LogWarning("No manager list for ", id);

@@ -59,7 +59,7 @@ bool Prestige::AttemptPurchasePrestige() {
   Game* running = Game::Running();
   if (!running) return false;
   Game& game = *running;
-  if (!game.Economy || !game.Stats || !game.Managers) return false;
+  if (!game.Economy || !game.Stats || !game.Managers || !game.TakesPlayerPurchases()) return false;
   if (!CanAffordPrestige()) return false;
   game.Stats->ResetStatMods();
   game.ResetGenerators();

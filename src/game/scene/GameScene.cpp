@@ -71,6 +71,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   game.Stats = &stats;
   game.Managers = &managers;
   game.Prestige = &prestige;
+  game.CatchUpPace = options.CatchUpPace;
 
   // The main screen and its dialogs, made after Game so that every frame refreshes the
   // screen after the game's own step.

@@ -26,6 +26,8 @@ struct GameSceneOptions {
   // Whether the game writes its save by itself during play (see Autosave). Only the window's
   // game does: shot and sim run on made-up clocks, and tests count their own saves.
   bool Autosave = false;
+  // How much of a catch-up of time away each frame runs; unlimited: all of it at start-up.
+  CatchUpPacing CatchUpPace{};
 };
 
 // Builds the scene into the engine's scene and returns its Game, already started (or

@@ -25,6 +25,7 @@
 #include "game/scene/ScreenTemplates.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/AddGeneratorModal.h"
+#include "game/ui/CatchUpOverlay.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/ManagerListPanel.h"
@@ -435,6 +436,38 @@ Dialog BuildIdleProgressDialog(engine::Scene& scene, const ScreenArt& art, engin
   return dialog;
 }
 
+// Over everything while a long absence is caught up: a shade that takes every tap and a
+// small card with a bar. Hidden at the start; the catch-up's reports show it.
+CatchUpOverlay& BuildCatchUpOverlay(engine::Scene& scene) {
+  constexpr engine::Vector2 cardSize{820, 300};
+  constexpr engine::Vector2 trackSize{700, 56};
+  engine::Canvas& canvas = RootCanvas(scene, MainScreen::CatchUpOverlayName, 40);
+  engine::SceneObject& root = canvas.GetSceneObject();
+  auto& group = root.AddComponent<engine::CanvasGroup>();
+  kit::Paint(kit::Fill(root, "Shade"), style::Shade);
+  kit::Paint(kit::Box(root, "CardShadow", kit::Center, {0, -12}, cardSize), style::Shade, 40).RaycastTarget = false;
+  engine::RectTransform& card = kit::Box(root, "Card", kit::Center, {0, 0}, cardSize);
+  kit::Paint(card, style::Paper, 40).RaycastTarget = false;
+  kit::Text(kit::Box(card.GetSceneObject(), "Caption", kit::Top, {0, 44}, {cardSize.X - 80, 70}), CatchUpOverlay::Caption,
+            {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 24, true});
+  engine::RectTransform& track = kit::Box(card.GetSceneObject(), "Track", kit::Top, {0, 136}, trackSize);
+  kit::Paint(track, style::TrackBrown, trackSize.Y / 2).RaycastTarget = false;
+  engine::RectTransform& fill = kit::Box(track.GetSceneObject(), "Fill", kit::Left, {0, 0}, {trackSize.Y, trackSize.Y});
+  kit::Paint(fill, style::ProgressGreen, trackSize.Y / 2).RaycastTarget = false;
+  engine::Label& percent =
+      kit::Text(kit::Box(card.GetSceneObject(), "Percent", kit::Bottom, {0, 26}, {300, 60}), "",
+                {style::SmallFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Center});
+
+  auto& overlay = root.AddComponent<CatchUpOverlay>();
+  overlay.Group = &group;
+  overlay.Fill = &fill;
+  overlay.Percent = &percent;
+  overlay.FullWidth = trackSize.X;
+  overlay.MinimumWidth = trackSize.Y;
+  overlay.SetProgress(1);
+  return overlay;
+}
+
 }  // namespace
 
 MainScreen MainScreen::Build(engine::Engine& engine) {
@@ -520,14 +553,14 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
                                 return nullptr;
                               }});
   built.Keyboard = &keyboard;
+  built.CatchUp = &BuildCatchUpOverlay(scene);
   return built;
 }
 
 void MainScreen::Hide(engine::Engine& engine) const {
   for (const char* name :
        {BackdropName, RootName, HintName, SavedMarkName, AddGeneratorDialogName, ManagerListDialogName, PrestigeDialogName,
-        SettingsDialogName,
-        IdleProgressDialogName, KeysOverlayName}) {
+        SettingsDialogName, IdleProgressDialogName, KeysOverlayName, CatchUpOverlayName}) {
     if (engine::SceneObject* root = engine.GetScene().Find(name)) root->SetActive(false);
   }
 }

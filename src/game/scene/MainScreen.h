@@ -41,6 +41,7 @@ class SceneObject;
 namespace game {
 
 class AddGeneratorModal;
+class CatchUpOverlay;
 class GameUI;
 class Modal;
 class KeyboardShortcuts;
@@ -62,6 +63,7 @@ struct MainScreen {
   static constexpr const char* PrestigeConfirmButtonName = "PrestigeConfirmButton";
   static constexpr const char* SettingsButtonName = "SettingsButton";
   static constexpr const char* KeysOverlayName = "KeysOverlay";
+  static constexpr const char* CatchUpOverlayName = "CatchUpOverlay";
 
   engine::Ref<GameUI> UI;
   engine::Ref<game::AddGeneratorModal> AddGeneratorModal;
@@ -73,6 +75,7 @@ struct MainScreen {
   engine::Ref<ManagerListPanel> ManagerList;
   engine::Ref<PrestigePanel> Prestige;
   engine::Ref<KeyboardShortcuts> Keyboard;
+  engine::Ref<CatchUpOverlay> CatchUp;
 
   // Builds the screen into the engine's scene, inside the caller's build scope. The game
   // fills it at start-up (GameUI::Initialize).

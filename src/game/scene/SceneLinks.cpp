@@ -13,6 +13,7 @@
 #include "game/support/Krel.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorModal.h"
+#include "game/ui/CatchUpOverlay.h"
 #include "game/ui/DisplayNumber.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/KeyboardShortcuts.h"
@@ -60,6 +61,11 @@ std::string WelcomeBackDetails(const OfflineProgress& progress) {
 }
 
 void ConnectOfflineDialog(Game& game, const MainScreen& screen, SceneLinks& links) {
+  // The bar of a catch-up that spans frames; its last report, just before the dialog below
+  // is filled, takes the bar away.
+  links.Connections.push_back(game.CatchUpProgressed.Connect(screen.CatchUp, [](CatchUpOverlay& overlay, float progress) {
+    overlay.SetProgress(progress);
+  }));
   links.Connections.push_back(game.OfflineProgressMade.Connect(
       [dialog = screen.IdleProgressModal, details = screen.IdleProgressDetails,
        moreDetails = screen.IdleProgressMore](const OfflineProgress& progress) {

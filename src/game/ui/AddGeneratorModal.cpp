@@ -112,8 +112,7 @@ void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
 }
 
 void AddGeneratorModal::TryPurchase(Generator& gen, AddGeneratorEntry& entry) {
-  if (!gen.CanAffordUpgrade(0)) return;
-  gen.Upgrade(0);
+  if (!gen.CanAffordUpgrade(0) || !gen.Upgrade(0)) return;
   GeneratorEntry* row = GameUI::Instance ? GameUI::Instance->SpawnGenerator(gen) : nullptr;
 
   Entries.erase(std::remove(Entries.begin(), Entries.end(), engine::Ref<AddGeneratorEntry>(&entry)), Entries.end());

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/Game.h"
 #include "game/ui/CraftingCanvas.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
@@ -67,6 +68,8 @@ void KeyboardShortcuts::OpenTab(int index) {
 }
 
 void KeyboardShortcuts::Update() {
+  // While the time away is caught up, the screen takes no keys, as it takes no taps.
+  if (const Game* game = Game::Running(); game && game->IsCatchingUp()) return;
   const engine::Input& input = engine::Engine::Current().GetInput();
   if (Modal* keys = KeysOverlay.Get(); keys && keys->IsOpen()) {
     // Any key closes the list, and does nothing else.

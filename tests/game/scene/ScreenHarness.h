@@ -23,8 +23,9 @@ namespace game::testing {
 class ScreenHarness {
  public:
   explicit ScreenHarness(const std::string& contentDirectory = engine::build::ContentDirectory,
-                         std::unique_ptr<engine::PreferenceStore> store = nullptr, double utc = GameHarness::StartUtc)
-      : harness(contentDirectory, std::move(store), utc) {}
+                         std::unique_ptr<engine::PreferenceStore> store = nullptr, double utc = GameHarness::StartUtc,
+                         CatchUpPacing catchUpPace = {})
+      : harness(contentDirectory, std::move(store), utc, engine::RunsInEditor::No, "", catchUpPace) {}
 
   GameHarness& Game() { return harness; }
   game::Game& TheGame() { return harness.TheGame(); }
