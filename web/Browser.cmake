@@ -41,9 +41,10 @@ target_link_libraries(web_ports INTERFACE "${ports}/lib/libSDL2_image.a" "${port
 configure_file(src/engine/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/engine/BuildConfig.h @ONLY)
 
 # The SQLite store and the data folder have no place in a page: the browser's store takes
-# their place, and web/NoDataFolder.cpp refuses a --data-dir.
+# their place, and web/NoDataFolder.cpp refuses a --data-dir. Save export and import need
+# nettle's SHA-256, which has no browser build: web/NoSaveTransfer.cpp refuses them.
 file(GLOB_RECURSE engine_sources CONFIGURE_DEPENDS src/engine/*.cpp)
-list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/storage/(SqlitePreferenceStore|PlayerStore|BackupSet)\\.cpp$")
+list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/storage/(SqlitePreferenceStore|PlayerStore|BackupSet|Sha256|ExportedSave)\\.cpp$")
 add_library(crafter_engine STATIC ${engine_sources} web/BrowserStorage.cpp)
 target_include_directories(crafter_engine PUBLIC src ${CMAKE_BINARY_DIR}/generated PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(crafter_engine PUBLIC web_ports)
@@ -53,8 +54,8 @@ add_library(crafter_game STATIC ${game_sources})
 target_link_libraries(crafter_game PUBLIC crafter_engine)
 
 file(GLOB_RECURSE app_sources CONFIGURE_DEPENDS src/app/*.cpp)
-list(FILTER app_sources EXCLUDE REGEX ".*/src/app/(main|DataFolderStore|BackupSchedule|SaveBackups)\\.cpp$")
-add_library(crafter_app STATIC ${app_sources} web/NoDataFolder.cpp)
+list(FILTER app_sources EXCLUDE REGEX ".*/src/app/(main|DataFolderStore|BackupSchedule|SaveBackups|SaveTransfer|WindowSaveTransfer)\\.cpp$")
+add_library(crafter_app STATIC ${app_sources} web/NoDataFolder.cpp web/NoSaveTransfer.cpp)
 target_link_libraries(crafter_app PUBLIC crafter_game)
 
 set(common_link -sALLOW_MEMORY_GROWTH=1)

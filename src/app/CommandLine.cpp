@@ -101,7 +101,7 @@ const std::vector<CommandSpec>& CommandTable() {
        "a PNG. It runs on a fresh store in memory unless --data-dir is given.",
        "", 0,
        [](CommandLine& line) { return line.OutPath.empty() ? std::string("shot needs --out FILE.png") : std::string(); }},
-      {Command::Save, "save", "the backups of the save in the data folder",
+      {Command::Save, "save", "the save in the data folder: its backups, its export and import",
        "Works on the save in the data folder without starting the game. The game backs the save up into "
        "backups/ there at every start and every hour of play, keeping the last 8 and one a day for a week." +
            [] {

@@ -11,6 +11,7 @@
 #include "app/ContentReload.h"
 #include "app/GameSession.h"
 #include "app/MessageOverlay.h"
+#include "app/WindowKeys.h"
 #include "engine/BuildConfig.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/runtime/Log.h"
@@ -23,9 +24,6 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 
 extern "C" void RequestStop(int) { stopRequested = 1; }
-
-// The window's size and place are the player's: kept with the save, restored at the next start.
-constexpr const char* WindowKeys[] = {"WindowX", "WindowY", "WindowWidth", "WindowHeight"};
 
 void RestoreWindow(engine::WindowRenderer& window, const engine::PreferenceStore& preferences) {
   for (const char* key : WindowKeys) {

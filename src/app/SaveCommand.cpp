@@ -13,10 +13,18 @@ std::string QuoteOperand(const std::string& text) {
 const std::vector<SaveAction>& SaveActions() {
   static const std::vector<SaveAction> actions = {
       {"list", "", "prints the backups: when each was made, its money, generators owned and prestige level",
-       [](const std::string& folder, const std::string&) { return ListBackups(folder); }},
+       [](const std::string& folder, const std::string&, const CommandLine&) { return ListBackups(folder); }},
       {"restore", "NAME",
        "backs up the current save, then puts the named backup in its place (not while the game runs)",
-       [](const std::string& folder, const std::string& name) { return RestoreBackup(folder, name); }},
+       [](const std::string& folder, const std::string& name, const CommandLine&) { return RestoreBackup(folder, name); }},
+      {"export", "FILE", "writes the save as a small JSON text with a SHA-256 checksum",
+       [](const std::string& folder, const std::string& file, const CommandLine&) { return ExportSave(folder, file); }},
+      {"import", "FILE",
+       "checks an exported save whole (version, checksum, every key and value), backs up the current save, then "
+       "puts the file's in its place (not while the game runs)",
+       [](const std::string& folder, const std::string& file, const CommandLine& line) {
+         return ImportSave(folder, file, line.SheetsDirectory);
+       }},
   };
   return actions;
 }
@@ -48,7 +56,9 @@ int RunSaveCommand(const CommandLine& line) {
   engine::Log::SetTerminalEnabled(false);
   const std::string folder = line.DataDirectory.empty() ? DefaultDataDirectory() : line.DataDirectory;
   for (const SaveAction& action : SaveActions()) {
-    if (action.Name == line.Operands.at(0)) return action.Run(folder, line.Operands.size() > 1 ? line.Operands[1] : "");
+    if (action.Name == line.Operands.at(0)) {
+      return action.Run(folder, line.Operands.size() > 1 ? line.Operands[1] : "", line);
+    }
   }
   return 2;  // the parser lets no other action through
 }

@@ -17,8 +17,9 @@ struct SaveAction {
   std::string Name;         // the word after "save"
   std::string OperandName;  // how the help names its operand; empty: it takes none
   std::string Help;         // one line
-  // Runs it on the data folder; returns the exit status.
-  std::function<int(const std::string& dataDirectory, const std::string& operand)> Run;
+  // Runs it on the data folder (the whole line gives the other options, such as --sheets);
+  // returns the exit status.
+  std::function<int(const std::string& dataDirectory, const std::string& operand, const CommandLine& line)> Run;
 };
 
 const std::vector<SaveAction>& SaveActions();
@@ -36,5 +37,9 @@ std::string QuoteOperand(const std::string& text);
 // has its own that refuse.
 int ListBackups(const std::string& dataDirectory);
 int RestoreBackup(const std::string& dataDirectory, const std::string& name);
+// The export and import of the save as a text file (SaveTransfer.cpp); the browser build
+// has its own that refuse.
+int ExportSave(const std::string& dataDirectory, const std::string& file);
+int ImportSave(const std::string& dataDirectory, const std::string& file, const std::string& sheetsDirectory);
 
 }  // namespace app

@@ -268,8 +268,10 @@ TEST_F(SaveCommandTest, UsageErrorsExitTwoAndTouchNothing) {
     const char* Expected;
   };
   const Case cases[] = {
-      {"save", "crafter: save needs what to do: list | restore NAME\n"},
-      {"save frob", "crafter: save has no action 'frob'; it takes list | restore NAME\n"},
+      {"save", "crafter: save needs what to do: list | restore NAME | export FILE | import FILE\n"},
+      {"save frob", "crafter: save has no action 'frob'; it takes list | restore NAME | export FILE | import FILE\n"},
+      {"save export", "crafter: save export needs FILE\n"},
+      {"save import a.json b.json", "crafter: save import takes no argument 'b.json'\n"},
       {"save restore", "crafter: save restore needs NAME\n"},
       {"save restore a b", "crafter: save restore takes no argument 'b'\n"},
       {"save list extra", "crafter: save list takes no argument 'extra'\n"},

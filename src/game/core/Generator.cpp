@@ -190,6 +190,7 @@ std::string Generator::GetCurrentCostText(float currencyConsumptionRatio) const 
 }
 
 bool Generator::CanAffordUpgrade(float currencyConsumptionRatio) const {
+  if (currentLevel > MaximumLevel - MaxLevelsPerPurchase) return false;
   const UpgradePrice price = PriceUpgrade(currencyConsumptionRatio);
   return price.Currency && Economy->Has(*price.Currency, price.Value);
 }

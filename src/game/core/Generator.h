@@ -8,6 +8,8 @@
 // cycle is inlined into the simulation loop.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -98,6 +100,9 @@ class Generator final : public engine::Object {
   // balance would otherwise price about two billion levels per row, every frame; ordinary
   // content never comes near this many, so its prices are the same with or without it.
   static constexpr int MaxLevelsPerPurchase = 1000;
+  // The highest level a generator can reach. Purchases stop while one more could pass it, so
+  // a level never overflows.
+  static constexpr std::int32_t MaximumLevel = std::numeric_limits<std::int32_t>::max();
 
   // The price of the levels one purchase buys and their number (at least 1, at most
   // MaxLevelsPerPurchase): as many as fit into the share currencyConsumptionRatio of the

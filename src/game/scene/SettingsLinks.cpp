@@ -10,7 +10,9 @@
 #include "game/scene/MainScreen.h"
 #include "game/scene/SceneLinks.h"
 #include "game/support/PlayerSettings.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/Toast.h"
 
 namespace game {
 
@@ -44,13 +46,19 @@ void AddRows(PlayerSettings& settings, SettingsPanel& panel) {
                 press([](PlayerSettings& s) { s.StepVolume(); })});
 }
 
-void Apply(const PlayerSettings& settings, engine::Scene& scene, const EffectsSceneParts& effects) {
+void Apply(const PlayerSettings& settings, engine::Scene& scene, const EffectsSceneParts& effects, const MainScreen& screen) {
   for (engine::Canvas* canvas : engine::UiTraversal::RootCanvasesInDrawOrder(scene)) {
     canvas->TextScale = settings.TextScale();
   }
   if (engine::Engine::HasCurrent()) engine::TweenManager::Current().SetJumpToEnd(settings.ReducesMotion());
   // The money's flight to the counter is motion only: the sale is counted either way.
   if (CurrencySprayer* spray = effects.CurrencySprayer.Get()) spray->SetEnabled(!settings.ReducesMotion());
+  // The "Saved" mark and the hints stay up as still text instead of fading away.
+  if (GameUI* ui = screen.UI.Get()) {
+    for (Toast* toast : {ui->SavedMark.Get(), ui->Hint.Get()}) {
+      if (toast) toast->Fades = !settings.ReducesMotion();
+    }
+  }
 }
 
 }  // namespace
@@ -60,11 +68,11 @@ void ConnectSettings(PlayerSettings& settings, const MainScreen& screen, const E
   if (SettingsPanel* panel = screen.Settings.Get()) AddRows(settings, *panel);
   engine::Scene& scene = settings.GetScene();
   links.Connections.push_back(settings.Changed.Connect(
-      engine::Ref<PlayerSettings>(&settings), [&scene, effects, panel = screen.Settings](PlayerSettings& live) {
-        Apply(live, scene, effects);
-        if (SettingsPanel* shown = panel.Get()) shown->Refresh();
+      engine::Ref<PlayerSettings>(&settings), [&scene, effects, screen](PlayerSettings& live) {
+        Apply(live, scene, effects, screen);
+        if (SettingsPanel* shown = screen.Settings.Get()) shown->Refresh();
       }));
-  Apply(settings, scene, effects);
+  Apply(settings, scene, effects, screen);
 }
 
 }  // namespace game

@@ -31,7 +31,7 @@ void Toast::Update() {
     secondsLeft = 0;
     shownText.clear();
   }
-  SetAlpha(std::clamp(secondsLeft / FadeSeconds, 0.0f, 1.0f));
+  SetAlpha(Fades ? std::clamp(secondsLeft / FadeSeconds, 0.0f, 1.0f) : (secondsLeft > 0 ? 1.0f : 0.0f));
 }
 
 void Toast::SetAlpha(float alpha) {

@@ -24,6 +24,9 @@ class Toast : public engine::Component {
   // Set in the scene.
   engine::Ref<engine::Label> Text;
   engine::Ref<engine::CanvasGroup> Group;
+  // False for a player who asked for less motion: the text is then shown still for as long
+  // as it would have been in all, and goes at once instead of fading.
+  bool Fades = true;
 
   // Shows the text from now on for ShownSeconds, replacing any text still shown.
   void Show(const std::string& text);

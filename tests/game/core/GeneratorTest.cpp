@@ -348,5 +348,20 @@ TEST_F(GeneratorBench, AFlatPriceAndAVastBalanceBuyAtMostTheCap) {
   EXPECT_EQ(generator->CurrentLevel(), 1 + cap);
 }
 
+// Purchases stop while one more could pass the highest level, so a level never overflows
+// (a save holding a higher one is refused on import).
+TEST_F(GeneratorBench, PurchasesStopBeforeTheHighestLevel) {
+  constexpr int cap = Generator::MaxLevelsPerPurchase;
+  economy->Account.insert_or_assign("vimble", 1e300);
+  auto last = Make("wood", {Stage(1, 1, Amount("wood", 1), {}, 10, 1.0f)}, Generator::MaximumLevel - cap);
+  EXPECT_TRUE(last->Upgrade(1));
+  EXPECT_EQ(last->CurrentLevel(), Generator::MaximumLevel);
+  EXPECT_FALSE(last->CanAffordUpgrade(1));
+  EXPECT_FALSE(last->Upgrade(1));
+  auto beyond = Make("wood", {Stage(1, 1, Amount("wood", 1), {}, 10, 1.0f)}, Generator::MaximumLevel - cap + 1);
+  EXPECT_FALSE(beyond->Upgrade(1)) << "one more purchase of the full count would overflow";
+  EXPECT_EQ(beyond->CurrentLevel(), Generator::MaximumLevel - cap + 1);
+}
+
 }  // namespace
 }  // namespace game

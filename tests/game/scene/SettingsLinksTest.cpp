@@ -18,7 +18,10 @@
 #include "game/scene/MainScreen.h"
 #include "game/support/AmountNotation.h"
 #include "game/support/PlayerSettings.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
+#include "game/ui/Toast.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace game {
 namespace {
@@ -174,6 +177,30 @@ TEST_F(SettingsPanelInPlay, StoredValuesOutsideTheChoicesReadAsTheNearestChoice)
   EXPECT_EQ(settings.TextSizePercent(), 150);
   EXPECT_EQ(settings.VolumePercent(), 0);
   EXPECT_TRUE(settings.SoundOn()) << "a value of the wrong type keeps the default";
+}
+
+// Less motion keeps the "Saved" mark (and every hint) as still text: fully shown for its
+// whole time, then gone, never a fade.
+TEST_F(SettingsPanelInPlay, UnderReducedMotionTheSavedMarkIsStill) {
+  ScreenHarness screen(engine::build::ContentDirectory, RichGame());
+  screen.Frames(2);
+  GameUI& ui = *screen.Game().TheGame().UI;
+  Toast& mark = *ui.SavedMark;
+  const int fadeStart = static_cast<int>(Toast::ShownSeconds * 60) + 6;
+  const auto alphaAfter = [&](int frames) {
+    mark.Show("Saved");
+    screen.Frames(frames);
+    return mark.Group->Alpha;
+  };
+  EXPECT_LT(alphaAfter(fadeStart), 1.0f) << "with motion the mark fades";
+  ASSERT_TRUE(screen.Press("MainScreen/TopBar/SettingsButton"));
+  ASSERT_TRUE(screen.Press("Setting_motion/Button"));
+  ASSERT_TRUE(SettingsOf(screen).ReducesMotion());
+  EXPECT_EQ(alphaAfter(1), 1.0f);
+  EXPECT_EQ(alphaAfter(fadeStart), 1.0f) << "without motion it stays still until its time is up";
+  EXPECT_EQ(alphaAfter(static_cast<int>((Toast::ShownSeconds + Toast::FadeSeconds) * 60) + 2), 0.0f);
+  EXPECT_FALSE(mark.IsShown());
+  EXPECT_FALSE(ui.Hint->Fades);
 }
 
 }  // namespace

@@ -1,0 +1,268 @@
+#include "app/SaveTransfer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+#include "app/CommandLine.h"
+#include "app/SaveCommand.h"
+#include "app/GameSession.h"
+#include "app/OutputFile.h"
+#include "app/WindowKeys.h"
+#include "engine/BuildConfig.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Log.h"
+#include "engine/storage/BackupSet.h"
+#include "engine/storage/PlayerStore.h"
+#include "game/config/Configurations.h"
+#include "game/tutorial/TutorialManager.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+SaveTransferResult Refused(const std::string& file, const std::string& what) { return {1, file + ": " + what, ""}; }
+
+// Reads the whole file, refusing anything that is not a regular file or is longer than an
+// export can be before a byte of it is read.
+bool ReadBounded(const std::string& path, std::string& text, std::string& error) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) {
+    error = std::string("cannot read it: ") + std::strerror(errno);
+    return false;
+  }
+  struct stat status {};
+  bool ok = ::fstat(descriptor, &status) == 0;
+  if (!ok) {
+    error = std::string("cannot read it: ") + std::strerror(errno);
+  } else if (!S_ISREG(status.st_mode)) {
+    error = S_ISDIR(status.st_mode) ? "it is a folder, not an exported save" : "it is not a regular file";
+    ok = false;
+  } else if (static_cast<unsigned long long>(status.st_size) > engine::ExportedSave::MaximumBytes) {
+    error = "it is " + std::to_string(status.st_size) + " bytes long, more than an exported save can be (" +
+            std::to_string(engine::ExportedSave::MaximumBytes) + " bytes)";
+    ok = false;
+  }
+  // Read one byte past the limit, so a file that grows while it is read is still refused.
+  char buffer[65536];
+  while (ok) {
+    const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      error = std::string("cannot read it: ") + std::strerror(errno);
+      ok = false;
+    } else if (count == 0) {
+      break;
+    } else {
+      text.append(buffer, static_cast<std::size_t>(count));
+      if (text.size() > engine::ExportedSave::MaximumBytes) {
+        error = "it is longer than an exported save can be";
+        ok = false;
+      }
+    }
+  }
+  ::close(descriptor);
+  return ok;
+}
+
+std::string StoreFileOf(const std::string& dataDirectory) {
+  return (fs::path(dataDirectory) / engine::PlayerStoreFileName).string();
+}
+
+// Opens the store of the folder for an export or an import, or says why it cannot be.
+engine::PlayerStoreResult OpenExisting(const std::string& dataDirectory, SaveTransferResult& refusal) {
+  engine::PlayerStoreResult store;
+  const std::string file = StoreFileOf(dataDirectory);
+  std::error_code error;
+  if (!fs::exists(file, error)) {
+    refusal = Refused(file, "there is no save here to export");
+    return store;
+  }
+  store = engine::OpenPlayerStore(dataDirectory, engine::SystemClock());
+  if (!store.CanStart() || store.Status != engine::PlayerStoreStatus::Opened) {
+    refusal = {1, store.Message.empty() ? file + ": the save cannot be opened" : store.Message, ""};
+    store.Store.reset();
+  }
+  return store;
+}
+
+}  // namespace
+
+game::SaveKeyRules KnownSaveKeys(const game::Configurations& configs) {
+  game::SaveKeyRules rules = game::SaveKeyRules::ForContent(configs);
+  rules.AddWhole(game::TutorialManager::FinishedTutorialKey, 0, 1);
+  for (const char* key : WindowKeys) {
+    rules.AddWhole(key, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+  }
+  return rules;
+}
+
+std::string ExportText(const engine::PreferenceStore& store, const engine::Clock& clock, std::string& error) {
+  engine::ExportedSave save;
+  save.GameVersion = engine::build::Version;
+  save.ExportedUtcSeconds = clock.UtcSecondsNow();
+  save.Values = store.Values();
+  engine::ExportedSave::WriteResult written = save.Write();
+  error = written.Error;
+  return written.Text;
+}
+
+std::string WriteExportFile(const std::string& path, const std::string& text) {
+  if (std::string why = WhyCannotWrite(path); !why.empty()) return "cannot write it: " + why;
+  std::error_code error;
+  const fs::path target = fs::absolute(path, error);
+  if (!error) fs::create_directories(target.parent_path(), error);
+  if (error) return "cannot write it: " + error.message();
+  const std::string temporary = target.string() + ".partial";
+  const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (descriptor < 0) return std::string("cannot write it: ") + std::strerror(errno);
+  std::size_t written = 0;
+  int failure = 0;
+  while (written < text.size()) {
+    const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      failure = errno;
+      break;
+    }
+    written += static_cast<std::size_t>(count);
+  }
+  if (!failure && ::fsync(descriptor) != 0) failure = errno;
+  if (::close(descriptor) != 0 && !failure) failure = errno;
+  if (!failure && ::rename(temporary.c_str(), target.c_str()) != 0) failure = errno;
+  if (failure) {
+    ::unlink(temporary.c_str());
+    return std::string("cannot write it: ") + std::strerror(failure);
+  }
+  return "";
+}
+
+engine::ExportedSave::ReadResult ReadImport(const std::string& text, const game::SaveKeyRules& rules) {
+  engine::ExportedSave::ReadResult read = engine::ExportedSave::Read(text);
+  if (!read.Ok) return read;
+  if (std::string problem = rules.CheckAll(read.Save.Values); !problem.empty()) {
+    read.Ok = false;
+    read.Error = problem;
+  }
+  return read;
+}
+
+bool ReplaceStoreContents(engine::PreferenceStore& store, const engine::ExportedSave& save, std::string& error) {
+  // The store writes all its contents in one transaction, so clearing and filling it in
+  // memory and then saving once replaces the save whole or not at all.
+  store.WaitForBackgroundSave();
+  store.DeleteAll();
+  for (const auto& [key, value] : save.Values) {
+    std::visit(
+        [&store, &key](const auto& held) {
+          using Held = std::decay_t<decltype(held)>;
+          if constexpr (std::is_same_v<Held, std::int32_t>) {
+            store.SetInt(key, held);
+          } else if constexpr (std::is_same_v<Held, float>) {
+            store.SetFloat(key, held);
+          } else {
+            store.SetString(key, held);
+          }
+        },
+        value);
+  }
+  if (store.Save()) return true;
+  error = store.LastSaveError();
+  return false;
+}
+
+SaveTransferResult ExportSaveToFile(const std::string& dataDirectory, const std::string& file, const engine::Clock& clock) {
+  const std::string folder = dataDirectory.empty() ? DefaultDataDirectory() : dataDirectory;
+  // The target is checked first: a file that cannot be written fails before the save is opened.
+  if (std::string why = WhyCannotWrite(file); !why.empty()) return Refused(file, "cannot write it: " + why);
+  SaveTransferResult refusal;
+  engine::PlayerStoreResult opened = OpenExisting(folder, refusal);
+  if (!opened.Store) return refusal;
+  std::string error;
+  const std::string text = ExportText(*opened.Store, clock, error);
+  if (text.empty()) return Refused(opened.Store->Path(), error);
+  if (std::string why = WriteExportFile(file, text); !why.empty()) return Refused(file, why);
+  return {0, "exported the save in " + folder + " to " + file + " (" + std::to_string(opened.Store->Values().size()) +
+                 " values)", ""};
+}
+
+SaveTransferResult ImportSaveFromFile(const std::string& dataDirectory, const std::string& sheetsDirectory,
+                                      const std::string& file, const engine::Clock& clock) {
+  const std::string folder = dataDirectory.empty() ? DefaultDataDirectory() : dataDirectory;
+  std::string text;
+  std::string why;
+  if (!ReadBounded(file, text, why)) return Refused(file, why);
+  // The file's own shape first: a file that is no export is refused before the content loads.
+  if (engine::ExportedSave::ReadResult shape = engine::ExportedSave::Read(text); !shape.Ok) {
+    return Refused(file, shape.Error);
+  }
+  // The keys are those of the content the game plays, read as a start of the game would, on
+  // a store in memory that is thrown away; its log lines are the game's, not this command's.
+  const bool terminal = engine::Log::IsTerminalEnabled();
+  engine::Log::SetTerminalEnabled(false);
+  SessionSetup setup;
+  setup.ContentDirectory = sheetsDirectory;
+  setup.Presentation = game::ScenePresentation::None;
+  GameSession::OpenResult content = GameSession::Open(setup);
+  const bool started = content.Session && content.Session->Start() && content.Session->GetGame()->Configs;
+  engine::Log::SetTerminalEnabled(terminal);
+  if (!content.Session) return {1, content.Error, ""};
+  if (!started) {
+    return {1, "the game's content does not load, so the file cannot be checked: " + content.Session->StartupError(), ""};
+  }
+  const game::SaveKeyRules rules = KnownSaveKeys(*content.Session->GetGame()->Configs.Get());
+  content.Session.reset();
+  engine::ExportedSave::ReadResult read = ReadImport(text, rules);
+  if (!read.Ok) return Refused(file, read.Error);
+
+  SaveTransferResult replaced = ReplaceSaveInFolder(folder, read.Save, clock);
+  if (replaced.ExitStatus == 0) replaced.Message = "imported " + file + " into " + folder + replaced.Message;
+  return replaced;
+}
+
+SaveTransferResult ReplaceSaveInFolder(const std::string& folder, const engine::ExportedSave& save,
+                                       const engine::Clock& clock) {
+  engine::PlayerStoreResult opened = engine::OpenPlayerStore(folder, engine::SystemClock());
+  if (!opened.CanStart() || opened.Status != engine::PlayerStoreStatus::Opened) {
+    return {1, opened.Message.empty() ? StoreFileOf(folder) + ": the save cannot be opened" : opened.Message, ""};
+  }
+  std::string kept;
+  std::string keptFile;
+  if (!opened.Store->Values().empty()) {
+    engine::BackupSet backups(folder);
+    const engine::BackupSet::Made backup = backups.BackUpCurrentStore(*opened.Store, clock);
+    if (!backup.Ok) return {1, backup.Error + "; nothing was imported", ""};
+    kept = "; the save before it is backed up as " + backup.Copy.Name;
+    keptFile = backup.Copy.Path;
+  }
+  std::string why;
+  if (!ReplaceStoreContents(*opened.Store, save, why)) return Refused(opened.Store->Path(), why);
+  return {0, " (" + std::to_string(save.Values.size()) + " values)" + kept, keptFile};
+}
+
+namespace {
+
+int Said(const SaveTransferResult& result) {
+  std::fprintf(result.ExitStatus == 0 ? stdout : stderr, "crafter: %s\n", result.Message.c_str());
+  return result.ExitStatus;
+}
+
+}  // namespace
+
+int ExportSave(const std::string& dataDirectory, const std::string& file) {
+  return Said(ExportSaveToFile(dataDirectory, file, engine::SystemClock()));
+}
+
+int ImportSave(const std::string& dataDirectory, const std::string& file, const std::string& sheetsDirectory) {
+  return Said(ImportSaveFromFile(dataDirectory, sheetsDirectory, file, engine::SystemClock()));
+}
+
+}  // namespace app

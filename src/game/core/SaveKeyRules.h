@@ -1,0 +1,53 @@
+// SaveKeyRules: every key the game keeps in its preference store, with the type and the
+// range of values it can hold, for checking a save that comes from outside (an imported
+// export) before it replaces the player's own. The game's own rules come from the content:
+// a level, a progress and an automation flag per generator, a balance per currency, a count
+// per manager list, and the single keys of prestige, the settings and the autosave. Whoever
+// else keeps a key adds its rule: the tutorial's mark is the view's, the window's place the
+// app's.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <tsl/ordered_map.h>
+
+#include "engine/storage/PreferenceStore.h"
+
+namespace game {
+
+class Configurations;
+
+class SaveKeyRules {
+ public:
+  // The keys a game on this content writes.
+  static SaveKeyRules ForContent(const Configurations& configs);
+
+  void AddWhole(const std::string& key, std::int32_t low, std::int32_t high);
+  // A float from low to high, finite.
+  void AddFloat(const std::string& key, float low, float high);
+  // A double kept as text (NumberText's form), finite and at least low.
+  void AddNumberText(const std::string& key, double low);
+  // One of a few names.
+  void AddChoice(const std::string& key, std::vector<std::string> names);
+
+  bool Knows(const std::string& key) const { return rules.find(key) != rules.end(); }
+  // Empty when the key is known and the value has its type and fits its range; otherwise
+  // what is wrong, as a phrase that names the key.
+  std::string Check(const std::string& key, const engine::PreferenceStore::Value& value) const;
+  // The first problem of a whole set of values, or empty.
+  std::string CheckAll(const tsl::ordered_map<std::string, engine::PreferenceStore::Value>& values) const;
+
+ private:
+  enum class Kind { Whole, Float, NumberText, Choice };
+  struct Rule {
+    Kind What = Kind::Whole;
+    double Low = 0;
+    double High = 0;
+    std::vector<std::string> Names;
+  };
+  tsl::ordered_map<std::string, Rule> rules;
+};
+
+}  // namespace game

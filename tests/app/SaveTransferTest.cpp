@@ -1,0 +1,248 @@
+// `crafter save export` and `crafter save import` as a player runs them: a save that goes
+// out and comes back in is the same key for key and bit for bit, and every file that is not
+// a good export (or a folder that cannot be written) is refused in one line naming the file,
+// with exit status 1 and the current save unchanged byte for byte.
+#include "app/SaveTransfer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ShellCommand.h"
+#include "engine/storage/BackupSet.h"
+#include "engine/storage/ExportedSave.h"
+#include "engine/storage/SqlitePreferenceStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testing_shell::CommandOutput;
+using testing_shell::RunShell;
+using Values = tsl::ordered_map<std::string, engine::PreferenceStore::Value>;
+
+CommandOutput RunCrafter(const std::string& arguments, const std::string& prefix = "") {
+  return RunShell(prefix + " " + CRAFTER_BINARY + " " + arguments + " 2>&1");
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+Values StoredValues(const fs::path& folder) {
+  auto opened = engine::SqlitePreferenceStore::Open((folder / "preferences.sqlite").string());
+  EXPECT_TRUE(opened.Store) << opened.Error;
+  return opened.Store ? opened.Store->Values() : Values{};
+}
+
+// Floats compare by their bits, so that -0 and 0 (or two NaNs) are told apart.
+void ExpectSameValues(const Values& actual, const Values& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  auto wanted = expected.begin();
+  for (const auto& [key, value] : actual) {
+    EXPECT_EQ(key, wanted->first);
+    ASSERT_EQ(value.index(), wanted->second.index()) << key;
+    if (const auto* number = std::get_if<float>(&value)) {
+      const float other = std::get<float>(wanted->second);
+      EXPECT_EQ(std::memcmp(number, &other, sizeof other), 0) << key;
+    } else {
+      EXPECT_EQ(value, wanted->second) << key;
+    }
+    ++wanted;
+  }
+}
+
+int LineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+// One data folder with a save of an hour's play, made once by the balance bot and copied
+// for every test, and a scratch folder of the test's own.
+class SaveTransferTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    played = fs::temp_directory_path() / ("crafter-save-transfer-" + std::to_string(::getpid())) / "played";
+    fs::remove_all(played);
+    fs::create_directories(played);
+    const CommandOutput sim = RunCrafter("sim --hours 1 --frame 1 --out " + (played.parent_path() / "stats.csv").string() +
+                                         " --data-dir " + played.string());
+    ASSERT_EQ(sim.Status, 0) << sim.Text;
+    // What the window's game keeps beside the balance run's keys: the settings, the
+    // tutorial's end, the autosave interval and the window's place.
+    auto opened = engine::SqlitePreferenceStore::Open((played / "preferences.sqlite").string());
+    ASSERT_TRUE(opened.Store) << opened.Error;
+    engine::PreferenceStore& store = *opened.Store;
+    store.SetString("SettingNotation", "engineering");
+    for (const char* flag : {"SettingReduceMotion", "SettingSoundOn", "FinishedTutorial"}) store.SetInt(flag, 1);
+    store.SetInt("SettingTextSizePercent", 150);
+    store.SetInt("SettingVolumePercent", 0);
+    store.SetInt("AutosaveIntervalSeconds", 10);
+    store.SetInt("WindowX", -1920);
+    store.SetInt("WindowY", 40);
+    store.SetInt("WindowWidth", 540);
+    store.SetInt("WindowHeight", 960);
+    ASSERT_TRUE(store.Save());
+  }
+  static void TearDownTestSuite() { fs::remove_all(played.parent_path()); }
+
+  void SetUp() override {
+    scratch = played.parent_path() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    data = scratch / "data";
+    fs::create_directories(data);
+    fs::copy_file(played / "preferences.sqlite", data / "preferences.sqlite");
+  }
+  void TearDown() override { fs::remove_all(scratch); }
+
+  fs::path Store() const { return data / "preferences.sqlite"; }
+  std::string DataOption() const { return "--data-dir " + data.string(); }
+  // A key of the played save that holds a generator's level.
+  std::string LevelKey() const {
+    for (const auto& [key, value] : StoredValues(data)) {
+      if (key.size() > 6 && key.ends_with("_Level")) return key;
+    }
+    return "missing_Level";
+  }
+
+  static inline fs::path played;
+  fs::path scratch;
+  fs::path data;
+};
+
+TEST_F(SaveTransferTest, ExportThenImportGivesTheSameStoreKeyForKeyAndBitForBit) {
+  const fs::path file = scratch / "exports" / "my save.json";
+  const CommandOutput exported = RunCrafter("save export '" + file.string() + "' " + DataOption());
+  ASSERT_EQ(exported.Status, 0) << exported.Text;
+  EXPECT_EQ(LineCount(exported.Text), 1) << exported.Text;
+  EXPECT_NE(exported.Text.find(file.string()), std::string::npos) << exported.Text;
+  const std::string text = ReadBytes(file);
+  EXPECT_EQ(text.rfind("{\n  \"format\": \"idle-crafter save\",\n  \"formatVersion\": 1,", 0), 0u) << text;
+
+  // Into a new folder, and over another save, which is kept first.
+  const fs::path fresh = scratch / "fresh";
+  const fs::path other = scratch / "other";
+  fs::create_directories(other);
+  {
+    auto opened = engine::SqlitePreferenceStore::Open((other / "preferences.sqlite").string());
+    ASSERT_TRUE(opened.Store);
+    opened.Store->SetInt("PrestigeLevel", 7);
+    ASSERT_TRUE(opened.Store->Save());
+  }
+  for (const fs::path& target : {fresh, other}) {
+    const CommandOutput imported = RunCrafter("save import '" + file.string() + "' --data-dir " + target.string());
+    ASSERT_EQ(imported.Status, 0) << imported.Text;
+    EXPECT_EQ(LineCount(imported.Text), 1) << imported.Text;
+    ExpectSameValues(StoredValues(target), StoredValues(data));
+  }
+  // The save that was there is backed up first, and a second import backs up the first.
+  EXPECT_FALSE(fs::exists(fresh / "backups")) << "an empty folder has nothing to back up";
+  ASSERT_EQ(RunCrafter("save import '" + file.string() + "' --data-dir " + other.string()).Status, 0);
+  const std::vector<engine::BackupSet::Entry> backups = engine::BackupSet(other.string()).List();
+  ASSERT_EQ(backups.size(), 2u);
+  auto before = engine::SqlitePreferenceStore::Open(backups.back().Path);
+  ASSERT_TRUE(before.Store) << before.Error;
+  EXPECT_EQ(before.Store->Values().size(), 1u);
+  EXPECT_EQ(before.Store->GetInt("PrestigeLevel"), 7);
+  ExpectSameValues(StoredValues(other), StoredValues(data));
+}
+
+TEST_F(SaveTransferTest, ABadFileOrFolderIsRefusedInOneLineAndTheSaveStaysAsItWas) {
+  const std::string good = ReadBytes(played / "preferences.sqlite");
+  const fs::path file = scratch / "import.json";
+  const fs::path out = scratch / "export.json";
+  ASSERT_EQ(RunCrafter("save export " + file.string() + " " + DataOption()).Status, 0);
+  const std::string exported = ReadBytes(file);
+  const std::string level = LevelKey();
+  // An export with a good checksum but values of its own, so that only the game's rules refuse it.
+  const auto signedWith = [&](const std::function<void(Values&)>& change) {
+    engine::ExportedSave::ReadResult read = engine::ExportedSave::Read(exported);
+    EXPECT_TRUE(read.Ok) << read.Error;
+    change(read.Save.Values);
+    return read.Save.Write().Text;
+  };
+  const auto edited = [&](const std::string& from, const std::string& to) {
+    std::string text = exported;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  // Runs as an account that is not root, for whom folder permissions bind.
+  const std::string ordinary = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  const fs::path locked = scratch / "locked";
+
+  struct Case {
+    const char* Note;
+    std::function<void()> Prepare;  // writes the file (or takes it away)
+    std::string Arguments;
+    std::string Named;  // the file the line must name
+    const char* Says;
+    std::string Prefix = "";
+  };
+  const std::string import = "save import " + file.string() + " " + DataOption();
+  const Case cases[] = {
+      {"a missing file", [&] { fs::remove(file); }, import, file.string(), "cannot read it: No such file or directory"},
+      {"a folder in the file's place", [&] { fs::remove(file); fs::create_directory(file); }, import, file.string(),
+       "it is a folder"},
+      {"a file that is not JSON", [&] { WriteBytes(file, "wood=100\n"); }, import, file.string(),
+       "it is not JSON: line 1, column 1"},
+      {"a file cut short", [&] { WriteBytes(file, exported.substr(0, exported.size() / 2)); }, import, file.string(),
+       "it is not JSON"},
+      {"nesting without end", [&] { WriteBytes(file, std::string(100000, '[')); }, import, file.string(),
+       "nested more than"},
+      {"a file larger than any export", [&] { WriteBytes(file, std::string(engine::ExportedSave::MaximumBytes + 1, ' ')); },
+       import, file.string(), "more than an exported save can be"},
+      {"a value changed by hand", [&] { WriteBytes(file, edited("\"PrestigeLevel\",\"type\":\"int\",\"value\":", "\"PrestigeLevel\",\"type\":\"int\",\"value\":9")); },
+       import, file.string(), "checksum does not match"},
+      {"an unknown format version", [&] { WriteBytes(file, edited("\"formatVersion\": 1", "\"formatVersion\": 3")); },
+       import, file.string(), "format version 3 is not one this game reads"},
+      {"a key the game does not know", [&] { WriteBytes(file, signedWith([](Values& v) { v["gold_Level"] = 1; })); },
+       import, file.string(), "\"gold_Level\" is not one this game keeps"},
+      {"a value of the wrong type", [&] { WriteBytes(file, signedWith([&](Values& v) { v[level] = std::string("5"); })); },
+       import, file.string(), "where the game keeps a whole number"},
+      {"a level below 0", [&] { WriteBytes(file, signedWith([&](Values& v) { v[level] = -4; })); }, import,
+       file.string(), "holds -4, out of its range"},
+      {"a negative prestige level", [&] { WriteBytes(file, signedWith([](Values& v) { v["PrestigeLevel"] = -1; })); },
+       import, file.string(), "\"PrestigeLevel\" holds -1"},
+      {"a balance that is not finite",
+       [&] { WriteBytes(file, signedWith([](Values& v) { v["vimble_Amount"] = std::string("Infinity"); })); }, import,
+       file.string(), "not a finite number"},
+      {"an import into a folder that cannot be written",
+       [&] { WriteBytes(file, exported); },
+       import, data.string(), "write to the data folder", ordinary},
+      {"an export into a folder that cannot be written",
+       [&] {
+         fs::create_directories(locked);
+         fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+       },
+       "save export " + (locked / "out.json").string() + " " + DataOption(), (locked / "out.json").string(),
+       "cannot be written", ordinary},
+      {"an export onto a folder", [&] { fs::create_directories(out); }, "save export " + out.string() + " " + DataOption(),
+       out.string(), "it is a folder"},
+      {"an export of a folder without a save", [] {}, "save export " + out.string() + "x --data-dir " + (scratch / "none").string(),
+       (scratch / "none" / "preferences.sqlite").string(), "there is no save here"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(file);
+    c.Prepare();
+    const CommandOutput run = RunCrafter(c.Arguments, c.Prefix);
+    EXPECT_EQ(run.Status, 1) << c.Note << ": " << run.Text;
+    EXPECT_EQ(LineCount(run.Text), 1) << c.Note << ": " << run.Text;
+    EXPECT_NE(run.Text.find(c.Named), std::string::npos) << c.Note << ": " << run.Text;
+    EXPECT_NE(run.Text.find(c.Says), std::string::npos) << c.Note << ": " << run.Text;
+    EXPECT_EQ(ReadBytes(Store()), good) << c.Note;
+  }
+  EXPECT_FALSE(fs::exists(data / "backups")) << "nothing was backed up for an import that did not happen";
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// The browser build has no save export or import: the checksum of an export is nettle's
+// SHA-256, which has no browser build, and a page keeps its save in local storage rather
+// than in a data folder. Under node `crafter save` is refused in one line.
+#include <cstdio>
+
+#include "app/SaveCommand.h"
+
+namespace app {
+
+namespace {
+
+int NoTransfer() {
+  std::fprintf(stderr, "crafter: the browser build has no save export or import\n");
+  return 1;
+}
+
+}  // namespace
+
+int ExportSave(const std::string&, const std::string&) { return NoTransfer(); }
+int ImportSave(const std::string&, const std::string&, const std::string&) { return NoTransfer(); }
+
+}  // namespace app
