@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "app/SaveCommand.h"
+#include "app/SaveTransfer.h"
+#include "app/WindowSaveTransfer.h"
 
 namespace app {
 
@@ -18,5 +20,12 @@ int NoTransfer() {
 
 int ExportSave(const std::string&, const std::string&) { return NoTransfer(); }
 int ImportSave(const std::string&, const std::string&, const std::string&) { return NoTransfer(); }
+
+SaveTransferResult ReplaceSaveInFolder(const std::string& folder, const engine::ExportedSave&, const engine::Clock&) {
+  return {1, "the browser build has no save import; " + folder + " was not changed", ""};
+}
+
+// The settings panel's rows then say that export and import are not available here.
+game::SaveTransferHooks MakeSaveTransferHooks(WindowSaveTransfer) { return {}; }
 
 }  // namespace app

@@ -54,6 +54,7 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup,
   session->presentation = setup.Presentation;
   session->autosave = setup.Autosave;
   session->catchUpPace = setup.CatchUpPace;
+  session->saveTransfer = setup.SaveTransfer;
   session->timeSource = options.TimeSource;
   session->keepsASave = !setup.DataDirectory.empty();
   session->engine = std::make_unique<engine::Engine>(std::move(options));
@@ -74,6 +75,7 @@ bool GameSession::Start() {
   options.Presentation = presentation;
   options.Autosave = autosave;
   options.CatchUpPace = catchUpPace;
+  options.SaveTransfer = saveTransfer;
   game = game::BuildGameScene(*engine, options);
   return !StartupFailed();
 }

@@ -30,6 +30,7 @@ struct SessionSetup {
   // How much of a catch-up of time away each frame runs (see game::CatchUpPacing): all of it
   // at start-up unless the host draws frames for a player to watch.
   game::CatchUpPacing CatchUpPace{};
+  game::SaveTransferHooks SaveTransfer{};  // the settings panel's Export and Import
 };
 
 // The pace of a catch-up behind the progress bar of a window or a page: most of a 60 Hz
@@ -82,6 +83,7 @@ class GameSession {
   game::ScenePresentation presentation = game::ScenePresentation::MainScreen;
   bool autosave = false;
   game::CatchUpPacing catchUpPace;
+  game::SaveTransferHooks saveTransfer;
   bool started = false;
 };
 

@@ -5,16 +5,21 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "app/BackupSchedule.h"
 #include "app/ContentReload.h"
 #include "app/GameSession.h"
 #include "app/MessageOverlay.h"
+#include "app/SaveTransfer.h"
+#include "app/WindowSaveTransfer.h"
 #include "app/WindowKeys.h"
 #include "engine/BuildConfig.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/runtime/Log.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/Toast.h"
 
 namespace app {
 
@@ -43,6 +48,41 @@ void RememberWindow(const engine::WindowRenderer& window, engine::PreferenceStor
   preferences.SetInt(WindowKeys[1], placement.Y);
   preferences.SetInt(WindowKeys[2], placement.Width);
   preferences.SetInt(WindowKeys[3], placement.Height);
+}
+
+// Replaces the save with a checked import: the play so far is saved and the store closed
+// first, so the import replaces a save that no one holds; then the game starts again on the
+// new save and says what happened in its hint. False when no game could start again.
+bool RestartOnImport(const engine::ExportedSave& save, const SessionSetup& setup, engine::WindowRenderer& window,
+                     std::unique_ptr<GameSession>& session, int& status) {
+  RememberWindow(window, session->Engine().GetPreferences());
+  if (!session->Quit()) std::fprintf(stderr, "crafter: %s\n", session->SaveError().c_str());
+  session.reset();
+  const SaveTransferResult replaced = ReplaceSaveInFolder(setup.DataDirectory, save, engine::SystemClock());
+  if (replaced.ExitStatus != 0) std::fprintf(stderr, "crafter: the import failed: %s\n", replaced.Message.c_str());
+  GameSession::OpenResult reopened = GameSession::Open(setup);
+  if (!reopened.Session) {
+    std::fprintf(stderr, "crafter: %s\n", reopened.Error.c_str());
+    status = 1;
+    return false;
+  }
+  session = std::move(reopened.Session);
+  window.UpdateScreen(session->Engine());
+  session->Start();
+  if (session->StartupFailed()) {
+    ShowMessageOverlay(session->Engine().GetScene(), "Idle Crafter could not start", session->StartupError(),
+                       MessageKind::Fatal);
+    return true;
+  }
+  std::string said = "Import failed: " + replaced.Message;
+  if (replaced.ExitStatus == 0) {
+    said = replaced.KeptFile.empty()
+               ? "Imported the save"
+               : "Imported the save; the one before is backed up as " +
+                     std::filesystem::path(replaced.KeptFile).filename().string();
+  }
+  if (game::GameUI* ui = session->GetGame()->UI.Get(); ui && ui->Hint) ui->Hint->Show(said);
+  return true;
 }
 
 }  // namespace
@@ -80,6 +120,18 @@ int RunPlayCommand(const CommandLine& line) {
   setup.Dev = line.Dev;
   setup.Autosave = true;
   setup.CatchUpPace = FramePacedCatchUp;
+  // The settings panel's Export copies to the desktop's clipboard and Import reads it; an
+  // import restarts the game on the new save between two frames (not while the designer's
+  // content reload owns the session).
+  std::optional<engine::ExportedSave> pendingImport;
+  WindowSaveTransfer transfer;
+  transfer.DataDirectory = setup.DataDirectory;
+  transfer.SetClipboard = [&window](const std::string& text) { return window.SetClipboardText(text); };
+  transfer.GetClipboard = [&window] { return window.ClipboardText(); };
+  if (!(line.Dev && !line.SheetsDirectory.empty())) {
+    transfer.ReplaceSave = [&pendingImport](engine::ExportedSave save) { pendingImport = std::move(save); };
+  }
+  setup.SaveTransfer = MakeSaveTransferHooks(transfer);
   // Start-up reads the screen (the safe area, the drag threshold), so it must be the window's.
   auto takeScreen = [&window](engine::Engine& engine) { window.UpdateScreen(engine); };
 
@@ -185,6 +237,17 @@ int RunPlayCommand(const CommandLine& line) {
     engine->RunFrame(dt);
     reportFailedSaves();
     if (!session->StoreFile().empty()) backups.Advance(dt);
+    if (pendingImport) {
+      engine::ExportedSave save = std::move(*pendingImport);
+      pendingImport.reset();
+      if (!RestartOnImport(save, setup, window, plainSession, status)) break;
+      session = plainSession.get();
+      engine = &session->Engine();
+      failedSaves = engine->GetPreferences().FailedSaveCount();
+      window.AttachTo(*engine);
+      if (line.Bot && !session->StartupFailed()) session->GetGame()->Bot.Enabled = true;
+      continue;
+    }
     int rate = engine->TargetFrameRate > 0 ? engine->TargetFrameRate : 60;
     auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);

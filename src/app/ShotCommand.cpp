@@ -6,6 +6,7 @@
 #include "app/GameSession.h"
 #include "app/MessageOverlay.h"
 #include "app/OutputFile.h"
+#include "app/WindowSaveTransfer.h"
 #include "engine/render/PngRenderer.h"
 #include "engine/runtime/KeyNames.h"
 
@@ -36,6 +37,11 @@ ShotResult TakeShot(const ShotSettings& settings) {
   setup.TimeSource = clock;
   setup.ScreenWidth = settings.Width;
   setup.ScreenHeight = settings.Height;
+  // A picture has no clipboard: Export writes its file next to the save alone, and Import,
+  // which needs the window to restart the game, says so.
+  WindowSaveTransfer transfer;
+  transfer.DataDirectory = settings.DataDirectory;
+  setup.SaveTransfer = MakeSaveTransferHooks(transfer);
   // A phone-like density, so the drag threshold and text sizes are those of a phone.
   setup.ScreenDpi = 420;
   GameSession::OpenResult opened = GameSession::Open(setup);

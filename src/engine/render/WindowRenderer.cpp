@@ -313,4 +313,22 @@ bool WindowRenderer::SetIcon(const std::string& svgPath) {
   return true;
 }
 
+bool WindowRenderer::SetClipboardText(const std::string& text) const {
+  if (!window) return false;
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    Log::Warning(std::string("Window: the clipboard did not take the text: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> WindowRenderer::ClipboardText() const {
+  if (!window || !SDL_HasClipboardText()) return std::nullopt;
+  char* text = SDL_GetClipboardText();
+  if (!text) return std::nullopt;
+  std::string copy(text);
+  SDL_free(text);
+  return copy;
+}
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/render/DrawList.h"
@@ -89,6 +90,10 @@ class WindowRenderer final : public Renderer {
   bool RestorePlacement(const WindowPlacement& placement);
   // Shows a window that was opened hidden.
   void Show();
+  // The desktop's clipboard, as text: false, or nothing, when the window is closed or the
+  // desktop does not answer.
+  bool SetClipboardText(const std::string& text) const;
+  std::optional<std::string> ClipboardText() const;
 
   // The SDL window, for what this class does not cover (its title, its icon).
   SDL_Window* NativeWindow() const { return window; }

@@ -89,13 +89,16 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
     ConnectSettings(settings, screen, effects, links);
   }
 
+  engine::Ref<Autosave> autosaving;
   if (options.Autosave) {
     auto& autosave = root.AddComponent<Autosave>();
+    autosaving = &autosave;
     if (GameUI* ui = game.UI.Get(); ui && ui->SavedMark) {
       ui->SavedMarkConnection =
           autosave.Saved.Connect(ui->SavedMark, [](Toast& mark) { mark.Show("Saved"); });
     }
   }
+  if (presented) ConnectSaveRows(screen, autosaving, options.SaveTransfer);
 
   engine::Ref<Game> handle(&game);
   engine.AddQuitHandler([handle] {

@@ -11,6 +11,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Ref.h"
 #include "game/core/Game.h"
+#include "game/scene/SaveTransferHooks.h"
 
 namespace game {
 
@@ -28,6 +29,8 @@ struct GameSceneOptions {
   bool Autosave = false;
   // How much of a catch-up of time away each frame runs; unlimited: all of it at start-up.
   CatchUpPacing CatchUpPace{};
+  // What the settings panel's Export and Import do; empty where there is no such thing.
+  SaveTransferHooks SaveTransfer{};
 };
 
 // Builds the scene into the engine's scene and returns its Game, already started (or

@@ -386,7 +386,9 @@ PrestigePanel& BuildPrestigeDialog(engine::Scene& scene, const ScreenArt& art) {
 }
 
 SettingsPanel& BuildSettingsDialog(engine::Scene& scene, const ScreenArt& art) {
-  constexpr Vector2 size{1000, 1400};
+  // Tall enough for every row at once (the settings and the save's rows), so that none
+  // hides below the fold; the list still scrolls if more come.
+  constexpr Vector2 size{1000, 1600};
   Dialog dialog = BuildDialog(scene, MainScreen::SettingsDialogName, 15, size);
   auto& panel = dialog.Root->AddComponent<SettingsPanel>();
   panel.Modal = dialog.Modal;

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Signal.h"
+#include "game/scene/SaveTransferHooks.h"
 
 namespace game {
 
+class Autosave;
 class Game;
 class PlayerSettings;
 struct MainScreen;
@@ -35,5 +38,10 @@ void ConnectScreenToGame(Game& game, const MainScreen& screen, const EffectsScen
 // notation applies itself.
 void ConnectSettings(PlayerSettings& settings, const MainScreen& screen, const EffectsSceneParts& effects,
                      SceneLinks& links);
+
+// Adds the save's rows to the settings panel: the autosave interval (applied at once to the
+// game's autosave, when it has one), Export and Import, which run the hooks and show their
+// line in the hint.
+void ConnectSaveRows(const MainScreen& screen, engine::Ref<Autosave> autosave, const SaveTransferHooks& hooks);
 
 }  // namespace game

@@ -1,0 +1,55 @@
+#include "app/WindowSaveTransfer.h"
+
+#include <filesystem>
+
+#include "app/SaveTransfer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/storage/PlayerStore.h"
+#include "game/core/Game.h"
+
+namespace app {
+
+namespace {
+
+std::string Export(const WindowSaveTransfer& transfer) {
+  game::Game* game = game::Game::Running();
+  if (!game || !engine::Engine::HasCurrent()) return "There is no game to export";
+  // The export holds the play up to this moment, and the save on the disk the same.
+  game->SaveAndWrite();
+  engine::Engine& engine = engine::Engine::Current();
+  std::string error;
+  const std::string text = ExportText(engine.GetPreferences(), engine.GetClock(), error);
+  if (text.empty()) return "Export failed: " + error;
+  const bool copied = transfer.SetClipboard && transfer.SetClipboard(text);
+  if (transfer.DataDirectory.empty()) return copied ? "Copied the save to the clipboard" : "Nowhere to export to here";
+  const std::string name = "idle-crafter-save-" + engine::UtcFileStamp(engine.GetClock().UtcSecondsNow()) + ".json";
+  const std::string path = (std::filesystem::path(transfer.DataDirectory) / name).string();
+  if (std::string why = WriteExportFile(path, text); !why.empty()) {
+    return "Export to " + name + " failed: " + why + (copied ? "; it is on the clipboard" : "");
+  }
+  return copied ? "Exported to " + name + " and copied to the clipboard" : "Exported to " + name + " (no clipboard here)";
+}
+
+std::string Import(const WindowSaveTransfer& transfer) {
+  game::Game* game = game::Game::Running();
+  if (!game || !game->Configs) return "There is no game to import into";
+  if (!transfer.GetClipboard || !transfer.ReplaceSave) return "Import needs the game's window: use crafter save import";
+  const std::optional<std::string> text = transfer.GetClipboard();
+  if (!text || text->empty()) return "The clipboard holds no save: copy an exported save first";
+  if (text->size() > engine::ExportedSave::MaximumBytes) return "Import refused: the clipboard holds far more than a save";
+  engine::ExportedSave::ReadResult read = ReadImport(*text, KnownSaveKeys(*game->Configs));
+  if (!read.Ok) return "Import refused: " + read.Error;
+  transfer.ReplaceSave(std::move(read.Save));
+  return "Importing the save";
+}
+
+}  // namespace
+
+game::SaveTransferHooks MakeSaveTransferHooks(WindowSaveTransfer transfer) {
+  game::SaveTransferHooks hooks;
+  hooks.Export = [transfer] { return Export(transfer); };
+  hooks.Import = [transfer] { return Import(transfer); };
+  return hooks;
+}
+
+}  // namespace app

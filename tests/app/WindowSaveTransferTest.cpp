@@ -1,0 +1,117 @@
+// The settings panel's Export and Import of the window's game: Export saves the play, writes
+// the file next to the save and copies the same text; Import checks the clipboard whole and
+// hands over only a save that passes, and says why it refused anything else.
+#include "app/WindowSaveTransfer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "app/GameSession.h"
+#include "app/SaveTransfer.h"
+#include "engine/runtime/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WindowSaveTransferTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("crafter-window-transfer-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  // A game in memory whose hooks write next to `folder` and use `clipboard`.
+  std::unique_ptr<app::GameSession> Start(bool withClipboard) {
+    app::WindowSaveTransfer transfer;
+    transfer.DataDirectory = folder.string();
+    if (withClipboard) {
+      transfer.SetClipboard = [this](const std::string& text) {
+        clipboard = text;
+        return true;
+      };
+      transfer.GetClipboard = [this] { return clipboard; };
+    }
+    transfer.ReplaceSave = [this](engine::ExportedSave save) { handedOver = std::move(save); };
+    hooks = app::MakeSaveTransferHooks(transfer);
+    app::SessionSetup setup;
+    app::GameSession::OpenResult opened = app::GameSession::Open(setup);
+    EXPECT_TRUE(opened.Session) << opened.Error;
+    EXPECT_TRUE(opened.Session->Start());
+    opened.Session->Engine().RunFrame(1.0 / 60);
+    return std::move(opened.Session);
+  }
+
+  engine::LogCapture capture;
+  fs::path folder;
+  std::optional<std::string> clipboard;
+  std::optional<engine::ExportedSave> handedOver;
+  game::SaveTransferHooks hooks;
+};
+
+TEST_F(WindowSaveTransferTest, ExportWritesTheFileAndCopiesTheSameText) {
+  auto session = Start(true);
+  const std::string said = hooks.Export();
+  ASSERT_EQ(said.rfind("Exported to idle-crafter-save-", 0), 0u) << said;
+  EXPECT_NE(said.find("and copied to the clipboard"), std::string::npos) << said;
+  const std::string name = said.substr(std::string("Exported to ").size(), said.find(" and") - 12);
+  std::ifstream in(folder / name, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_TRUE(clipboard);
+  EXPECT_EQ(*clipboard, written);
+  engine::ExportedSave::ReadResult read = engine::ExportedSave::Read(written);
+  ASSERT_TRUE(read.Ok) << read.Error;
+  EXPECT_EQ(read.Save.Values.size(), session->Engine().GetPreferences().Values().size())
+      << "the play up to the export is in it";
+}
+
+TEST_F(WindowSaveTransferTest, ImportHandsOverOnlyASaveThatPassesEveryCheck) {
+  auto session = Start(true);
+  struct Case {
+    const char* Note;
+    std::optional<std::string> Clipboard;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {"nothing copied", std::nullopt, "The clipboard holds no save"},
+      {"an empty clipboard", std::string(), "The clipboard holds no save"},
+      {"a sentence", std::string("hello"), "Import refused: it is not JSON"},
+      {"far too much", std::string(engine::ExportedSave::MaximumBytes + 1, '['), "far more than a save"},
+  };
+  for (const Case& c : cases) {
+    clipboard = c.Clipboard;
+    const std::string said = hooks.Import();
+    EXPECT_NE(said.find(c.Says), std::string::npos) << c.Note << ": " << said;
+    EXPECT_FALSE(handedOver) << c.Note;
+  }
+  // A good export with a key the game does not keep is refused by the game's rules.
+  hooks.Export();
+  engine::ExportedSave::ReadResult read = engine::ExportedSave::Read(*clipboard);
+  ASSERT_TRUE(read.Ok);
+  engine::ExportedSave foreign = read.Save;
+  foreign.Values["gold_Level"] = std::int32_t{3};
+  clipboard = foreign.Write().Text;
+  EXPECT_NE(hooks.Import().find("\"gold_Level\" is not one this game keeps"), std::string::npos);
+  EXPECT_FALSE(handedOver);
+  clipboard = read.Save.Write().Text;
+  EXPECT_EQ(hooks.Import(), "Importing the save");
+  ASSERT_TRUE(handedOver);
+  EXPECT_EQ(handedOver->Values, read.Save.Values);
+}
+
+TEST_F(WindowSaveTransferTest, WithoutAClipboardExportWritesTheFileAlone) {
+  auto session = Start(false);
+  const std::string said = hooks.Export();
+  EXPECT_NE(said.find("(no clipboard here)"), std::string::npos) << said;
+  EXPECT_NE(hooks.Import().find("Import needs the game's window"), std::string::npos);
+}
+
+}  // namespace
