@@ -45,6 +45,8 @@ configure_file(src/engine/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/engine/
 # nettle's SHA-256, which has no browser build: web/NoSaveTransfer.cpp refuses them.
 file(GLOB_RECURSE engine_sources CONFIGURE_DEPENDS src/engine/*.cpp)
 list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/storage/(SqlitePreferenceStore|PlayerStore|BackupSet|Sha256|ExportedSave)\\.cpp$")
+# Nor has zlib: the page's pictures are written by its image library instead (PngRenderer).
+list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/render/PngFile\\.cpp$")
 add_library(crafter_engine STATIC ${engine_sources} web/BrowserStorage.cpp)
 target_include_directories(crafter_engine PUBLIC src ${CMAKE_BINARY_DIR}/generated PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(crafter_engine PUBLIC web_ports)

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/render/PngFile.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SdlPainter.h"
 #include "engine/runtime/Log.h"
@@ -54,10 +55,22 @@ bool PngRenderer::SavePng(const std::string& path) const {
     Log::Error("Render: no frame was drawn, so none can be written to " + path);
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // The browser build has no zlib of its own; its image library writes the rare picture.
   if (IMG_SavePNG(surface, path.c_str()) != 0) {
     Log::Error("Render: cannot write " + path + ": " + IMG_GetError());
     return false;
   }
+#else
+  SDL_LockSurface(surface);
+  const std::string why = WritePngFile(path, static_cast<const std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                                       surface->pitch / 4);
+  SDL_UnlockSurface(surface);
+  if (!why.empty()) {
+    Log::Error("Render: cannot write " + path + ": " + why);
+    return false;
+  }
+#endif
   return true;
 }
 

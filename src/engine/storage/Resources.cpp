@@ -62,6 +62,20 @@ Sprite Resources::DecodeImageFile(const std::string& filePath) {
   return Sprite(std::move(data));
 }
 
+Sprite Resources::DeclaredVectorSprite(const std::string& filePath) {
+  const DeclaredImageSize size = ReadDeclaredImageSize(filePath);
+  // The image library makes a surface of the whole pixels the declaration names.
+  const int width = static_cast<int>(size.Width);
+  const int height = static_cast<int>(size.Height);
+  if (!size.Known || width <= 0 || height <= 0) return {};
+  auto data = std::make_shared<Sprite::Data>();
+  data->Name = fs::path(filePath).stem().string();
+  data->SourcePath = filePath;
+  data->Width = width;
+  data->Height = height;
+  return Sprite(std::move(data));
+}
+
 std::vector<Sprite> Resources::LoadAllSprites(const std::string& folder) {
   std::vector<Sprite> sprites;
   std::string directory = ResolveFolder(folder);
@@ -103,7 +117,8 @@ Sprite Resources::LoadSprite(const std::string& path) {
       Log::Warning("Resources: the sprite " + file.string() + " is refused: " + why);
       break;
     }
-    sprite = DecodeImageFile(file.string());
+    sprite = std::string(extension) == ".svg" ? DeclaredVectorSprite(file.string()) : Sprite();
+    if (!sprite) sprite = DecodeImageFile(file.string());
     if (!sprite) Log::Warning("Resources: cannot decode " + file.string() + ": " + IMG_GetError());
     break;
   }

@@ -29,6 +29,10 @@ class Resources {
 
   // Decodes one image file; empty when it cannot be read.
   static Sprite DecodeImageFile(const std::string& filePath);
+  // A vector sprite of the size its file declares, with no pixels: it is drawn from its file
+  // at the size it is shown (SpriteRaster), so loading rasterises nothing, and an icon that is
+  // never shown costs nothing. Empty when the file declares no size, which is then decoded.
+  static Sprite DeclaredVectorSprite(const std::string& filePath);
 
  private:
   std::string ResolveFolder(const std::string& folder) const;

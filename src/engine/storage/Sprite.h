@@ -16,7 +16,9 @@ class Sprite {
     std::string SourcePath;  // where it was read from, so a renderer can rasterise a vector image larger
     int Width = 0;
     int Height = 0;
-    std::vector<std::uint8_t> Pixels;  // RGBA, 8 bits each, rows top to bottom
+    // RGBA, 8 bits each, rows top to bottom. Empty for a vector sprite from a file, which is
+    // drawn from SourcePath at each size it is shown.
+    std::vector<std::uint8_t> Pixels;
   };
 
   Sprite() = default;

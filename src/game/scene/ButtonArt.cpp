@@ -35,7 +35,13 @@ engine::Color Mixed(engine::Color a, engine::Color b, float t) {
   return {a.R + (b.R - a.R) * t, a.G + (b.G - a.G) * t, a.B + (b.B - a.B) * t, a.A + (b.A - a.A) * t};
 }
 
-std::uint8_t Byte(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
+// Rounds half away from zero, as std::lround does: the value is never negative, and in double
+// precision adding the half is exact, so truncating gives the very same byte without a call
+// into the maths library for each of the art's pixels.
+std::uint8_t Byte(float value) {
+  const float scaled = std::clamp(value, 0.0f, 1.0f) * 255;
+  return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
+}
 
 }  // namespace
 

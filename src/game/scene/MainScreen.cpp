@@ -112,6 +112,7 @@ struct TopBarButtons {
   engine::Button* Settings;
   engine::Button* Prestige;
   engine::Label* PrestigeCaption;
+  engine::SceneObject* PrestigeAlert;
 };
 
 TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenArt& art) {
@@ -149,8 +150,13 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
 
   TopBarButtons buttons{};
   buttons.Settings = HeaderButton(bar, MainScreen::SettingsButtonName, HeaderSlot::Settings, art.Gear, art).Button;
-  buttons.Prestige =
-      HeaderButton(bar, MainScreen::PrestigeButtonName, HeaderSlot::Prestige, art.Star, art, &buttons.PrestigeCaption).Button;
+  kit::PushButton prestige =
+      HeaderButton(bar, MainScreen::PrestigeButtonName, HeaderSlot::Prestige, art.Star, art, &buttons.PrestigeCaption);
+  buttons.Prestige = prestige.Button;
+  engine::RectTransform& alert = kit::Box(prestige.Rect->GetSceneObject(), "Alert", kit::TopRight, {-8, -10}, {48, 48}, kit::Center);
+  kit::Picture(alert, art.AlertBadge).RaycastTarget = false;
+  alert.GetSceneObject().SetActive(false);
+  buttons.PrestigeAlert = &alert.GetSceneObject();
 
   for (std::size_t i = 0; i < style::UpgradeMultipliers.size(); ++i) {
     ui.UpgradeMultipliers.push_back(
@@ -311,8 +317,9 @@ ManagerListPanel& BuildManagerListDialog(engine::Scene& scene, const ScreenArt& 
                               {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 26, true});
   panel.NextRank = &kit::Text(kit::Box(next, "Rank", kit::TopLeft, {textLeft, 92}, {textWidth, 44}), "",
                               {style::SmallFont, style::InkSoft, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 18, true});
-  panel.NextBoosts = &kit::Text(kit::Box(next, "Boosts", kit::TopLeft, {textLeft, 144}, {textWidth, 140}), "",
+  panel.NextBoosts = &kit::Text(kit::Box(next, "Boosts", kit::TopLeft, {textLeft, 148}, {textWidth, 136}), "",
                                 {style::BodyFont, style::HappyColor, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 20});
+  panel.NextBoosts->VerticalAlign = engine::VerticalAlignment::Top;
   panel.NextNote = &kit::Text(kit::Box(next, "Note", kit::TopLeft, {28, 290}, {size.X - 64 - 56, 48}), "",
                               {style::SmallFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 18, true});
   engine::RectTransform& hireRect = kit::Box(next, ManagerListPanel::HireButtonName, kit::Bottom, {0, 36}, {640, 132}, kit::Bottom);
@@ -339,8 +346,12 @@ engine::Label& PrestigeParagraph(engine::SceneObject& panel, const char* name, c
   constexpr float width = 1000 - 2 * 56;
   kit::Text(kit::Box(panel, std::string(name) + "Caption", kit::TopLeft, {56, top}, {width, 40}), caption,
             {style::TinyFont, colour, engine::FontWeight::Bold});
-  return kit::Text(kit::Box(panel, name, kit::TopLeft, {56, top + 44}, {width, height}), "",
-                   {style::BodyFont, style::Ink, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 20});
+  engine::Label& text = kit::Text(kit::Box(panel, name, kit::TopLeft, {56, top + 44}, {width, height}), "",
+                                  {style::SmallFont + 4, style::Ink, engine::FontWeight::Regular,
+                                   engine::HorizontalAlignment::Left, 20});
+  // Under its caption, however many lines it takes.
+  text.VerticalAlign = engine::VerticalAlignment::Top;
+  return text;
 }
 
 // One of the two multiplier tiles: what every crafter's output is multiplied by.
@@ -368,9 +379,9 @@ PrestigePanel& BuildPrestigeDialog(engine::Scene& scene, const ScreenArt& art) {
   panel.MultiplierAfter = &MultiplierTile(body, "After", "AFTER PRESTIGE", size.X - 56 - 360, style::AddGold);
   kit::Text(kit::Box(body, "Arrow", kit::Top, {0, 310}, {120, 110}), ">",
             {96, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
-  panel.KeepText = &PrestigeParagraph(body, "Keep", "YOU KEEP", 520, 140, style::HappyColor);
-  panel.LoseText = &PrestigeParagraph(body, "Lose", "YOU LOSE", 710, 140, style::SadColor);
-  panel.PriceText = &kit::Text(kit::Box(body, "Price", kit::TopLeft, {56, 900}, {size.X - 112, 130}), "",
+  panel.KeepText = &PrestigeParagraph(body, "Keep", "YOU KEEP", 510, 170, style::HappyColor);
+  panel.LoseText = &PrestigeParagraph(body, "Lose", "YOU LOSE", 740, 150, style::SadColor);
+  panel.PriceText = &kit::Text(kit::Box(body, "Price", kit::TopLeft, {56, 940}, {size.X - 112, 130}), "",
                                {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20});
 
   engine::RectTransform& rect = kit::Box(body, MainScreen::PrestigeConfirmButtonName, kit::Bottom, {0, 48}, {760, 150}, kit::Bottom);
@@ -511,6 +522,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   built.Settings = &BuildSettingsDialog(scene, art);
   built.Prestige = &BuildPrestigeDialog(scene, art);
   built.Prestige->HeaderCaption = header.PrestigeCaption;
+  built.Prestige->HeaderAlert = header.PrestigeAlert;
   built.Prestige->Announcement = ui.Hint;
   header.Prestige->OnClick.AddListener([panel = built.Prestige] {
     if (PrestigePanel* live = panel.Get()) live->Show();

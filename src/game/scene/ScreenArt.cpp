@@ -10,28 +10,29 @@ namespace game {
 
 namespace {
 
-kit::ButtonSprites Faces(const std::string& name, engine::Color colour) {
+// Every button greys out to the same face, so that one is made once and shared.
+kit::ButtonSprites Faces(const std::string& name, engine::Color colour, const engine::Sprite& greyed) {
   return {ButtonArt::Make(name + "_up", colour, ButtonArt::Look::Raised),
-          ButtonArt::Make(name + "_down", colour, ButtonArt::Look::Pressed),
-          ButtonArt::Make(name + "_greyed", style::Disabled, ButtonArt::Look::Raised)};
+          ButtonArt::Make(name + "_down", colour, ButtonArt::Look::Pressed), greyed};
 }
 
 }  // namespace
 
 ScreenArt ScreenArt::Load(engine::Resources& resources) {
   ScreenArt art;
-  art.Buy = Faces("buy", style::BuyGreen);
-  art.Sell = Faces("sell", style::SellOrange);
-  art.Hire = Faces("hire", style::HireViolet);
-  art.Make = Faces("make", style::MakeBlue);
-  art.Add = Faces("add", style::AddGold);
-  art.Alert = Faces("add_alert", style::AlertRed);
-  art.Close = Faces("close", style::CloseRed);
-  art.Plain = Faces("plain", engine::Color::White());
+  const engine::Sprite greyed = ButtonArt::Make("greyed", style::Disabled, ButtonArt::Look::Raised);
+  art.Buy = Faces("buy", style::BuyGreen, greyed);
+  art.Sell = Faces("sell", style::SellOrange, greyed);
+  art.Hire = Faces("hire", style::HireViolet, greyed);
+  art.Make = Faces("make", style::MakeBlue, greyed);
+  art.Add = Faces("add", style::AddGold, greyed);
+  art.Alert = Faces("add_alert", style::AlertRed, greyed);
+  art.Close = Faces("close", style::CloseRed, greyed);
+  art.Plain = Faces("plain", engine::Color::White(), greyed);
   for (std::size_t i = 0; i < style::UpgradeMultipliers.size(); ++i) {
-    art.Multipliers.push_back(Faces("multiplier_" + std::to_string(i), style::UpgradeMultipliers[i].Colour));
+    art.Multipliers.push_back(Faces("multiplier_" + std::to_string(i), style::UpgradeMultipliers[i].Colour, greyed));
   }
-  art.Header = Faces("header", style::HeaderButtonColour);
+  art.Header = Faces("header", style::HeaderButtonColour, greyed);
   art.Gear = resources.LoadSprite("ui/gear");
   art.Star = resources.LoadSprite("ui/prestige");
   art.Lock = resources.LoadSprite("ui/lock");

@@ -366,6 +366,7 @@ engine::Template ScreenTemplates::ManagerRank() {
                                 {style::TinyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Right, 16, true});
     entry.BoostText = &kit::Text(kit::Box(object, "Boosts", kit::TopLeft, {170, 84}, {570, 76}), "",
                                  {style::TinyFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 16});
+    entry.BoostText->VerticalAlign = engine::VerticalAlignment::Top;
     engine::RectTransform& badge = kit::Box(object, "State", kit::Right, {22, 0}, {150, 60});
     entry.StateBadge = &kit::Paint(badge, style::Disabled, 30);
     entry.StateBadge->RaycastTarget = false;

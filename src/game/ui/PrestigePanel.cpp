@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/core/Game.h"
@@ -103,9 +104,13 @@ void PrestigePanel::OnPrestiged(std::int32_t level) {
 }
 
 void PrestigePanel::LateUpdate() {
+  game::Prestige* prestige = RunningPrestige();
   if (engine::Label* caption = HeaderCaption.Get()) {
-    const game::Prestige* prestige = RunningPrestige();
     caption->Text = MultiplierText(Prestige::MultiplierAt(prestige ? prestige->PrestigeLevel : 0));
+  }
+  if (engine::SceneObject* alert = HeaderAlert.Get()) {
+    // A prestige without a price is always there to take; the badge tells of a price met.
+    alert->SetActive(prestige && !prestige->GetPrestigeCosts().empty() && prestige->CanAffordPrestige());
   }
   if (IsOpen()) Refresh();
 }

@@ -6,7 +6,7 @@
 // again to prestige", the second makes the purchase through the model. Closing or opening
 // the dialog again asks anew.
 //
-// The header button shows the multiplier in force; the scene tells the panel of a
+// The header button shows the multiplier in force and a badge while the price is met; the scene tells the panel of a
 // purchase (Prestiged), which closes the dialog and says the new multiplier.
 #pragma once
 
@@ -39,8 +39,10 @@ class PrestigePanel : public engine::Component {
   engine::Ref<engine::Label> PriceText;
   engine::Ref<engine::Button> ConfirmButton;
   engine::Ref<engine::Label> ConfirmCaption;
-  // The header button's caption: the multiplier in force.
+  // The header button's caption: the multiplier in force; and its badge, shown while the
+  // price is met.
   engine::Ref<engine::Label> HeaderCaption;
+  engine::Ref<engine::SceneObject> HeaderAlert;
   // Where the new multiplier is said after a purchase.
   engine::Ref<Toast> Announcement;
 

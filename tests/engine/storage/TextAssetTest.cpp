@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
+#include "engine/render/SpriteRaster.h"
 #include "engine/runtime/Log.h"
 #include "engine/storage/Resources.h"
 
@@ -36,8 +39,10 @@ TEST(ResourcesTest, SpritesLoadByFolderAndPathAndMissingIsEmpty) {
   EXPECT_EQ(sprites[0].Name(), "wood");
   EXPECT_EQ(sprites[0].Width(), 8);
   EXPECT_EQ(sprites[0].Height(), 4);
-  // The first pixel is opaque red.
-  const auto& pixels = sprites[0].Get()->Pixels;
+  // Loading rasterises nothing; drawn at its own size, the first pixel is opaque red.
+  EXPECT_TRUE(sprites[0].Get()->Pixels.empty());
+  const std::vector<std::uint8_t> pixels = SpriteRaster::Rasterize(sprites[0], 8, 4);
+  ASSERT_EQ(pixels.size(), 8u * 4u * 4u);
   EXPECT_EQ(pixels[0], 255);
   EXPECT_EQ(pixels[1], 0);
   EXPECT_EQ(pixels[3], 255);
@@ -47,6 +52,16 @@ TEST(ResourcesTest, SpritesLoadByFolderAndPathAndMissingIsEmpty) {
   EXPECT_TRUE(missing.IsEmpty());
   EXPECT_EQ(missing.Width(), 0);
   EXPECT_TRUE(resources.LoadAllSprites("Nowhere").empty());
+
+  // A vector file that declares no size (no width, height or view box) is decoded at once, at
+  // the size the image library finds for it.
+  ASSERT_TRUE(WriteAllLines((folder / "sprites" / "currencies" / "stick.svg").string(),
+                            {"<svg xmlns='http://www.w3.org/2000/svg'>",
+                             "<rect width='6' height='3' fill='#00ff00'/></svg>"}));
+  Sprite undeclared = resources.LoadSprite("currencies/stick");
+  ASSERT_TRUE(undeclared);
+  EXPECT_GT(undeclared.Width(), 0);
+  EXPECT_EQ(undeclared.Get()->Pixels.size(), static_cast<std::size_t>(undeclared.Width()) * undeclared.Height() * 4);
 
   // A path from a sheet cannot reach outside the sprites folder, even to a real image.
   ASSERT_TRUE(WriteAllLines((folder / "outside.svg").string(),

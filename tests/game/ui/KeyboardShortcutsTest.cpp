@@ -11,6 +11,7 @@
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "game/core/Game.h"
+#include "game/progression/Managers.h"
 #include "game/scene/MainScreen.h"
 #include "game/support/NumberText.h"
 #include "game/ui/AddGeneratorModal.h"
@@ -101,6 +102,19 @@ TEST_F(KeysInPlay, EnterBuysTheFirstOfferThePlayerCanAfford) {
   Tap(screen, Key::Return);
   EXPECT_EQ(screen.UI().AllGenerators.size(), rows + 1) << "a new row for the crafter bought";
   EXPECT_FALSE(DialogNamed(screen, MainScreen::AddGeneratorDialogName).IsOpen());
+}
+
+TEST_F(KeysInPlay, EnterHiresTheNextManagerOfTheOpenListAndEscapeClosesIt) {
+  ScreenHarness screen(engine::build::ContentDirectory, Player());
+  screen.Frames(10);
+  ASSERT_TRUE(screen.Press("Row_wood/Card/ManagerListButton"));
+  screen.Frames(20);
+  ASSERT_TRUE(DialogNamed(screen, MainScreen::ManagerListDialogName).IsOpen());
+  Tap(screen, Key::Return);
+  EXPECT_EQ(screen.TheGame().Managers->GetManagerLevel("wood"), 1);
+  EXPECT_TRUE(DialogNamed(screen, MainScreen::ManagerListDialogName).IsOpen()) << "the list shows the next rank";
+  Tap(screen, Key::Escape);
+  EXPECT_FALSE(DialogNamed(screen, MainScreen::ManagerListDialogName).IsOpen());
 }
 
 TEST_F(KeysInPlay, EscapeAndEnterBothContinueOnTheWelcomeBack) {

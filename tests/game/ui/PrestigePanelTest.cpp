@@ -74,6 +74,7 @@ TEST_F(PrestigeDialogTest, TellsWhatIsKeptAndLostAndRefusesBelowThePrice) {
   EXPECT_EQ(Panel().PriceText->Text, "Price: <sprite name=vimble> 500\nYou have: <sprite name=vimble> 100");
 
   EXPECT_FALSE(Panel().ConfirmButton->Interactable);
+  EXPECT_FALSE(Panel().HeaderAlert->ActiveSelf());
   EXPECT_FALSE(screen->Press(ConfirmButton));
   Panel().OnConfirmPressed();
   Panel().OnConfirmPressed();
@@ -91,7 +92,9 @@ TEST_F(PrestigeDialogTest, TheSecondPressResetsTheGameAndShowsTheNewMultiplier) 
   screen->TheEconomy().Deposit("vimble", 410);
   screen->TheEconomy().Deposit("wood", 7);
   ASSERT_EQ(Money(), 500);
+  screen->Frames(1);
   EXPECT_EQ(Panel().HeaderCaption->Text, "x1");
+  EXPECT_TRUE(Panel().HeaderAlert->ActiveSelf()) << "the header tells of a price met";
 
   ASSERT_TRUE(screen->Press(OpenButton));
   screen->Frames(1);
@@ -117,6 +120,7 @@ TEST_F(PrestigeDialogTest, TheSecondPressResetsTheGameAndShowsTheNewMultiplier) 
   EXPECT_FALSE(Panel().IsOpen()) << "the dialog closes";
   EXPECT_FALSE(Panel().IsArmed());
   EXPECT_EQ(Panel().HeaderCaption->Text, "x2");
+  EXPECT_FALSE(Panel().HeaderAlert->ActiveSelf()) << "the balances are gone with the purchase";
   ASSERT_TRUE(screen->UI().Hint);
   EXPECT_TRUE(screen->UI().Hint->IsShown());
   EXPECT_EQ(screen->UI().Hint->ShownText(), "Prestige 1: every crafter makes x2");
