@@ -32,6 +32,7 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup,
       session->notice = store.Notice;
     }
     session->storeFile = store.StoreFile;
+    session->storeIsNew = store.NewStore;
     options.Preferences = std::move(store.Store);
   } else if (hostStore) {
     options.Preferences = std::move(hostStore);

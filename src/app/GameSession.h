@@ -66,6 +66,8 @@ class GameSession {
   const std::string& NoticeForPlayer() const { return notice; }
   // The file of the player's store in the data folder; empty without a data folder.
   const std::string& StoreFile() const { return storeFile; }
+  // The store in the data folder was made at this start: it holds nothing to back up.
+  bool StoreIsNew() const { return storeIsNew; }
 
   // Leaves the game: the exit entry runs and the store is written (unless start-up failed).
   // A game on a made-up clock (shot, sim) that has run ahead of real time leaves at real
@@ -82,6 +84,7 @@ class GameSession {
   engine::Ref<game::Game> game;
   std::string notice;
   std::string storeFile;
+  bool storeIsNew = false;
   std::shared_ptr<engine::Clock> timeSource;
   bool keepsASave = false;
   bool saveFailed = false;

@@ -178,10 +178,11 @@ int RunPlayCommand(const CommandLine& line) {
   }
   if (line.Bot && !session->StartupFailed()) session->GetGame()->Bot.Enabled = true;
 
-  // A backup of the save as it was at the start, then one an hour of play, never in a frame.
+  // A backup of the save as it was at the start (a first run has none to keep), then one an
+  // hour of play, never in a frame.
   engine::SystemClock realClock;
   BackupSchedule backups(setup.DataDirectory, session->StoreFile(), realClock);
-  if (!session->StoreFile().empty()) backups.Start();
+  if (!session->StoreFile().empty() && !session->StoreIsNew()) backups.Start();
 
   window.AttachTo(*engine);
   bool minimised = false;

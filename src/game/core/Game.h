@@ -42,6 +42,7 @@ class StatModifiers;
 class Managers;
 class Prestige;
 class OfflineCatchUp;
+class PlayStatistics;
 // Parts of the screen, only named here: see the handles below.
 class GameUI;
 class Modal;
@@ -103,6 +104,8 @@ class Game : public engine::Component {
   engine::Ref<game::Managers> Managers;
   engine::Ref<game::Prestige> Prestige;
   engine::Ref<game::Economy> Economy;
+  // The player's figures and progress graph, written with the rest of the save.
+  engine::Ref<PlayStatistics> Statistics;
   // The balance bot, off at launch. F2 switches it, once per frame in which the key is released.
   game::Bot Bot;
 
