@@ -5,50 +5,28 @@
 // fastest of the repetitions: the whole save, and the part of it that the frame does before
 // the worker thread takes over.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "BenchSupport.h"
+#include "LateGameOnDisk.h"
 #include "engine/runtime/Engine.h"
-#include "engine/storage/PlayerStore.h"
 #include "game/core/Game.h"
-#include "game/economy/Economy.h"
-#include "game/scene/GameScene.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr double TargetMilliseconds = 5;
 
 void AutosaveLateGame(benchmark::State& state) {
-  const fs::path folder = fs::temp_directory_path() / ("crafter-bench-autosave-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  engine::PlayerStoreResult opened = engine::OpenPlayerStore(folder.string());
-  if (!opened.CanStart()) {
-    state.SkipWithError(opened.Message.c_str());
+  bench::LateGameOnDisk late("autosave");
+  if (!late.Ready()) {
+    state.SkipWithError(late.Error().c_str());
     return;
   }
+  game::Game& game = late.GetGame();
+  engine::Engine& engine = late.GetEngine();
   {
-    engine::EngineOptions options;
-    options.TimeSource = std::make_shared<engine::FakeClock>();
-    options.Preferences = std::move(opened.Store);
-    engine::Engine engine(std::move(options));
-    game::GameSceneOptions scene;
-    scene.Presentation = game::ScenePresentation::None;
-    engine::Ref<game::Game> game = game::BuildGameScene(engine, scene);
-    for (auto& generator : game->GeneratorsList) {
-      generator->SetCurrentLevel(50);
-      generator->SetManaged(true);
-    }
-    auto& account = game->Economy->Account;
-    for (auto it = account.begin(); it != account.end(); ++it) it.value() = 1e12;
-    engine.RunFrame(1.0 / 60);
-    game->SaveAndWrite();  // the first save makes the table's pages; the rest replace them
-
+    // The game saved once already, which made the table's pages; every save here replaces them.
     // In turns: the frame's share (the save chain and the copy handed to the worker), then
     // the whole save as the worker writes it, which the frame never waits for.
     engine::PreferenceStore& store = engine.GetPreferences();
@@ -56,11 +34,11 @@ void AutosaveLateGame(benchmark::State& state) {
     double wholeSum = 0;
     for (auto _ : state) {
       double started = bench::WallSeconds();
-      game->SaveAndWriteInBackground();
+      game.SaveAndWriteInBackground();
       frame.Add(bench::WallSeconds() - started);
       store.WaitForBackgroundSave();
       started = bench::WallSeconds();
-      game->SaveAndWrite();
+      game.SaveAndWrite();
       const double seconds = bench::WallSeconds() - started;
       whole.Add(seconds);
       wholeSum += seconds;
@@ -74,8 +52,6 @@ void AutosaveLateGame(benchmark::State& state) {
     bench::Record({61, "", bench::Format("%.3f ms of it in the frame; the rest on the worker thread", frame.Milliseconds()),
                    "", std::nullopt});
   }
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
 }
 
 }  // namespace

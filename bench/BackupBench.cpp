@@ -4,20 +4,14 @@
 // thread, so the figure is time that no frame waits for; beside it, the part of it that the
 // frame does (starting the worker and taking in its outcome).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "BenchSupport.h"
-#include "engine/runtime/Engine.h"
+#include "LateGameOnDisk.h"
 #include "engine/storage/BackupSet.h"
-#include "engine/storage/PlayerStore.h"
-#include "game/core/Game.h"
-#include "game/economy/Economy.h"
-#include "game/scene/GameScene.h"
 
 namespace {
 
@@ -26,31 +20,14 @@ namespace fs = std::filesystem;
 constexpr double TargetMilliseconds = 5;
 
 void BackupLateGame(benchmark::State& state) {
-  const fs::path folder = fs::temp_directory_path() / ("crafter-bench-backup-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  engine::PlayerStoreResult opened = engine::OpenPlayerStore(folder.string());
-  if (!opened.CanStart()) {
-    state.SkipWithError(opened.Message.c_str());
+  bench::LateGameOnDisk late("backup");
+  if (!late.Ready()) {
+    state.SkipWithError(late.Error().c_str());
     return;
   }
-  const std::string storeFile = opened.Store->Path();
+  const fs::path& folder = late.Folder();
+  const std::string& storeFile = late.StoreFile();
   {
-    engine::EngineOptions options;
-    options.TimeSource = std::make_shared<engine::FakeClock>();
-    options.Preferences = std::move(opened.Store);
-    engine::Engine engine(std::move(options));
-    game::GameSceneOptions scene;
-    scene.Presentation = game::ScenePresentation::None;
-    engine::Ref<game::Game> game = game::BuildGameScene(engine, scene);
-    for (auto& generator : game->GeneratorsList) {
-      generator->SetCurrentLevel(50);
-      generator->SetManaged(true);
-    }
-    auto& account = game->Economy->Account;
-    for (auto it = account.begin(); it != account.end(); ++it) it.value() = 1e12;
-    engine.RunFrame(1.0 / 60);
-    game->SaveAndWrite();
-
     // A week of hourly backups already in the folder, so each run also prunes a full set.
     engine::BackupSet backups(folder.string());
     double now = 1'800'000'000.0;
@@ -88,8 +65,6 @@ void BackupLateGame(benchmark::State& state) {
     bench::Record({63, "", bench::Format("%.3f ms of it in the frame; the rest on the worker thread", frame.Milliseconds()),
                    "", std::nullopt});
   }
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -42,12 +42,14 @@ configure_file(src/engine/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/engine/
 
 # The SQLite store and the data folder have no place in a page: the browser's store takes
 # their place, and web/NoDataFolder.cpp refuses a --data-dir. Save export and import need
-# nettle's SHA-256, which has no browser build: web/NoSaveTransfer.cpp refuses them.
+# nettle's SHA-256, which has no browser build: web/NoSaveTransfer.cpp refuses them. The page
+# has no SDL2_mixer either: web/NoAudioOutput.cpp opens no sound output, so it plays silently.
 file(GLOB_RECURSE engine_sources CONFIGURE_DEPENDS src/engine/*.cpp)
 list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/storage/(SqlitePreferenceStore|PlayerStore|BackupSet|Sha256|ExportedSave)\\.cpp$")
 # Nor has zlib: the page's pictures are written by its image library instead (PngRenderer).
 list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/render/PngFile\\.cpp$")
-add_library(crafter_engine STATIC ${engine_sources} web/BrowserStorage.cpp)
+list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/audio/(MixerAudioDevice|AudioOutput)\\.cpp$")
+add_library(crafter_engine STATIC ${engine_sources} web/BrowserStorage.cpp web/NoAudioOutput.cpp)
 target_include_directories(crafter_engine PUBLIC src ${CMAKE_BINARY_DIR}/generated PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(crafter_engine PUBLIC web_ports)
 

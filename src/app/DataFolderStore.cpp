@@ -17,6 +17,7 @@ DataFolderStore OpenDataFolderStore(const std::string& folder) {
   }
   if (store.Status == engine::PlayerStoreStatus::RecoveredFromDamage) result.Notice = store.Message;
   result.StoreFile = store.Store->Path();
+  result.NewStore = store.Store->CreatedNow();
   result.Store = std::move(store.Store);
   return result;
 }

@@ -15,6 +15,7 @@ struct DataFolderStore {
   std::string Error;                               // one line for standard error then
   std::string Notice;                              // a damaged save was moved aside; for the player
   std::string StoreFile;                           // the store's file, every link resolved
+  bool NewStore = false;                           // made by this opening: nothing to back up yet
 };
 
 DataFolderStore OpenDataFolderStore(const std::string& folder);

@@ -5,6 +5,7 @@
 #include "app/ContentSearch.h"
 #include "app/DataFolderStore.h"
 #include "engine/BuildConfig.h"
+#include "engine/audio/SoundPlayer.h"
 
 namespace app {
 
@@ -31,6 +32,7 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup,
       session->notice = store.Notice;
     }
     session->storeFile = store.StoreFile;
+    session->storeIsNew = store.NewStore;
     options.Preferences = std::move(store.Store);
   } else if (hostStore) {
     options.Preferences = std::move(hostStore);
@@ -59,6 +61,7 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup,
   session->keepsASave = !setup.DataDirectory.empty();
   session->engine = std::make_unique<engine::Engine>(std::move(options));
   session->engine->GetScreen().Dpi = setup.ScreenDpi;
+  if (setup.OpenSound) engine::SoundPlayer::Of(*session->engine).Attach(setup.OpenSound());
   return {std::move(session), ""};
 }
 

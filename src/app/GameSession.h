@@ -3,9 +3,11 @@
 // scene built and started. The subcommands add a renderer and drive the frames.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/LogFile.h"
 #include "engine/scene/Ref.h"
@@ -30,6 +32,9 @@ struct SessionSetup {
   // How much of a catch-up of time away each frame runs (see game::CatchUpPacing): all of it
   // at start-up unless the host draws frames for a player to watch.
   game::CatchUpPacing CatchUpPace{};
+  // Opens the sound output for the engine (the window's game: engine::AudioOutput::Open).
+  // Empty, as for shot and sim, the game is silent and no sound output is ever asked for.
+  std::function<std::unique_ptr<engine::AudioDevice>()> OpenSound;
   game::SaveTransferHooks SaveTransfer{};  // the settings panel's Export and Import
 };
 
@@ -61,6 +66,8 @@ class GameSession {
   const std::string& NoticeForPlayer() const { return notice; }
   // The file of the player's store in the data folder; empty without a data folder.
   const std::string& StoreFile() const { return storeFile; }
+  // The store in the data folder was made at this start: it holds nothing to back up.
+  bool StoreIsNew() const { return storeIsNew; }
 
   // Leaves the game: the exit entry runs and the store is written (unless start-up failed).
   // A game on a made-up clock (shot, sim) that has run ahead of real time leaves at real
@@ -77,6 +84,7 @@ class GameSession {
   engine::Ref<game::Game> game;
   std::string notice;
   std::string storeFile;
+  bool storeIsNew = false;
   std::shared_ptr<engine::Clock> timeSource;
   bool keepsASave = false;
   bool saveFailed = false;

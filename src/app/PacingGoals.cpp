@@ -16,17 +16,18 @@ struct MeasureName {
   const char* Text;
   PacingMeasure Measure;
   bool HasPeriod;
-  bool IsTime;
+  PacingUnit Unit;
 };
 
 constexpr MeasureName MeasureNames[] = {
-    {"first purchase", PacingMeasure::FirstPurchase, false, true},
-    {"owned after", PacingMeasure::OwnedAfter, true, false},
-    {"largest gap", PacingMeasure::LargestGap, false, true},
-    {"all owned", PacingMeasure::AllOwned, false, true},
-    {"first prestige", PacingMeasure::FirstPrestige, false, true},
-    {"prestiges after", PacingMeasure::PrestigesAfter, true, false},
-    {"purchases after", PacingMeasure::PurchasesAfter, true, false},
+    {"first purchase", PacingMeasure::FirstPurchase, false, PacingUnit::Time},
+    {"owned after", PacingMeasure::OwnedAfter, true, PacingUnit::Count},
+    {"largest gap", PacingMeasure::LargestGap, false, PacingUnit::Time},
+    {"all owned", PacingMeasure::AllOwned, false, PacingUnit::Time},
+    {"first prestige", PacingMeasure::FirstPrestige, false, PacingUnit::Time},
+    {"prestiges after", PacingMeasure::PrestigesAfter, true, PacingUnit::Count},
+    {"purchases after", PacingMeasure::PurchasesAfter, true, PacingUnit::Count},
+    {"catch up", PacingMeasure::CatchUp, false, PacingUnit::Share},
 };
 
 struct Unit {
@@ -100,6 +101,19 @@ double ReadCount(const std::string& cell, int line, const char* role) {
   return value;
 }
 
+// "60 %", "60%", "12.5 %": a finite number that is not negative, then a per cent sign.
+double ReadShare(const std::string& cell, int line, const char* role) {
+  const std::size_t sign = cell.find('%');
+  const std::string number = Trim(cell.substr(0, sign));
+  double value = 0;
+  if (sign == std::string::npos || !Trim(cell.substr(sign + 1)).empty() || number.empty() ||
+      !game::NumberText::TryParseDouble(number, value) || !std::isfinite(value)) {
+    throw game::SheetError(PacingGoals::SheetName, line, role, Quoted(cell) + " is not a share (a number and %, for example \"60 %\")");
+  }
+  if (value < 0) throw game::SheetError(PacingGoals::SheetName, line, role, Quoted(cell) + " must not be negative");
+  return value / 100;
+}
+
 PacingGoal ParseGoal(const std::vector<std::string>& cells, int line) {
   PacingGoal goal;
   goal.Line = line;
@@ -145,7 +159,15 @@ PacingGoal ParseGoal(const std::vector<std::string>& cells, int line) {
                            "too many cells: " + Quoted(cells[at + limits]) + " follows the goal's last limit");
   }
   auto read = [&](const std::string& cell, const char* role) {
-    return measure->IsTime ? ReadDuration(cell, line, role) : ReadCount(cell, line, role);
+    switch (measure->Unit) {
+      case PacingUnit::Time:
+        return ReadDuration(cell, line, role);
+      case PacingUnit::Share:
+        return ReadShare(cell, line, role);
+      case PacingUnit::Count:
+        break;
+    }
+    return ReadCount(cell, line, role);
   };
   goal.LimitCell = cells[at];
   goal.Limit = read(cells[at], "Limit");
@@ -168,6 +190,49 @@ int OwnedAt(const PacingRecord& record, double seconds) {
     owned = change.Owned;
   }
   return owned;
+}
+
+// Generators owned just before a moment: the last change before it, so that a prestige's
+// own reset at that moment is not counted.
+int OwnedBefore(const PacingRecord& record, double seconds) {
+  int owned = record.OwnedAtStart;
+  for (const PacingRecord::OwnedChange& change : record.Owned) {
+    if (change.GameSeconds >= seconds) break;
+    owned = change.Owned;
+  }
+  return owned;
+}
+
+// The slowest catch-up of the record: for every run that follows a prestige, the time it
+// took to own as many generators as the run before owned when it prestiged, over that run's
+// length. A run that has not caught up by the next prestige or the record's end counts with
+// the time it has had: its share can only grow from there.
+std::optional<double> SlowestCatchUp(const PacingRecord& record) {
+  std::vector<double> prestiges;
+  for (const PacingRecord::Purchase& purchase : record.Purchases) {
+    if (purchase.Kind == "prestige") prestiges.push_back(purchase.GameSeconds);
+  }
+  std::optional<double> slowest;
+  double runStart = 0;
+  for (std::size_t i = 0; i < prestiges.size(); ++i) {
+    const double previousLength = prestiges[i] - runStart;
+    runStart = prestiges[i];
+    if (!(previousLength > 0)) continue;
+    const int point = OwnedBefore(record, prestiges[i]);
+    const double runEnd = i + 1 < prestiges.size() ? prestiges[i + 1] : record.LengthSeconds;
+    std::optional<double> caughtUpAt;
+    for (const PacingRecord::OwnedChange& change : record.Owned) {
+      if (change.GameSeconds <= prestiges[i]) continue;
+      if (change.GameSeconds >= runEnd && i + 1 < prestiges.size()) break;
+      if (change.Owned >= point) {
+        caughtUpAt = change.GameSeconds;
+        break;
+      }
+    }
+    const double share = ((caughtUpAt ? *caughtUpAt : runEnd) - prestiges[i]) / previousLength;
+    slowest = std::max(slowest.value_or(0.0), share);
+  }
+  return slowest;
 }
 
 std::optional<double> Measure(const PacingGoal& goal, const PacingRecord& record) {
@@ -213,6 +278,8 @@ std::optional<double> Measure(const PacingGoal& goal, const PacingRecord& record
       }
       return count;
     }
+    case PacingMeasure::CatchUp:
+      return SlowestCatchUp(record);
   }
   return std::nullopt;
 }
@@ -229,6 +296,18 @@ bool Holds(const PacingGoal& goal, double measured) {
   return false;
 }
 
+std::string FormatValue(PacingUnit unit, double value) {
+  switch (unit) {
+    case PacingUnit::Time:
+      return PacingGoals::FormatSpan(value);
+    case PacingUnit::Share:
+      return Printf("%.1f %%", value * 100);
+    case PacingUnit::Count:
+      break;
+  }
+  return Printf("%.0f", value);
+}
+
 std::string Pad(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
@@ -242,12 +321,14 @@ std::string PacingGoal::Name() const {
   return text;
 }
 
-bool PacingGoal::MeasuresTime() const { return NameOf(Measure).IsTime; }
+bool PacingGoal::MeasuresTime() const { return NameOf(Measure).Unit == PacingUnit::Time; }
+
+PacingUnit PacingGoal::Unit() const { return NameOf(Measure).Unit; }
 
 std::string PacingGoal::LimitText() const {
   auto value = [&](double limit, const std::string& written) {
     if (!written.empty()) return written;
-    return MeasuresTime() ? PacingGoals::FormatSpan(limit) : Printf("%.0f", limit);
+    return FormatValue(Unit(), limit);
   };
   if (Comparison == PacingComparison::Between) return "between " + value(Limit, LimitCell) + " and " + value(UpperLimit, UpperLimitCell);
   return ComparisonText + " " + value(Limit, LimitCell);
@@ -255,13 +336,14 @@ std::string PacingGoal::LimitText() const {
 
 double PacingGoal::HorizonSeconds() const {
   if (NameOf(Measure).HasPeriod) return PeriodSeconds;
-  if (Measure == PacingMeasure::LargestGap) return 0;  // judged over whatever the run lasts
+  // Judged over whatever the run lasts.
+  if (Measure == PacingMeasure::LargestGap || Measure == PacingMeasure::CatchUp) return 0;
   return Comparison == PacingComparison::Between ? UpperLimit : Limit;
 }
 
 std::string PacingResult::MeasuredText() const {
   if (!Measured) return "never";
-  return Goal.MeasuresTime() ? PacingGoals::FormatSpan(*Measured) : Printf("%.0f", *Measured);
+  return FormatValue(Goal.Unit(), *Measured);
 }
 
 std::vector<PacingGoal> PacingGoals::Parse(const engine::TextAsset& sheet) {
@@ -280,7 +362,7 @@ double PacingGoals::Horizon(const std::vector<PacingGoal>& goals) {
   bool gapsOnly = !goals.empty();
   for (const PacingGoal& goal : goals) {
     horizon = std::max(horizon, goal.HorizonSeconds());
-    if (goal.Measure != PacingMeasure::LargestGap) gapsOnly = false;
+    if (goal.Measure != PacingMeasure::LargestGap && goal.Measure != PacingMeasure::CatchUp) gapsOnly = false;
   }
   return gapsOnly ? GapOnlyHorizonSeconds : horizon;
 }

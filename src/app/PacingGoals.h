@@ -12,10 +12,13 @@
 //   first prestige,between,8 h,16 h     when the first prestige came
 //   prestiges after,7 d,at least,3      how many prestiges there were by a moment
 //   purchases after,1 h,at least,10     how many purchases of any kind by a moment
+//   catch up,at most,60 %               the slowest run after a prestige: the time it took
+//                                       to own as many generators as the run before owned
+//                                       at its prestige, as a share of that run's length
 //
 // Comparisons: "at most", "within" (the same, read better for times), "at least",
 // "between" (two limits, both included). Times are a number and a unit: s, min, h or d
-// ("90 s", "1.5 h"); counts are whole numbers. A line that does not read is a SheetError
+// ("90 s", "1.5 h"); counts are whole numbers; shares are a number and % ("60 %"). A line that does not read is a SheetError
 // naming pacing.csv, the line and the cell's role (Goal, Period, Comparison, Limit).
 #pragma once
 
@@ -43,10 +46,21 @@ struct PacingRecord {
   int GeneratorsToOwn = 0;  // generators a player can own at once
   int OwnedAtStart = 0;
   std::vector<Purchase> Purchases;  // in the order of the run
-  std::vector<OwnedChange> Owned;   // in the order of the run
+  std::vector<OwnedChange> Owned;   // in the order of the run, a prestige's reset included
 };
 
-enum class PacingMeasure { FirstPurchase, OwnedAfter, LargestGap, AllOwned, FirstPrestige, PrestigesAfter, PurchasesAfter };
+enum class PacingMeasure {
+  FirstPurchase,
+  OwnedAfter,
+  LargestGap,
+  AllOwned,
+  FirstPrestige,
+  PrestigesAfter,
+  PurchasesAfter,
+  CatchUp
+};
+// What a goal's limits and measure are: game seconds, a count, or a share (0.6 for 60 %).
+enum class PacingUnit { Time, Count, Share };
 enum class PacingComparison { AtMost, AtLeast, Between };
 enum class PacingVerdict { Pass, Fail, NotReached };
 
@@ -58,7 +72,7 @@ struct PacingGoal {
   std::string PeriodText;      // the cells as written, for the table: "1 h"
   std::string LimitCell;
   std::string UpperLimitCell;
-  double Limit = 0;            // seconds for times, a number for counts
+  double Limit = 0;            // seconds for times, a number for counts, a fraction for shares
   double UpperLimit = 0;       // the second limit of "between"
   int Line = 0;
 
@@ -67,6 +81,7 @@ struct PacingGoal {
   // "at most 2 min", "between 8 h and 16 h".
   std::string LimitText() const;
   bool MeasuresTime() const;
+  PacingUnit Unit() const;
   // How much game time a run needs before the goal can be judged.
   double HorizonSeconds() const;
 };

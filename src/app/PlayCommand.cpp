@@ -16,6 +16,7 @@
 #include "app/WindowSaveTransfer.h"
 #include "app/WindowKeys.h"
 #include "engine/BuildConfig.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/runtime/Log.h"
 #include "game/ui/GameUI.h"
@@ -120,6 +121,9 @@ int RunPlayCommand(const CommandLine& line) {
   setup.Dev = line.Dev;
   setup.Autosave = true;
   setup.CatchUpPace = FramePacedCatchUp;
+  // The window's game is the one that plays sound; a machine without a sound output plays on
+  // silently after one line in the log.
+  setup.OpenSound = [] { return engine::AudioOutput::Open(); };
   // The settings panel's Export copies to the desktop's clipboard and Import reads it; an
   // import restarts the game on the new save between two frames (not while the designer's
   // content reload owns the session).
@@ -174,10 +178,11 @@ int RunPlayCommand(const CommandLine& line) {
   }
   if (line.Bot && !session->StartupFailed()) session->GetGame()->Bot.Enabled = true;
 
-  // A backup of the save as it was at the start, then one an hour of play, never in a frame.
+  // A backup of the save as it was at the start (a first run has none to keep), then one an
+  // hour of play, never in a frame.
   engine::SystemClock realClock;
   BackupSchedule backups(setup.DataDirectory, session->StoreFile(), realClock);
-  if (!session->StoreFile().empty()) backups.Start();
+  if (!session->StoreFile().empty() && !session->StoreIsNew()) backups.Start();
 
   window.AttachTo(*engine);
   bool minimised = false;

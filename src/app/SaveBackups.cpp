@@ -32,7 +32,8 @@ std::string Pad(std::string text, std::size_t width) {
 std::string DescribeSave(const engine::PreferenceStore& store) {
   const game::SavedGameSummary summary = game::SavedGameSummary::Read(store.Values());
   return "money " + game::AmountNotation::Format(summary.Money, game::Notation::Letters) + ", " +
-         std::to_string(summary.GeneratorsOwned) + " generators owned, prestige level " +
+         std::to_string(summary.GeneratorsOwned) + (summary.GeneratorsOwned == 1 ? " generator" : " generators") +
+         " owned, prestige level " +
          std::to_string(summary.PrestigeLevel);
 }
 
@@ -45,7 +46,9 @@ int Fail(const std::string& message) {
 
 int ListBackups(const std::string& dataDirectory) {
   engine::BackupSet backups(dataDirectory);
-  const std::vector<engine::BackupSet::Entry> entries = backups.List();
+  std::string error;
+  const std::vector<engine::BackupSet::Entry> entries = backups.List(error);
+  if (!error.empty()) return Fail(error);
   if (entries.empty()) {
     std::printf("No backups in %s yet; the game makes one at every start and every hour of play.\n",
                 backups.Folder().c_str());

@@ -160,7 +160,10 @@ bool ReplaceStoreContents(engine::PreferenceStore& store, const engine::Exported
   // memory and then saving once replaces the save whole or not at all.
   store.WaitForBackgroundSave();
   store.DeleteAll();
-  for (const auto& [key, value] : save.Values) {
+  // The key gets a name of its own: clang 14 cannot capture a structured binding in a lambda.
+  for (const auto& entry : save.Values) {
+    const auto& key = entry.first;
+    const auto& value = entry.second;
     std::visit(
         [&store, &key](const auto& held) {
           using Held = std::decay_t<decltype(held)>;

@@ -75,7 +75,9 @@ std::string SimReport::Json(const SimSummary& summary) {
             ", \"line\": " + std::to_string(result.Goal.Line) + ", \"limit\": " + JsonString(result.Goal.LimitText()) +
             ", \"limit_value\": " + JsonNumber(result.Goal.Limit) +
             (result.Goal.Comparison == PacingComparison::Between ? ", \"upper_limit_value\": " + JsonNumber(result.Goal.UpperLimit) : std::string()) +
-            ", \"unit\": " + JsonString(result.Goal.MeasuresTime() ? "s" : "count") +
+            ", \"unit\": " + JsonString(result.Goal.Unit() == PacingUnit::Time    ? "s"
+                                             : result.Goal.Unit() == PacingUnit::Share ? "share"
+                                                                                       : "count") +
             ", \"measured\": " + (result.Measured ? JsonNumber(*result.Measured) : "null") +
             ", \"measured_text\": " + JsonString(result.MeasuredText()) + ", \"result\": " +
             JsonString(result.Verdict == PacingVerdict::Pass   ? "pass"

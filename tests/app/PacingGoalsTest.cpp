@@ -34,8 +34,10 @@ TEST(PacingGoals, EveryGoalOfTheGrammarReads) {
       {"first prestige,between,8 h,16 h", PacingMeasure::FirstPrestige, PacingComparison::Between, 0, 28800, 57600, "first prestige", "between 8 h and 16 h"},
       {"prestiges after,7 d,at least,3", PacingMeasure::PrestigesAfter, PacingComparison::AtLeast, 604800, 3, 0, "prestiges after 7 d", "at least 3"},
       {"purchases after,30 min,at least,10", PacingMeasure::PurchasesAfter, PacingComparison::AtLeast, 1800, 10, 0, "purchases after 30 min", "at least 10"},
+      {"catch up,at most,60 %", PacingMeasure::CatchUp, PacingComparison::AtMost, 0, 0.6, 0, "catch up", "at most 60 %"},
       // Spaces around cells and between a number and its unit are the designer's to choose.
       {"  first purchase , at most , 1.5min", PacingMeasure::FirstPurchase, PacingComparison::AtMost, 0, 90, 0, "first purchase", "at most 1.5min"},
+      {"catch up , between , 12.5% , 60 %", PacingMeasure::CatchUp, PacingComparison::Between, 0, 0.125, 0.6, "catch up", "between 12.5% and 60 %"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Line);
@@ -69,7 +71,7 @@ TEST(PacingGoals, ALineThatDoesNotReadNamesTheLineTheCellAndTheCause) {
   const Case cases[] = {
       {"first purchace,at most,120 s",
        "pacing.csv line 1, column Goal: unknown goal \"first purchace\" (known: first purchase, owned after, largest gap, "
-       "all owned, first prestige, prestiges after, purchases after)"},
+       "all owned, first prestige, prestiges after, purchases after, catch up)"},
       {"first purchase,at most,120", "pacing.csv line 1, column Limit: \"120\" needs a unit: s, min, h or d"},
       {"first purchase,at most,2 hours", "pacing.csv line 1, column Limit: unknown unit \"hours\" in \"2 hours\" (use s, min, h or d)"},
       {"first purchase,at most,soon",
@@ -87,6 +89,9 @@ TEST(PacingGoals, ALineThatDoesNotReadNamesTheLineTheCellAndTheCause) {
       // A count is a whole number, a time is not a count.
       {"owned after,1 h,at least,5 s", "pacing.csv line 1, column Limit: \"5 s\" is not a whole number"},
       {"owned after,1 h,at least,2.5", "pacing.csv line 1, column Limit: \"2.5\" is not a whole number"},
+      {"catch up,at most,60", "pacing.csv line 1, column Limit: \"60\" is not a share (a number and %, for example \"60 %\")"},
+      {"catch up,at most,60 % of it", "pacing.csv line 1, column Limit: \"60 % of it\" is not a share (a number and %, for example \"60 %\")"},
+      {"catch up,at most,-5 %", "pacing.csv line 1, column Limit: \"-5 %\" must not be negative"},
       {"# fine\nall owned,within,24 h\nlargest gap,at most,2 x", "pacing.csv line 3, column Limit: unknown unit \"x\" in \"2 x\" (use s, min, h or d)"},
   };
   for (const Case& c : cases) {
@@ -107,6 +112,9 @@ TEST(PacingGoals, TheRunLastsAsLongAsItsLongestGoalNeeds) {
   EXPECT_DOUBLE_EQ(PacingGoals::Horizon(Parse("largest gap,at most,2 h\nall owned,within,24 h\n")), 86400);
   EXPECT_DOUBLE_EQ(PacingGoals::Horizon(Parse("largest gap,at most,2 h\n")), PacingGoals::GapOnlyHorizonSeconds)
       << "a gap alone has no moment of its own";
+  EXPECT_DOUBLE_EQ(PacingGoals::Horizon(Parse("largest gap,at most,2 h\ncatch up,at most,60 %\n")),
+                   PacingGoals::GapOnlyHorizonSeconds)
+      << "nor has a catch-up";
 }
 
 // A record of ten minutes: three generators to own, one owned at the start, purchases at
@@ -166,6 +174,53 @@ TEST(PacingGoals, TheWaitSinceTheLastPurchaseCountsAsAGapUntilEverythingIsOwned)
   EXPECT_EQ(results[0].Verdict, PacingVerdict::Fail);
   const auto finished = PacingGoals::Judge(Parse("largest gap,at most,8 min"), TenMinutes());
   EXPECT_EQ(finished[0].MeasuredText(), "5.0 min") << "everything owned at 400 s: nothing is awaited after it";
+}
+
+// Three runs with four generators to own, one owned at every start. The first owns three
+// when it prestiges at 1000 s; the second owns three again 500 s into its run (half the
+// first run's length), all four at 1700 s, and prestiges at 2000 s; the third owns four
+// 700 s after that.
+PacingRecord ThreeRuns() {
+  PacingRecord record;
+  record.LengthSeconds = 3000;
+  record.GeneratorsToOwn = 4;
+  record.OwnedAtStart = 1;
+  record.Purchases = {{100, "generator", "a"}, {200, "generator", "b"},  {1000, "prestige", "prestige"},
+                      {1100, "generator", "a"}, {1500, "generator", "b"}, {1700, "generator", "c"},
+                      {2000, "prestige", "prestige"}, {2100, "generator", "a"}, {2300, "generator", "b"},
+                      {2700, "generator", "c"}};
+  record.Owned = {{100, 2},  {200, 3},  {1000, 1}, {1100, 2}, {1500, 3},
+                  {1700, 4}, {2000, 1}, {2100, 2}, {2300, 3}, {2700, 4}};
+  return record;
+}
+
+TEST(PacingGoals, CatchUpIsTheSlowestRunToReachWhereTheRunBeforeItPrestiged) {
+  struct Case {
+    const char* Why;
+    double Length;  // the record is cut here
+    const char* Goal;
+    const char* Measured;
+    PacingVerdict Verdict;
+  };
+  const Case cases[] = {
+      {"the third run needs 70 % of the second's 1000 s", 3000, "catch up,at most,70 %", "70.0 %", PacingVerdict::Pass},
+      {"the third run needs 70 % of the second's 1000 s", 3000, "catch up,at most,69 %", "70.0 %", PacingVerdict::Fail},
+      {"a run still on its way counts with the time it has had", 2600, "catch up,at most,60 %", "60.0 %", PacingVerdict::Pass},
+      {"a run still on its way counts with the time it has had", 2650, "catch up,at most,60 %", "65.0 %", PacingVerdict::Fail},
+      {"before the second prestige only the second run is judged", 1900, "catch up,at most,50 %", "50.0 %", PacingVerdict::Pass},
+      {"nothing to judge without a prestige", 900, "catch up,at most,60 %", "never", PacingVerdict::Fail},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Why);
+    PacingRecord record = ThreeRuns();
+    record.LengthSeconds = c.Length;
+    std::erase_if(record.Purchases, [&](const PacingRecord::Purchase& p) { return p.GameSeconds > c.Length; });
+    std::erase_if(record.Owned, [&](const PacingRecord::OwnedChange& o) { return o.GameSeconds > c.Length; });
+    const std::vector<PacingResult> results = PacingGoals::Judge(Parse(c.Goal), record);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].MeasuredText(), c.Measured);
+    EXPECT_EQ(results[0].Verdict, c.Verdict);
+  }
 }
 
 TEST(PacingGoals, TheTableListsGoalLimitMeasuredAndResult) {

@@ -41,6 +41,11 @@ std::string ReadBytes(const fs::path& path) {
 // the program as "nobody".
 std::string AsOrdinaryUser() { return ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""; }
 
+// A folder whose files can be read and whose names can be listed, by anyone, but in which
+// nothing can be made.
+constexpr fs::perms ReadAndEnterOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+
 class SaveCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -123,6 +128,11 @@ TEST_F(SaveCommandTest, ListPrintsEachBackupWithWhatItHolds) {
   out = Crafter("save list");
   EXPECT_EQ(out.Status, 0) << out.Text;
   EXPECT_EQ(out.Text.rfind("No backups in " + Backups().string() + " yet", 0), 0u) << out.Text;
+
+  std::ofstream(Backups()) << "a file where the folder should be";
+  out = Crafter("save list");
+  EXPECT_EQ(out.Status, 1) << out.Text;
+  EXPECT_EQ(out.Text, "crafter: cannot read the backup folder " + Backups().string() + ": Not a directory\n");
 }
 
 TEST_F(SaveCommandTest, ListNamesABackupItCannotReadAndShowsTheRest) {
@@ -230,16 +240,14 @@ TEST_F(SaveCommandTest, BadInputIsOneLineAndLeavesTheSaveAsItWas) {
       {"a data folder that cannot be written",
        [&] {
          for (const auto& entry : fs::recursive_directory_iterator(data)) fs::permissions(entry.path(), fs::perms::all);
-         fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                   fs::perms::others_read | fs::perms::others_exec);
+         fs::permissions(data, ReadAndEnterOnly);
        },
        Older, "crafter: Cannot write to the data folder " + data.string() + ": ", true},
       {"a backup folder that cannot take the current save",
        [&] {
          for (const auto& entry : fs::recursive_directory_iterator(data)) fs::permissions(entry.path(), fs::perms::all);
          fs::permissions(data, fs::perms::all);
-         fs::permissions(Backups(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                        fs::perms::others_read | fs::perms::others_exec);
+         fs::permissions(Backups(), ReadAndEnterOnly);
        },
        Older,
        "crafter: cannot restore " + Older + ": the current save must be backed up first, but cannot write " +
@@ -286,4 +294,68 @@ TEST_F(SaveCommandTest, UsageErrorsExitTwoAndTouchNothing) {
   }
   EXPECT_EQ(ReadBytes(Store()), before);
   EXPECT_EQ(BackupNames(), (std::vector<std::string>{Newer, Older}));
+}
+
+// A backup made by an earlier version (no store version, the value column declared ANY) is
+// listed and restored as it is, read only, and the restored store is then brought up to date.
+TEST_F(SaveCommandTest, ABackupOfAnEarlierVersionIsBroughtUpToDateOnceRestored) {
+  const std::string name = "backup-20260110T000000Z.sqlite";
+  const fs::path old = Backups() / name;
+  {
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(old.c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database,
+                           "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, position INTEGER NOT NULL,"
+                           " kind INTEGER NOT NULL, value ANY) WITHOUT ROWID;"
+                           "INSERT INTO preferences VALUES ('wood_Level', 0, 0, 4), ('vimble_Amount', 1, 2, '1234.5');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(database);
+  }
+  const std::string oldBytes = ReadBytes(old);
+  CommandOutput out = Crafter("save list");
+  EXPECT_EQ(out.Status, 0) << out.Text;
+  EXPECT_NE(out.Text.find("money " + Money(1234.5) + ", 1 generator owned, prestige level 0"), std::string::npos)
+      << out.Text;
+  out = Crafter("save restore " + name);
+  ASSERT_EQ(out.Status, 0) << out.Text;
+  EXPECT_EQ(ReadBytes(old), oldBytes) << "a backup is only read";
+  engine::LogCapture quiet;
+  auto restored = engine::SqlitePreferenceStore::Open(Store().string(), engine::SqlitePreferenceStore::Access::ReadOnly);
+  ASSERT_TRUE(restored.Store) << restored.Error;
+  EXPECT_EQ(restored.Store->StoredSchemaVersion(), engine::SqlitePreferenceStore::SchemaVersion);
+  EXPECT_FALSE(restored.Store->NeedsMigration());
+  EXPECT_EQ(restored.Store->GetInt("wood_Level"), 4);
+  EXPECT_EQ(restored.Store->GetString("vimble_Amount"), "1234.5");
+  EXPECT_FALSE(restored.Store->HasKey("PrestigeLevel")) << "nothing of the replaced save is left";
+}
+
+// The window's game on this folder and on a fresh one, side by side on a virtual display:
+// the save that was there is backed up at the start (a first run has nothing to back up),
+// and a restore while the game runs is refused through the game's own claim on the folder.
+TEST_F(SaveCommandTest, TheWindowsGameBacksUpAtTheStartAndARestoreWaitsForItToEnd) {
+  if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "Skipped: no xvfb-run to give the window a display";
+  const fs::path fresh = root / "fresh";
+  const std::string game = std::string("ASAN_OPTIONS=detect_leaks=0 ") + CRAFTER_BINARY + " play --data-dir ";
+  const std::string script = game + data.string() + " >/dev/null 2>&1 & saved=$!; " + game + fresh.string() +
+                             " >/dev/null 2>&1 & fresh=$!; sleep 3; " + CRAFTER_BINARY + " save restore " + Older +
+                             " --data-dir " + data.string() + "; echo restore=$?; kill -TERM $saved $fresh; wait $saved; "
+                             "echo saved=$?; wait $fresh; echo fresh=$?";
+  CommandOutput out = RunShell("xvfb-run -a sh -c '" + script + "' 2>&1");
+  EXPECT_NE(out.Text.find("crafter: cannot restore while the game runs on the data folder " + data.string() +
+                          "; close it first\nrestore=1\n"),
+            std::string::npos)
+      << out.Text;
+  EXPECT_NE(out.Text.find("saved=0"), std::string::npos) << out.Text;
+  EXPECT_NE(out.Text.find("fresh=0"), std::string::npos) << out.Text;
+  const std::vector<std::string> names = BackupNames();
+  ASSERT_EQ(names.size(), 3u) << out.Text;
+  EXPECT_EQ(names[1], Newer);
+  auto atStart = engine::SqlitePreferenceStore::Open((Backups() / names[0]).string(),
+                                                     engine::SqlitePreferenceStore::Access::ReadOnly);
+  ASSERT_TRUE(atStart.Store) << atStart.Error;
+  EXPECT_EQ(atStart.Store->GetInt("wood_Level"), 9) << "the save as the game found it";
+  EXPECT_EQ(StoredWoodLevel(), 9);
+  EXPECT_TRUE(fs::exists(fresh / engine::PlayerStoreFileName));
+  EXPECT_FALSE(fs::exists(fresh / engine::BackupSet::FolderName));
 }

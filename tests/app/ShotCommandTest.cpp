@@ -227,6 +227,23 @@ TEST(ShotCommandTest, KeysGoInTurnWithPresses) {
             "scientific");
 }
 
+TEST(ShotCommandTest, TheStatisticsButtonOpensItsPanel) {
+  fs::path folder = Scratch("statistics");
+  auto shot = [&folder](const std::string& name, const std::string& presses) {
+    const fs::path picture = folder / (name + ".png");
+    CommandOutput out = RunCrafter("shot" + presses + " --clock 2026-12-23T12:00:00Z --out " + picture.string() +
+                                   " --data-dir " + (folder / name).string());
+    EXPECT_EQ(out.Status, 0) << out.Text;
+    std::ifstream in(picture, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string plain = shot("plain", "");
+  const std::string opened = shot("opened", " --press StatisticsButton");
+  ASSERT_FALSE(plain.empty());
+  EXPECT_EQ(shot("plain-again", ""), plain) << "the same scene draws the same picture";
+  EXPECT_NE(opened, plain) << "the panel is over the screen";
+}
+
 TEST(ShotCommandTest, AKeyTheGameDoesNotKnowIsAUsageError) {
   fs::path folder = Scratch("unknown-key");
   CommandOutput out = RunCrafter("shot --out " + (folder / "x.png").string() + " --key Q");

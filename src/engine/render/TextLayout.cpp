@@ -16,8 +16,12 @@ struct Token {
   Kind Type;
   std::string Text;
   Sprite Image;
-  float Width = 0;
+  float Width = 0;  // of a sprite; text is measured by the piece it belongs to
 };
+
+float PieceWidth(FontCache& fonts, FontWeight weight, int pixelSize, const std::string& piece) {
+  return piece.empty() ? 0.0f : static_cast<float>(fonts.MeasureWidth(weight, pixelSize, piece));
+}
 
 std::vector<Token> Tokenize(const TextDraw& text) {
   std::vector<Token> tokens;
@@ -57,40 +61,56 @@ TextLayoutResult TextLayout::LayAtSize(const TextDraw& text, int pixelSize, floa
 
   std::vector<Token> tokens = Tokenize(text);
   for (Token& token : tokens) {
-    if (token.Type == Token::Kind::Word || token.Type == Token::Kind::Space) {
-      token.Width = static_cast<float>(fonts.MeasureWidth(text.Weight, pixelSize, token.Text));
-    } else if (token.Type == Token::Kind::Sprite && token.Image && token.Image.Height() > 0) {
+    if (token.Type == Token::Kind::Sprite && token.Image && token.Image.Height() > 0) {
       token.Width = spriteHeight * static_cast<float>(token.Image.Width()) / static_cast<float>(token.Image.Height());
     }
   }
 
-  // Lines of tokens; a wrapped line drops the spaces at its break.
+  // Lines of tokens; a wrapped line drops the spaces at its break. A line is measured as it
+  // will be drawn: the words and spaces between two sprites as one piece, whose kerning makes
+  // it a few pixels wider or narrower than its words one by one. Measured word by word, a line
+  // could pass here and then be wider than the box, and a text that fits at one size would
+  // not fit at a smaller one, which sends the auto size search down to its minimum.
   std::vector<std::vector<const Token*>> lines(1);
-  float lineWidth = 0;
+  float pieceStart = 0;  // the line's width before its last text piece
+  std::string piece;     // that piece's text so far
+  auto widthWith = [&](const Token& token) {
+    if (token.Type == Token::Kind::Sprite) return pieceStart + PieceWidth(fonts, text.Weight, pixelSize, piece) + token.Width;
+    return pieceStart + PieceWidth(fonts, text.Weight, pixelSize, piece + token.Text);
+  };
+  auto add = [&](const Token& token) {
+    if (token.Type == Token::Kind::Sprite) {
+      pieceStart = widthWith(token);
+      piece.clear();
+    } else {
+      piece += token.Text;
+    }
+    lines.back().push_back(&token);
+  };
   bool afterWrap = false;
   for (const Token& token : tokens) {
     std::vector<const Token*>& line = lines.back();
     if (token.Type == Token::Kind::Break) {
       lines.emplace_back();
-      lineWidth = 0;
+      pieceStart = 0;
+      piece.clear();
       afterWrap = false;
       continue;
     }
     if (token.Type == Token::Kind::Space) {
       if (line.empty() && afterWrap) continue;
-      line.push_back(&token);
-      lineWidth += token.Width;
+      add(token);
       continue;
     }
     bool hasContent = std::any_of(line.begin(), line.end(), [](const Token* t) { return t->Type != Token::Kind::Space; });
-    if (text.WordWrap && hasContent && lineWidth + token.Width > boxWidth + 0.5f) {
+    if (text.WordWrap && hasContent && widthWith(token) > boxWidth + 0.5f) {
       while (!line.empty() && line.back()->Type == Token::Kind::Space) line.pop_back();
       lines.emplace_back();
-      lineWidth = 0;
+      pieceStart = 0;
+      piece.clear();
       afterWrap = true;
     }
-    lines.back().push_back(&token);
-    lineWidth += token.Width;
+    add(token);
   }
 
   result.LineCount = static_cast<int>(lines.size());

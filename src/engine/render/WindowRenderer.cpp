@@ -26,6 +26,7 @@ bool TranslateKey(const SDL_Keysym& symbol, Key& key) {
     case SDLK_SPACE: key = Key::Space; return true;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: key = Key::Return; return true;
+    case SDLK_i: key = Key::I; return true;
     case SDLK_m: key = Key::M; return true;
     case SDLK_n: key = Key::N; return true;
     case SDLK_s: key = Key::S; return true;

@@ -14,7 +14,7 @@ namespace engine {
 enum class Key {
   F1, F2, Escape, Space, Return,
   Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
-  M, N, S, Question,
+  I, M, N, S, Question,
 };
 
 enum class PointerEventKind { Down, Up, Move, Wheel };

@@ -14,10 +14,10 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-constexpr std::array<std::pair<std::string_view, Key>, 19> Names = {{
+constexpr std::array<std::pair<std::string_view, Key>, 20> Names = {{
     {"escape", Key::Escape}, {"return", Key::Return}, {"enter", Key::Return}, {"space", Key::Space},
-    {"f1", Key::F1},         {"f2", Key::F2},         {"m", Key::M},          {"n", Key::N},
-    {"s", Key::S},           {"?", Key::Question},    {"1", Key::Digit1},     {"2", Key::Digit2},
+    {"f1", Key::F1},         {"f2", Key::F2},         {"i", Key::I},          {"m", Key::M},
+    {"n", Key::N},           {"s", Key::S},           {"?", Key::Question},    {"1", Key::Digit1},     {"2", Key::Digit2},
     {"3", Key::Digit3},      {"4", Key::Digit4},      {"5", Key::Digit5},     {"6", Key::Digit6},
     {"7", Key::Digit7},      {"8", Key::Digit8},      {"9", Key::Digit9},
 }};

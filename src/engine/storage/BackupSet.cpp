@@ -163,8 +163,15 @@ std::string BackupSet::NameFor(double utcSeconds, int sequence) {
 }
 
 std::vector<BackupSet::Entry> BackupSet::List() const {
+  std::string ignored;
+  return List(ignored);
+}
+
+std::vector<BackupSet::Entry> BackupSet::List(std::string& why) const {
   std::vector<Entry> entries;
   std::error_code error;
+  why.clear();
+  if (fs::symlink_status(folder, error).type() == fs::file_type::not_found) return entries;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     Entry entry;
     entry.Name = it->path().filename().string();
@@ -174,6 +181,7 @@ std::vector<BackupSet::Entry> BackupSet::List() const {
     entry.Path = it->path().string();
     entries.push_back(std::move(entry));
   }
+  if (error) why = "cannot read the backup folder " + folder + ": " + error.message();
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     return a.UtcSeconds != b.UtcSeconds ? a.UtcSeconds > b.UtcSeconds : a.Sequence > b.Sequence;
   });

@@ -44,8 +44,10 @@ class BackupSet {
   BackupSet& operator=(const BackupSet&) = delete;
 
   const std::string& Folder() const { return folder; }
-  // The backups in the folder, newest first. A folder that is missing holds none.
+  // The backups in the folder, newest first. A folder that is missing holds none; one that
+  // cannot be read (or is no folder) holds none either, and the second form says why.
   std::vector<Entry> List() const;
+  std::vector<Entry> List(std::string& error) const;
   // The listed backup of exactly that name. A name is outside input: only the name of a
   // backup in the list is ever turned into a path, so no path or ".." reaches the disk.
   std::optional<Entry> Find(const std::string& name) const;

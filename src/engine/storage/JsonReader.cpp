@@ -138,7 +138,7 @@ class Parser {
       SkipSpace();
       std::optional<JsonValue> member = Value(depth);
       if (!member) return std::nullopt;
-      value.Members.emplace_back(std::move(key), std::move(*member));
+      value.Members.push_back(JsonMember{std::move(key), std::move(*member)});
       SkipSpace();
       if (Peek() == ',') {
         ++position;

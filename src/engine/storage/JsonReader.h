@@ -16,6 +16,8 @@
 
 namespace engine {
 
+struct JsonMember;
+
 struct JsonValue {
   enum class Kind { Null, Boolean, Number, String, Array, Object };
   Kind Type = Kind::Null;
@@ -24,7 +26,7 @@ struct JsonValue {
   std::string Text;
   std::vector<JsonValue> Items;
   // An object's members in the order they were written.
-  std::vector<std::pair<std::string, JsonValue>> Members;
+  std::vector<JsonMember> Members;
   // Where the value starts in the text, from 1.
   int Line = 0;
   int Column = 0;
@@ -33,6 +35,13 @@ struct JsonValue {
   const JsonValue* Find(std::string_view key) const;
   // The kind in a word for messages: "a number", "an object".
   static const char* Describe(Kind kind);
+};
+
+// A named struct rather than a pair: a pair of a type still being defined is not allowed by
+// every standard library, so clang refused the pair inside the value.
+struct JsonMember {
+  std::string Name;
+  JsonValue Value;
 };
 
 struct JsonLimits {

@@ -59,6 +59,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // A store that an earlier version of the game wrote (not one made just now): Migrate
   // brings it to SchemaVersion, and the caller keeps a backup of it first.
   bool NeedsMigration() const { return !createdNow && storedSchemaVersion < SchemaVersion; }
+  // A store that this opening made (a first run, or a new game after damage): nothing in it
+  // is worth a backup yet.
+  bool CreatedNow() const { return createdNow; }
   // Rewrites the store in this version's shape in one transaction; on failure the file is
   // as it was and error says why.
   bool Migrate(std::string& error);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene/Ref.h"
+#include "engine/scene/Signal.h"
 #include "engine/ui/SpriteTable.h"
 
 namespace engine {
@@ -23,6 +24,10 @@ class UiSystem {
  public:
   explicit UiSystem(Engine& engine);
   static UiSystem& Of(Engine& engine);
+
+  // Every press that a button takes, by a pointer, a key or a script, just before its
+  // listeners run: what wants to answer any press alike (a tap's sound) listens here.
+  Signal<Button&> ButtonPressed;
 
   // Sprites for <sprite name=X> in every label that does not have its own table.
   SpriteTable& InlineSprites() { return inlineSprites; }

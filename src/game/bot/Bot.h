@@ -8,7 +8,9 @@
 // Played as the whole loop (WholeLoop), the bot then does what a player of the finished game
 // does on top: it taps crafters that are not automated yet (at most PressesPerSecond taps a
 // second in all), buys their automation, hires the manager that pays for itself soonest, and
-// prestiges once the price is met and no new generator is within PrestigeHorizon of reach.
+// prestiges once the price is met and no new generator is within PrestigeHorizon of reach
+// (a free prestige waits, besides, while the next purchase is nearer than the run so far
+// times the prestige multiplier: only then does starting over pay).
 // Each of these, and each generator bought, is a BotEvent.
 //
 // Run is part of every simulation step, offline catch-ups included, so it allocates nothing
@@ -120,6 +122,7 @@ class Bot final : public engine::Object {
   std::int64_t stepsRun = 0;
   double pressCredit = 0;
   double sinceDecision = 0;
+  double runSeconds = 0;  // whole-loop play since the start or the last prestige
   std::size_t nextPress = 0;
   // The goods (not money) in the price of the manager the bot waits for; up to three.
   std::vector<std::string> keptGoods;

@@ -1,6 +1,7 @@
 // The balance bot's whole-loop play: what a player of the finished game does besides buying
 // and levelling generators. Taps on manual crafters, automation, managers and prestige.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -57,6 +58,7 @@ double SaleValuePerSecond(const Generator& generator) {
 }  // namespace
 
 void Bot::PlayWholeLoop(float time, bool saving) {
+  runSeconds += static_cast<double>(time);
   PressManualCrafter();
   pressCredit = std::min(1.0, pressCredit + static_cast<double>(time) * PressesPerSecond);
 
@@ -157,15 +159,7 @@ bool Bot::KeptForManager(const std::string& currencyId) const {
   return false;
 }
 
-double Bot::IncomePerSecond() const {
-  if (!game.Configs) return 0;
-  double income = 0;
-  for (const auto& [id, currency] : game.Configs->Currencies) {
-    if (!(currency->Rate > 0)) continue;
-    income += currency->Rate * (id == Economy::MoneyCurrency ? 1.0 : currency->SellValue);
-  }
-  return income;
-}
+double Bot::IncomePerSecond() const { return game.Economy ? game.Economy->IncomePerSecond() : 0; }
 
 bool Bot::TryPrestige() {
   game::Prestige* prestige = game.Prestige.Get();
@@ -179,16 +173,38 @@ bool Bot::TryPrestige() {
   const Generator* moneyGenerator = money.Get();
   const double income = IncomePerSecond();
   if (!(income > 0)) return false;
+  // A free prestige costs nothing but the run itself. A new run at the next multiplier m + 1
+  // plays back to this point in about m / (m + 1) of the time this run took, and then waits
+  // m / (m + 1) as long for the next purchase; so the reset pays only once the next purchase
+  // (a generator, or the next rank of a manager) is further away than the run so far times
+  // the multiplier m. With everything bought there is nothing left to wait for.
+  const bool free = prestige->GetPrestigeCosts().empty();
+  const double horizon =
+      free ? std::max(PrestigeHorizon, runSeconds * Prestige::MultiplierAt(prestige->PrestigeLevel)) : PrestigeHorizon;
+  auto withinHorizon = [&](double price) {
+    const double missing = price - balance;
+    return missing <= 0 || missing / income <= horizon;
+  };
   for (const engine::Ref<Generator>& handle : rosterOrder) {
     const Generator* generator = handle.Get();
     if (!generator || generator->PlayerOwns || generator == moneyGenerator) continue;
-    const double missing = generator->PriceUpgrade(0).Value - balance;
-    if (missing <= 0 || missing / income <= PrestigeHorizon) return false;
+    if (withinHorizon(generator->PriceUpgrade(0).Value)) return false;
+  }
+  if (free && game.Managers && game.Configs) {
+    for (const auto& [listId, list] : game.Configs->Managers) {
+      const std::int32_t rank = game.Managers->GetManagerLevel(listId);
+      if (rank >= static_cast<std::int32_t>(list.size())) continue;
+      const Manager& next = list[static_cast<std::size_t>(rank)];
+      auto target = game.Generators.find(next.GeneratorId);
+      if (target == game.Generators.end() || !target->second || !target->second->PlayerOwns) continue;
+      if (withinHorizon(MoneyWorth(*next.Costs))) return false;
+    }
   }
 
   const double price = MoneyPart(prestige->GetPrestigeCosts());
   if (!prestige->AttemptPurchasePrestige()) return false;
   Record(BotEventKind::Prestige, "prestige", prestige->PrestigeLevel, price, balance);
+  runSeconds = 0;
   // The roster was rebuilt: the next step finds the new generators.
   rosterOrder.clear();
   upgradeOrder.clear();

@@ -189,6 +189,7 @@ void Configurations::LoadGeneratorConfigs() {
       Generator_Base base;
       base.ManagerCost = row.Amount("ManagerCost", Currencies);
       base.Tab = row.Cell("Tab");
+      base.SheetLine = row.Line();
       auto stages = std::make_shared<GeneratorStageMap>();
       base.Stages = stages;
       base.AutoManaged = row.StrictBool("AutoManaged");
@@ -270,6 +271,15 @@ void Configurations::LoadManagerConfigs() {
     const char* costColumns[] = {"Cost1", "Cost2", "Cost3"};
     for (std::size_t slot = 0; slot < costs->size(); ++slot) (*costs)[slot] = row.Amount(costColumns[slot], Currencies);
     manager.Costs = std::move(costs);
+    // A list or a boost for a generator that does not exist could never be hired or felt;
+    // it is a misspelt id, most often a case slip, since generator ids are lower case.
+    for (const char* column : {"ID", "GeneratorId"}) {
+      const std::string& id = row.Cell(column);
+      if (Base_Generators.contains(id)) continue;
+      const std::string lower = ToLower(id);
+      row.Fail(column, Quoted(id) + " is not the id of a generator" +
+                           (lower != id && Base_Generators.contains(lower) ? " (did you mean " + Quoted(lower) + "?)" : ""));
+    }
     manager.Id = key;
     Managers[key].push_back(std::move(manager));
   });

@@ -25,6 +25,7 @@ struct Generator_Base {
   bool AutoManaged = false;
   bool DoSpawnGenerator = false;
   bool HiddenInTutorial = false;
+  int SheetLine = 0;  // the line of its first row in the sheet, for messages about it
 
   static const std::shared_ptr<const GeneratorStageMap>& EmptyStages() {
     static const std::shared_ptr<const GeneratorStageMap> empty = std::make_shared<const GeneratorStageMap>();

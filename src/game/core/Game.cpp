@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
@@ -100,6 +101,25 @@ void Game::RequireStartingContent() const {
       throw SheetError(Configurations::GeneratorSheetName, 0, "ID",
                        "the game needs the generator \"" + id + "\", which every new game owns, and the sheet has none");
     }
+  }
+  // A tab opens when a product's Unlocked Tab names it or when a row on it appears, and the
+  // first rows are those of the generators every new game owns. A generator on any other
+  // tab (a misspelt name, as a rule) could never be shown or bought.
+  std::set<std::string> reachable;
+  for (const auto& [id, currency] : Configs->Currencies) {
+    if (!currency->UnlockedTab.empty()) reachable.insert(currency->UnlockedTab);
+  }
+  for (const std::string& id : StartingGenerators) reachable.insert(Configs->Base_Generators.at(id).Tab);
+  for (const std::string& id : Configs->OrderedGenerators) {
+    const Generator_Base& base = Configs->Base_Generators.at(id);
+    if (!base.Tab.empty() && reachable.contains(base.Tab)) continue;
+    std::string known;
+    for (const std::string& tab : reachable) known += (known.empty() ? "\"" : ", \"") + tab + "\"";
+    throw SheetError(Configurations::GeneratorSheetName, base.SheetLine, "Tab",
+                     (base.Tab.empty() ? std::string("the generator needs a tab")
+                                       : "\"" + base.Tab + "\" is a tab that nothing opens") +
+                         "; the tabs are those of the generators every new game owns and those a currency's "
+                         "Unlocked Tab names: " + known);
   }
 }
 

@@ -43,6 +43,7 @@ class StatModifiers;
 class Managers;
 class Prestige;
 class OfflineCatchUp;
+class PlayStatistics;
 // Parts of the screen, only named here: see the handles below.
 class GameUI;
 class Modal;
@@ -104,6 +105,8 @@ class Game : public engine::Component {
   engine::Ref<game::Managers> Managers;
   engine::Ref<game::Prestige> Prestige;
   engine::Ref<game::Economy> Economy;
+  // The player's figures and progress graph, written with the rest of the save.
+  engine::Ref<PlayStatistics> Statistics;
   // The balance bot, off at launch. F2 switches it, once per frame in which the key is released.
   game::Bot Bot;
 
@@ -179,6 +182,10 @@ class Game : public engine::Component {
   // Emitted after every purchase the player (or the bot) makes: a generator, its levels, a
   // manager or an automation, a prestige. The autosave listens, to keep each one.
   engine::Signal<> PurchaseMade;
+  // Emitted when an upgrade (the player's or the bot's) takes a generator into a new stage,
+  // the level milestone where its output or speed steps up; before that purchase's
+  // PurchaseMade.
+  engine::Signal<Generator&> MilestoneReached;
 
   // Roster.
   void LoadGenerators();

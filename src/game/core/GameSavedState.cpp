@@ -7,6 +7,7 @@
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
+#include "game/progression/PlayStatistics.h"
 #include "game/progression/Prestige.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
@@ -25,6 +26,7 @@ void Game::SavePlayerData() {
   if (Managers) Managers->SavePlayerData();
   if (Prestige) Prestige->SavePlayerData();
   if (Economy) Economy->SavePlayerData();
+  if (Statistics) Statistics->SavePlayerData(store);
 }
 
 void Game::SaveAndWrite() {

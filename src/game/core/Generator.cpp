@@ -202,13 +202,17 @@ bool Generator::Upgrade(float currencyConsumptionRatio) {
   if (!CanAffordUpgrade(currencyConsumptionRatio) || !PurchasesOpen()) return false;
   const UpgradePrice price = PriceUpgrade(currencyConsumptionRatio);
   Economy->Withdraw(*price.Currency, price.Value);
+  const int stageBefore = CurrentStage.UpgradeLevel;
   SetCurrentLevel(currentLevel + price.Levels);
   if (currentLevel == 1 && !engine::Engine::Current().IsEditor()) {
     Game* game = Game::Running();
     const int order = game ? game->CountShownGeneratorRows() : 0;
     engine::Analytics::CustomEvent(PurchaseEventName, {{"id", Id()}, {"purchase_order", order}});
   }
-  if (Game* game = Game::Instance.Get()) game->PurchaseMade.Emit();
+  if (Game* game = Game::Instance.Get()) {
+    if (CurrentStage.UpgradeLevel > stageBefore) game->MilestoneReached.Emit(*this);
+    game->PurchaseMade.Emit();
+  }
   return true;
 }
 

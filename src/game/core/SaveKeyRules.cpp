@@ -9,6 +9,7 @@
 #include "game/core/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
+#include "game/progression/PlayStatistics.h"
 #include "game/progression/Prestige.h"
 #include "game/support/AmountNotation.h"
 #include "game/support/NumberText.h"
@@ -63,23 +64,36 @@ SaveKeyRules SaveKeyRules::ForContent(const Configurations& configs) {
   rules.AddWhole(PlayerSettings::SoundOnKey, 0, 1);
   rules.AddWhole(PlayerSettings::VolumeKey, 0, 100);
   rules.AddWhole(Autosave::IntervalKey, Autosave::MinimumIntervalSeconds, Autosave::MaximumIntervalSeconds);
+  for (const char* key : {PlayStatistics::SecondsPlayedKey, PlayStatistics::MoneyEarnedKey, PlayStatistics::PurchasesKey,
+                          PlayStatistics::BestRateKey, PlayStatistics::MinuteSecondsKey}) {
+    rules.AddNumberText(key, 0);
+  }
+  rules.AddText(PlayStatistics::HistoryKey, [](const std::string& text) {
+    std::string problem;
+    ProgressHistory::Decode(text, problem);
+    return problem;
+  });
   return rules;
 }
 
 void SaveKeyRules::AddWhole(const std::string& key, std::int32_t low, std::int32_t high) {
-  rules[key] = Rule{Kind::Whole, static_cast<double>(low), static_cast<double>(high), {}};
+  rules[key] = Rule{Kind::Whole, static_cast<double>(low), static_cast<double>(high), {}, {}};
 }
 
 void SaveKeyRules::AddFloat(const std::string& key, float low, float high) {
-  rules[key] = Rule{Kind::Float, low, high, {}};
+  rules[key] = Rule{Kind::Float, low, high, {}, {}};
 }
 
 void SaveKeyRules::AddNumberText(const std::string& key, double low) {
-  rules[key] = Rule{Kind::NumberText, low, std::numeric_limits<double>::max(), {}};
+  rules[key] = Rule{Kind::NumberText, low, std::numeric_limits<double>::max(), {}, {}};
 }
 
 void SaveKeyRules::AddChoice(const std::string& key, std::vector<std::string> names) {
-  rules[key] = Rule{Kind::Choice, 0, 0, std::move(names)};
+  rules[key] = Rule{Kind::Choice, 0, 0, std::move(names), {}};
+}
+
+void SaveKeyRules::AddText(const std::string& key, std::function<std::string(const std::string&)> problem) {
+  rules[key] = Rule{Kind::Text, 0, 0, {}, std::move(problem)};
 }
 
 std::string SaveKeyRules::Check(const std::string& key, const engine::PreferenceStore::Value& value) const {
@@ -127,6 +141,12 @@ std::string SaveKeyRules::Check(const std::string& key, const engine::Preference
         names += (names.empty() ? "" : ", ") + name;
       }
       return named + "holds \"" + *text + "\", which is none of " + names;
+    }
+    case Kind::Text: {
+      const auto* text = std::get_if<std::string>(&value);
+      if (!text) return named + "holds " + TypeWord(value) + " where the game keeps a text";
+      const std::string problem = rule.Problem ? rule.Problem(*text) : "";
+      return problem.empty() ? "" : named + "is unreadable: " + problem;
     }
   }
   return "";

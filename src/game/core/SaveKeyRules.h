@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class SaveKeyRules {
   void AddNumberText(const std::string& key, double low);
   // One of a few names.
   void AddChoice(const std::string& key, std::vector<std::string> names);
+  // A text of its owner's own form, which problem reads: empty when it reads, otherwise why not.
+  void AddText(const std::string& key, std::function<std::string(const std::string&)> problem);
 
   bool Knows(const std::string& key) const { return rules.find(key) != rules.end(); }
   // Empty when the key is known and the value has its type and fits its range; otherwise
@@ -40,12 +43,13 @@ class SaveKeyRules {
   std::string CheckAll(const tsl::ordered_map<std::string, engine::PreferenceStore::Value>& values) const;
 
  private:
-  enum class Kind { Whole, Float, NumberText, Choice };
+  enum class Kind { Whole, Float, NumberText, Choice, Text };
   struct Rule {
     Kind What = Kind::Whole;
     double Low = 0;
     double High = 0;
     std::vector<std::string> Names;
+    std::function<std::string(const std::string&)> Problem;
   };
   tsl::ordered_map<std::string, Rule> rules;
 };

@@ -33,6 +33,8 @@ Economy::Slot Economy::MakeSlot(const std::string& currencyId) {
 
 void Economy::DepositAt(Slot slot, double amount) {
   Account.Open(slot) += amount;
+  if (moneySlot == CurrencyAccounts::NoSlot) moneySlot = Account.SlotOf(MoneyCurrency);
+  if (slot == moneySlot && amount > 0) moneyReceived += amount;
   // The record is known from the slot's making on; an ID the sheet did not know then is
   // looked up again, which only a currency from outside the sheet ever costs.
   const std::shared_ptr<Currency>& record = Account.RecordAt(slot);
@@ -138,5 +140,16 @@ double Economy::SellCurrency(const std::string& currencyId, engine::Ref<engine::
 }
 
 void Economy::ResetAccounts() { Account.clear(); }
+
+double Economy::IncomePerSecond() const {
+  const Configurations* configs = SheetConfigs();
+  if (!configs) return 0;
+  double income = 0;
+  for (const auto& [id, currency] : configs->Currencies) {
+    if (!(currency->Rate > 0)) continue;
+    income += currency->Rate * (id == MoneyCurrency ? 1.0 : currency->SellValue);
+  }
+  return income;
+}
 
 }  // namespace game

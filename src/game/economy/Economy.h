@@ -108,6 +108,13 @@ class Economy : public engine::Component {
   // Forgets every balance; nothing is restored, so every balance reads 0 afterwards.
   void ResetAccounts();
 
+  // All the money deposited since this economy woke: sales, money crafters, the time away.
+  // Never reset (a prestige clears the balance, not this), and not saved.
+  double MoneyReceived() const { return moneyReceived; }
+  // What the crafters make per second at sale value, money counted as itself: the sum of
+  // every currency's positive Rate. 0 before the rates are first summed.
+  double IncomePerSecond() const;
+
   static std::string AmountKey(const std::string& currencyId) { return currencyId + "_Amount"; }
   static std::string HasHadKey(const std::string& currencyId) { return currencyId + "_HasHad"; }
 
@@ -126,6 +133,9 @@ class Economy : public engine::Component {
   bool ratesSummed = false;
   engine::Ref<Game> summedGame;
   std::size_t summedRosterSize = 0;
+  // The money's slot once it is known; slots never change while the accounts live.
+  Slot moneySlot = CurrencyAccounts::NoSlot;
+  double moneyReceived = 0;
 };
 
 }  // namespace game

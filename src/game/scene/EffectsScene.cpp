@@ -10,6 +10,7 @@
 #include "game/core/Game.h"
 #include "game/effects/CurrencySprayer.h"
 #include "game/effects/SceneObjectPool.h"
+#include "game/effects/SoundCues.h"
 #include "game/tutorial/TutorialManager.h"
 
 namespace game {
@@ -82,6 +83,7 @@ EffectsSceneParts BuildEffectsScene(engine::Scene& scene, Game& game) {
   auto& sprayer = root.AddComponent<CurrencySprayer>();
   sprayer.CurrencyObjectTemplate = MakeCurrencyIconTemplate();
   TuneCurrencySprayer(sprayer);
+  auto& sounds = root.AddComponent<SoundCues>();
 
   engine::SceneObject& tutorialObject = scene.CreateObject("Tutorial");
   auto& tutorial = tutorialObject.AddComponent<TutorialManager>();
@@ -92,7 +94,7 @@ EffectsSceneParts BuildEffectsScene(engine::Scene& scene, Game& game) {
   game.TutorialManager = &tutorial;
   scene.EndBuild();
   return {engine::Ref<SceneObjectPool>(pool), engine::Ref<game::CurrencySprayer>(sprayer),
-          engine::Ref<TutorialManager>(tutorial)};
+          engine::Ref<TutorialManager>(tutorial), engine::Ref<SoundCues>(sounds)};
 }
 
 }  // namespace game

@@ -17,17 +17,19 @@ namespace game {
 class CurrencySprayer;
 class Game;
 class SceneObjectPool;
+class SoundCues;
 class TutorialManager;
 
 struct EffectsSceneParts {
   engine::Ref<SceneObjectPool> Pool;
   engine::Ref<game::CurrencySprayer> CurrencySprayer;
   engine::Ref<game::TutorialManager> TutorialManager;
+  engine::Ref<SoundCues> Sounds;
 };
 
-// Makes the root object "Effects" (at the world origin) with the pool and the spray, and
-// the object "Tutorial" with the tutorial; tunes them and sets the game's Pool,
-// CurrencySprayer and TutorialManager. Sprites come from the running engine's resources.
+// Makes the root object "Effects" (at the world origin) with the pool, the spray and the
+// sound cues, and the object "Tutorial" with the tutorial; tunes them and sets the game's
+// Pool, CurrencySprayer and TutorialManager. Sprites come from the running engine's resources.
 EffectsSceneParts BuildEffectsScene(engine::Scene& scene, Game& game);
 
 // A world sprite one world unit across; the spray sets its sprite and colour per flight.

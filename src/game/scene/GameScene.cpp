@@ -6,6 +6,7 @@
 #include "game/core/Autosave.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
+#include "game/progression/PlayStatistics.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/StatModifiers.h"
 #include "game/scene/EffectsScene.h"
@@ -71,6 +72,9 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   game.Stats = &stats;
   game.Managers = &managers;
   game.Prestige = &prestige;
+  // After Game, so it wakes with the game running and reads each frame after its step.
+  auto& statistics = root.AddComponent<PlayStatistics>();
+  game.Statistics = &statistics;
   game.CatchUpPace = options.CatchUpPace;
 
   // The main screen and its dialogs, made after Game so that every frame refreshes the
@@ -86,6 +90,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
     const EffectsSceneParts effects = BuildEffectsScene(scene, game);
     auto& links = root.AddComponent<SceneLinks>();
     ConnectScreenToGame(game, screen, effects, links);
+    ConnectSounds(game, effects, links);
     ConnectSettings(settings, screen, effects, links);
   }
 

@@ -23,6 +23,7 @@
 #include "game/scene/ScreenKit.h"
 #include "game/scene/ScreenStyle.h"
 #include "game/scene/ScreenTemplates.h"
+#include "game/scene/StatisticsDialog.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/AddGeneratorModal.h"
 #include "game/ui/CatchUpOverlay.h"
@@ -33,6 +34,7 @@
 #include "game/ui/PrestigePanel.h"
 #include "game/ui/SafeAreaRect.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/StatisticsPanel.h"
 #include "game/ui/Toast.h"
 
 namespace game {
@@ -78,7 +80,7 @@ void ShareCurrencyIcons(engine::Engine& engine) {
 }
 
 // The panels the header's square buttons open, from the left.
-enum class HeaderSlot { Settings, Prestige, Count };
+enum class HeaderSlot { Settings, Statistics, Prestige, Count };
 
 // The left edge of a header button: the buttons keep to the multiplier on the right.
 float HeaderButtonX(HeaderSlot slot) {
@@ -110,6 +112,7 @@ kit::PushButton HeaderButton(engine::SceneObject& bar, const char* name, HeaderS
 
 struct TopBarButtons {
   engine::Button* Settings;
+  engine::Button* Statistics;
   engine::Button* Prestige;
   engine::Label* PrestigeCaption;
   engine::SceneObject* PrestigeAlert;
@@ -125,13 +128,14 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
   const float moneyWidth = HeaderButtonX(HeaderSlot::Settings) - style::HeaderButtonGap - style::Margin;
   engine::RectTransform& money = kit::Box(bar, "Money", kit::TopLeft, {style::Margin, 50}, {moneyWidth, 150});
   kit::Paint(money, style::ChocolateDark, 75).RaycastTarget = false;
-  engine::Label& amount = kit::Text(kit::Fill(money.GetSceneObject(), "VimblesText", 34, 0, 28, 0), "",
+  // Narrow insets: with three buttons beside it the pill is short, and the amount needs the room.
+  engine::Label& amount = kit::Text(kit::Fill(money.GetSceneObject(), "VimblesText", 26, 0, 20, 0), "",
                                     {style::MoneyFont, style::Cream, engine::FontWeight::Bold,
                                      engine::HorizontalAlignment::Left, 40});
   amount.WordWrap = false;
   amount.SpriteScale = 1.0f;
   ui.VimblesText = &amount;
-  ui.VimbleSprayLerpTarget = &kit::Box(money.GetSceneObject(), "SprayTarget", kit::Left, {34 + 42, 0}, {12, 12}, kit::Center);
+  ui.VimbleSprayLerpTarget = &kit::Box(money.GetSceneObject(), "SprayTarget", kit::Left, {26 + 42, 0}, {12, 12}, kit::Center);
 
   // The multiplier: how much one press of an upgrade button buys. Its colour changes with it.
   engine::RectTransform& multiplierRect =
@@ -157,6 +161,8 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
   kit::Picture(alert, art.AlertBadge).RaycastTarget = false;
   alert.GetSceneObject().SetActive(false);
   buttons.PrestigeAlert = &alert.GetSceneObject();
+  buttons.Statistics =
+      HeaderButton(bar, MainScreen::StatisticsButtonName, HeaderSlot::Statistics, art.Chart, art).Button;
 
   for (std::size_t i = 0; i < style::UpgradeMultipliers.size(); ++i) {
     ui.UpgradeMultipliers.push_back(
@@ -411,18 +417,32 @@ SettingsPanel& BuildSettingsDialog(engine::Scene& scene, const ScreenArt& art) {
   return panel;
 }
 
+StatisticsPanel& BuildStatisticsDialog(engine::Scene& scene, const ScreenArt& art) {
+  constexpr Vector2 size{1000, 1560};
+  Dialog dialog = BuildDialog(scene, MainScreen::StatisticsDialogName, 16, size);
+  DialogTitle(*dialog.Panel, "Statistics", size.X);
+  CloseButton(*dialog.Panel, *dialog.Modal, art);
+  StatisticsPanel& panel = BuildStatisticsContent(*dialog.Root, *dialog.Panel, size);
+  panel.Modal = dialog.Modal;
+  return panel;
+}
+
 // The list of keys, over everything, opened with "?" and closed by any key or a tap.
 Dialog BuildKeysOverlay(engine::Scene& scene, const ScreenArt& art) {
-  constexpr Vector2 size{1000, 1240};
+  // The panel grows with the list, so a key added to it never runs over the panel's edge.
+  constexpr float lineHeight = 100;
+  constexpr float spacing = 6;
+  const auto lines = static_cast<float>(KeyboardShortcuts::KeyLines().size());
+  const Vector2 size{1000, 190 + lines * (lineHeight + spacing) + 40};
   Dialog dialog = BuildDialog(scene, MainScreen::KeysOverlayName, 30, size);
   DialogTitle(*dialog.Panel, "Keys", size.X);
   CloseButton(*dialog.Panel, *dialog.Modal, art);
   engine::RectTransform& list = kit::Fill(*dialog.Panel, "Lines", 56, 190, 56, 40);
   auto& column = list.GetSceneObject().AddComponent<engine::VerticalLayout>();
-  column.Spacing = 6;
+  column.Spacing = spacing;
   column.StretchChildrenAcross = true;
   for (const std::string& line : KeyboardShortcuts::KeyLines()) {
-    engine::RectTransform& row = kit::Box(list.GetSceneObject(), "Line", kit::TopLeft, {0, 0}, {0, 106});
+    engine::RectTransform& row = kit::Box(list.GetSceneObject(), "Line", kit::TopLeft, {0, 0}, {0, lineHeight});
     kit::Text(row, line, {style::BodyFont, style::Ink, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 24});
   }
   return dialog;
@@ -530,6 +550,10 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   header.Settings->OnClick.AddListener([panel = built.Settings] {
     if (SettingsPanel* live = panel.Get()) live->Show();
   });
+  built.Statistics = &BuildStatisticsDialog(scene, art);
+  header.Statistics->OnClick.AddListener([panel = built.Statistics] {
+    if (StatisticsPanel* live = panel.Get()) live->Show();
+  });
   engine::Label* details = nullptr;
   engine::Label* more = nullptr;
   built.IdleProgressModal = BuildIdleProgressDialog(scene, art, details, more).Modal;
@@ -551,6 +575,8 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   keyboard.Dialogs.push_back({settingsPanel ? settingsPanel->Modal : engine::Ref<Modal>(), {}});
   engine::Ref<PrestigePanel> prestigePanel = built.Prestige;
   keyboard.Dialogs.push_back({prestigePanel ? prestigePanel->Modal : engine::Ref<Modal>(), {}});
+  keyboard.Dialogs.push_back({built.Statistics ? built.Statistics->Modal : engine::Ref<Modal>(), {}});
+  keyboard.StatisticsButton = header.Statistics;
   engine::Ref<ManagerListPanel> managerList = built.ManagerList;
   keyboard.Dialogs.push_back({managerList ? managerList->Modal : engine::Ref<Modal>(), [managerList]() -> engine::Button* {
                                 // Enter hires the next manager when it can be paid.
@@ -574,7 +600,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
 void MainScreen::Hide(engine::Engine& engine) const {
   for (const char* name :
        {BackdropName, RootName, HintName, SavedMarkName, AddGeneratorDialogName, ManagerListDialogName, PrestigeDialogName,
-        SettingsDialogName, IdleProgressDialogName, KeysOverlayName, CatchUpOverlayName}) {
+        SettingsDialogName, StatisticsDialogName, IdleProgressDialogName, KeysOverlayName, CatchUpOverlayName}) {
     if (engine::SceneObject* root = engine.GetScene().Find(name)) root->SetActive(false);
   }
 }

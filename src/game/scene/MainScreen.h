@@ -27,6 +27,8 @@
 //   Setting_<id>/Button                         changes one setting: notation, motion,
 //                                               text-size, sound, volume
 //   SettingsDialog/Panel/CloseButton            closes the settings panel
+//   MainScreen/TopBar/StatisticsButton          opens the statistics panel ("I" too)
+//   StatisticsDialog/Panel/CloseButton          closes it
 //   KeysOverlay/Panel/CloseButton               closes the list of keys ("?" opens it)
 #pragma once
 
@@ -48,6 +50,7 @@ class KeyboardShortcuts;
 class ManagerListPanel;
 class PrestigePanel;
 class SettingsPanel;
+class StatisticsPanel;
 
 struct MainScreen {
   static constexpr const char* RootName = "MainScreen";
@@ -63,6 +66,8 @@ struct MainScreen {
   static constexpr const char* PrestigeConfirmButtonName = "PrestigeConfirmButton";
   static constexpr const char* SettingsButtonName = "SettingsButton";
   static constexpr const char* KeysOverlayName = "KeysOverlay";
+  static constexpr const char* StatisticsDialogName = "StatisticsDialog";
+  static constexpr const char* StatisticsButtonName = "StatisticsButton";
   static constexpr const char* CatchUpOverlayName = "CatchUpOverlay";
 
   engine::Ref<GameUI> UI;
@@ -72,6 +77,7 @@ struct MainScreen {
   // Under the sentence: the time away, how much of it counted, what the goods are worth.
   engine::Ref<engine::Label> IdleProgressMore;
   engine::Ref<SettingsPanel> Settings;
+  engine::Ref<StatisticsPanel> Statistics;
   engine::Ref<ManagerListPanel> ManagerList;
   engine::Ref<PrestigePanel> Prestige;
   engine::Ref<KeyboardShortcuts> Keyboard;

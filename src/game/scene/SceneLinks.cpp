@@ -8,6 +8,7 @@
 #include "game/progression/Prestige.h"
 #include "game/effects/CurrencySprayer.h"
 #include "game/effects/SceneObjectPool.h"
+#include "game/progression/PlayStatistics.h"
 #include "game/scene/EffectsScene.h"
 #include "game/scene/MainScreen.h"
 #include "game/support/Krel.h"
@@ -20,6 +21,7 @@
 #include "game/ui/ManagerListPanel.h"
 #include "game/ui/Modal.h"
 #include "game/ui/PrestigePanel.h"
+#include "game/ui/StatisticsPanel.h"
 
 namespace game {
 
@@ -126,6 +128,17 @@ void ConnectSaving(Game& game, const MainScreen& screen) {
   }
 }
 
+void ConnectStatistics(Game& game, const MainScreen& screen, SceneLinks& links) {
+  StatisticsPanel* panel = screen.Statistics.Get();
+  PlayStatistics* statistics = game.Statistics.Get();
+  if (!panel || !statistics) return;
+  panel->Statistics = statistics;
+  // A new minute's sample shows at once in an open panel; a closed one reads it when it opens.
+  links.Connections.push_back(statistics->Sampled.Connect(screen.Statistics, [](StatisticsPanel& shown) {
+    if (shown.IsOpen()) shown.Refresh();
+  }));
+}
+
 void HandTutorialState(const MainScreen& screen, const EffectsSceneParts& effects) {
   TutorialQuery query = [tutorial = effects.TutorialManager] {
     const TutorialManager* live = tutorial.Get();
@@ -145,6 +158,7 @@ void ConnectScreenToGame(Game& game, const MainScreen& screen, const EffectsScen
   ConnectManagers(game, screen, links);
   ConnectPrestige(game, screen, links);
   ConnectSaving(game, screen);
+  ConnectStatistics(game, screen, links);
   HandTutorialState(screen, effects);
 }
 

@@ -29,13 +29,17 @@ class SceneLinks : public engine::Component {
 
 // Connects the main screen and the effects to the game, before the game wakes: start-up
 // builds the screen, offline progress fills and opens its dialog, a sale starts the money's
-// flight, the bot's purchases get their rows, and the screen and the dialog are handed the
-// tutorial's state. The connections go into links.
+// flight, the bot's purchases get their rows, the statistics panel reads the player's figures,
+// and the screen and the dialog are handed the tutorial's state. The connections go into links.
 void ConnectScreenToGame(Game& game, const MainScreen& screen, const EffectsSceneParts& effects, SceneLinks& links);
 
+// Gives the game its sounds: a tap for any press of a button, a chime for any dialog that
+// opens, coins for a sale, a purchase's and a milestone's own sounds (see SoundCues).
+void ConnectSounds(Game& game, const EffectsSceneParts& effects, SceneLinks& links);
+
 // Fills the settings panel with the player's settings and applies each choice at once: the
-// text size to every canvas, less motion to the tweens and the money's flight. The
-// notation applies itself.
+// text size to every canvas, less motion to the tweens and the money's flight, the sound
+// switch and volume to the engine's sound player. The notation applies itself.
 void ConnectSettings(PlayerSettings& settings, const MainScreen& screen, const EffectsSceneParts& effects,
                      SceneLinks& links);
 

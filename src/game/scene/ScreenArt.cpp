@@ -34,6 +34,7 @@ ScreenArt ScreenArt::Load(engine::Resources& resources) {
   }
   art.Header = Faces("header", style::HeaderButtonColour, greyed);
   art.Gear = resources.LoadSprite("ui/gear");
+  art.Chart = resources.LoadSprite("ui/chart");
   art.Star = resources.LoadSprite("ui/prestige");
   art.Lock = resources.LoadSprite("ui/lock");
   art.AlertBadge = resources.LoadSprite("ui/alert");

@@ -29,6 +29,8 @@ struct ScreenArt {
   // The header's square buttons.
   kit::ButtonSprites Header;
   engine::Sprite Gear;
+  // The statistics button's bars and rising line.
+  engine::Sprite Chart;
   engine::Sprite Star;
   engine::Sprite Lock;
   engine::Sprite AlertBadge;

@@ -97,11 +97,11 @@ inline constexpr float RowHeight = 352;
 inline constexpr float RowSpacing = 22;
 inline constexpr float CardRadius = 36;
 // The header: the money counter on the left, the multiplier on the right, and between them
-// square buttons that open the panels (settings first). The buttons keep to the multiplier
+// square buttons that open the panels (settings, statistics, prestige). The buttons keep to the multiplier
 // and the money counter takes the room that is left.
-inline constexpr float MultiplierWidth = 340;
-inline constexpr float HeaderButtonSize = 122;
-inline constexpr float HeaderButtonGap = 16;
+inline constexpr float MultiplierWidth = 304;
+inline constexpr float HeaderButtonSize = 116;
+inline constexpr float HeaderButtonGap = 14;
 // The manager list button of a row while the automation button is beside it, and the rows
 // of the manager list.
 inline constexpr float ManagerListButtonWidth = 164;

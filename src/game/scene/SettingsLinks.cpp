@@ -1,6 +1,7 @@
 // The settings panel's rows and what each setting changes on screen.
 #include <string>
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
@@ -58,6 +59,11 @@ void Apply(const PlayerSettings& settings, engine::Scene& scene, const EffectsSc
     for (Toast* toast : {ui->SavedMark.Get(), ui->Hint.Get()}) {
       if (toast) toast->Fades = !settings.ReducesMotion();
     }
+  }
+  if (engine::Engine::HasCurrent()) {
+    engine::SoundPlayer& sound = engine::SoundPlayer::Of(engine::Engine::Current());
+    sound.SetEnabled(settings.SoundOn());
+    sound.SetVolume(static_cast<float>(settings.VolumePercent()) / 100.0f);
   }
 }
 

@@ -30,6 +30,7 @@ const std::vector<std::string>& KeyboardShortcuts::KeyLines() {
       "1 to 9: open a tab",
       "M: how much one upgrade press buys",
       "N: a new crafter for this tab",
+      "I: your statistics",
       "Ctrl+S: save now",
       "?: this list",
       "F1: one hour later (in --dev only)",
@@ -103,6 +104,7 @@ void KeyboardShortcuts::Update() {
     if (input.GetKeyDown(TabKeys[index]) && !input.ControlWith(TabKeys[index])) OpenTab(static_cast<int>(index));
   }
   if (input.GetKeyDown(engine::Key::M) && !input.ControlWith(engine::Key::M)) Press(ui->UpgradeMultiplierButton.Get());
+  if (input.GetKeyDown(engine::Key::I) && !input.ControlWith(engine::Key::I)) Press(StatisticsButton.Get());
   if (input.GetKeyDown(engine::Key::N) && !input.ControlWith(engine::Key::N) && ui->CurrentTab) {
     if (CraftingCanvas* page = ui->CurrentTab->CraftingCanvas.Get()) Press(page->AddGeneratorButton.Get());
   }

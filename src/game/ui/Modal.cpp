@@ -6,7 +6,16 @@
 
 namespace game {
 
-void Modal::Show() { Fade(1, ShowSeconds, true); }
+engine::Signal<Modal&>& Modal::AnyOpened() {
+  static engine::Signal<Modal&> opened;
+  return opened;
+}
+
+void Modal::Show() {
+  const bool opening = !open;
+  Fade(1, ShowSeconds, true);
+  if (opening) AnyOpened().Emit(*this);
+}
 
 void Modal::Hide() { Fade(0, HideSeconds, false); }
 

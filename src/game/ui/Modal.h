@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Signal.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace game {
@@ -23,6 +24,11 @@ class Modal : public engine::Component {
   void Hide();
   // True from Show to Hide.
   bool IsOpen() const { return open; }
+
+  // Every dialog that opens (Show on one that was closed), whichever it is, so that what
+  // answers any dialog alike (its sound) connects once rather than to each dialog. Listeners
+  // of one scene check that the modal is theirs.
+  static engine::Signal<Modal&>& AnyOpened();
 
  private:
   void Fade(float alpha, float seconds, bool open);

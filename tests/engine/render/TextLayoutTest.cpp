@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/render/FontCache.h"
 
 using namespace engine;
@@ -123,4 +125,47 @@ TEST_F(TextLayoutFixture, AutoSizeChoosesTheLargestSizeThatFits) {
   EXPECT_EQ(TextLayout::Lay(Text("ok", 40), 200, 60, fonts).PixelSize, 40);
   text.MinPixelSize = 30;
   EXPECT_EQ(TextLayout::Lay(text, 200, 60, fonts).PixelSize, 30);
+}
+
+// The welcome-back sentence came out smaller at 150 % than at 100 %: its lines were wrapped
+// by the widths of their words one by one, then measured as drawn, a few pixels wider, so
+// sizes between fitted and failed in turn, and the search fell to its minimum.
+TEST_F(TextLayoutFixture, WrappedLinesStayInsideTheBoxAtEverySize) {
+  struct Case {
+    const char* Why;
+    const char* Text;
+    FontWeight Weight;
+    float BoxWidth;
+  };
+  const Case cases[] = {
+      {"the welcome-back sentence in bold", "While you were away, your crafters made 3704215 items!", FontWeight::Bold, 386},
+      {"the same sentence, regular", "While you were away, your crafters made 3704215 items!", FontWeight::Regular, 300},
+      {"the details under it", "Away 9 h 00 min; crafters work at most 6 h 00 min unattended, so 6 h 00 min counted.",
+       FontWeight::Regular, 386},
+  };
+  for (const Case& c : cases) {
+    for (int size = 12; size <= 40; ++size) {
+      SCOPED_TRACE(std::string(c.Why) + " at " + std::to_string(size) + " px");
+      TextDraw text = Text(c.Text, static_cast<float>(size));
+      text.Weight = c.Weight;
+      EXPECT_LE(TextLayout::Lay(text, c.BoxWidth, 1000, fonts).Width, c.BoxWidth + 0.5f);
+    }
+  }
+}
+
+TEST_F(TextLayoutFixture, AutoSizeAskedForMoreNeverGivesLess) {
+  // The sentence at the welcome-back dialog's size at a phone's 100 % and at 125 % and 150 %.
+  TextDraw text = Text("While you were away, your crafters made 3704215 items!", 23);
+  text.Weight = FontWeight::Bold;
+  text.AutoSize = true;
+  text.MinPixelSize = 14;
+  const int atHundred = TextLayout::Lay(text, 386, 140, fonts).PixelSize;
+  EXPECT_EQ(atHundred, 23);
+  for (const float asked : {28.75f, 34.5f}) {
+    SCOPED_TRACE(asked);
+    text.PixelSize = asked;
+    const TextLayoutResult larger = TextLayout::Lay(text, 386, 140, fonts);
+    EXPECT_TRUE(larger.Fits);
+    EXPECT_GE(larger.PixelSize, atHundred);
+  }
 }

@@ -259,3 +259,47 @@ TEST(PreferenceStoreTest, AFailedBackgroundSaveIsCountedAndLeavesTheContentsUnsa
   sqlite3_close(holder);
   EXPECT_TRUE(opened.Store->Save());
 }
+
+// A restore replaces the whole store with another file's, page by page, and reads it again;
+// a file that is not a store of this game leaves the store and its file as they were.
+TEST(PreferenceStoreTest, ReplaceWithTakesAWholeOtherStoreOrNothing) {
+  auto copyPath = TemporaryFile("replace-source.sqlite");
+  {
+    auto source = SqlitePreferenceStore::Open(copyPath.string());
+    ASSERT_TRUE(source.Store) << source.Error;
+    source.Store->SetInt("wood_Level", 4);
+    source.Store->SetString("vimble_Amount", "0.30000000000000004");
+    ASSERT_TRUE(source.Store->Save());
+  }
+  auto path = TemporaryFile("replace-target.sqlite");
+  auto opened = SqlitePreferenceStore::Open(path.string());
+  ASSERT_TRUE(opened.Store) << opened.Error;
+  SqlitePreferenceStore& store = *opened.Store;
+  store.SetInt("wood_Level", 9);
+  store.SetInt("PrestigeLevel", 2);
+  ASSERT_TRUE(store.Save());
+
+  auto foreign = TemporaryFile("replace-foreign.sqlite");
+  {
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(foreign.c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database, "CREATE TABLE songs (title TEXT);", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(database);
+  }
+  std::string error;
+  EXPECT_FALSE(store.ReplaceWith(foreign.string(), error));
+  EXPECT_EQ(error.rfind("cannot read " + foreign.string() + ": ", 0), 0u) << error;
+  EXPECT_FALSE(store.ReplaceWith(TemporaryFile("replace-missing.sqlite").string(), error));
+  EXPECT_FALSE(std::filesystem::exists(TemporaryFile("replace-missing.sqlite"))) << "a missing copy is never made";
+  EXPECT_EQ(store.GetInt("wood_Level"), 9);
+
+  store.SetInt("wood_Level", 10);  // unsaved, and dropped by the restore
+  ASSERT_TRUE(store.ReplaceWith(copyPath.string(), error)) << error;
+  EXPECT_EQ(store.GetInt("wood_Level"), 4);
+  EXPECT_FALSE(store.HasKey("PrestigeLevel"));
+  EXPECT_FALSE(store.HasUnsavedChanges());
+  auto reopened = SqlitePreferenceStore::Open(path.string(), SqlitePreferenceStore::Access::ReadOnly);
+  ASSERT_TRUE(reopened.Store) << reopened.Error;
+  EXPECT_EQ(reopened.Store->GetString("vimble_Amount"), "0.30000000000000004");
+  EXPECT_FALSE(reopened.Store->HasKey("PrestigeLevel"));
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "UiTestScene.h"
 #include "engine/runtime/Log.h"
@@ -75,6 +77,26 @@ TEST_F(ButtonFixture, AButtonThatCannotBePressedTakesNoPress) {
     Tap();
     EXPECT_EQ(presses, 1);
   }
+}
+
+// Whatever answers every press alike (the game's tap sound) hears each press the button
+// takes, by finger, by code or by name, before the button's own listeners, and no other.
+TEST_F(ButtonFixture, EveryPressItTakesIsAnnouncedBeforeItsListenersRun) {
+  std::vector<std::string> heard;
+  button.OnClick.AddListener([&] { heard.push_back("listener"); });
+  Connection listening = UiSystem::Of(ui.engine).ButtonPressed.Connect([&](Button& pressed) {
+    heard.push_back(pressed.GetSceneObject().Name);
+  });
+  Tap();
+  EXPECT_TRUE(button.Press());
+  EXPECT_EQ(UiSystem::Of(ui.engine).PressButton("Canvas/Panel/Buy"), PressOutcome::Pressed);
+  EXPECT_EQ(heard, (std::vector<std::string>{"Buy", "listener", "Buy", "listener", "Buy", "listener"}));
+  heard.clear();
+  button.Interactable = false;
+  Frame();
+  Tap();
+  EXPECT_FALSE(button.Press());
+  EXPECT_TRUE(heard.empty()) << "a press the button does not take is not announced";
 }
 
 TEST_F(ButtonFixture, StatesShowTheirTintAndSprites) {

@@ -23,8 +23,10 @@ constexpr float Step = Game::TickRate;
 
 // Wood and money owned and automatic from the start; stick and plank manual, each with a
 // price of its own automation and a list of managers; chair, unowned, is what the bot saves
-// for (its price is set per test). Prestige costs 1000 money.
-Sheets LoopWorld(const std::string& chairPrice) {
+// for (its price is set per test). Prestige costs 1000 money unless a test frees it.
+constexpr const char* PricedPrestige = "1,vimble:1000,,,\n";
+
+Sheets LoopWorld(const std::string& chairPrice, const std::string& prestigeRows) {
   return {
       testing::CurrencyHeader + "\n"
                                 "wood,Wood,1,,0\n"
@@ -43,14 +45,14 @@ Sheets LoopWorld(const std::string& chairPrice) {
                                "stick,2,1,1,stick,Whittler,,vimble:100,,\n"
                                "stick,2,1,2,stick,Carver,,vimble:400,,\n"
                                "plank,1,1,3,plank,Sawyer,,vimble:150,,\n",
-      testing::PrestigeHeader + "\n1,vimble:1000,,,\n",
+      testing::PrestigeHeader + "\n" + prestigeRows,
   };
 }
 
 class LoopGame {
  public:
-  explicit LoopGame(const std::string& chairPrice = "vimble:100000")
-      : content(LoopWorld(chairPrice), {"wood", "stick", "plank", "chair", "vimble"}),
+  explicit LoopGame(const std::string& chairPrice = "vimble:100000", const std::string& prestigeRows = PricedPrestige)
+      : content(LoopWorld(chairPrice, prestigeRows), {"wood", "stick", "plank", "chair", "vimble"}),
         harness(content.Path()) {
     EXPECT_FALSE(game().StartupFailed()) << game().StartupError();
     // Every product in surplus, so the original step levels nothing a test does not open up.
@@ -207,6 +209,47 @@ TEST(BotLoop, PrestigeWaitsForThePriceAndForNoNewGeneratorWithinHalfAnHour) {
     world.SetMoney(30);
     world.RunSeconds(0.05);
     EXPECT_EQ(world.generator("stick").CurrentLevel(), 1);
+  }
+}
+
+// Without a price a prestige is a reset for nothing but the run itself: it pays only when
+// the next purchase is further away than playing a new run back to here would take (the
+// run so far times the multiplier), and at once when nothing is left to buy. The chair is
+// 4.3 hours away at the fixture's 65 money a second with 1000 held.
+TEST(BotLoop, AFreePrestigeWaitsUntilStartingOverPays) {
+  struct Case {
+    double HoursPlayed;  // with the chair a minute away, before the money is set
+    bool OwnChair;
+    int ManagersHired;   // of stick's two and plank's one
+    double Money;
+    bool Prestiged;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {0, false, 3, 1000, true, "a young run: starting over and playing back is quicker than the wait"},
+      {1, false, 3, 1000, true, "an hour played is still less than the wait"},
+      {5, false, 3, 1000, false, "five hours played: playing back would take longer than the wait"},
+      {0, true, 3, 1000, true, "everything bought and hired: nothing is left to wait for"},
+      {0, true, 2, 300, false, "the Carver, at 400, is two seconds away"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Why);
+    LoopGame world("vimble:1000000", "");
+    ASSERT_TRUE(world.game().Prestige->GetPrestigeCosts().empty());
+    world.Own("stick");
+    world.Own("plank");
+    if (test.OwnChair) world.Own("chair");
+    world.SetMoney(1e4);
+    const char* lists[] = {"stick", "plank", "stick"};
+    for (int hired = 0; hired < test.ManagersHired; ++hired) ASSERT_TRUE(world.game().Managers->PurchaseManager(lists[hired]));
+    world.SetRate("vimble", 0);
+    world.SetMoney(1e6 - 65 * 60);
+    for (int minute = 0; minute < test.HoursPlayed * 60; ++minute) world.bot().Run(60);
+    ASSERT_EQ(world.CountEvents(BotEventKind::Prestige), 0) << "nothing prestiges while the chair is near";
+    world.SetMoney(test.Money);
+    world.RunSeconds(1.1);
+    EXPECT_EQ(world.CountEvents(BotEventKind::Prestige), test.Prestiged ? 1 : 0);
+    EXPECT_EQ(world.game().Prestige->PrestigeLevel, test.Prestiged ? 1 : 0);
   }
 }
 

@@ -14,7 +14,7 @@ using testing::ConfigHarness;
 using testing::ManagerHeader;
 using testing::WoodAndStickGenerators;
 
-TEST(ManagerSheet, ListsKeepSheetOrderAndKeysTheirCase) {
+TEST(ManagerSheet, ListsKeepSheetOrder) {
   ConfigHarness harness;
   LogCapture capture;
   harness.Load(BasicCurrencies,
@@ -22,11 +22,11 @@ TEST(ManagerSheet, ListsKeepSheetOrderAndKeysTheirCase) {
                ManagerHeader +
                    "\n"
                    "wood,2,1,1,wood,Ann,managers/ann,vimble:10,,\n"
-                   "Wood,1,1,1,wood,Bob,,vimble:5,,\n"
+                   "stick,1,1,1,stick,Bob,,vimble:5,,\n"
                    "wood,3,2,1,stick,Cat,managers/none,vimble:20,,vimble:7\n"
                    "wood,2.5,x,4,wood,Dan,,,,\n");
   const auto& managers = harness.Configs().Managers;
-  ASSERT_EQ(managers.size(), 2u) << "Wood and wood are separate lists";
+  ASSERT_EQ(managers.size(), 2u);
   const std::vector<Manager>& wood = managers.at("wood");
   ASSERT_EQ(wood.size(), 3u);
   EXPECT_EQ(wood[0].DisplayName, "Ann");
@@ -44,8 +44,34 @@ TEST(ManagerSheet, ListsKeepSheetOrderAndKeysTheirCase) {
   EXPECT_EQ(wood[2].CostReduction, 0);
   EXPECT_EQ(wood[2].ProductionBoost, 4);
   EXPECT_TRUE(wood[1].Icon.IsEmpty()) << "an icon path with no sprite";
-  EXPECT_EQ(managers.at("Wood").front().Id, "Wood");
+  EXPECT_EQ(managers.at("stick").front().DisplayName, "Bob");
   EXPECT_EQ(capture.Lines().size(), 0u) << "missing icons are not logged";
+}
+
+// A list nobody can open or a boost on nothing is a misspelt id; the line is refused rather
+// than left for the first hire to find.
+TEST(ManagerSheet, AManagerNamingNoGeneratorIsRefusedWithItsLine) {
+  struct Case {
+    const char* Row;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"Wood,1,1,1,wood,Bob,,vimble:5,,",
+       "managers.csv line 3, column ID: \"Wood\" is not the id of a generator (did you mean \"wood\"?)"},
+      {"plank,1,1,1,wood,Bob,,vimble:5,,", "managers.csv line 3, column ID: \"plank\" is not the id of a generator"},
+      {"wood,1,1,1,nowhere,Ghost,,vimble:1,,",
+       "managers.csv line 3, column GeneratorId: \"nowhere\" is not the id of a generator"},
+      {"wood,1,1,1,STICK,Bob,,vimble:5,,",
+       "managers.csv line 3, column GeneratorId: \"STICK\" is not the id of a generator (did you mean \"stick\"?)"},
+      {"wood,1,1,1,,Bob,,vimble:5,,", "managers.csv line 3, column GeneratorId: \"\" is not the id of a generator"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Row);
+    ConfigHarness harness;
+    EXPECT_EQ(harness.LoadFailure(BasicCurrencies, WoodAndStickGenerators,
+                                  ManagerHeader + "\nwood,2,1,1,wood,Ann,,vimble:10,,\n" + c.Row + "\n"),
+              c.Message);
+  }
 }
 
 TEST(ManagerSheet, IconsLoadFromTheirPath) {

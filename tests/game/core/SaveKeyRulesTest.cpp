@@ -8,6 +8,7 @@
 
 #include "../GameTestSupport.h"
 #include "game/core/Autosave.h"
+#include "game/progression/PlayStatistics.h"
 #include "game/progression/Prestige.h"
 #include "game/support/PlayerSettings.h"
 
@@ -30,7 +31,8 @@ TEST_F(SaveKeyRulesTest, EveryValueThePlayingGameWritesPasses) {
   for (const auto& [key, value] : store.Values()) EXPECT_EQ(rules.Check(key, value), "") << key;
   for (const char* key : {PlayerSettings::NotationKey, PlayerSettings::ReduceMotionKey, PlayerSettings::TextSizeKey,
                           PlayerSettings::SoundOnKey, PlayerSettings::VolumeKey, Prestige::PrestigeLevelKey,
-                          "wood_ManagerLevel", "stick_Progress", "vimble_HasHad"}) {
+                          "wood_ManagerLevel", "stick_Progress", "vimble_HasHad", PlayStatistics::HistoryKey,
+                          PlayStatistics::SecondsPlayedKey}) {
     EXPECT_TRUE(rules.Knows(key)) << key;
   }
 }
@@ -64,6 +66,11 @@ TEST_F(SaveKeyRulesTest, NamesTheKeyAndWhatIsWrongWithItsValue) {
        "\"roman\", which is none of letters, scientific, engineering"},
       {"an autosave too often", Autosave::IntervalKey, std::int32_t{5}, "holds 5, out of its range from 10 to 300"},
       {"a shutdown before 1970", Game::ClosedGameTimeKey, std::string("-5"), ""},
+      {"a negative time played", PlayStatistics::SecondsPlayedKey, std::string("-1"), "out of its range at least 0"},
+      {"a progress graph of one minute", PlayStatistics::HistoryKey, std::string("1:") + std::string(16, 'A'), ""},
+      {"a damaged progress graph", PlayStatistics::HistoryKey, std::string("1:AB"),
+       "\"StatisticsHistory\" is unreadable: its samples are damaged"},
+      {"a progress graph as a whole number", PlayStatistics::HistoryKey, std::int32_t{3}, "where the game keeps a text"},
   };
   const SaveKeyRules rules = Rules();
   for (const Case& c : cases) {

@@ -122,6 +122,19 @@ TEST_F(ManagersTest, ListsAndTargetsThatDoNotExistAreRefusedBeforePaying) {
   }
 }
 
+// The fixture's lists once held a manager acting on a generator that does not exist; the
+// game now refuses such a list when the sheets load, before anyone could pay for it.
+TEST(ManagersLoad, AManagerActingOnAGeneratorThatDoesNotExistStopsTheStart) {
+  Sheets sheets = ProgressionWorld();
+  sheets.Managers += "vimble,2,2,2,nowhere,Ghost,,vimble:1,,\n";
+  engine::LogCapture capture;
+  SmallWorldContent content(sheets, ProgressionIcons);
+  GameHarness game(content.Path());
+  EXPECT_TRUE(game.TheGame().StartupFailed());
+  EXPECT_EQ(game.TheGame().StartupError(),
+            "managers.csv line 5, column GeneratorId: \"nowhere\" is not the id of a generator");
+}
+
 TEST_F(ManagersTest, SaveWritesEveryCountAndResetZeroesThemInTheStore) {
   Accounts().Deposit("stick", 5);
   ASSERT_TRUE(TheManagers().PurchaseManager("mill"));

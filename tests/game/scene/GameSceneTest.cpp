@@ -119,6 +119,18 @@ void Rewrite(const std::filesystem::path& sheet, const std::string& from, const 
   testing::WriteFile(sheet, text);
 }
 
+// Replaces the one `from` in a sheet's text with `to`.
+void Rewrite(std::string& sheet, const std::string& from, const std::string& to) {
+  const std::size_t at = sheet.find(from);
+  ASSERT_NE(at, std::string::npos) << "the sheet holds no " << from;
+  sheet.replace(at, from.size(), to);
+}
+
+void Rewrite(testing::Sheets& sheets, const std::string& from, const std::string& to) {
+  std::string& sheet = sheets.Currencies.find(from) != std::string::npos ? sheets.Currencies : sheets.Generators;
+  Rewrite(sheet, from, to);
+}
+
 // Content that the sheets' own rules cannot see is wrong: what every new game stands on is
 // missing, or a sheet's place holds a folder. Each fails at start-up naming the sheet, and
 // nothing is written to the store.
@@ -131,6 +143,7 @@ TEST(GameScene, ContentWithoutWhatEveryGameNeedsFailsAtStartUp) {
       {[](const std::filesystem::path& content) {
          Rewrite(content / "sheets" / "generators.csv", "wood,1,1,wood:1,,,,vimble:10,,,1.15,vimble:100,wood,false,true,false\n", "");
          Rewrite(content / "sheets" / "generators.csv", "wood,10,0.5,wood:2,,,,vimble:1000,,,1.2,,,,,\n", "");
+         Rewrite(content / "sheets" / "managers.csv", "wood,2,1,1,wood,Lumberjack,managers/lumberjack,vimble:500,,\n", "");
        },
        "generators.csv column ID: the game needs the generator \"wood\", which every new game owns, and the sheet has none"},
       {[](const std::filesystem::path& content) {
@@ -157,6 +170,46 @@ TEST(GameScene, ContentWithoutWhatEveryGameNeedsFailsAtStartUp) {
     harness.Frame(1);
     harness.Engine().Quit();
     EXPECT_TRUE(kept.Values().empty()) << c.Error;
+  }
+}
+
+// A generator can only be shown and bought on a tab that opens: one a product's Unlocked Tab
+// names, or one where a generator every new game owns has its row. Any other tab is refused
+// with the generator's first line; a stick in a tab its own product opens is fine.
+TEST(GameScene, AGeneratorOnATabThatNothingOpensFailsAtStartUp) {
+  struct Case {
+    const char* StickTab;
+    const char* StickUnlocks;
+    const char* Error;
+  };
+  const Case cases[] = {
+      {"attic", "", "generators.csv line 4, column Tab: \"attic\" is a tab that nothing opens"},
+      {"Wood", "", "generators.csv line 4, column Tab: \"Wood\" is a tab that nothing opens"},
+      {"", "", "generators.csv line 4, column Tab: the generator needs a tab"},
+      {"attic", "attic", nullptr},
+      {"wood", "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.StickTab);
+    testing::Sheets sheets = testing::SmallWorld();
+    Rewrite(sheets, "stick,Stick,4,,0", std::string("stick,Stick,4,") + c.StickUnlocks + ",0");
+    Rewrite(sheets, "wood:2,,,vimble:20,,,1.15,vimble:200,wood,", std::string("wood:2,,,vimble:20,,,1.15,vimble:200,") + c.StickTab + ",");
+    SmallWorldContent content(sheets);
+    LogCapture capture;
+    auto store = std::make_unique<engine::MemoryPreferenceStore>();
+    engine::MemoryPreferenceStore& kept = *store;
+    GameHarness harness(content.Path(), std::move(store));
+    if (!c.Error) {
+      EXPECT_FALSE(harness.TheGame().StartupFailed()) << harness.TheGame().StartupError();
+      continue;
+    }
+    EXPECT_TRUE(harness.TheGame().StartupFailed());
+    EXPECT_EQ(harness.TheGame().StartupError(),
+              std::string(c.Error) +
+                  "; the tabs are those of the generators every new game owns and those a currency's Unlocked Tab "
+                  "names: \"wood\"");
+    harness.Engine().Quit();
+    EXPECT_TRUE(kept.Values().empty()) << "nothing is saved";
   }
 }
 

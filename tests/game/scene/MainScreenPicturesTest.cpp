@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "../ui/ScreenWorld.h"
@@ -18,6 +19,7 @@
 #include "engine/runtime/Input.h"
 #include "game/support/NumberText.h"
 #include "game/support/PlayerSettings.h"
+#include "game/progression/PlayStatistics.h"
 
 namespace game {
 namespace {
@@ -177,6 +179,39 @@ TEST_F(MainScreenPictures, ManualRowsTheManagerListAndThePrestigeDialog) {
     screen.Frames(20);
     ShootAllSizes(screen, "after-prestige" + suffix);
   }
+}
+
+TEST_F(MainScreenPictures, TheStatisticsPanelAtEachTextSize) {
+  // Ten hours of play: the balance climbs and drops at each larger purchase, the crafters
+  // grow from two to eleven.
+  ProgressHistory history;
+  for (int minute = 0; minute < 600; ++minute) {
+    const double saved = std::fmod(minute, 47.0) / 47.0;
+    history.Add({(20 + minute * minute * 0.8) * (0.35 + saved), 2 + minute / 66});
+  }
+  for (const int percent : {100, 125, 150}) {
+    auto store = testing::StoreWithLevels({{"wood", 112}, {"stick", 64}, {"fiber", 48}, {"plank", 31}});
+    store->SetInt("FinishedTutorial", 1);
+    store->SetInt(PlayerSettings::TextSizeKey, percent);
+    store->SetString(PlayStatistics::SecondsPlayedKey, "36125");
+    store->SetString(PlayStatistics::MoneyEarnedKey, "1234567890");
+    store->SetString(PlayStatistics::PurchasesKey, "1873");
+    store->SetString(PlayStatistics::BestRateKey, "45678.9");
+    store->SetString(PlayStatistics::HistoryKey, history.Encode());
+    store->SetInt("PrestigeLevel", 2);
+    ScreenHarness screen(engine::build::ContentDirectory, std::move(store));
+    ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+    screen.Frames(30);
+    ASSERT_TRUE(screen.Press("MainScreen/TopBar/StatisticsButton"));
+    screen.Frames(30);
+    ShootAllSizes(screen, "statistics-panel-text-" + std::to_string(percent));
+  }
+  // A new game's panel: no graph yet, and a line that says when it comes.
+  ScreenHarness fresh;
+  fresh.Frames(30);
+  ASSERT_TRUE(fresh.Press("MainScreen/TopBar/StatisticsButton"));
+  fresh.Frames(30);
+  ShootAllSizes(fresh, "statistics-panel-new-game");
 }
 
 }  // namespace

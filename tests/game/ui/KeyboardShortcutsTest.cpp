@@ -10,6 +10,8 @@
 #include "ScreenWorld.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/Game.h"
 #include "game/progression/Managers.h"
 #include "game/scene/MainScreen.h"
@@ -62,9 +64,38 @@ TEST_F(KeysInPlay, TheKeysListOpensWithQuestionAndAnyKeyClosesItWithoutActing) {
   // Every key the game knows is on the list, the two function keys among them.
   std::string lines;
   for (const std::string& line : KeyboardShortcuts::KeyLines()) lines += line + "\n";
-  for (const char* key : {"Esc", "Enter", "Space", "1 to 9", "M:", "N:", "Ctrl+S", "?", "F1", "F2"}) {
+  for (const char* key : {"Esc", "Enter", "Space", "1 to 9", "M:", "N:", "I:", "Ctrl+S", "?", "F1", "F2"}) {
     EXPECT_NE(lines.find(key), std::string::npos) << key;
   }
+}
+
+TEST_F(KeysInPlay, EveryLineOfTheKeysListLiesInsideItsPanel) {
+  // The panel once kept its height when a key was added, and the last line hung below it.
+  ScreenHarness screen(engine::build::ContentDirectory, Player());
+  screen.Frames(1);
+  engine::UiSystem::Of(screen.Engine()).UpdateLayout();
+  engine::SceneObject& panel = *screen.Engine().GetScene().Find(std::string(MainScreen::KeysOverlayName) + "/Panel");
+  const engine::Rect inside = panel.GetComponent<engine::RectTransform>()->WorldRect();
+  engine::SceneObject& lines = *panel.FindChild("Lines");
+  ASSERT_EQ(lines.ChildCount(), static_cast<int>(KeyboardShortcuts::KeyLines().size()));
+  for (int i = 0; i < lines.ChildCount(); ++i) {
+    SCOPED_TRACE(KeyboardShortcuts::KeyLines()[static_cast<std::size_t>(i)]);
+    const engine::Rect line = lines.GetChild(i).GetComponent<engine::RectTransform>()->WorldRect();
+    EXPECT_GE(line.Y, inside.Y);
+    EXPECT_LE(line.YMax(), inside.YMax());
+  }
+}
+
+TEST_F(KeysInPlay, IOpensTheStatistics) {
+  ScreenHarness screen(engine::build::ContentDirectory, Player());
+  screen.Frames(10);
+  Tap(screen, Key::I);
+  EXPECT_TRUE(DialogNamed(screen, MainScreen::StatisticsDialogName).IsOpen());
+  // Only on the screen: behind another dialog, I does nothing.
+  Tap(screen, Key::Escape);
+  Tap(screen, Key::N);
+  Tap(screen, Key::I);
+  EXPECT_FALSE(DialogNamed(screen, MainScreen::StatisticsDialogName).IsOpen());
 }
 
 TEST_F(KeysInPlay, TheScreenKeysActAsTheirButtons) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "../../engine/ui/UiTestScene.h"
 #include "engine/runtime/Log.h"
 #include "game/ui/EmptyImage.h"
@@ -76,4 +78,16 @@ TEST_F(ModalFixture, WithoutACanvasGroupItStillOpensAndSaysWhyItCannotFade) {
   EXPECT_TRUE(modal.IsOpen());
   EXPECT_EQ(capture.Messages(engine::LogLevel::Error),
             std::vector<std::string>{"Modal on Dialog has no canvas group; it cannot fade"});
+}
+
+TEST_F(ModalFixture, EveryOpeningIsAnnouncedOnceAndAShowOfAnOpenDialogIsNoOpening) {
+  std::vector<Modal*> opened;
+  engine::Connection listening = Modal::AnyOpened().Connect([&](Modal& which) { opened.push_back(&which); });
+  modal.Show();
+  modal.Show();
+  EXPECT_EQ(opened, std::vector<Modal*>{&modal}) << "already open: the second show opens nothing";
+  modal.Hide();
+  modal.Hide();
+  modal.Show();
+  EXPECT_EQ(opened.size(), 2u) << "closed and opened again is a second opening";
 }

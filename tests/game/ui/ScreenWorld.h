@@ -1,7 +1,8 @@
 // A small world for the main screen's tests, on the scene's own tabs (wood, stone, metal,
 // workshop): wood from nothing, sticks from wood that open the stone tab, pebbles and gears
-// in the stone tab, and a ghost whose tab the screen does not have. Every generator is
-// manual, so nothing runs unless a test makes it.
+// in the stone tab, and a ghost on a tab that the content declares (its own product opens
+// the attic) but the screen does not have. Every generator is manual, so nothing runs unless
+// a test makes it.
 #pragma once
 
 #include <string>
@@ -19,7 +20,7 @@ inline Sheets ScreenWorld() {
                        "stick,Stick,4,stone,0\n"
                        "pebble,Pebble,2,,0\n"
                        "gear,Gear,10,metal,0\n"
-                       "ghost,Ghost,1,,0\n",
+                       "ghost,Ghost,1,attic,0\n",
       GeneratorHeader + "\n"
                         "wood,1,1,wood:1,,,,vimble:10,,,1,vimble:50,wood,false,true,false\n"
                         "vimble,1,2,vimble:1,,,,vimble:50,,,1,,wood,false,false,false\n"
