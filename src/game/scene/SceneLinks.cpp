@@ -98,6 +98,12 @@ void ConnectRows(Game& game, const MainScreen& screen, SceneLinks& links) {
   // A generator the bot buys gets its row as after the player's own purchase.
   links.Connections.push_back(
       game.Bot.GeneratorBought.Connect(screen.UI, [](GameUI& ui, Generator& bought) { ui.SpawnGenerator(bought); }));
+  // The game sums the production rates after each frame's own simulation, which a frame of
+  // a catch-up that spans frames does not run. Summed after each of its slices, the rows
+  // behind the bar show what the crafters make rather than "0/s" until the present.
+  links.Connections.push_back(game.CatchUpProgressed.Connect([economy = game.Economy](float) {
+    if (Economy* live = economy.Get()) live->GameUpdate();
+  }));
   game.ShownGeneratorRows = [ui = screen.UI] {
     const GameUI* live = ui.Get();
     return live ? static_cast<int>(live->AllGenerators.size()) : 0;
