@@ -2,8 +2,9 @@
 // tab button, a generator row for every generator the player owns, and the upgrade
 // multiplier button that decides how many levels one press of a row's upgrade button buys.
 // It builds the tabs and rows once at start-up, adds a row whenever a generator is bought,
-// unlocks tab buttons, switches tabs, and every frame glides the money counter towards the
-// balance and refreshes the tabs' alert markers.
+// unlocks tab buttons, switches tabs, shows after a prestige what a restart would show, and
+// every frame glides the money counter towards the balance and refreshes the tabs' alert
+// markers.
 #pragma once
 
 #include <memory>
