@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,7 +86,7 @@ void MakeStarvedLateGame(game::Game& game) {
 
 class World {
  public:
-  World(Start start, bool botOn) {
+  World(Start start, bool botOn, game::BotPlay play) {
     engine::EngineOptions options;
     options.TimeSource = std::make_shared<engine::FakeClock>();
     options.ContentDirectory = engine::build::ContentDirectory;
@@ -96,6 +97,7 @@ class World {
     if (start == Start::BoostedLateGame) MakeBoostedLateGame(*game);
     if (start == Start::StarvedLateGame) MakeStarvedLateGame(*game);
     game->Bot.Enabled = botOn;
+    game->Bot.Play = play;
   }
 
   bool Started() const { return game && !game->StartupFailed(); }
@@ -135,6 +137,17 @@ class World {
       add(name + " balance", event.Balance);
       add(name + " generators", event.generators);
     }
+    int decision = 0;
+    for (const game::BotEvent& event : bot.Events()) {
+      const std::string name = "bot event " + std::to_string(decision++) + " (" +
+                               game::BotEvent::KindName(event.Kind) + " " + event.Id + ")";
+      add(name + " step", static_cast<double>(event.Step));
+      add(name + " level", event.Level);
+      add(name + " price", event.Price);
+      add(name + " balance", event.BalanceBefore);
+    }
+    add("prestige level", game->Prestige->PrestigeLevel);
+    for (const auto& [id, list] : game->Configs->Managers) add(id + " managers hired", game->Managers->GetManagerLevel(id));
     return readings;
   }
 
@@ -165,6 +178,7 @@ struct Case {
   Start From;
   bool BotOn;
   const char* Why;
+  game::BotPlay Play = game::BotPlay::Classic;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
@@ -182,6 +196,12 @@ constexpr Case Cases[] = {
      "the flat arrays carry the boosted cycle times of a prestige with every manager hired"},
     {"StarvedLateGameBotOff", Start::StarvedLateGame, false,
      "managed generators wait for goods, start as soon as an earlier generator in the same step delivers them"},
+    {"NewGameWholeLoop", Start::NewGame, true,
+     "the bot taps the manual crafters, buys their automation and hires managers between its purchases",
+     game::BotPlay::WholeLoop},
+    {"LateGameWholeLoop", Start::LateGame, true,
+     "rich enough for every automation, manager and a prestige: the bot learns the new roster and its boosted stages",
+     game::BotPlay::WholeLoop},
 };
 
 class SimulationIdentity : public ::testing::TestWithParam<Case> {
@@ -204,7 +224,7 @@ TEST_P(SimulationIdentity, OneLongCallEqualsStepByStep) {
   std::vector<Reading> before;
   std::vector<Reading> inOneCall;
   {
-    World world(c.From, c.BotOn);
+    World world(c.From, c.BotOn, c.Play);
     ASSERT_TRUE(world.Started());
     before = world.Read();
     if (c.From == Start::BoostedLateGame) {
@@ -224,7 +244,7 @@ TEST_P(SimulationIdentity, OneLongCallEqualsStepByStep) {
   }
   std::vector<Reading> stepByStep;
   {
-    World world(c.From, c.BotOn);
+    World world(c.From, c.BotOn, c.Play);
     ASSERT_TRUE(world.Started());
     for (long long step = 0; step < count.Steps; ++step) {
       world.TheGame().Simulate(game::Game::TickRate, game::Game::TickRate);
@@ -234,7 +254,7 @@ TEST_P(SimulationIdentity, OneLongCallEqualsStepByStep) {
   }
   std::vector<Reading> byDefinition;
   {
-    World world(c.From, c.BotOn);
+    World world(c.From, c.BotOn, c.Play);
     ASSERT_TRUE(world.Started());
     game::Game& game = world.TheGame();
     for (long long step = 0; step < count.Steps; ++step) {
@@ -253,10 +273,14 @@ TEST_P(SimulationIdentity, OneLongCallEqualsStepByStep) {
     }
   }
 
-  // A run that changed nothing would agree trivially.
+  // A run that changed nothing would agree trivially. The readings are matched by name: a
+  // prestige closes accounts and the bot's decisions add readings, so places shift.
+  std::map<std::string, double> beforeByName;
+  for (const Reading& reading : before) beforeByName.emplace(reading.Name, reading.Value);
   int changed = 0;
-  for (size_t i = 0; i < before.size() && i < inOneCall.size(); ++i) {
-    if (before[i].Name == inOneCall[i].Name && before[i].Value != inOneCall[i].Value) ++changed;
+  for (const Reading& reading : inOneCall) {
+    auto found = beforeByName.find(reading.Name);
+    if (found == beforeByName.end() || found->second != reading.Value) ++changed;
   }
   EXPECT_GT(changed, 10) << "the hour should have moved balances, progress and the bot";
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
