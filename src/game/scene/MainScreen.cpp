@@ -186,38 +186,41 @@ void BuildTabBar(engine::SceneObject& screen, GameUI& ui) {
   ui.tabButtonsRoot = &tabs;
 }
 
-// The hint line that a press of a locked tab shows just above the tab bar, on a canvas of its
-// own above the tab pages and below the dialogs.
-void BuildHint(engine::Scene& scene, GameUI& ui) {
-  engine::Canvas& canvas = RootCanvas(scene, MainScreen::HintName, 5);
+// A short line on a dark pill, on a canvas of its own, that comes and goes by itself and
+// never takes presses: where and how large the pill is, and how far its text keeps from
+// the pill's ends.
+struct PillPlace {
+  kit::Pin Pin;
+  Vector2 Offset;
+  Vector2 Size;
+  float Radius;
+  float TextInset;
+};
+
+Toast& BuildToast(engine::Scene& scene, const char* name, int sortOrder, const PillPlace& place) {
+  engine::Canvas& canvas = RootCanvas(scene, name, sortOrder);
   engine::RectTransform& frame = SafeFrame(canvas.GetSceneObject(), "Frame");
   auto& group = frame.GetSceneObject().AddComponent<engine::CanvasGroup>();
-  engine::RectTransform& pill = kit::Box(frame.GetSceneObject(), "Pill", kit::Bottom, {0, style::TabBarHeight + 24}, {980, 120});
-  kit::Paint(pill, style::ChocolateDark, 60).RaycastTarget = false;
-  engine::Label& text = kit::Text(kit::Fill(pill.GetSceneObject(), "Text", 40, 0, 40, 0), "",
+  engine::RectTransform& pill = kit::Box(frame.GetSceneObject(), "Pill", place.Pin, place.Offset, place.Size);
+  kit::Paint(pill, style::ChocolateDark, place.Radius).RaycastTarget = false;
+  engine::Label& text = kit::Text(kit::Fill(pill.GetSceneObject(), "Text", place.TextInset, 0, place.TextInset, 0), "",
                                   {style::NameFont, style::Cream, engine::FontWeight::Bold,
                                    engine::HorizontalAlignment::Center, 24});
   auto& toast = frame.GetSceneObject().AddComponent<Toast>();
   toast.Text = &text;
   toast.Group = &group;
-  ui.Hint = &toast;
+  return toast;
 }
 
-// The mark an autosave shows for a moment in the top corner, under the money bar's edge, on a
-// canvas of its own; it never takes presses.
+// The hint line that a press of a locked tab shows just above the tab bar, above the tab
+// pages and below the dialogs.
+void BuildHint(engine::Scene& scene, GameUI& ui) {
+  ui.Hint = &BuildToast(scene, MainScreen::HintName, 5, {kit::Bottom, {0, style::TabBarHeight + 24}, {980, 120}, 60, 40});
+}
+
+// The mark an autosave shows for a moment in the top corner, under the money bar's edge.
 void BuildSavedMark(engine::Scene& scene, GameUI& ui) {
-  engine::Canvas& canvas = RootCanvas(scene, MainScreen::SavedMarkName, 6);
-  engine::RectTransform& frame = SafeFrame(canvas.GetSceneObject(), "Frame");
-  auto& group = frame.GetSceneObject().AddComponent<engine::CanvasGroup>();
-  engine::RectTransform& pill = kit::Box(frame.GetSceneObject(), "Pill", kit::TopRight, {-style::Margin, -200}, {180, 64});
-  kit::Paint(pill, style::ChocolateDark, 32).RaycastTarget = false;
-  engine::Label& text = kit::Text(kit::Fill(pill.GetSceneObject(), "Text", 12, 0, 12, 0), "",
-                                  {style::NameFont, style::Cream, engine::FontWeight::Bold,
-                                   engine::HorizontalAlignment::Center, 24});
-  auto& mark = frame.GetSceneObject().AddComponent<Toast>();
-  mark.Text = &text;
-  mark.Group = &group;
-  ui.SavedMark = &mark;
+  ui.SavedMark = &BuildToast(scene, MainScreen::SavedMarkName, 6, {kit::TopRight, {-style::Margin, -200}, {180, 64}, 32, 12});
 }
 
 // A dialog: its own canvas above the main screen, a shade over everything that closes the
