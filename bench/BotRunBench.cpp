@@ -24,14 +24,14 @@ namespace {
 constexpr double RunSeconds = 24 * 3600.0;
 constexpr double TargetGameSecondsPerSecond = 20000;
 constexpr double TargetSpeedUp = 2.0;
-// CPU seconds of the fastest of three 24-hour runs of `crafter sim` on the shipped content,
-// pinned, each measured one after the other with the code now on the same machine. The
-// original bot alone, as the code before the rates and the bot's levelling pass ran only
-// on change (commit 0899446) played it: the same purchases to the byte.
-constexpr double EarlierClassicSeconds = 2.22;
+// CPU seconds of the fastest 24-hour run of this benchmark as the earlier code built it,
+// pinned, run one after the other with the code now on the machine of the README's
+// figures. The original bot alone, as the code before the rates and the bot's levelling
+// pass ran only on change (commit 0899446) played it: the same purchases to the byte.
+constexpr double EarlierClassicSeconds = 2.29;
 // The whole loop (taps, automation, managers, prestige) as the code played it before its
 // taps, income and boosted stages were made cheap (commit 9ede810).
-constexpr double EarlierWholeLoopSeconds = 2.57;
+constexpr double EarlierWholeLoopSeconds = 2.36;
 
 struct TimedRun {
   bench::Fastest Wall;
