@@ -31,12 +31,12 @@ using MaskLanes = std::int32_t __attribute__((vector_size(Width * sizeof(std::in
 // Lanes travel by reference only: a vector passed or returned by value would take a
 // calling convention that depends on the instruction set the program was built for.
 template <class Lanes, class From>
-inline void Load(Lanes& lanes, const From* from) {
+__attribute__((always_inline)) inline void Load(Lanes& lanes, const From* from) {
   std::memcpy(&lanes, from, sizeof lanes);
 }
 
 template <class To, class Lanes>
-inline void Store(To* to, const Lanes& lanes) {
+__attribute__((always_inline)) inline void Store(To* to, const Lanes& lanes) {
   std::memcpy(to, &lanes, sizeof lanes);
 }
 
@@ -51,34 +51,45 @@ inline bool AnyLaneSet(const MaskLanes& mask) {
 // Rounds a lane count up to whole blocks of Lanes.
 constexpr std::size_t Padded(std::size_t lanes) { return (lanes + Lanes - 1) / Lanes * Lanes; }
 
-// One step over `count` lanes (whole blocks): adds the step to the accumulated time
-// of every running lane and flags in `event` each lane whose cycle ends (its time is not
-// below its cycle time, not-a-number included, as in Generator::Update) and each waiting
-// lane (idle and managed, it tries to start a cycle in every step). True when some lane
-// is flagged. A lane that does not run keeps its bits: a blend, not an addition of 0,
-// which would turn -0 into +0. AdvanceRunning below picks the width.
+// One vector of lanes of a step, as wide as the vector types it is given: adds the step to
+// the accumulated time of every running lane and flags in `event` each lane whose cycle
+// ends (its time is not below its cycle time, not-a-number included, as in
+// Generator::Update) and each waiting lane (idle and managed, it tries to start a cycle in
+// every step), and gathers the flags into `any`. A lane that does not run keeps its bits:
+// a blend, not an addition of 0, which would turn -0 into +0. Always inlined, so that it
+// takes the instruction set of the caller that chose the width.
+template <class Floats, class Masks>
+__attribute__((always_inline)) inline void AdvanceVector(float* accumulated, const float* cycle,
+                                                         const std::int32_t* running, const std::int32_t* waiting,
+                                                         std::int32_t* event, std::size_t lane, const Floats& added,
+                                                         Masks& any) {
+  Floats before;
+  Floats length;
+  Masks runs;
+  Masks waits;
+  Load(before, accumulated + lane);
+  Load(length, cycle + lane);
+  Load(runs, running + lane);
+  Load(waits, waiting + lane);
+  const Floats after = before + added;
+  Masks afterBits;
+  Masks beforeBits;
+  Load(afterBits, &after);
+  Load(beforeBits, &before);
+  Store(accumulated + lane, (afterBits & runs) | (beforeBits & ~runs));
+  const Masks needs = (~(after < length) & runs) | waits;
+  Store(event + lane, needs);
+  any |= needs;
+}
+
+// One step over `count` lanes (whole blocks), four lanes at a time. True when some lane is
+// flagged. AdvanceRunning below picks the width.
 inline bool AdvanceRunningFourWide(float* accumulated, const float* cycle, const std::int32_t* running,
                                    const std::int32_t* waiting, std::int32_t* event, std::size_t count, float step) {
   const FloatLanes added = FloatLanes{} + step;
   MaskLanes any{};
   for (std::size_t lane = 0; lane < count; lane += Width) {
-    FloatLanes before;
-    FloatLanes length;
-    MaskLanes runs;
-    MaskLanes waits;
-    Load(before, accumulated + lane);
-    Load(length, cycle + lane);
-    Load(runs, running + lane);
-    Load(waits, waiting + lane);
-    const FloatLanes after = before + added;
-    MaskLanes afterBits;
-    MaskLanes beforeBits;
-    Load(afterBits, &after);
-    Load(beforeBits, &before);
-    Store(accumulated + lane, (afterBits & runs) | (beforeBits & ~runs));
-    const MaskLanes needs = (~(after < length) & runs) | waits;
-    Store(event + lane, needs);
-    any |= needs;
+    AdvanceVector(accumulated, cycle, running, waiting, event, lane, added, any);
   }
   return AnyLaneSet(any);
 }
@@ -99,24 +110,7 @@ __attribute__((target("avx2"))) inline bool AdvanceRunningWide(float* accumulate
   const WideFloatLanes added = WideFloatLanes{} + step;
   WideMaskLanes any{};
   for (std::size_t lane = 0; lane < count; lane += Lanes) {
-    WideFloatLanes before;
-    WideFloatLanes length;
-    WideMaskLanes runs;
-    WideMaskLanes waits;
-    std::memcpy(&before, accumulated + lane, sizeof before);
-    std::memcpy(&length, cycle + lane, sizeof length);
-    std::memcpy(&runs, running + lane, sizeof runs);
-    std::memcpy(&waits, waiting + lane, sizeof waits);
-    const WideFloatLanes after = before + added;
-    WideMaskLanes afterBits;
-    WideMaskLanes beforeBits;
-    std::memcpy(&afterBits, &after, sizeof afterBits);
-    std::memcpy(&beforeBits, &before, sizeof beforeBits);
-    const WideMaskLanes kept = (afterBits & runs) | (beforeBits & ~runs);
-    std::memcpy(accumulated + lane, &kept, sizeof kept);
-    const WideMaskLanes needs = (~(after < length) & runs) | waits;
-    std::memcpy(event + lane, &needs, sizeof needs);
-    any |= needs;
+    AdvanceVector(accumulated, cycle, running, waiting, event, lane, added, any);
   }
   // One test instruction, where folding the vector's words together through general
   // registers would cost a third of the step.
