@@ -17,6 +17,14 @@ class SpriteRaster {
   static std::vector<std::uint8_t> Rasterize(const Sprite& sprite, int width, int height);
   static std::vector<std::uint8_t> Resample(const std::uint8_t* pixels, int width, int height, int newWidth,
                                             int newHeight);
+  // A nine-slice of pixels at a new size: the corners as they are, the edges and the middle
+  // stretched by taking the nearest pixel, as a scaled copy would. Borders are left, bottom,
+  // right and top. Empty when the borders are wider or taller than the new size, where the
+  // pieces would overlap.
+  static std::vector<std::uint8_t> Slice(const std::vector<std::uint8_t>& pixels, int width, int height,
+                                         const int borders[4], int newWidth, int newHeight);
+  // Multiplies red, green and blue by a colour, with the rounding of a tinted copy.
+  static void Tint(std::vector<std::uint8_t>& pixels, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   // A white rounded-rectangle mask of (2 r + 2) pixels on each side, its corners r pixels,
   // anti-aliased, for drawing rounded panels as nine slices.
   static std::vector<std::uint8_t> RoundedCorners(int radius);
