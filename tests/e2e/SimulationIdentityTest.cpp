@@ -1,12 +1,14 @@
 // An hour of the shipped game gives the very same world whether it runs as one long
-// Simulate call, as an offline catch-up runs it, one step at a time, as frames run it, or as
-// the plain definition of a step: every generator's Update in roster order, then the bot's
+// Simulate call, as an offline catch-up runs it in uneven slices over frames, one step at a
+// time, as frames run it, or as the plain definition of a step: every generator's Update in roster order, then the bot's
 // Run. Every balance, level, cycle progress, flag and bot record is compared exactly
 // (doubles with ==): the speed-ups of the simulation (cached account look-ups, remembered
 // prices, the steps on flat arrays while the bot is off) must never change a single bit.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/runtime/Log.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
+#include "game/core/OfflineCatchUp.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/Managers.h"
@@ -232,6 +235,19 @@ TEST_P(SimulationIdentity, OneLongCallEqualsStepByStep) {
     EXPECT_EQ(world.TheGame().SimulationAccumulator, 0.0);
     stepByStep = world.Read();
   }
+  std::vector<Reading> inSlices;
+  {
+    World world(c.From, c.BotOn);
+    ASSERT_TRUE(world.Started());
+    game::OfflineCatchUp catchUp(world.TheGame(), SimulatedSeconds, static_cast<float>(SimulatedSeconds));
+    // Slices of every size, from a single step to more than a block of lanes holds.
+    const std::int64_t sizes[] = {1, 7, 8, 9, 511, 4093};
+    std::size_t slice = 0;
+    while (!catchUp.RunSlice(sizes[slice++ % std::size(sizes)])) {
+    }
+    EXPECT_EQ(catchUp.StepsRun(), count.Steps);
+    inSlices = world.Read();
+  }
   std::vector<Reading> byDefinition;
   {
     World world(c.From, c.BotOn);
@@ -244,8 +260,10 @@ TEST_P(SimulationIdentity, OneLongCallEqualsStepByStep) {
     byDefinition = world.Read();
   }
 
-  for (const auto* other : {&stepByStep, &byDefinition}) {
-    const char* which = other == &stepByStep ? "one step at a time" : "the plain definition of a step";
+  for (const auto* other : {&inSlices, &stepByStep, &byDefinition}) {
+    const char* which = other == &inSlices     ? "an offline catch-up in slices"
+                        : other == &stepByStep ? "one step at a time"
+                                               : "the plain definition of a step";
     ASSERT_EQ(inOneCall.size(), other->size()) << which << " made different numbers of accounts or purchases";
     for (size_t i = 0; i < inOneCall.size(); ++i) {
       ASSERT_EQ(inOneCall[i].Name, (*other)[i].Name) << which;

@@ -1,5 +1,7 @@
 #include "game/core/GeneratorSteps.h"
 
+#include <algorithm>
+
 #include "game/core/Generator.h"
 #include "game/core/StepLanes.h"
 #include "game/economy/Economy.h"
@@ -53,43 +55,43 @@ std::int64_t GeneratorSteps::Run(const std::vector<std::unique_ptr<Generator>>& 
 }
 
 void GeneratorSteps::Gather(const std::vector<std::unique_ptr<Generator>>& roster, const Economy& economy) {
-  ClearAll(accumulated, cycle, running, waiting, position, handedOver, managed, queued, crafted, outputSlot,
-           outputValue, level, firstInput, inputSlot, inputAmount);
+  ClearAll(accumulated, cycle, running, waiting, records, inputSlot, inputAmount);
   const CurrencyAccounts& accounts = economy.Account;
-  firstInput.push_back(0);
   for (std::size_t i = 0; i < roster.size(); ++i) {
     const Generator& generator = *roster[i];
     // An idle generator without a manager stays as it is until someone presses it.
     if (!generator.PlayerOwns || !(generator.Crafting || generator.Managed)) continue;
-    position.push_back(static_cast<std::uint32_t>(i));
     accumulated.push_back(generator.AccumulatedTime);
     cycle.push_back(generator.CurrentStage.ProductionSpeed);
     running.push_back(generator.Crafting ? Set : 0);
     waiting.push_back(generator.Crafting ? 0 : Set);
-    managed.push_back(generator.Managed);
-    queued.push_back(generator.Queued);
-    crafted.push_back(generator.ConsumeVar_Crafted);
+    LaneRecord record;
+    record.Position = static_cast<std::uint32_t>(i);
+    record.Managed = generator.Managed;
+    record.Queued = generator.Queued;
+    record.Crafted = generator.ConsumeVar_Crafted;
     // A generator of another economy, or one with a currency that has no account slot (or
     // no sheet record to mark as ever had), goes through its own code.
     bool own = generator.Economy.Get() != &economy;
     const CurrencyValue* output = generator.CurrentStage.CraftingOutput.get();
-    CurrencyAccounts::Slot slot = NoSlot;
+    record.OutputSlot = NoSlot;
     if (output) {
-      slot = accounts.SlotOfRecord(*output->Currency);
-      own = own || slot == NoSlot || !accounts.RecordAt(slot);
+      record.OutputSlot = accounts.SlotOfRecord(*output->Currency);
+      own = own || record.OutputSlot == NoSlot || !accounts.RecordAt(record.OutputSlot);
     }
-    outputSlot.push_back(slot);
-    outputValue.push_back(output ? output->Value : 0.0);
-    level.push_back(static_cast<double>(generator.CurrentLevel()));
+    record.OutputValue = output ? output->Value : 0.0;
+    record.Level = static_cast<double>(generator.CurrentLevel());
+    record.FirstInput = static_cast<std::uint32_t>(inputSlot.size());
     for (const SharedCurrencyValue& input : generator.CraftingInputs()) {
       inputSlot.push_back(accounts.SlotOfRecord(*input->Currency));
       inputAmount.push_back(input->Value);
       own = own || inputSlot.back() == NoSlot;
     }
-    firstInput.push_back(static_cast<std::uint32_t>(inputSlot.size()));
-    handedOver.push_back(own);
+    record.EndInput = static_cast<std::uint32_t>(inputSlot.size());
+    record.HandedOver = own;
+    records.push_back(record);
   }
-  used = position.size();
+  used = records.size();
   // The padding neither runs nor waits, so no step touches it.
   const std::size_t padded = step_lanes::Padded(used);
   accumulated.resize(padded, 0.0f);
@@ -101,12 +103,14 @@ void GeneratorSteps::Gather(const std::vector<std::unique_ptr<Generator>>& roste
 
 void GeneratorSteps::HandleEvents(const std::vector<std::unique_ptr<Generator>>& roster, Economy& economy,
                                   float step) {
+  const std::int32_t* flagged = event.data();
   for (std::size_t block = 0; block < used; block += Lanes) {
-    if (!step_lanes::BlockFlagged(event.data(), block)) continue;
-    for (std::size_t lane = block; lane < block + Lanes && lane < used; ++lane) {
-      if (!event[lane]) continue;
-      if (handedOver[lane]) {
-        HandOver(*roster[position[lane]], lane, step);
+    if (!step_lanes::BlockFlagged(flagged, block)) continue;
+    const std::size_t end = std::min(block + Lanes, used);
+    for (std::size_t lane = block; lane < end; ++lane) {
+      if (!flagged[lane]) continue;
+      if (records[lane].HandedOver) {
+        HandOver(*roster[records[lane].Position], lane, step);
         continue;
       }
       if (!running[lane]) {
@@ -122,26 +126,29 @@ void GeneratorSteps::HandleEvents(const std::vector<std::unique_ptr<Generator>>&
 }
 
 void GeneratorSteps::FinishCycles(Economy& economy, std::size_t lane) {
+  LaneRecord& record = records[lane];
   const double count = Generator::TakeFinishedCycles(accumulated[lane], cycle[lane]);
-  if (outputSlot[lane] != NoSlot) economy.DepositAt(outputSlot[lane], count * outputValue[lane] * level[lane]);
-  crafted[lane] = 1;
+  if (record.OutputSlot != NoSlot) economy.DepositAt(record.OutputSlot, count * record.OutputValue * record.Level);
+  record.Crafted = true;
   running[lane] = 0;
-  if (queued[lane] || managed[lane]) {
-    queued[lane] = 0;
+  if (record.Queued || record.Managed) {
+    record.Queued = false;
     StartCycle(economy, lane);
   } else {
     accumulated[lane] = 0;
   }
-  waiting[lane] = !running[lane] && managed[lane] ? Set : 0;
+  waiting[lane] = !running[lane] && record.Managed ? Set : 0;
 }
 
 void GeneratorSteps::StartCycle(Economy& economy, std::size_t lane) {
   // As Generator::Craft: every input held first, then every input paid.
-  const std::uint32_t end = firstInput[lane + 1];
-  for (std::uint32_t input = firstInput[lane]; input < end; ++input) {
-    if (!economy.HasAt(inputSlot[input], inputAmount[input])) return;
+  const LaneRecord& record = records[lane];
+  const std::uint32_t* slots = inputSlot.data();
+  const double* amounts = inputAmount.data();
+  for (std::uint32_t input = record.FirstInput; input < record.EndInput; ++input) {
+    if (!economy.HasAt(slots[input], amounts[input])) return;
   }
-  for (std::uint32_t input = firstInput[lane]; input < end; ++input) economy.WithdrawAt(inputSlot[input], inputAmount[input]);
+  for (std::uint32_t input = record.FirstInput; input < record.EndInput; ++input) economy.WithdrawAt(slots[input], amounts[input]);
   running[lane] = Set;
   waiting[lane] = 0;
 }
@@ -162,13 +169,14 @@ void GeneratorSteps::HandOver(Generator& generator, std::size_t lane, float step
 
 void GeneratorSteps::Scatter(const std::vector<std::unique_ptr<Generator>>& roster) {
   for (std::size_t lane = 0; lane < used; ++lane) {
-    Generator& generator = *roster[position[lane]];
+    const LaneRecord& record = records[lane];
+    Generator& generator = *roster[record.Position];
     generator.AccumulatedTime = accumulated[lane];
     // A handed-over generator's flags were its own all along.
-    if (handedOver[lane]) continue;
+    if (record.HandedOver) continue;
     generator.Crafting = running[lane] != 0;
-    generator.Queued = queued[lane];
-    generator.ConsumeVar_Crafted = crafted[lane];
+    generator.Queued = record.Queued;
+    generator.ConsumeVar_Crafted = record.Crafted;
   }
 }
 

@@ -5,7 +5,8 @@
 // running, waiting, managed and queued flags, the balance slots and amounts of the output
 // and the inputs), the common part of a step is done several generators at a time
 // (StepLanes.h), and the generators whose cycle ends or which wait to start one are then
-// handled in roster order within the same step, through the economy's slot operations. So
+// handled in roster order within the same step, through the economy's slot operations; what
+// such a lane needs then (its flags, its output and its inputs) sits in one record. So
 // the step touches no generator object and no currency record, and its cost grows with the
 // roster and not faster. Every balance, accumulated time and flag comes out exactly as that
 // many rounds of Generator::Update would leave them: the same single-precision additions
@@ -61,16 +62,22 @@ class GeneratorSteps {
   std::vector<std::int32_t> running;  // all bits set: the cycle runs and the step adds to it
   std::vector<std::int32_t> waiting;  // all bits set: idle and managed, so it tries to start
   std::vector<std::int32_t> event;    // all bits set: the lane needs handling this step
-  // Per used lane.
-  std::vector<std::uint32_t> position;  // the generator's place in the roster
-  std::vector<std::uint8_t> handedOver;  // handled by the generator's own code
-  std::vector<std::uint8_t> managed;
-  std::vector<std::uint8_t> queued;
-  std::vector<std::uint8_t> crafted;
-  std::vector<std::uint32_t> outputSlot;  // NoSlot: the stage makes nothing
-  std::vector<double> outputValue;
-  std::vector<double> level;
-  std::vector<std::uint32_t> firstInput;  // the inputs of lane i: firstInput[i] to firstInput[i + 1]
+  // What a cycle's end or start reads and writes, per used lane: together, because a lane
+  // whose cycle ends needs all of it at once, and in bools rather than bytes, whose stores
+  // the compiler must assume to change any other array.
+  struct LaneRecord {
+    double OutputValue = 0;
+    double Level = 0;
+    std::uint32_t Position = 0;  // the generator's place in the roster
+    std::uint32_t OutputSlot = 0;  // NoSlot: the stage makes nothing
+    std::uint32_t FirstInput = 0;  // the lane's inputs: FirstInput to EndInput in the lists below
+    std::uint32_t EndInput = 0;
+    bool HandedOver = false;  // handled by the generator's own code
+    bool Managed = false;
+    bool Queued = false;
+    bool Crafted = false;
+  };
+  std::vector<LaneRecord> records;
   std::vector<std::uint32_t> inputSlot;
   std::vector<double> inputAmount;
 };

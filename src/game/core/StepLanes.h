@@ -51,9 +51,9 @@ constexpr std::size_t Padded(std::size_t lanes) { return (lanes + Lanes - 1) / L
 // below its cycle time, not-a-number included, as in Generator::Update) and each waiting
 // lane (idle and managed, it tries to start a cycle in every step). True when some lane
 // is flagged. A lane that does not run keeps its bits: a blend, not an addition of 0,
-// which would turn -0 into +0.
-inline bool AdvanceRunning(float* accumulated, const float* cycle, const std::int32_t* running,
-                           const std::int32_t* waiting, std::int32_t* event, std::size_t count, float step) {
+// which would turn -0 into +0. AdvanceRunning below picks the width.
+inline bool AdvanceRunningFourWide(float* accumulated, const float* cycle, const std::int32_t* running,
+                                   const std::int32_t* waiting, std::int32_t* event, std::size_t count, float step) {
   const FloatLanes added = FloatLanes{} + step;
   MaskLanes any{};
   for (std::size_t lane = 0; lane < count; lane += Width) {
@@ -76,6 +76,62 @@ inline bool AdvanceRunning(float* accumulated, const float* cycle, const std::in
     any |= needs;
   }
   return AnyLaneSet(any);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// A whole block in one operation where the processor has 256-bit vectors (AVX2): half the
+// instructions of the four-wide code for the same additions and comparisons, whose IEEE
+// results do not depend on the width (the same rounding and the same control register), so
+// every lane ends with the very bits the four-wide code leaves. Only addition, comparison
+// and bit operations are used, so no fused multiply-add can change a result either.
+using WideFloatLanes = float __attribute__((vector_size(Lanes * sizeof(float))));
+using WideMaskLanes = std::int32_t __attribute__((vector_size(Lanes * sizeof(std::int32_t))));
+
+__attribute__((target("avx2"))) inline bool AdvanceRunningWide(float* accumulated, const float* cycle,
+                                                              const std::int32_t* running,
+                                                              const std::int32_t* waiting, std::int32_t* event,
+                                                              std::size_t count, float step) {
+  const WideFloatLanes added = WideFloatLanes{} + step;
+  WideMaskLanes any{};
+  for (std::size_t lane = 0; lane < count; lane += Lanes) {
+    WideFloatLanes before;
+    WideFloatLanes length;
+    WideMaskLanes runs;
+    WideMaskLanes waits;
+    std::memcpy(&before, accumulated + lane, sizeof before);
+    std::memcpy(&length, cycle + lane, sizeof length);
+    std::memcpy(&runs, running + lane, sizeof runs);
+    std::memcpy(&waits, waiting + lane, sizeof waits);
+    const WideFloatLanes after = before + added;
+    WideMaskLanes afterBits;
+    WideMaskLanes beforeBits;
+    std::memcpy(&afterBits, &after, sizeof afterBits);
+    std::memcpy(&beforeBits, &before, sizeof beforeBits);
+    const WideMaskLanes kept = (afterBits & runs) | (beforeBits & ~runs);
+    std::memcpy(accumulated + lane, &kept, sizeof kept);
+    const WideMaskLanes needs = (~(after < length) & runs) | waits;
+    std::memcpy(event + lane, &needs, sizeof needs);
+    any |= needs;
+  }
+  std::uint64_t words[sizeof(WideMaskLanes) / sizeof(std::uint64_t)];
+  std::memcpy(words, &any, sizeof words);
+  return (words[0] | words[1] | words[2] | words[3]) != 0;
+}
+
+// Asked of the processor once.
+inline bool WideLanesAvailable() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+#endif
+
+// The step of AdvanceRunningFourWide, a whole block at a time where the processor can.
+inline bool AdvanceRunning(float* accumulated, const float* cycle, const std::int32_t* running,
+                           const std::int32_t* waiting, std::int32_t* event, std::size_t count, float step) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (WideLanesAvailable()) return AdvanceRunningWide(accumulated, cycle, running, waiting, event, count, step);
+#endif
+  return AdvanceRunningFourWide(accumulated, cycle, running, waiting, event, count, step);
 }
 
 // Whether some lane of the block of Lanes starting at `lane` is flagged.

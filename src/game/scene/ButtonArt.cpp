@@ -43,14 +43,53 @@ std::uint8_t Byte(float value) {
   return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
 }
 
-}  // namespace
+// The outline of a look, the same for every colour: per pixel, how much of it the button
+// covers (the face laid over the lip, the union of both shapes), the share of that which
+// is face, and whether it lies in the face's upper part. The screen makes some two dozen
+// faces of two looks at start-up, so each outline is measured once and only coloured after.
+struct Shape {
+  std::vector<float> Alpha;
+  std::vector<float> FaceShare;
+  std::vector<std::uint8_t> Upper;
+};
 
-engine::Sprite ButtonArt::Make(const std::string& name, engine::Color face, Look look) {
-  const float size = static_cast<float>(Size);
-  const float lip = look == Look::Raised ? RaisedLip : PressedLip;
+Shape MeasureShape(ButtonArt::Look look) {
+  const float size = static_cast<float>(ButtonArt::Size);
+  const float lip = look == ButtonArt::Look::Raised ? RaisedLip : PressedLip;
   // The lip always reaches the bottom; the face sits on it, lower when pressed.
   const float faceTop = RaisedLip - lip;
   const float faceBottom = size - lip;
+  Shape shape;
+  const std::size_t pixels = static_cast<std::size_t>(ButtonArt::Size) * ButtonArt::Size;
+  shape.Alpha.reserve(pixels);
+  shape.FaceShare.reserve(pixels);
+  shape.Upper.reserve(pixels);
+  for (int row = 0; row < ButtonArt::Size; ++row) {
+    for (int column = 0; column < ButtonArt::Size; ++column) {
+      const float x = column + 0.5f;
+      const float y = row + 0.5f;
+      const float onLip = Coverage(x, y, faceTop + 2, size);
+      const float onFace = Coverage(x, y, faceTop, faceBottom);
+      const float alpha = onFace + onLip * (1 - onFace);
+      shape.Alpha.push_back(alpha);
+      // Where nothing covers the pixel its colour is the lip's.
+      shape.FaceShare.push_back(alpha > 0 ? onFace / std::max(alpha, 1e-6f) : 0.0f);
+      shape.Upper.push_back(y < faceTop + (faceBottom - faceTop) * 0.45f);
+    }
+  }
+  return shape;
+}
+
+const Shape& ShapeOf(ButtonArt::Look look) {
+  static const Shape raised = MeasureShape(ButtonArt::Look::Raised);
+  static const Shape pressed = MeasureShape(ButtonArt::Look::Pressed);
+  return look == ButtonArt::Look::Raised ? raised : pressed;
+}
+
+}  // namespace
+
+engine::Sprite ButtonArt::Make(const std::string& name, engine::Color face, Look look) {
+  const Shape& shape = ShapeOf(look);
   const engine::Color faceColour = look == Look::Raised ? face : Scaled(face, 0.92f);
   const engine::Color lipColour = Scaled(face, 0.72f);
   // A soft sheen over the upper part of the face.
@@ -61,23 +100,15 @@ engine::Sprite ButtonArt::Make(const std::string& name, engine::Color face, Look
   data->Width = Size;
   data->Height = Size;
   data->Pixels.resize(static_cast<std::size_t>(Size) * Size * 4);
-  for (int row = 0; row < Size; ++row) {
-    for (int column = 0; column < Size; ++column) {
-      const float x = column + 0.5f;
-      const float y = row + 0.5f;
-      const float onLip = Coverage(x, y, faceTop + 2, size);
-      const float onFace = Coverage(x, y, faceTop, faceBottom);
-      const bool upper = y < faceTop + (faceBottom - faceTop) * 0.45f;
-      const engine::Color top = upper ? sheen : faceColour;
-      // The face is laid over the lip; alpha is the union of both shapes.
-      const float alpha = onFace + onLip * (1 - onFace);
-      engine::Color colour = alpha > 0 ? Mixed(lipColour, top, onFace / std::max(alpha, 1e-6f)) : lipColour;
-      std::uint8_t* pixel = &data->Pixels[(static_cast<std::size_t>(row) * Size + column) * 4];
-      pixel[0] = Byte(colour.R);
-      pixel[1] = Byte(colour.G);
-      pixel[2] = Byte(colour.B);
-      pixel[3] = Byte(alpha * face.A);
-    }
+  for (std::size_t at = 0; at < shape.Alpha.size(); ++at) {
+    const float alpha = shape.Alpha[at];
+    const engine::Color top = shape.Upper[at] ? sheen : faceColour;
+    const engine::Color colour = alpha > 0 ? Mixed(lipColour, top, shape.FaceShare[at]) : lipColour;
+    std::uint8_t* pixel = &data->Pixels[at * 4];
+    pixel[0] = Byte(colour.R);
+    pixel[1] = Byte(colour.G);
+    pixel[2] = Byte(colour.B);
+    pixel[3] = Byte(alpha * face.A);
   }
   return engine::Sprite(std::move(data));
 }
