@@ -62,48 +62,46 @@ SdlPainter::CachedTexture& SdlPainter::Remember(TextureKey key, CachedTexture ma
   return textures.Insert(std::move(key), std::move(made), frame);
 }
 
-const SdlPainter::CachedTexture* SdlPainter::SpriteTexture(const Sprite& sprite, int width, int height, Color tint) {
-  if (!sprite || width <= 0 || height <= 0) return nullptr;
+TextureKey SdlPainter::KeyOf(TextureKey::Kind kind, const Sprite& sprite, int width, int height, Color tint) {
   TextureKey key;
-  key.Type = TextureKey::Kind::Sprite;
+  key.Type = kind;
   key.Source = sprite.Get();
   key.Width = width;
   key.Height = height;
   key.Colour = ColourOf(tint);
-  if (CachedTexture* found = textures.Find(key, frame)) return found;
-  std::vector<std::uint8_t> pixels = SpriteRaster::Rasterize(sprite, width, height);
+  return key;
+}
+
+SdlPainter::CachedTexture& SdlPainter::RememberSprite(TextureKey key, const Sprite& sprite,
+                                                      std::vector<std::uint8_t> pixels) {
   TintPixels(pixels, key.Colour);
   CachedTexture made;
-  made.Texture = MakeTexture(pixels, width, height);
-  made.Width = width;
-  made.Height = height;
+  made.Texture = MakeTexture(pixels, key.Width, key.Height);
+  made.Width = key.Width;
+  made.Height = key.Height;
   made.Keep = sprite;
-  return &Remember(std::move(key), std::move(made));
+  return Remember(std::move(key), std::move(made));
+}
+
+const SdlPainter::CachedTexture* SdlPainter::SpriteTexture(const Sprite& sprite, int width, int height, Color tint) {
+  if (!sprite || width <= 0 || height <= 0) return nullptr;
+  TextureKey key = KeyOf(TextureKey::Kind::Sprite, sprite, width, height, tint);
+  if (CachedTexture* found = textures.Find(key, frame)) return found;
+  return &RememberSprite(std::move(key), sprite, SpriteRaster::Rasterize(sprite, width, height));
 }
 
 const SdlPainter::CachedTexture& SdlPainter::SlicedTexture(const Sprite& sprite, int width, int height,
                                                            int textureWidth, int textureHeight, const int borders[4],
                                                            Color tint) {
-  TextureKey key;
-  key.Type = TextureKey::Kind::Sliced;
-  key.Source = sprite.Get();
-  key.Width = width;
-  key.Height = height;
-  key.Colour = ColourOf(tint);
+  TextureKey key = KeyOf(TextureKey::Kind::Sliced, sprite, width, height, tint);
   key.Detail[0] = textureWidth;
   key.Detail[1] = textureHeight;
   for (int i = 0; i < 4; ++i) key.Detail[2 + i] = borders[i];
   if (CachedTexture* found = textures.Find(key, frame)) return *found;
-  std::vector<std::uint8_t> pixels = SpriteRaster::Slice(SpriteRaster::Rasterize(sprite, textureWidth, textureHeight),
-                                                         textureWidth, textureHeight, borders, width, height);
-  TintPixels(pixels, key.Colour);
   // Overlapping pieces leave the entry without a texture, and the slices are drawn one by one.
-  CachedTexture made;
-  made.Texture = MakeTexture(pixels, width, height);
-  made.Width = width;
-  made.Height = height;
-  made.Keep = sprite;
-  return Remember(std::move(key), std::move(made));
+  return RememberSprite(std::move(key), sprite,
+                        SpriteRaster::Slice(SpriteRaster::Rasterize(sprite, textureWidth, textureHeight), textureWidth,
+                                            textureHeight, borders, width, height));
 }
 
 SDL_Texture* SdlPainter::CornerTexture(int radius, Color tint) {
@@ -132,22 +130,13 @@ SdlPainter::CachedTexture* SdlPainter::TextTexture(FontWeight weight, int pixelS
   if (TTF_Font* font = fonts.Get(weight, pixelSize)) {
     // Drawn in white, then coloured as a tinted copy would colour it, so that the text
     // looks the same as when it was tinted while drawing.
-    SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    SDL_Surface* surface = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (drawn) SDL_FreeSurface(drawn);
-    if (surface) {
-      std::vector<std::uint8_t> pixels(static_cast<size_t>(surface->w) * surface->h * 4);
-      SDL_LockSurface(surface);
-      for (int y = 0; y < surface->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-        std::copy(row, row + surface->w * 4, pixels.begin() + static_cast<long>(y) * surface->w * 4);
-      }
-      SDL_UnlockSurface(surface);
+    if (SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+      std::vector<std::uint8_t> pixels = SpriteRaster::PixelsOf(drawn);
       TintPixels(pixels, lookup.Colour);
-      made.Texture = MakeTexture(pixels, surface->w, surface->h);
-      made.Width = surface->w;
-      made.Height = surface->h;
-      SDL_FreeSurface(surface);
+      made.Texture = MakeTexture(pixels, drawn->w, drawn->h);
+      made.Width = drawn->w;
+      made.Height = drawn->h;
+      SDL_FreeSurface(drawn);
     }
   }
   return &Remember(lookup, std::move(made));

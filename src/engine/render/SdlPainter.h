@@ -59,6 +59,9 @@ class SdlPainter {
   SDL_Texture* CornerTexture(int radius, Color tint);
   CachedTexture* TextTexture(FontWeight weight, int pixelSize, const std::string& text, Color tint);
   CachedTexture& Remember(TextureKey key, CachedTexture made);
+  static TextureKey KeyOf(TextureKey::Kind kind, const Sprite& sprite, int width, int height, Color tint);
+  // Tints a sprite's pixels at the key's size and keeps them as a texture.
+  CachedTexture& RememberSprite(TextureKey key, const Sprite& sprite, std::vector<std::uint8_t> pixels);
   void Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to, float alpha);
   const TextLayoutResult& LayoutFor(const TextDraw& text, float width, float height);
 

@@ -24,25 +24,32 @@ std::vector<std::uint8_t> RasterizeVector(const std::string& path, int width, in
   SDL_Surface* drawn = IMG_LoadSizedSVG_RW(file, width, height);
   SDL_RWclose(file);
   if (!drawn) return pixels;
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+  std::vector<std::uint8_t> raw = SpriteRaster::PixelsOf(drawn);
+  int drawnWidth = drawn->w;
+  int drawnHeight = drawn->h;
   SDL_FreeSurface(drawn);
-  if (!converted) return pixels;
-  std::vector<std::uint8_t> raw(static_cast<size_t>(converted->w) * converted->h * 4);
-  SDL_LockSurface(converted);
-  for (int y = 0; y < converted->h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(converted->pixels) + static_cast<size_t>(y) * converted->pitch;
-    std::copy(row, row + converted->w * 4, raw.begin() + static_cast<long>(y) * converted->w * 4);
-  }
-  SDL_UnlockSurface(converted);
-  int drawnWidth = converted->w;
-  int drawnHeight = converted->h;
-  SDL_FreeSurface(converted);
+  if (raw.empty()) return pixels;
   // The rasteriser keeps the picture's proportions; a last resample gives the exact size.
   if (drawnWidth == width && drawnHeight == height) return raw;
   return SpriteRaster::Resample(raw.data(), drawnWidth, drawnHeight, width, height);
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> SpriteRaster::PixelsOf(SDL_Surface* surface) {
+  if (!surface || surface->w <= 0 || surface->h <= 0) return {};
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!converted) return {};
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(converted->w) * converted->h * 4);
+  SDL_LockSurface(converted);
+  for (int y = 0; y < converted->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(converted->pixels) + static_cast<size_t>(y) * converted->pitch;
+    std::copy(row, row + converted->w * 4, pixels.begin() + static_cast<long>(y) * converted->w * 4);
+  }
+  SDL_UnlockSurface(converted);
+  SDL_FreeSurface(converted);
+  return pixels;
+}
 
 std::vector<std::uint8_t> SpriteRaster::Rasterize(const Sprite& sprite, int width, int height) {
   if (!sprite || width <= 0 || height <= 0) return {};

@@ -9,12 +9,16 @@
 
 #include "engine/storage/Sprite.h"
 
+struct SDL_Surface;
+
 namespace engine {
 
 class SpriteRaster {
  public:
   // RGBA, 8 bits each, rows top to bottom; empty when the sprite is empty or a size is 0.
   static std::vector<std::uint8_t> Rasterize(const Sprite& sprite, int width, int height);
+  // A surface's pixels in the same layout; empty when it cannot be converted.
+  static std::vector<std::uint8_t> PixelsOf(SDL_Surface* surface);
   static std::vector<std::uint8_t> Resample(const std::uint8_t* pixels, int width, int height, int newWidth,
                                             int newHeight);
   // A nine-slice of pixels at a new size: the corners as they are, the edges and the middle
