@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,7 +89,7 @@ void MakeStarvedLateGame(game::Game& game) {
 
 class World {
  public:
-  World(Start start, bool botOn) {
+  World(Start start, bool botOn, game::BotPlay play) {
     engine::EngineOptions options;
     options.TimeSource = std::make_shared<engine::FakeClock>();
     options.ContentDirectory = engine::build::ContentDirectory;
@@ -99,6 +100,7 @@ class World {
     if (start == Start::BoostedLateGame) MakeBoostedLateGame(*game);
     if (start == Start::StarvedLateGame) MakeStarvedLateGame(*game);
     game->Bot.Enabled = botOn;
+    game->Bot.Play = play;
   }
 
   bool Started() const { return game && !game->StartupFailed(); }
@@ -138,6 +140,17 @@ class World {
       add(name + " balance", event.Balance);
       add(name + " generators", event.generators);
     }
+    int decision = 0;
+    for (const game::BotEvent& event : bot.Events()) {
+      const std::string name = "bot event " + std::to_string(decision++) + " (" +
+                               game::BotEvent::KindName(event.Kind) + " " + event.Id + ")";
+      add(name + " step", static_cast<double>(event.Step));
+      add(name + " level", event.Level);
+      add(name + " price", event.Price);
+      add(name + " balance", event.BalanceBefore);
+    }
+    add("prestige level", game->Prestige->PrestigeLevel);
+    for (const auto& [id, list] : game->Configs->Managers) add(id + " managers hired", game->Managers->GetManagerLevel(id));
     return readings;
   }
 
@@ -168,6 +181,7 @@ struct Case {
   Start From;
   bool BotOn;
   const char* Why;
+  game::BotPlay Play = game::BotPlay::Classic;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
@@ -185,6 +199,12 @@ constexpr Case Cases[] = {
      "the flat arrays carry the boosted cycle times of a prestige with every manager hired"},
     {"StarvedLateGameBotOff", Start::StarvedLateGame, false,
      "managed generators wait for goods, start as soon as an earlier generator in the same step delivers them"},
+    {"NewGameWholeLoop", Start::NewGame, true,
+     "the bot taps the manual crafters, buys their automation and hires managers between its purchases",
+     game::BotPlay::WholeLoop},
+    {"LateGameWholeLoop", Start::LateGame, true,
+     "rich enough for every automation, manager and a prestige: the bot learns the new roster and its boosted stages",
+     game::BotPlay::WholeLoop},
 };
 
 class SimulationIdentity : public ::testing::TestWithParam<Case> {
@@ -207,7 +227,7 @@ TEST_P(SimulationIdentity, OneLongCallEqualsStepByStep) {
   std::vector<Reading> before;
   std::vector<Reading> inOneCall;
   {
-    World world(c.From, c.BotOn);
+    World world(c.From, c.BotOn, c.Play);
     ASSERT_TRUE(world.Started());
     before = world.Read();
     if (c.From == Start::BoostedLateGame) {
@@ -227,7 +247,7 @@ TEST_P(SimulationIdentity, OneLongCallEqualsStepByStep) {
   }
   std::vector<Reading> stepByStep;
   {
-    World world(c.From, c.BotOn);
+    World world(c.From, c.BotOn, c.Play);
     ASSERT_TRUE(world.Started());
     for (long long step = 0; step < count.Steps; ++step) {
       world.TheGame().Simulate(game::Game::TickRate, game::Game::TickRate);
@@ -237,7 +257,7 @@ TEST_P(SimulationIdentity, OneLongCallEqualsStepByStep) {
   }
   std::vector<Reading> inSlices;
   {
-    World world(c.From, c.BotOn);
+    World world(c.From, c.BotOn, c.Play);
     ASSERT_TRUE(world.Started());
     game::OfflineCatchUp catchUp(world.TheGame(), SimulatedSeconds, static_cast<float>(SimulatedSeconds));
     // Slices of every size, from a single step to more than a block of lanes holds.
@@ -250,7 +270,7 @@ TEST_P(SimulationIdentity, OneLongCallEqualsStepByStep) {
   }
   std::vector<Reading> byDefinition;
   {
-    World world(c.From, c.BotOn);
+    World world(c.From, c.BotOn, c.Play);
     ASSERT_TRUE(world.Started());
     game::Game& game = world.TheGame();
     for (long long step = 0; step < count.Steps; ++step) {
@@ -271,10 +291,14 @@ TEST_P(SimulationIdentity, OneLongCallEqualsStepByStep) {
     }
   }
 
-  // A run that changed nothing would agree trivially.
+  // A run that changed nothing would agree trivially. The readings are matched by name: a
+  // prestige closes accounts and the bot's decisions add readings, so places shift.
+  std::map<std::string, double> beforeByName;
+  for (const Reading& reading : before) beforeByName.emplace(reading.Name, reading.Value);
   int changed = 0;
-  for (size_t i = 0; i < before.size() && i < inOneCall.size(); ++i) {
-    if (before[i].Name == inOneCall[i].Name && before[i].Value != inOneCall[i].Value) ++changed;
+  for (const Reading& reading : inOneCall) {
+    auto found = beforeByName.find(reading.Name);
+    if (found == beforeByName.end() || found->second != reading.Value) ++changed;
   }
   EXPECT_GT(changed, 10) << "the hour should have moved balances, progress and the bot";
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);

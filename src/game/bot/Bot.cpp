@@ -106,6 +106,8 @@ void Bot::RefreshUpgradeOrder() {
   purchasePlayTimes.reserve(purchasePlayTimes.size() + rosterOrder.size());
   levellingRates.reserve(upgradeOrder.size());
   levellingPrices.reserve(upgradeOrder.size());
+  manualCrafters.reserve(rosterOrder.size());
+  manualKnown = false;
   nextToBuyKnown = false;
   levellingIdle = false;
 }
@@ -192,7 +194,7 @@ void Bot::Run(float time) {
       economy->SellCurrency(generator->Id());
     }
   }
-  if (Play == BotPlay::WholeLoop) PlayWholeLoop(time, saving);
+  if (Play == BotPlay::WholeLoop) PlayWholeLoop(*economy, time, saving);
   ++stepsRun;
 }
 

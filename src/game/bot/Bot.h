@@ -70,6 +70,8 @@ class Bot final : public engine::Object {
 
   // One step of `time` seconds, after every generator has advanced for that step.
   void Run(float time);
+  // Learns the roster the game has just built, so that no step of the bot pays for it.
+  void LearnRoster() { RefreshUpgradeOrder(); }
   // Switches the bot on or off and says so in the log ("Bot: True").
   void Toggle();
 
@@ -96,8 +98,8 @@ class Bot final : public engine::Object {
   void Record(BotEventKind kind, const std::string& id, std::int32_t level, double price, double balanceBefore);
 
   // The whole loop's decisions, after the original step (BotLoop.cpp).
-  void PlayWholeLoop(float time, bool saving);
-  void PressManualCrafter();
+  void PlayWholeLoop(const Economy& economy, float time, bool saving);
+  void PressManualCrafter(const Economy& economy);
   bool BuyAutomation(bool saving);
   bool HireBestManager(bool saving);
   bool TryPrestige();
@@ -124,6 +126,12 @@ class Bot final : public engine::Object {
   double sinceDecision = 0;
   double runSeconds = 0;  // whole-loop play since the start or the last prestige
   std::size_t nextPress = 0;
+  // The owned generators without automation, by their place in rosterOrder and in its
+  // order, as of manualVersion of the economy's generator version: the only ones a tap can
+  // start. Once every crafter is automated, a step's tap then costs nothing.
+  std::vector<std::uint32_t> manualCrafters;
+  std::uint64_t manualVersion = 0;
+  bool manualKnown = false;
   // The goods (not money) in the price of the manager the bot waits for; up to three.
   std::vector<std::string> keptGoods;
   engine::Ref<Generator> money;

@@ -57,9 +57,9 @@ double SaleValuePerSecond(const Generator& generator) {
 
 }  // namespace
 
-void Bot::PlayWholeLoop(float time, bool saving) {
+void Bot::PlayWholeLoop(const Economy& economy, float time, bool saving) {
   runSeconds += static_cast<double>(time);
-  PressManualCrafter();
+  PressManualCrafter(economy);
   pressCredit = std::min(1.0, pressCredit + static_cast<double>(time) * PressesPerSecond);
 
   sinceDecision += static_cast<double>(time);
@@ -71,11 +71,28 @@ void Bot::PlayWholeLoop(float time, bool saving) {
   TryPrestige();
 }
 
-void Bot::PressManualCrafter() {
+void Bot::PressManualCrafter(const Economy& economy) {
   if (pressCredit < 1 || rosterOrder.empty()) return;
-  // Round the crafters in roster order, so that every manual crafter gets its taps.
-  for (std::size_t tried = 0; tried < rosterOrder.size(); ++tried) {
-    const std::size_t index = (nextPress + tried) % rosterOrder.size();
+  const std::uint64_t version = economy.GeneratorsVersion();
+  if (!manualKnown || manualVersion != version) {
+    manualCrafters.clear();
+    for (std::size_t index = 0; index < rosterOrder.size(); ++index) {
+      const Generator* generator = rosterOrder[index].Get();
+      if (generator && generator->PlayerOwns && !generator->Managed) {
+        manualCrafters.push_back(static_cast<std::uint32_t>(index));
+      }
+    }
+    manualKnown = true;
+    manualVersion = version;
+  }
+  if (manualCrafters.empty()) return;
+  // Round the crafters in roster order, so that every manual crafter gets its taps: the
+  // round starts at the first one at or after the place of the last tap.
+  const std::size_t count = manualCrafters.size();
+  const auto start = std::lower_bound(manualCrafters.begin(), manualCrafters.end(), nextPress % rosterOrder.size());
+  std::size_t candidate = start == manualCrafters.end() ? 0 : static_cast<std::size_t>(start - manualCrafters.begin());
+  for (std::size_t tried = 0; tried < count; ++tried, candidate = candidate + 1 == count ? 0 : candidate + 1) {
+    const std::size_t index = manualCrafters[candidate];
     Generator* generator = rosterOrder[index].Get();
     if (!generator || !generator->PlayerOwns || generator->Managed || generator->Crafting) continue;
     if (!generator->CanAffordCrafting()) continue;
@@ -205,10 +222,7 @@ bool Bot::TryPrestige() {
   if (!prestige->AttemptPurchasePrestige()) return false;
   Record(BotEventKind::Prestige, "prestige", prestige->PrestigeLevel, price, balance);
   runSeconds = 0;
-  // The roster was rebuilt: the next step finds the new generators.
-  rosterOrder.clear();
-  upgradeOrder.clear();
-  money.Reset();
+  // The roster was rebuilt, and the bot has learnt the new generators already.
   nextPress = 0;
   return true;
 }

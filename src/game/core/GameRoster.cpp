@@ -46,6 +46,7 @@ void Game::LoadGenerators() {
     Generators.insert_or_assign(id, engine::Ref<Generator>(generator.get()));
     GeneratorsList.push_back(std::move(generator));
   }
+  Bot.LearnRoster();
   RosterLoaded.Emit();
 }
 

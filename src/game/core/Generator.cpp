@@ -45,6 +45,7 @@ void Generator::SetCurrentLevel(int value) {
 void Generator::SetManaged(bool value) {
   if (Managed == value) return;
   Managed = value;
+  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged();
   AutomationChanged.Emit(*this);
 }
 

@@ -4,7 +4,8 @@
 // x86-64 and wasm SIMD target has (wider vectors than the target has would be split lane by
 // lane on the comparisons); GCC and clang compile them into those instructions, or into
 // scalar code where there are none, with the same IEEE results lane for lane as the scalar
-// code of Generator::Update.
+// code of Generator::Update. On an x86-64 processor with AVX2, asked at run time, the same
+// step runs a whole block of eight in one operation.
 #pragma once
 
 #include <cstddef>

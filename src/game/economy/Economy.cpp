@@ -1,5 +1,6 @@
 #include "game/economy/Economy.h"
 
+#include <string_view>
 #include <utility>
 
 #include "engine/runtime/Engine.h"
@@ -108,6 +109,7 @@ void Economy::SumRates(Game& game) {
     }
   }
   ratesSummed = true;
+  ++ratesVersion;
   summedVersion = generatorsVersion;
   summedGame = &game;
   summedRosterSize = game.Generators.size();
@@ -144,10 +146,13 @@ void Economy::ResetAccounts() { Account.clear(); }
 double Economy::IncomePerSecond() const {
   const Configurations* configs = SheetConfigs();
   if (!configs) return 0;
+  // Asked every frame (the statistics keep the best rate), so the money is told apart by
+  // the length of its ID before any character is compared.
+  constexpr std::string_view money = MoneyCurrency;
   double income = 0;
   for (const auto& [id, currency] : configs->Currencies) {
     if (!(currency->Rate > 0)) continue;
-    income += currency->Rate * (id == MoneyCurrency ? 1.0 : currency->SellValue);
+    income += currency->Rate * (std::string_view(id) == money ? 1.0 : currency->SellValue);
   }
   return income;
 }

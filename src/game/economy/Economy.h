@@ -98,10 +98,15 @@ class Economy : public engine::Component {
   // from the generators' levels and stages alone, so they are summed again only after one
   // of those changed (NoteGeneratorChanged) and written from the last sums otherwise.
   void GameUpdate();
-  // Called by a generator of this economy whose level or stage changed.
+  // Called by a generator of this economy whose level, stage or automation changed.
   void NoteGeneratorChanged() { ++generatorsVersion; }
-  // Grows with every such change: equal versions mean no level or stage changed between.
+  // Grows with every such change: equal versions mean no level, stage or automation
+  // changed between.
   std::uint64_t GeneratorsVersion() const { return generatorsVersion; }
+  // Grows every time GameUpdate sums the rates anew. Between two equal versions every rate
+  // a generator makes or consumes has kept its value, and only a write from outside the
+  // economy can have changed a currency's Rate.
+  std::uint64_t RatesVersion() const { return ratesVersion; }
   // Sells the whole balance of a currency for money, emits Sold and returns the money paid.
   // source is where on the screen the sale was made (the sell button), or empty.
   double SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> source = {});
@@ -130,6 +135,7 @@ class Economy : public engine::Component {
   std::vector<RateTerm> rateTerms;  // in the order the walk first met each currency
   std::uint64_t generatorsVersion = 0;
   std::uint64_t summedVersion = 0;
+  std::uint64_t ratesVersion = 0;
   bool ratesSummed = false;
   engine::Ref<Game> summedGame;
   std::size_t summedRosterSize = 0;

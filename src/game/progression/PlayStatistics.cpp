@@ -69,6 +69,8 @@ void PlayStatistics::Load(const engine::PreferenceStore& store) {
   moneyEarned = ReadAmount(store, MoneyEarnedKey);
   purchases = ReadCount(store, PurchasesKey);
   bestRate = ReadAmount(store, BestRateKey);
+  // The best rate read may be below the present income, which the next frame takes in again.
+  rateEconomy.Reset();
   minuteSeconds = std::min(ReadAmount(store, MinuteSecondsKey), ProgressHistory::SecondsPerSample);
   history.Clear();
   if (store.HasKey(HistoryKey)) {
@@ -112,7 +114,11 @@ void PlayStatistics::Advance(Game& game, double seconds) {
     const double received = economy->MoneyReceived();
     moneyEarned += std::max(received - moneyReceivedSeen, 0.0);
     moneyReceivedSeen = received;
-    bestRate = std::max(bestRate, economy->IncomePerSecond());
+    if (rateEconomy.Get() != economy || rateVersion != economy->RatesVersion()) {
+      bestRate = std::max(bestRate, economy->IncomePerSecond());
+      rateEconomy = economy;
+      rateVersion = economy->RatesVersion();
+    }
   }
   minuteSeconds += seconds;
   if (minuteSeconds < ProgressHistory::SecondsPerSample) return;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Signal.h"
 #include "game/progression/ProgressHistory.h"
 
@@ -20,6 +21,7 @@ class PreferenceStore;
 
 namespace game {
 
+class Economy;
 class Game;
 
 class PlayStatistics : public engine::Component {
@@ -69,6 +71,11 @@ class PlayStatistics : public engine::Component {
 
   // What the economy had received when last read; its count starts at 0 with each run.
   double moneyReceivedSeen = 0;
+  // The economy and its rates version when the best rate last took in the income: the
+  // income only changes with the rates, and summing it in every frame cost a tenth of a
+  // balance run.
+  engine::Ref<Economy> rateEconomy;
+  std::uint64_t rateVersion = 0;
   // The clock's reading at the last frame, or below 0 before the first and after a pause.
   double lastMonotonic = -1;
   engine::Connection purchaseCount;

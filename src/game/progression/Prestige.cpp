@@ -16,6 +16,10 @@ void Prestige::Initialize() {
   // On a first launch the level the scene gave stays; a damaged negative level counts as 0.
   PrestigeLevel = std::max(engine::Engine::Current().GetPreferences().GetInt(PrestigeLevelKey, PrestigeLevel), 0);
   if (PrestigeLevel > 0) RecordMultiplier();
+  // Priced now, so that the first step that asks (the bot asks in its steps) allocates
+  // nothing; without the sheets there is nothing to price yet.
+  const Game* game = Game::Running();
+  if (game && game->Configs) RefreshCosts();
 }
 
 void Prestige::SavePlayerData() { engine::Engine::Current().GetPreferences().SetInt(PrestigeLevelKey, PrestigeLevel); }
@@ -67,6 +71,7 @@ bool Prestige::AttemptPurchasePrestige() {
   game.Economy->ResetAccounts();
   if (PrestigeLevel < INT_MAX) ++PrestigeLevel;
   RecordMultiplier();
+  RefreshCosts();
   // Everything the purchase changed goes to permanent storage together, so a process that
   // ends now never restarts with cleared generators beside old balances.
   game.SaveAndWrite();

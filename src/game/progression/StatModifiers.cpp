@@ -21,7 +21,7 @@ void StatModifiers::ApplyStatModifier(const std::string& generatorId, const std:
   data.CostReduction = std::max(data.CostReduction, 1);
   data.ProductionBoost = std::max(data.ProductionBoost, 1);
   modifiers[generatorId][modifierId] = data;
-  ++boostsVersion;
+  derived[generatorId].RecordedVersion = ++boostsVersion;
 
   Game* game = Game::Running();
   if (!game) {
@@ -47,17 +47,23 @@ void StatModifiers::ProcessGenerator(Generator& generator) {
   auto sheet = generator.Base.Stages->find(generator.CurrentStage.UpgradeLevel);
   if (sheet == generator.Base.Stages->end()) return;
   const GeneratorStage& sheetStage = sheet->second;
-  auto remembered = derived.find(generator.Id());
-  if (remembered != derived.end() && remembered->second.BoostsVersion == boostsVersion &&
-      SameStage(remembered->second.Sheet, sheetStage)) {
-    generator.SetCurrentStage(remembered->second.Boosted);
-    return;
+  DerivedStages& stages = derived[generator.Id()];
+  const DerivedStage* known = stages.DerivedVersion == stages.RecordedVersion ? Find(stages, sheetStage) : nullptr;
+  if (!known) {
+    stages.Stages.clear();
+    for (const auto& [level, stage] : *generator.Base.Stages) stages.Stages.push_back({stage, Derive(stage, recorded->second)});
+    stages.DerivedVersion = stages.RecordedVersion;
+    known = Find(stages, sheetStage);
   }
+  // A stage unequal to itself (a cycle time that is not a number) is derived every time.
+  generator.SetCurrentStage(known ? known->Boosted : Derive(sheetStage, recorded->second));
+}
 
+GeneratorStage StatModifiers::Derive(const GeneratorStage& sheetStage, const ModifierMap& boosts) {
   CurrencyValueList upgradeCosts = *sheetStage.UpgradeCosts;
   SharedCurrencyValue output = sheetStage.CraftingOutput;
   float speed = sheetStage.ProductionSpeed;
-  for (const auto& [modifierId, boost] : recorded->second) {
+  for (const auto& [modifierId, boost] : boosts) {
     for (SharedCurrencyValue& cost : upgradeCosts) {
       if (cost) cost = MakeCurrencyValue(cost->Currency, cost->Value / static_cast<double>(boost.CostReduction));
     }
@@ -72,8 +78,14 @@ void StatModifiers::ProcessGenerator(Generator& generator) {
   boosted.Coefficient = sheetStage.Coefficient;
   boosted.UpgradeLevel = sheetStage.UpgradeLevel;
   boosted.ProductionSpeed = speed;
-  derived.insert_or_assign(generator.Id(), DerivedStage{sheetStage, boostsVersion, boosted});
-  generator.SetCurrentStage(std::move(boosted));
+  return boosted;
+}
+
+const StatModifiers::DerivedStage* StatModifiers::Find(const DerivedStages& stages, const GeneratorStage& sheet) {
+  for (const DerivedStage& stage : stages.Stages) {
+    if (SameStage(stage.Sheet, sheet)) return &stage;
+  }
+  return nullptr;
 }
 
 bool StatModifiers::SameStage(const GeneratorStage& a, const GeneratorStage& b) {

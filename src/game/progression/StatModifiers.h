@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <tsl/ordered_map.h>
 
@@ -42,18 +43,25 @@ class StatModifiers : public engine::Component {
   const ModifierMap* GetModifiers(const std::string& generatorId) const;
 
  private:
-  // The last stage derived for a generator and what it was derived from. While the sheet
-  // stage and the boosts are the same it is put in force again as it is, so buying a level
-  // of a boosted generator allocates nothing.
+  // A generator's boosted stages, derived for every one of its sheet stages at once after
+  // its boosts were recorded: a level bought later, even one that reaches the next stage,
+  // only puts a derived stage in force again and allocates nothing. Each generator's
+  // stages follow its own boosts, so recording another generator's leaves them as they are.
   struct DerivedStage {
     GeneratorStage Sheet;
-    std::uint64_t BoostsVersion = 0;
     GeneratorStage Boosted;
   };
+  struct DerivedStages {
+    std::uint64_t RecordedVersion = 0;  // boostsVersion when this generator's boosts were last recorded
+    std::uint64_t DerivedVersion = 0;   // the RecordedVersion the stages were derived under
+    std::vector<DerivedStage> Stages;
+  };
+  static GeneratorStage Derive(const GeneratorStage& sheet, const ModifierMap& boosts);
+  static const DerivedStage* Find(const DerivedStages& stages, const GeneratorStage& sheet);
   static bool SameStage(const GeneratorStage& a, const GeneratorStage& b);
 
   tsl::ordered_map<std::string, ModifierMap> modifiers;
-  std::unordered_map<std::string, DerivedStage> derived;
+  std::unordered_map<std::string, DerivedStages> derived;
   std::uint64_t boostsVersion = 0;  // grows with every recorded boost and every reset
 };
 

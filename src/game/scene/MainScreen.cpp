@@ -186,38 +186,41 @@ void BuildTabBar(engine::SceneObject& screen, GameUI& ui) {
   ui.tabButtonsRoot = &tabs;
 }
 
-// The hint line that a press of a locked tab shows just above the tab bar, on a canvas of its
-// own above the tab pages and below the dialogs.
-void BuildHint(engine::Scene& scene, GameUI& ui) {
-  engine::Canvas& canvas = RootCanvas(scene, MainScreen::HintName, 5);
+// A short line on a dark pill, on a canvas of its own, that comes and goes by itself and
+// never takes presses: where and how large the pill is, and how far its text keeps from
+// the pill's ends.
+struct PillPlace {
+  kit::Pin Pin;
+  Vector2 Offset;
+  Vector2 Size;
+  float Radius;
+  float TextInset;
+};
+
+Toast& BuildToast(engine::Scene& scene, const char* name, int sortOrder, const PillPlace& place) {
+  engine::Canvas& canvas = RootCanvas(scene, name, sortOrder);
   engine::RectTransform& frame = SafeFrame(canvas.GetSceneObject(), "Frame");
   auto& group = frame.GetSceneObject().AddComponent<engine::CanvasGroup>();
-  engine::RectTransform& pill = kit::Box(frame.GetSceneObject(), "Pill", kit::Bottom, {0, style::TabBarHeight + 24}, {980, 120});
-  kit::Paint(pill, style::ChocolateDark, 60).RaycastTarget = false;
-  engine::Label& text = kit::Text(kit::Fill(pill.GetSceneObject(), "Text", 40, 0, 40, 0), "",
+  engine::RectTransform& pill = kit::Box(frame.GetSceneObject(), "Pill", place.Pin, place.Offset, place.Size);
+  kit::Paint(pill, style::ChocolateDark, place.Radius).RaycastTarget = false;
+  engine::Label& text = kit::Text(kit::Fill(pill.GetSceneObject(), "Text", place.TextInset, 0, place.TextInset, 0), "",
                                   {style::NameFont, style::Cream, engine::FontWeight::Bold,
                                    engine::HorizontalAlignment::Center, 24});
   auto& toast = frame.GetSceneObject().AddComponent<Toast>();
   toast.Text = &text;
   toast.Group = &group;
-  ui.Hint = &toast;
+  return toast;
 }
 
-// The mark an autosave shows for a moment in the top corner, under the money bar's edge, on a
-// canvas of its own; it never takes presses.
+// The hint line that a press of a locked tab shows just above the tab bar, above the tab
+// pages and below the dialogs.
+void BuildHint(engine::Scene& scene, GameUI& ui) {
+  ui.Hint = &BuildToast(scene, MainScreen::HintName, 5, {kit::Bottom, {0, style::TabBarHeight + 24}, {980, 120}, 60, 40});
+}
+
+// The mark an autosave shows for a moment in the top corner, under the money bar's edge.
 void BuildSavedMark(engine::Scene& scene, GameUI& ui) {
-  engine::Canvas& canvas = RootCanvas(scene, MainScreen::SavedMarkName, 6);
-  engine::RectTransform& frame = SafeFrame(canvas.GetSceneObject(), "Frame");
-  auto& group = frame.GetSceneObject().AddComponent<engine::CanvasGroup>();
-  engine::RectTransform& pill = kit::Box(frame.GetSceneObject(), "Pill", kit::TopRight, {-style::Margin, -200}, {180, 64});
-  kit::Paint(pill, style::ChocolateDark, 32).RaycastTarget = false;
-  engine::Label& text = kit::Text(kit::Fill(pill.GetSceneObject(), "Text", 12, 0, 12, 0), "",
-                                  {style::NameFont, style::Cream, engine::FontWeight::Bold,
-                                   engine::HorizontalAlignment::Center, 24});
-  auto& mark = frame.GetSceneObject().AddComponent<Toast>();
-  mark.Text = &text;
-  mark.Group = &group;
-  ui.SavedMark = &mark;
+  ui.SavedMark = &BuildToast(scene, MainScreen::SavedMarkName, 6, {kit::TopRight, {-style::Margin, -200}, {180, 64}, 32, 12});
 }
 
 // A dialog: its own canvas above the main screen, a shade over everything that closes the
@@ -274,17 +277,40 @@ engine::Button& CloseButton(engine::SceneObject& panel, Modal& modal, const Scre
   return *close.Button;
 }
 
+// A dialog with a title bar and a close button, the opening every panel of the screen shares.
+Dialog BuildTitledDialog(engine::Scene& scene, const ScreenArt& art, const char* name, int sortOrder, Vector2 panelSize,
+                         const std::string& title) {
+  Dialog dialog = BuildDialog(scene, name, sortOrder, panelSize);
+  DialogTitle(*dialog.Panel, title, panelSize.X);
+  CloseButton(*dialog.Panel, *dialog.Modal, art);
+  return dialog;
+}
+
+// The same, run by a panel component on its root that opens and closes through the dialog's
+// modal.
+template <typename Panel>
+struct PanelDialog {
+  Dialog Frame;
+  Panel* Component;
+};
+
+template <typename Panel>
+PanelDialog<Panel> BuildPanelDialog(engine::Scene& scene, const ScreenArt& art, const char* name, int sortOrder,
+                                    Vector2 panelSize, const std::string& title) {
+  Dialog dialog = BuildTitledDialog(scene, art, name, sortOrder, panelSize, title);
+  auto& panel = dialog.Root->AddComponent<Panel>();
+  panel.Modal = dialog.Modal;
+  return {dialog, &panel};
+}
+
 AddGeneratorModal& BuildAddGeneratorDialog(engine::Scene& scene, const ScreenArt& art) {
   constexpr Vector2 size{1000, 1480};
-  Dialog dialog = BuildDialog(scene, MainScreen::AddGeneratorDialogName, 10, size);
-  auto& modal = dialog.Root->AddComponent<AddGeneratorModal>();
+  const auto built = BuildPanelDialog<AddGeneratorModal>(scene, art, MainScreen::AddGeneratorDialogName, 10, size, "New crafter");
+  const Dialog& dialog = built.Frame;
+  AddGeneratorModal& modal = *built.Component;
   modal.AddGeneratorModalRoot = dialog.Panel;
   modal.CanvasGroup = dialog.Group;
-  modal.Modal = dialog.Modal;
   modal.AddGeneratorEntryTemplate = ScreenTemplates::Offer(art);
-
-  DialogTitle(*dialog.Panel, "New crafter", size.X);
-  CloseButton(*dialog.Panel, *dialog.Modal, art);
   engine::RectTransform& list = kit::Fill(*dialog.Panel, "Offers", 0, 168, 0, 130);
   modal.EntryParent = kit::ScrollColumn(list, 18, 28).Content;
   engine::Label& hint = kit::Text(kit::Band(*dialog.Panel, "Hint", kit::Edge::Bottom, 120), AddGeneratorModal::MoreToComeHint,
@@ -298,16 +324,15 @@ AddGeneratorModal& BuildAddGeneratorDialog(engine::Scene& scene, const ScreenArt
 // every rank of the list below it.
 ManagerListPanel& BuildManagerListDialog(engine::Scene& scene, const ScreenArt& art) {
   constexpr Vector2 size{1000, 1440};
-  Dialog dialog = BuildDialog(scene, MainScreen::ManagerListDialogName, 12, size);
-  auto& panel = dialog.Root->AddComponent<ManagerListPanel>();
-  panel.Modal = dialog.Modal;
+  // The title names the generator whose list is open; the panel writes it.
+  const auto built = BuildPanelDialog<ManagerListPanel>(scene, art, MainScreen::ManagerListDialogName, 12, size, "");
+  const Dialog& dialog = built.Frame;
+  ManagerListPanel& panel = *built.Component;
   panel.RankTemplate = ScreenTemplates::ManagerRank();
   panel.HiredColour = style::HappyColor;
   panel.NextColour = style::MakeBlue;
   panel.LaterColour = style::Disabled;
-  DialogTitle(*dialog.Panel, "", size.X);
   panel.Title = dialog.Panel->Find("Header/Title")->GetComponent<engine::Label>();
-  CloseButton(*dialog.Panel, *dialog.Modal, art);
 
   engine::RectTransform& card = kit::Box(*dialog.Panel, "Next", kit::Top, {0, 180}, {size.X - 64, 520});
   kit::Paint(kit::Fill(card.GetSceneObject(), "Shadow", 0, 8, 0, -8), style::CardShadow, 36).RaycastTarget = false;
@@ -373,12 +398,9 @@ engine::Label& MultiplierTile(engine::SceneObject& panel, const char* name, cons
 
 PrestigePanel& BuildPrestigeDialog(engine::Scene& scene, const ScreenArt& art) {
   constexpr Vector2 size{1000, 1320};
-  Dialog dialog = BuildDialog(scene, MainScreen::PrestigeDialogName, 14, size);
-  auto& panel = dialog.Root->AddComponent<PrestigePanel>();
-  panel.Modal = dialog.Modal;
-  engine::SceneObject& body = *dialog.Panel;
-  DialogTitle(body, "Prestige", size.X);
-  CloseButton(body, *dialog.Modal, art);
+  const auto built = BuildPanelDialog<PrestigePanel>(scene, art, MainScreen::PrestigeDialogName, 14, size, "Prestige");
+  PrestigePanel& panel = *built.Component;
+  engine::SceneObject& body = *built.Frame.Panel;
   kit::Text(kit::Box(body, "Intro", kit::Top, {0, 176}, {size.X - 112, 56}), "Start over with a stronger workshop.",
             {style::SmallFont, style::InkSoft, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 18, true});
   panel.MultiplierNow = &MultiplierTile(body, "Now", "OUTPUT NOW", 56, style::InkSoft);
@@ -406,25 +428,19 @@ SettingsPanel& BuildSettingsDialog(engine::Scene& scene, const ScreenArt& art) {
   // Tall enough for every row at once (the settings and the save's rows), so that none
   // hides below the fold; the list still scrolls if more come.
   constexpr Vector2 size{1000, 1600};
-  Dialog dialog = BuildDialog(scene, MainScreen::SettingsDialogName, 15, size);
-  auto& panel = dialog.Root->AddComponent<SettingsPanel>();
-  panel.Modal = dialog.Modal;
+  const auto built = BuildPanelDialog<SettingsPanel>(scene, art, MainScreen::SettingsDialogName, 15, size, "Settings");
+  SettingsPanel& panel = *built.Component;
   panel.RowTemplate = ScreenTemplates::SettingRow(art);
-  DialogTitle(*dialog.Panel, "Settings", size.X);
-  CloseButton(*dialog.Panel, *dialog.Modal, art);
-  engine::RectTransform& list = kit::Fill(*dialog.Panel, "Rows", 0, 168, 0, 40);
+  engine::RectTransform& list = kit::Fill(*built.Frame.Panel, "Rows", 0, 168, 0, 40);
   panel.RowParent = kit::ScrollColumn(list, 18, 28).Content;
   return panel;
 }
 
 StatisticsPanel& BuildStatisticsDialog(engine::Scene& scene, const ScreenArt& art) {
   constexpr Vector2 size{1000, 1560};
-  Dialog dialog = BuildDialog(scene, MainScreen::StatisticsDialogName, 16, size);
-  DialogTitle(*dialog.Panel, "Statistics", size.X);
-  CloseButton(*dialog.Panel, *dialog.Modal, art);
-  StatisticsPanel& panel = BuildStatisticsContent(*dialog.Root, *dialog.Panel, size);
-  panel.Modal = dialog.Modal;
-  return panel;
+  const auto built = BuildPanelDialog<StatisticsPanel>(scene, art, MainScreen::StatisticsDialogName, 16, size, "Statistics");
+  BuildStatisticsContent(*built.Component, *built.Frame.Panel, size);
+  return *built.Component;
 }
 
 // The list of keys, over everything, opened with "?" and closed by any key or a tap.
@@ -434,9 +450,7 @@ Dialog BuildKeysOverlay(engine::Scene& scene, const ScreenArt& art) {
   constexpr float spacing = 6;
   const auto lines = static_cast<float>(KeyboardShortcuts::KeyLines().size());
   const Vector2 size{1000, 190 + lines * (lineHeight + spacing) + 40};
-  Dialog dialog = BuildDialog(scene, MainScreen::KeysOverlayName, 30, size);
-  DialogTitle(*dialog.Panel, "Keys", size.X);
-  CloseButton(*dialog.Panel, *dialog.Modal, art);
+  Dialog dialog = BuildTitledDialog(scene, art, MainScreen::KeysOverlayName, 30, size, "Keys");
   engine::RectTransform& list = kit::Fill(*dialog.Panel, "Lines", 56, 190, 56, 40);
   auto& column = list.GetSceneObject().AddComponent<engine::VerticalLayout>();
   column.Spacing = spacing;

@@ -13,7 +13,7 @@ std::string ProduceHint::WaitingText(float cycleSeconds) {
   // Short cycles keep their tenths, which is what the player waits for; long ones read as
   // a span of time.
   const double seconds = static_cast<double>(cycleSeconds);
-  const std::string span = seconds < 60 ? DisplayNumber::General(seconds, 3) + " s" : DisplayNumber::Duration(seconds);
+  const std::string span = seconds < 60 ? DisplayNumber::General(seconds, 3) + DisplayNumber::NoBreakSpace + "s" : DisplayNumber::Duration(seconds);
   return "Tap for 1 cycle (" + span + ")";
 }
 

@@ -42,9 +42,9 @@ void ConnectStartup(Game& game, const MainScreen& screen, const EffectsScenePart
   links.Connections.push_back(game.Started.Connect([tutorial = effects.TutorialManager] {
     if (TutorialManager* live = tutorial.Get()) live->TryStartTutorial();
   }));
-  // A prestige rebuilds the roster; the rows stay and show the new generators.
+  // A prestige rebuilds the roster; the screen follows it as a restart would show it.
   links.Connections.push_back(game.RosterLoaded.Connect(screen.UI, [](GameUI& ui) {
-    if (Game* running = Game::Running()) ui.BindRows(*running);
+    if (Game* running = Game::Running()) ui.ShowRoster(*running);
   }));
 }
 
@@ -98,6 +98,12 @@ void ConnectRows(Game& game, const MainScreen& screen, SceneLinks& links) {
   // A generator the bot buys gets its row as after the player's own purchase.
   links.Connections.push_back(
       game.Bot.GeneratorBought.Connect(screen.UI, [](GameUI& ui, Generator& bought) { ui.SpawnGenerator(bought); }));
+  // The game sums the production rates after each frame's own simulation, which a frame of
+  // a catch-up that spans frames does not run. Summed after each of its slices, the rows
+  // behind the bar show what the crafters make rather than "0/s" until the present.
+  links.Connections.push_back(game.CatchUpProgressed.Connect([economy = game.Economy](float) {
+    if (Economy* live = economy.Get()) live->GameUpdate();
+  }));
   game.ShownGeneratorRows = [ui = screen.UI] {
     const GameUI* live = ui.Get();
     return live ? static_cast<int>(live->AllGenerators.size()) : 0;
@@ -112,11 +118,14 @@ void ConnectManagers(Game& game, const MainScreen& screen, SceneLinks& links) {
       screen.ManagerList, [](ManagerListPanel& list, const std::string&, std::int32_t) { list.Refresh(); }));
 }
 
-// A prestige closes its dialog and says the new multiplier.
+// A prestige closes its dialog and says the new multiplier; the money and the stock it
+// emptied show as empty at once, not after a glide down from the old amounts.
 void ConnectPrestige(Game& game, const MainScreen& screen, SceneLinks& links) {
   if (!game.Prestige) return;
   links.Connections.push_back(game.Prestige->Prestiged.Connect(
       screen.Prestige, [](PrestigePanel& panel, std::int32_t level) { panel.OnPrestiged(level); }));
+  links.Connections.push_back(
+      game.Prestige->Prestiged.Connect(screen.UI, [](GameUI& ui, std::int32_t) { ui.SnapToBalances(); }));
 }
 
 void ConnectSaving(Game& game, const MainScreen& screen) {

@@ -130,8 +130,7 @@ void BuildGraph(engine::SceneObject& card, Vector2 size, StatisticsPanel& panel)
 
 }  // namespace
 
-StatisticsPanel& BuildStatisticsContent(engine::SceneObject& root, engine::SceneObject& panel, Vector2 size) {
-  auto& statistics = root.AddComponent<StatisticsPanel>();
+void BuildStatisticsContent(StatisticsPanel& statistics, engine::SceneObject& panel, Vector2 size) {
   const float width = size.X - 2 * Inset;
   const float figuresHeight = 2 * CardPadding + static_cast<float>(StatisticsPanel::Captions.size()) * FigureRow;
   engine::RectTransform& figures = Card(panel, "Figures", TitleBand, {width, figuresHeight});
@@ -139,7 +138,6 @@ StatisticsPanel& BuildStatisticsContent(engine::SceneObject& root, engine::Scene
   const float graphTop = TitleBand + figuresHeight + CardGap;
   const Vector2 graphSize{width, size.Y - graphTop - Inset};
   BuildGraph(Card(panel, "Progress", graphTop, graphSize).GetSceneObject(), graphSize, statistics);
-  return statistics;
 }
 
 }  // namespace game

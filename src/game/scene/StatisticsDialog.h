@@ -12,8 +12,8 @@ namespace game {
 
 class StatisticsPanel;
 
-// Adds the panel component to the dialog's root and builds its figures and graph into the
-// dialog's panel of the given size, below its title.
-StatisticsPanel& BuildStatisticsContent(engine::SceneObject& root, engine::SceneObject& panel, engine::Vector2 size);
+// Builds the statistics' figures and graph into the dialog's panel of the given size, below
+// its title, and hands them to the component that fills them.
+void BuildStatisticsContent(StatisticsPanel& statistics, engine::SceneObject& panel, engine::Vector2 size);
 
 }  // namespace game

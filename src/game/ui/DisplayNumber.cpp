@@ -48,7 +48,10 @@ std::string DisplayNumber::RecipeAmount(double value) {
 }
 
 std::string DisplayNumber::Duration(double seconds) {
-  if (!(seconds > 0) || !std::isfinite(seconds)) return "0 s";
+  const auto part = [](long long count, const char* unit, bool twoDigits = false) {
+    return (twoDigits && count < 10 ? "0" : "") + std::to_string(count) + NoBreakSpace + unit;
+  };
+  if (!(seconds > 0) || !std::isfinite(seconds)) return part(0, "s");
   // A damaged shutdown time can make an absence of 1e308 s; beyond what a whole number of
   // seconds holds the count is cut to a span no player has been away, before converting.
   constexpr double LongestSpanSeconds = 1e15;
@@ -56,12 +59,10 @@ std::string DisplayNumber::Duration(double seconds) {
   const long long days = whole / 86400;
   const long long hours = whole % 86400 / 3600;
   const long long minutes = whole % 3600 / 60;
-  if (days > 0) return std::to_string(days) + " d " + std::to_string(hours) + " h";
-  if (hours > 0) {
-    return std::to_string(hours) + " h " + (minutes < 10 ? "0" : "") + std::to_string(minutes) + " min";
-  }
-  if (minutes > 0) return std::to_string(minutes) + " min";
-  return std::to_string(whole) + " s";
+  if (days > 0) return part(days, "d") + " " + part(hours, "h");
+  if (hours > 0) return part(hours, "h") + " " + part(minutes, "min", true);
+  if (minutes > 0) return part(minutes, "min");
+  return part(whole, "s");
 }
 
 std::string DisplayNumber::RatePerSecond(double value) {

@@ -27,8 +27,14 @@ class DisplayNumber {
   static std::string RecipeAmount(double value);
 
   // A span of time as a player says it: "45 s", "12 min", "2 h 05 min", "3 d 4 h". Negative
-  // and unreadable spans read "0 s".
+  // and unreadable spans read "0 s". Each number is joined to its unit by a no-break space,
+  // so a label that wraps the span breaks it only between its parts ("2 h" / "05 min"),
+  // never between a number and its unit.
   static std::string Duration(double seconds);
+
+  // U+00A0 in UTF-8: the text layout breaks lines at plain spaces only, and draws this one as
+  // a space of the same width.
+  static constexpr const char* NoBreakSpace = "\xC2\xA0";
 };
 
 }  // namespace game

@@ -130,11 +130,6 @@ std::shared_ptr<GameUI::TabData> GameUI::CreateTab(const TabDefinition& definiti
       press->OnClick.AddListener([self, name] {
         if (self) self->SwitchToTab(name);
       });
-      press->SetEnabled(false);
-    }
-    if (engine::Image* icon = button->Icon.Get()) {
-      icon->Sprite = TabLockedIcon;
-      icon->Color = TabLockedIconColor;
     }
     if (engine::Button* locked = button->LockedButton.Get()) {
       engine::Ref<GameUI> self(this);
@@ -142,12 +137,34 @@ std::shared_ptr<GameUI::TabData> GameUI::CreateTab(const TabDefinition& definiti
       locked->OnClick.AddListener([self, name] {
         if (self && self->Hint) self->Hint->Show(self->LockedTabHint(name));
       });
-      locked->GetSceneObject().SetActive(true);
     }
   }
+  LockTab(*tab);
 
   Tabs[definition.Name] = tab;
   return tab;
+}
+
+void GameUI::LockTab(const TabData& tab) {
+  TabButton* button = tab.Button.Get();
+  if (!button) return;
+  if (engine::Button* press = button->Button.Get()) press->SetEnabled(false);
+  if (engine::Image* icon = button->Icon.Get()) {
+    icon->Sprite = TabLockedIcon;
+    icon->Color = TabLockedIconColor;
+  }
+  if (engine::Button* locked = button->LockedButton.Get()) locked->GetSceneObject().SetActive(true);
+}
+
+void GameUI::UnlockTab(const TabData& tab) {
+  TabButton* button = tab.Button.Get();
+  if (!button) return;
+  if (engine::Image* icon = button->Icon.Get()) {
+    icon->Sprite = tab.Definition.Icon;
+    icon->Color = engine::Color::White();
+  }
+  if (engine::Button* press = button->Button.Get()) press->SetEnabled(true);
+  if (engine::Button* locked = button->LockedButton.Get()) locked->GetSceneObject().SetActive(false);
 }
 
 void GameUI::SwitchToTab(const std::string& tabName) {
@@ -171,16 +188,8 @@ std::shared_ptr<GameUI::TabData> GameUI::GetActiveCraftingTab(const std::string&
     Krel::LogError("Unable to find tab for ", tabName);
     return nullptr;
   }
-  const std::shared_ptr<TabData>& tab = found->second;
-  if (TabButton* button = tab->Button.Get()) {
-    if (engine::Image* icon = button->Icon.Get()) {
-      icon->Sprite = tab->Definition.Icon;
-      icon->Color = engine::Color::White();
-    }
-    if (engine::Button* press = button->Button.Get()) press->SetEnabled(true);
-    if (engine::Button* locked = button->LockedButton.Get()) locked->GetSceneObject().SetActive(false);
-  }
-  return tab;
+  UnlockTab(*found->second);
+  return found->second;
 }
 
 bool GameUI::IsUnlocked(const TabData& tab) {
@@ -231,12 +240,16 @@ GeneratorEntry* GameUI::SpawnGenerator(Generator& gen) {
   AllGenerators[gen.Id()] = row;
 
   if (gen.CurrentLevel() <= 0) gen.SetCurrentLevel(1);
+  UnlockTabsOf(gen);
+  return row;
+}
 
+void GameUI::UnlockTabsOf(const Generator& gen) {
+  GetActiveCraftingTab(gen.Base.Tab);
   const SharedCurrencyValue& output = gen.CraftingOutput();
   if (output && output->Currency && !output->Currency->UnlockedTab.empty()) {
     GetActiveCraftingTab(output->Currency->UnlockedTab);
   }
-  return row;
 }
 
 GeneratorEntry* GameUI::FindRow(const std::string& generatorId) const {
@@ -244,11 +257,46 @@ GeneratorEntry* GameUI::FindRow(const std::string& generatorId) const {
   return found == AllGenerators.end() ? nullptr : found->second.Get();
 }
 
-void GameUI::BindRows(const Game& game) {
+void GameUI::ShowRoster(Game& game) {
+  if (Instance.Get() != this || Tabs.empty() || !game.Configs) return;
+  // The rows that a restart would build stay, bound to the new generators; the others go,
+  // with the tabs that only they kept open.
+  std::vector<std::string> gone;
   for (const auto& [id, row] : AllGenerators) {
     GeneratorEntry* live = row.Get();
     Generator* gen = game.FindGenerator(id).Get();
-    if (live && gen) live->Initialize(*gen);
+    if (live && gen && gen->PlayerOwns && gen->Base.DoSpawnGenerator) {
+      live->Initialize(*gen);
+      continue;
+    }
+    if (live) engine::Destroy(live->GetSceneObject());
+    gone.push_back(id);
+  }
+  for (const std::string& id : gone) AllGenerators.erase(id);
+
+  for (const auto& [name, tab] : Tabs) LockTab(*tab);
+  for (const auto& [id, row] : AllGenerators) {
+    if (const GeneratorEntry* live = row.Get(); live && live->BoundGenerator()) UnlockTabsOf(*live->BoundGenerator());
+  }
+  // A generator the new roster owns from the start gets its row as at start-up.
+  for (const std::string& id : game.Configs->OrderedGenerators) {
+    Generator* gen = game.FindGenerator(id).Get();
+    if (gen && gen->Base.DoSpawnGenerator && gen->PlayerOwns && !FindRow(id)) SpawnGenerator(*gen);
+  }
+
+  if (CurrentTab && !IsUnlocked(*CurrentTab) && !CraftingTabDefinitions.empty()) {
+    SwitchToTab(CraftingTabDefinitions.front().Name);
+  }
+}
+
+void GameUI::SnapToBalances() {
+  const Game* game = Game::Running();
+  if (!game || !game->Economy) return;
+  CurrentVimbleLerp = game->Economy->Get(Economy::MoneyCurrency);
+  for (const auto& [id, row] : AllGenerators) {
+    GeneratorEntry* live = row.Get();
+    Generator* gen = live ? live->BoundGenerator() : nullptr;
+    if (gen) live->Initialize(*gen);
   }
 }
 

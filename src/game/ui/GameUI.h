@@ -2,8 +2,9 @@
 // tab button, a generator row for every generator the player owns, and the upgrade
 // multiplier button that decides how many levels one press of a row's upgrade button buys.
 // It builds the tabs and rows once at start-up, adds a row whenever a generator is bought,
-// unlocks tab buttons, switches tabs, and every frame glides the money counter towards the
-// balance and refreshes the tabs' alert markers.
+// unlocks tab buttons, switches tabs, shows after a prestige what a restart would show, and
+// every frame glides the money counter towards the balance and refreshes the tabs' alert
+// markers.
 #pragma once
 
 #include <memory>
@@ -88,7 +89,8 @@ class GameUI : public engine::Component {
   std::vector<UpgradeMultiplier> UpgradeMultipliers;
   std::vector<TabDefinition> CraftingTabDefinitions;
   // The row of each generator that has one, by generator id: the one way from a generator
-  // to its row. A row follows its generator by itself (see GeneratorEntry::Initialize).
+  // to its row. A row follows its generator by itself (see GeneratorEntry::Initialize); a
+  // prestige takes away the rows of the generators it leaves unowned (ShowRoster).
   tsl::ordered_map<std::string, engine::Ref<GeneratorEntry>> AllGenerators;
   tsl::ordered_map<std::string, std::shared_ptr<TabData>> Tabs;
   std::shared_ptr<TabData> CurrentTab;
@@ -112,9 +114,14 @@ class GameUI : public engine::Component {
   GeneratorEntry* SpawnGenerator(Generator& gen);
   // The row of that generator id, or nullptr.
   GeneratorEntry* FindRow(const std::string& generatorId) const;
-  // Binds every row to the generator of its id in the game's roster, after the roster was
-  // rebuilt (a prestige): the rows stay and show the new generators.
-  void BindRows(const Game& game);
+  // After the roster was rebuilt (a prestige), shows what a restart would show: a row for
+  // each generator owned now, bound to the new generator of its id, and no other; only the
+  // tabs those rows open stay unlocked, and a page that locked again gives way to the first.
+  // Before Initialize, when the start-up builds the roster, there is nothing to show yet.
+  void ShowRoster(Game& game);
+  // Shows the balances as they are now, without the glide of the money counter and of the
+  // rows' stock: after a prestige emptied them, as a restart would show them.
+  void SnapToBalances();
   // The tab of that name, unlocked; none (with an error line) when there is no such tab.
   std::shared_ptr<TabData> GetActiveCraftingTab(const std::string& tabName);
   std::shared_ptr<TabData> CreateTab(const TabDefinition& definition);
@@ -137,6 +144,10 @@ class GameUI : public engine::Component {
 
  private:
   void RefreshTabs();
+  void LockTab(const TabData& tab);
+  void UnlockTab(const TabData& tab);
+  // Unlocks the tab of a row's generator and the tab its product opens.
+  void UnlockTabsOf(const Generator& gen);
 
   int currentUpgradeMultiplierIndex = 0;
 };

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "../GameTestSupport.h"
 #include "engine/runtime/Log.h"
@@ -106,6 +108,46 @@ TEST(BotLoop, ManualCraftersArePressedAtMostFiveTimesASecondInAllAndAutomaticOne
   EXPECT_GE(started, 23) << "a thumb tapping all the time";
   EXPECT_LE(started, 25) << "at most 5 taps a second over all manual crafters";
   EXPECT_EQ(world.CountEvents(BotEventKind::Generator), 0);
+}
+
+TEST(BotLoop, TapsFollowTheRosterAsCraftersAreBoughtAndAutomated) {
+  // The bot knows which crafters are manual between two changes of the roster; each change
+  // below must show in the very next second of taps.
+  struct Phase {
+    const char* What;
+    void (*Change)(LoopGame&);
+    bool StickTapped;
+    bool PlankTapped;
+  };
+  const Phase phases[] = {
+      {"the stick alone is manual", [](LoopGame& world) { world.Own("stick"); }, true, false},
+      {"the plank is bought", [](LoopGame& world) { world.Own("plank"); }, true, true},
+      {"the stick is automated", [](LoopGame& world) { world.generator("stick").SetManaged(true); }, false, true},
+      {"the plank is sold back to level 0", [](LoopGame& world) { world.generator("plank").SetCurrentLevel(0); },
+       false, false},
+  };
+  LoopGame world;
+  world.economy().Account["wood"] = 1e6;
+  for (const Phase& phase : phases) {
+    SCOPED_TRACE(phase.What);
+    phase.Change(world);
+    int stickTaps = 0;
+    int plankTaps = 0;
+    // As in the test above: the cycles a tap starts are stopped again, so each one counts.
+    for (int step = 0; step < static_cast<int>(1.0 / Step); ++step) {
+      world.bot().Run(Step);
+      for (auto [id, taps] : {std::pair{"stick", &stickTaps}, std::pair{"plank", &plankTaps}}) {
+        Generator& generator = world.generator(id);
+        if (generator.Crafting) ++*taps;
+        generator.Crafting = false;
+      }
+    }
+    EXPECT_EQ(stickTaps > 0, phase.StickTapped) << stickTaps << " taps on the stick";
+    EXPECT_EQ(plankTaps > 0, phase.PlankTapped) << plankTaps << " taps on the plank";
+    if (phase.StickTapped && phase.PlankTapped) {
+      EXPECT_LE(std::abs(stickTaps - plankTaps), 1) << "taps go round";
+    }
+  }
 }
 
 TEST(BotLoop, AutomationIsBoughtUnderTheSavingRuleOnly) {

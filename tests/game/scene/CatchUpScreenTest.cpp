@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../ui/ScreenWorld.h"
 #include "ScreenHarness.h"
@@ -13,7 +14,10 @@
 #include "game/core/Game.h"
 #include "game/scene/MainScreen.h"
 #include "game/support/NumberText.h"
+#include "engine/ui/Label.h"
 #include "game/ui/CatchUpOverlay.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/GeneratorEntry.h"
 #include "game/ui/Modal.h"
 
 namespace game {
@@ -73,6 +77,24 @@ TEST_F(CatchUpScreen, TheBarStandsInFrontUntilTheWelcomeBack) {
   screen.Frames(30);
   screen.Tap("Row_wood/Card/UpgradeButton");
   EXPECT_EQ(screen.GeneratorById("wood").CurrentLevel(), level + 1) << "the same tap buys once the world is here";
+}
+
+// The rows behind the bar show what the crafters make, as they do once the catch-up is
+// over, not "0/s".
+TEST_F(CatchUpScreen, RowsBehindTheBarShowTheRatesTheCraftersMake) {
+  ScreenHarness screen = ReturnAfterSixHours();
+  ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+  screen.Frames(1);
+  ASSERT_TRUE(screen.TheGame().IsCatchingUp());
+  std::vector<std::string> during;
+  for (const auto& [id, row] : screen.UI().AllGenerators) during.push_back(row->Rate->Text);
+  for (int frame = 0; frame < 20 && screen.TheGame().IsCatchingUp(); ++frame) screen.Frames(1);
+  ASSERT_FALSE(screen.TheGame().IsCatchingUp());
+  screen.Frames(2);
+  std::vector<std::string> after;
+  for (const auto& [id, row] : screen.UI().AllGenerators) after.push_back(row->Rate->Text);
+  EXPECT_EQ(during, after);
+  EXPECT_NE(screen.UI().AllGenerators.at("wood")->Rate->Text, "0/s");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "../ui/NoBreak.h"
 #include "../ui/ScreenWorld.h"
 #include "ScreenHarness.h"
 #include "engine/runtime/Log.h"
@@ -59,19 +60,19 @@ TEST(ProduceHintText, NamesTheCycleTimeThePlayerWaitsFor) {
     const char* Expected;
   };
   constexpr Case cases[] = {
-      {1, "Tap for 1 cycle (1 s)"},
-      {2.5f, "Tap for 1 cycle (2.5 s)"},
-      {0.333f, "Tap for 1 cycle (0.333 s)"},
-      {720, "Tap for 1 cycle (12 min)"},  // long cycles read as a span of time
+      {1, "Tap for 1 cycle (1_s)"},
+      {2.5f, "Tap for 1 cycle (2.5_s)"},
+      {0.333f, "Tap for 1 cycle (0.333_s)"},
+      {720, "Tap for 1 cycle (12_min)"},  // long cycles read as a span of time
   };
-  for (const Case& c : cases) EXPECT_EQ(ProduceHint::WaitingText(c.Seconds), c.Expected) << c.Seconds;
+  for (const Case& c : cases) EXPECT_EQ(ProduceHint::WaitingText(c.Seconds), testing::NoBreak(c.Expected)) << c.Seconds;
 }
 
 TEST_F(ProduceHintTest, AManualRowSaysATapMakesOneCycle) {
   StartRun();
   EXPECT_EQ(Hint().Caption->Text, ProduceHint::ManualText);
   ASSERT_TRUE(WaitingShown());
-  EXPECT_EQ(Hint().WaitingCaption->Text, "Tap for 1 cycle (1 s)");
+  EXPECT_EQ(Hint().WaitingCaption->Text, testing::NoBreak("Tap for 1 cycle (1_s)"));
 
   ASSERT_TRUE(screen->Press("Row_wood/Card/ProduceButton"));
   screen->Frames(1);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "NoBreak.h"
+
 namespace game {
 namespace {
 
@@ -57,14 +59,16 @@ TEST(DisplayNumberTest, GeneralFormKeepsTheSignificantDigitsAndDropsTrailingZero
 TEST(DisplayNumberTest, DurationReadsAsAPlayerSaysIt) {
   struct Case {
     double Seconds;
-    const char* Expected;
+    const char* Expected;  // "_" is the no-break space that holds a number to its unit
   };
   const Case cases[] = {
-      {0, "0 s"},          {-30, "0 s"},           {std::nan(""), "0 s"},  {45.9, "45 s"},
-      {60, "1 min"},       {12 * 60 + 59, "12 min"}, {3600, "1 h 00 min"}, {2 * 3600 + 5 * 60, "2 h 05 min"},
-      {21600, "6 h 00 min"}, {86400 + 4 * 3600 + 59, "1 d 4 h"},
+      {0, "0_s"},          {-30, "0_s"},           {std::nan(""), "0_s"},  {45.9, "45_s"},
+      {60, "1_min"},       {12 * 60 + 59, "12_min"}, {3600, "1_h 00_min"}, {2 * 3600 + 5 * 60, "2_h 05_min"},
+      {21600, "6_h 00_min"}, {86400 + 4 * 3600 + 59, "1_d 4_h"},
       // A damaged save's absence: the count is cut before it is converted to a whole number.
-      {1e308, "11574074074 d 1 h"},
+      {1e308, "11574074074_d 1_h"},
   };
-  for (const Case& test : cases) EXPECT_EQ(game::DisplayNumber::Duration(test.Seconds), test.Expected) << test.Seconds;
+  for (const Case& test : cases) {
+    EXPECT_EQ(game::DisplayNumber::Duration(test.Seconds), game::testing::NoBreak(test.Expected)) << test.Seconds;
+  }
 }

@@ -1,6 +1,7 @@
 // The main screen controller, driven through the real scene: which tabs are locked and
 // when they open, switching tabs, the rows made at start-up and on purchase, a generator
-// whose tab is missing, the tabs' alert markers, the multiplier button and the money counter.
+// whose tab is missing, the screen after a prestige, the tabs' alert markers, the
+// multiplier button and the money counter.
 
 #include "game/ui/GameUI.h"
 
@@ -21,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/progression/Prestige.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/AddGeneratorModal.h"
@@ -173,6 +175,46 @@ TEST_F(MainScreenTest, ARowBoughtDuringPlayTakesItsSheetPlaceAsAfterARestart) {
   screen->Frames(2);
   EXPECT_EQ(ShownRows(Tab("stone")), duringPlay) << "a restart shows the order the player learned";
   EXPECT_EQ(ShownRows(Tab("wood")), (std::vector<std::string>{"Row_wood", "Row_stick"}));
+}
+
+// A prestige leaves only the starting crafters owned. The screen then shows what a restart
+// would, not the old rows at "x0" under tabs that stay open.
+TEST_F(MainScreenTest, APrestigeLeavesTheScreenARestartWouldShow) {
+  Start(StoreWithLevels({{"wood", 5}, {"stick", 2}, {"pebble", 3}, {"gear", 1}}));
+  screen->TheEconomy().Deposit("vimble", 5000);
+  screen->TheEconomy().Deposit("wood", 700);
+  screen->Frames(120);
+  ASSERT_TRUE(screen->Press("MainScreen/TabBar/Tabs/stone"));
+  screen->Frames(2);
+  ASSERT_EQ(UnlockedTabs(UI()), (std::set<std::string>{"wood", "stone", "metal"}));
+  ASSERT_GT(UI().CurrentVimbleLerp, 5000);
+
+  ASSERT_TRUE(screen->TheGame().Prestige->AttemptPurchasePrestige());
+  EXPECT_EQ(UI().CurrentVimbleLerp, 0) << "the money counter shows the emptied balance without a glide";
+  EXPECT_EQ(UI().FindRow("wood")->CurrentCountDisplay(), 0) << "and so does the stock";
+  EXPECT_EQ(RowIds(UI()), (std::vector<std::string>{"wood"}));
+  EXPECT_EQ(screen->TheGame().CountShownGeneratorRows(), 1);
+  EXPECT_EQ(UnlockedTabs(UI()), (std::set<std::string>{"wood"}));
+  ASSERT_TRUE(UI().CurrentTab);
+  EXPECT_EQ(UI().CurrentTab->Definition.Name, "wood") << "the stone page locked again and gave way";
+  EXPECT_FALSE(Tab("stone").Canvas->IsEnabled());
+  screen->Frames(2);
+  EXPECT_EQ(ShownRows(Tab("stone")), std::vector<std::string>{});
+  EXPECT_EQ(ShownRows(Tab("wood")), (std::vector<std::string>{"Row_wood"}));
+  GeneratorEntry* wood = UI().FindRow("wood");
+  ASSERT_NE(wood, nullptr);
+  EXPECT_EQ(wood->BoundGenerator(), &screen->GeneratorById("wood")) << "the row shows the new generator";
+  EXPECT_EQ(wood->NameText->Text, "Wood x1");
+
+  // Bought again, a crafter gets one fresh row and opens its tab again.
+  screen->TheEconomy().Deposit("vimble", 100);
+  screen->Frames(30);
+  ASSERT_TRUE(screen->Press("Page_wood/AddGeneratorButton"));
+  ASSERT_TRUE(screen->Press("Offer_stick/BuyButton"));
+  screen->Frames(2);
+  EXPECT_EQ(ShownRows(Tab("wood")), (std::vector<std::string>{"Row_wood", "Row_stick"}));
+  EXPECT_EQ(UnlockedTabs(UI()), (std::set<std::string>{"wood", "stone"}));
+  EXPECT_EQ(capture.Count(LogLevel::Error), 0);
 }
 
 TEST_F(MainScreenTest, TabButtonsSwitchPagesOnlyOnceUnlocked) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../scene/ScreenHarness.h"
+#include "NoBreak.h"
 #include "engine/runtime/Input.h"
 #include "engine/ui/Label.h"
 #include "game/progression/PlayStatistics.h"
@@ -48,8 +49,8 @@ TEST_F(StatisticsPanelTest, ShowsTheFiguresInThePlayersNotation) {
     std::vector<std::string> Values;
   };
   const Case cases[] = {
-      {"letters", {"2 h 05 min", "<sprite name=vimble> 1.23M", "42", "<sprite name=vimble> 2.50M/s", "3"}},
-      {"scientific", {"2 h 05 min", "<sprite name=vimble> 1.23e6", "42", "<sprite name=vimble> 2.50e6/s", "3"}},
+      {"letters", {testing::NoBreak("2_h 05_min"), "<sprite name=vimble> 1.23M", "42", "<sprite name=vimble> 2.50M/s", "3"}},
+      {"scientific", {testing::NoBreak("2_h 05_min"), "<sprite name=vimble> 1.23e6", "42", "<sprite name=vimble> 2.50e6/s", "3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Notation);
@@ -77,7 +78,7 @@ TEST_F(StatisticsPanelTest, StaysCurrentWhileOpenAndOpensWithI) {
 
   // A minute later the time played has moved on and the graph has its first sample.
   screen.Frames(61, 1.0);
-  EXPECT_EQ(Shown(panel)[0], "2 h 06 min");
+  EXPECT_EQ(Shown(panel)[0], testing::NoBreak("2_h 06_min"));
   EXPECT_TRUE(panel.Graph->Shown().Columns.back().has_value());
 
   screen.Engine().GetInput().QueueKeyDown(engine::Key::Escape);
