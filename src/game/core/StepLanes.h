@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 namespace game::step_lanes {
 
 // The arrays are padded to whole blocks of Lanes, and a block is scanned for flags at once.
@@ -114,9 +118,11 @@ __attribute__((target("avx2"))) inline bool AdvanceRunningWide(float* accumulate
     std::memcpy(event + lane, &needs, sizeof needs);
     any |= needs;
   }
-  std::uint64_t words[sizeof(WideMaskLanes) / sizeof(std::uint64_t)];
-  std::memcpy(words, &any, sizeof words);
-  return (words[0] | words[1] | words[2] | words[3]) != 0;
+  // One test instruction, where folding the vector's words together through general
+  // registers would cost a third of the step.
+  __m256i bits;
+  std::memcpy(&bits, &any, sizeof bits);
+  return !_mm256_testz_si256(bits, bits);
 }
 
 // Asked of the processor once.
