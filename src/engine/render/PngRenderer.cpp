@@ -37,7 +37,7 @@ void PngRenderer::EnsureSize(int width, int height) {
     Log::Error(std::string("Render: cannot start the software renderer: ") + SDL_GetError());
     return;
   }
-  painter = std::make_unique<SdlPainter>(softwareRenderer);
+  painter = std::make_unique<SdlPainter>(softwareRenderer, surface);
 }
 
 void PngRenderer::DrawFrame(Scene& scene, const Screen& screen) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/render/SpriteRaster.h"
 
@@ -14,87 +15,136 @@ namespace {
 
 std::uint8_t Channel(float value) { return static_cast<std::uint8_t>(std::clamp(std::lround(value * 255), 0L, 255L)); }
 
-// Edges are rounded separately, so neighbouring rectangles meet without gaps or overlaps.
 SDL_Rect ToInt(const PixelRect& rect) {
-  int x0 = static_cast<int>(std::lround(rect.X));
-  int y0 = static_cast<int>(std::lround(rect.Y));
-  int x1 = static_cast<int>(std::lround(rect.X + rect.Width));
-  int y1 = static_cast<int>(std::lround(rect.Y + rect.Height));
-  return {x0, y0, x1 - x0, y1 - y0};
+  PixelBox box = Occlusion::Round(rect);
+  return {box.X, box.Y, box.Width, box.Height};
 }
 
-void Tint(SDL_Texture* texture, Color color) {
-  SDL_SetTextureColorMod(texture, Channel(color.R), Channel(color.G), Channel(color.B));
-  SDL_SetTextureAlphaMod(texture, Channel(color.A));
+PixelBox ToBox(const SDL_Rect& rect) { return {rect.x, rect.y, rect.w, rect.h}; }
+
+// The tint's red, green and blue, which are baked into a cached texture's pixels.
+std::uint32_t ColourOf(Color color) {
+  return static_cast<std::uint32_t>(Channel(color.R)) << 16 | static_cast<std::uint32_t>(Channel(color.G)) << 8 |
+         Channel(color.B);
+}
+
+void TintPixels(std::vector<std::uint8_t>& pixels, std::uint32_t colour) {
+  SpriteRaster::Tint(pixels, static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                     static_cast<std::uint8_t>(colour));
 }
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer(renderer) {}
+SdlPainter::SdlPainter(SDL_Renderer* renderer, SDL_Surface* softwareTarget, std::size_t textureBudgetBytes)
+    : renderer(renderer), target(softwareTarget), textures(textureBudgetBytes) {}
 
-SdlPainter::~SdlPainter() {
-  for (auto& [key, cached] : sprites) SDL_DestroyTexture(cached.Texture);
-  for (auto& [key, cached] : corners) SDL_DestroyTexture(cached.Texture);
-  for (auto& [key, cached] : texts) SDL_DestroyTexture(cached.Texture);
-}
+// The textures go before the fonts and the renderer they belong to.
+SdlPainter::~SdlPainter() { textures.Clear(); }
 
 SDL_Texture* SdlPainter::MakeTexture(const std::vector<std::uint8_t>& pixels, int width, int height) {
   if (pixels.empty() || width <= 0 || height <= 0) return nullptr;
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  // The frame's own pixel format, so that a copy needs no conversion of each pixel.
+  std::vector<std::uint32_t> converted(static_cast<size_t>(width) * height);
+  if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4, SDL_PIXELFORMAT_ARGB8888,
+                        converted.data(), width * 4) != 0) {
+    return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!texture) return nullptr;
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+  SDL_UpdateTexture(texture, nullptr, converted.data(), width * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   return texture;
 }
 
-SDL_Texture* SdlPainter::SpriteTexture(const Sprite& sprite, int width, int height) {
+SdlPainter::CachedTexture& SdlPainter::Remember(TextureKey key, CachedTexture made) {
+  if (made.Texture) ++texturesMade;
+  return textures.Insert(std::move(key), std::move(made), frame);
+}
+
+TextureKey SdlPainter::KeyOf(TextureKey::Kind kind, const Sprite& sprite, int width, int height, Color tint) {
+  TextureKey key;
+  key.Type = kind;
+  key.Source = sprite.Get();
+  key.Width = width;
+  key.Height = height;
+  key.Colour = ColourOf(tint);
+  return key;
+}
+
+SdlPainter::CachedTexture& SdlPainter::RememberSprite(TextureKey key, const Sprite& sprite,
+                                                      std::vector<std::uint8_t> pixels) {
+  TintPixels(pixels, key.Colour);
+  CachedTexture made;
+  made.Texture = MakeTexture(pixels, key.Width, key.Height);
+  made.Width = key.Width;
+  made.Height = key.Height;
+  made.Keep = sprite;
+  return Remember(std::move(key), std::move(made));
+}
+
+const SdlPainter::CachedTexture* SdlPainter::SpriteTexture(const Sprite& sprite, int width, int height, Color tint) {
   if (!sprite || width <= 0 || height <= 0) return nullptr;
-  auto key = std::make_tuple(static_cast<const void*>(sprite.Get()), width, height);
-  auto found = sprites.find(key);
-  if (found == sprites.end()) {
-    CachedTexture made;
-    made.Texture = MakeTexture(SpriteRaster::Rasterize(sprite, width, height), width, height);
-    made.Width = width;
-    made.Height = height;
-    made.Keep = sprite;
-    found = sprites.emplace(key, made).first;
-  }
-  found->second.LastUsed = frame;
-  return found->second.Texture;
+  TextureKey key = KeyOf(TextureKey::Kind::Sprite, sprite, width, height, tint);
+  if (CachedTexture* found = textures.Find(key, frame)) return found;
+  return &RememberSprite(std::move(key), sprite, SpriteRaster::Rasterize(sprite, width, height));
 }
 
-SDL_Texture* SdlPainter::CornerTexture(int radius) {
-  auto found = corners.find(radius);
-  if (found == corners.end()) {
-    CachedTexture made;
-    made.Width = made.Height = 2 * radius + 2;
-    made.Texture = MakeTexture(SpriteRaster::RoundedCorners(radius), made.Width, made.Height);
-    found = corners.emplace(radius, made).first;
-  }
-  found->second.LastUsed = frame;
-  return found->second.Texture;
+const SdlPainter::CachedTexture& SdlPainter::SlicedTexture(const Sprite& sprite, int width, int height,
+                                                           int textureWidth, int textureHeight, const int borders[4],
+                                                           Color tint) {
+  TextureKey key = KeyOf(TextureKey::Kind::Sliced, sprite, width, height, tint);
+  key.Detail[0] = textureWidth;
+  key.Detail[1] = textureHeight;
+  for (int i = 0; i < 4; ++i) key.Detail[2 + i] = borders[i];
+  if (CachedTexture* found = textures.Find(key, frame)) return *found;
+  // Overlapping pieces leave the entry without a texture, and the slices are drawn one by one.
+  return RememberSprite(std::move(key), sprite,
+                        SpriteRaster::Slice(SpriteRaster::Rasterize(sprite, textureWidth, textureHeight), textureWidth,
+                                            textureHeight, borders, width, height));
 }
 
-SdlPainter::CachedTexture* SdlPainter::TextTexture(FontWeight weight, int pixelSize, const std::string& text) {
-  std::string key = std::to_string(static_cast<int>(weight)) + "|" + std::to_string(pixelSize) + "|" + text;
-  auto found = texts.find(key);
-  if (found == texts.end()) {
-    CachedTexture made;
-    if (TTF_Font* font = fonts.Get(weight, pixelSize)) {
-      SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-      if (surface) {
-        made.Texture = SDL_CreateTextureFromSurface(renderer, surface);
-        made.Width = surface->w;
-        made.Height = surface->h;
-        SDL_FreeSurface(surface);
-        if (made.Texture) SDL_SetTextureBlendMode(made.Texture, SDL_BLENDMODE_BLEND);
-      }
+SDL_Texture* SdlPainter::CornerTexture(int radius, Color tint) {
+  TextureKey key;
+  key.Type = TextureKey::Kind::Corners;
+  key.Width = radius;
+  key.Colour = ColourOf(tint);
+  if (CachedTexture* found = textures.Find(key, frame)) return found->Texture;
+  CachedTexture made;
+  made.Width = made.Height = 2 * radius + 2;
+  std::vector<std::uint8_t> pixels = SpriteRaster::RoundedCorners(radius);
+  TintPixels(pixels, key.Colour);
+  made.Texture = MakeTexture(pixels, made.Width, made.Height);
+  return Remember(std::move(key), std::move(made)).Texture;
+}
+
+SdlPainter::CachedTexture* SdlPainter::TextTexture(FontWeight weight, int pixelSize, const std::string& text,
+                                                   Color tint) {
+  lookup.Type = TextureKey::Kind::Text;
+  lookup.Colour = ColourOf(tint);
+  lookup.Detail[0] = static_cast<int>(weight);
+  lookup.Detail[1] = pixelSize;
+  lookup.Text.assign(text);
+  if (CachedTexture* found = textures.Find(lookup, frame)) return found;
+  CachedTexture made;
+  if (TTF_Font* font = fonts.Get(weight, pixelSize)) {
+    // Drawn in white, then coloured as a tinted copy would colour it, so that the text
+    // looks the same as when it was tinted while drawing.
+    if (SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+      std::vector<std::uint8_t> pixels = SpriteRaster::PixelsOf(drawn);
+      TintPixels(pixels, lookup.Colour);
+      made.Texture = MakeTexture(pixels, drawn->w, drawn->h);
+      made.Width = drawn->w;
+      made.Height = drawn->h;
+      SDL_FreeSurface(drawn);
     }
-    found = texts.emplace(std::move(key), made).first;
   }
-  found->second.LastUsed = frame;
-  return &found->second;
+  return &Remember(lookup, std::move(made));
+}
+
+void SdlPainter::Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to, float alpha) {
+  SDL_SetTextureAlphaMod(texture, Channel(alpha));
+  SDL_RenderCopy(renderer, texture, from, &to);
 }
 
 const TextLayoutResult& SdlPainter::LayoutFor(const TextDraw& text, float width, float height) {
@@ -144,9 +194,35 @@ void SdlPainter::FillRect(const SDL_Rect& rect, Color color) {
   if (rect.w <= 0 || rect.h <= 0) return;
   // An opaque fill needs no blending, which the software renderer does far faster.
   std::uint8_t alpha = Channel(color.A);
+  if (alpha == 255 && target) {
+    FillDirectly(occlusion.Visible(ToBox(rect), drawing), color);
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer, Channel(color.R), Channel(color.G), Channel(color.B), alpha);
-  SDL_RenderFillRect(renderer, &rect);
+  for (const PixelBox& piece : occlusion.Visible(ToBox(rect), drawing)) {
+    SDL_Rect visible{piece.X, piece.Y, piece.Width, piece.Height};
+    SDL_RenderFillRect(renderer, &visible);
+  }
+}
+
+void SdlPainter::FillDirectly(const std::vector<PixelBox>& pieces, Color color) {
+  // The software renderer fills past the processor's caches, and the pixels are read again
+  // at once by whatever is blended over them; filled here they are still at hand.
+  SDL_RenderFlush(renderer);
+  PixelBox bounds{0, 0, target->w, target->h};
+  if (!clips.empty()) bounds = PixelBox::Intersect(bounds, {clips.back().X, clips.back().Y, clips.back().Width, clips.back().Height});
+  const std::uint32_t value = SDL_MapRGBA(target->format, Channel(color.R), Channel(color.G), Channel(color.B), 255);
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  for (const PixelBox& piece : pieces) {
+    const PixelBox box = PixelBox::Intersect(piece, bounds);
+    for (int y = box.Y; y < box.Bottom(); ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * target->pitch);
+      std::fill(row + box.X, row + box.Right(), value);
+    }
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 }
 
 void SdlPainter::NineSlice(SDL_Texture* texture, int textureWidth, int textureHeight, const int source[4],
@@ -171,12 +247,12 @@ void SdlPainter::NineSlice(SDL_Texture* texture, int textureWidth, int textureHe
 void SdlPainter::Rounded(const DrawCommand& command) {
   SDL_Rect rect = ToInt(command.Bounds);
   if (rect.w <= 0 || rect.h <= 0) return;
-  int radius = std::min({static_cast<int>(std::lround(command.Radius)), rect.w / 2, rect.h / 2});
+  int radius = Occlusion::CornerRadius(command, ToBox(rect));
   if (radius < 1) {
     Fill(command);
     return;
   }
-  SDL_Texture* texture = CornerTexture(radius);
+  SDL_Texture* texture = CornerTexture(radius, command.Tint);
   if (!texture) return;
   // Only the four corners need the mask; the rest of a rounded rectangle is solid, and plain
   // fills of it cost far less than stretching the mask's middle.
@@ -184,14 +260,15 @@ void SdlPainter::Rounded(const DrawCommand& command) {
   FillRect({rect.x + r, rect.y, rect.w - 2 * r, rect.h}, command.Tint);
   FillRect({rect.x, rect.y + r, r, rect.h - 2 * r}, command.Tint);
   FillRect({rect.x + rect.w - r, rect.y + r, r, rect.h - 2 * r}, command.Tint);
-  Tint(texture, command.Tint);
   int far = r + 2;
   const SDL_Rect from[4] = {{0, 0, r, r}, {far, 0, r, r}, {0, far, r, r}, {far, far, r, r}};
   const SDL_Rect to[4] = {{rect.x, rect.y, r, r},
                           {rect.x + rect.w - r, rect.y, r, r},
                           {rect.x, rect.y + rect.h - r, r, r},
                           {rect.x + rect.w - r, rect.y + rect.h - r, r, r}};
-  for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer, texture, &from[i], &to[i]);
+  for (int i = 0; i < 4; ++i) {
+    if (!occlusion.Hidden(ToBox(to[i]), drawing)) Copy(texture, &from[i], to[i], command.Tint.A);
+  }
 }
 
 void SdlPainter::DrawSprite(const DrawCommand& command) {
@@ -208,16 +285,15 @@ void SdlPainter::DrawSprite(const DrawCommand& command) {
     rect = ToInt({command.Bounds.X + (command.Bounds.Width - width) / 2,
                   command.Bounds.Y + (command.Bounds.Height - height) / 2, width, height});
   }
-  if (rect.w <= 0 || rect.h <= 0) return;
-  SDL_Texture* texture = SpriteTexture(command.Image, rect.w, rect.h);
-  if (!texture) return;
-  Tint(texture, command.Tint);
-  SDL_RenderCopy(renderer, texture, nullptr, &rect);
+  if (rect.w <= 0 || rect.h <= 0 || occlusion.Hidden(ToBox(rect), drawing)) return;
+  const CachedTexture* cached = SpriteTexture(command.Image, rect.w, rect.h, command.Tint);
+  if (!cached || !cached->Texture) return;
+  Copy(cached->Texture, nullptr, rect, command.Tint.A);
 }
 
 void SdlPainter::DrawSliced(const DrawCommand& command) {
   SDL_Rect rect = ToInt(command.Bounds);
-  if (rect.w <= 0 || rect.h <= 0) return;
+  if (rect.w <= 0 || rect.h <= 0 || occlusion.Hidden(ToBox(rect), drawing)) return;
   float factor = 0;
   for (int i = 0; i < 4; ++i) {
     if (command.SourceBorders[i] > 0) {
@@ -235,12 +311,18 @@ void SdlPainter::DrawSliced(const DrawCommand& command) {
   factor *= std::min(fitX, fitY);
   int textureWidth = std::max(1, static_cast<int>(std::lround(command.Image.Width() * factor)));
   int textureHeight = std::max(1, static_cast<int>(std::lround(command.Image.Height() * factor)));
-  SDL_Texture* texture = SpriteTexture(command.Image, textureWidth, textureHeight);
-  if (!texture) return;
   int borders[4];
   for (int i = 0; i < 4; ++i) borders[i] = static_cast<int>(std::lround(command.SourceBorders[i] * factor));
-  Tint(texture, command.Tint);
-  NineSlice(texture, textureWidth, textureHeight, borders, borders, rect.x, rect.y, rect.w, rect.h);
+  const CachedTexture& sliced =
+      SlicedTexture(command.Image, rect.w, rect.h, textureWidth, textureHeight, borders, command.Tint);
+  if (sliced.Texture) {
+    Copy(sliced.Texture, nullptr, rect, command.Tint.A);
+    return;
+  }
+  const CachedTexture* cached = SpriteTexture(command.Image, textureWidth, textureHeight, command.Tint);
+  if (!cached || !cached->Texture) return;
+  SDL_SetTextureAlphaMod(cached->Texture, Channel(command.Tint.A));
+  NineSlice(cached->Texture, textureWidth, textureHeight, borders, borders, rect.x, rect.y, rect.w, rect.h);
 }
 
 void SdlPainter::DrawText(const DrawCommand& command, const TextDraw& text) {
@@ -251,18 +333,14 @@ void SdlPainter::DrawText(const DrawCommand& command, const TextDraw& text) {
     if (piece.IsSprite) {
       int width = std::max(1, static_cast<int>(std::lround(piece.Width)));
       int height = std::max(1, static_cast<int>(std::lround(piece.Height)));
-      SDL_Texture* texture = SpriteTexture(piece.Image, width, height);
-      if (!texture) continue;
       // Inline sprites keep their own colours and take the text's transparency.
-      Tint(texture, Color::White().WithAlpha(command.Tint.A));
-      SDL_Rect to{x, y, width, height};
-      SDL_RenderCopy(renderer, texture, nullptr, &to);
+      const CachedTexture* cached = SpriteTexture(piece.Image, width, height, Color::White());
+      if (!cached || !cached->Texture) continue;
+      Copy(cached->Texture, nullptr, {x, y, width, height}, command.Tint.A);
     } else {
-      CachedTexture* cached = TextTexture(text.Weight, layout.PixelSize, piece.Text);
+      CachedTexture* cached = TextTexture(text.Weight, layout.PixelSize, piece.Text, command.Tint);
       if (!cached->Texture) continue;
-      Tint(cached->Texture, command.Tint);
-      SDL_Rect to{x, y, cached->Width, cached->Height};
-      SDL_RenderCopy(renderer, cached->Texture, nullptr, &to);
+      Copy(cached->Texture, nullptr, {x, y, cached->Width, cached->Height}, command.Tint.A);
     }
   }
 }
@@ -271,12 +349,25 @@ void SdlPainter::Paint(const DrawList& list) {
   ++frame;
   clips.clear();
   SDL_RenderSetClipRect(renderer, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, Channel(list.Background.R), Channel(list.Background.G), Channel(list.Background.B),
-                         255);
-  SDL_RenderClear(renderer);
+  // An opaque fill of the whole picture, outside any clip, hides the clear and everything
+  // drawn before it, which at a phone's resolution would cost a tenth of the frame for nothing.
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  occlusion.Build(list, width, height);
+  const std::optional<std::size_t> cover = occlusion.Cover();
+  if (!cover && target) {
+    FillDirectly({{0, 0, target->w, target->h}}, list.Background.WithAlpha(1));
+  } else if (!cover) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, Channel(list.Background.R), Channel(list.Background.G),
+                           Channel(list.Background.B), 255);
+    SDL_RenderClear(renderer);
+  }
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  for (const DrawCommand& command : list.Commands) {
+  for (std::size_t index = 0; index < list.Commands.size(); ++index) {
+    const DrawCommand& command = list.Commands[index];
+    drawing = index;
     if (command.Type == DrawCommand::Kind::PushClip) {
       SDL_Rect rect = ToInt(command.Bounds);
       ClipRect next{rect.x, rect.y, rect.w, rect.h};
@@ -297,6 +388,7 @@ void SdlPainter::Paint(const DrawList& list) {
       ApplyClip();
       continue;
     }
+    if (cover && index < *cover) continue;
     if (!clips.empty()) {
       const ClipRect& clip = clips.back();
       if (clip.Width <= 0 || clip.Height <= 0) continue;
@@ -330,19 +422,7 @@ void SdlPainter::Paint(const DrawList& list) {
 void SdlPainter::Sweep() {
   if (frame % 30 != 0) return;
   long long oldest = frame - KeepUnusedFrames;
-  auto sweepTextures = [&](auto& cache) {
-    for (auto it = cache.begin(); it != cache.end();) {
-      if (it->second.LastUsed < oldest) {
-        if (it->second.Texture) SDL_DestroyTexture(it->second.Texture);
-        it = cache.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  };
-  sweepTextures(sprites);
-  sweepTextures(texts);
-  sweepTextures(corners);
+  textures.DropUsedBefore(oldest);
   for (auto it = layouts.begin(); it != layouts.end();) {
     it = it->second.LastUsed < oldest ? layouts.erase(it) : std::next(it);
   }

@@ -1,29 +1,36 @@
 // Carries out a draw list on an SDL renderer: the hardware renderer of the window or the
-// software renderer of the PNG back end. Sprites, rounded corners, text and text layouts
-// are made once at the size they are drawn at and kept while they are in use; what has not
-// been drawn for a while is let go.
+// software renderer of the PNG back end. Sprites, nine-slices, rounded corners and pieces
+// of text are made once at the size and colour they are drawn at, so that a frame copies
+// them one to one without scaling or tinting (which the software renderer does several
+// times slower); only their transparency is applied while drawing, so a fade makes nothing
+// new. Text layouts are kept the same way. What has not been drawn for a while is let go,
+// and the textures never hold more than a budget of bytes beyond what one frame draws.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/Occlusion.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/TextureCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Surface;
 
 namespace engine {
 
 class SdlPainter {
  public:
-  explicit SdlPainter(SDL_Renderer* renderer);
+  // A software renderer's surface, when given, takes opaque fills directly.
+  explicit SdlPainter(SDL_Renderer* renderer, SDL_Surface* softwareTarget = nullptr,
+                      std::size_t textureBudgetBytes = TextureCache::DefaultBudgetBytes);
   ~SdlPainter();
   SdlPainter(const SdlPainter&) = delete;
   SdlPainter& operator=(const SdlPainter&) = delete;
@@ -32,29 +39,35 @@ class SdlPainter {
 
   // Frames after which an unused texture or layout is dropped.
   static constexpr int KeepUnusedFrames = 90;
-  int CachedTextureCount() const { return static_cast<int>(sprites.size() + texts.size() + corners.size()); }
+  int CachedTextureCount() const { return textures.Count(); }
+  std::size_t CachedTextureBytes() const { return textures.Bytes(); }
+  // Textures made since the painter was made: a frame that shows what the one before it
+  // showed, at the same sizes and colours, makes none.
+  long long TexturesMade() const { return texturesMade; }
 
  private:
-  struct CachedTexture {
-    SDL_Texture* Texture = nullptr;
-    int Width = 0;
-    int Height = 0;
-    long long LastUsed = 0;
-    Sprite Keep;  // holds the sprite's pixels, so the key's address is never reused meanwhile
-  };
+  using CachedTexture = TextureCache::Entry;
   struct CachedLayout {
     TextLayoutResult Layout;
     long long LastUsed = 0;
   };
 
   SDL_Texture* MakeTexture(const std::vector<std::uint8_t>& pixels, int width, int height);
-  SDL_Texture* SpriteTexture(const Sprite& sprite, int width, int height);
-  SDL_Texture* CornerTexture(int radius);
-  CachedTexture* TextTexture(FontWeight weight, int pixelSize, const std::string& text);
+  const CachedTexture* SpriteTexture(const Sprite& sprite, int width, int height, Color tint);
+  const CachedTexture& SlicedTexture(const Sprite& sprite, int width, int height, int textureWidth, int textureHeight,
+                                     const int borders[4], Color tint);
+  SDL_Texture* CornerTexture(int radius, Color tint);
+  CachedTexture* TextTexture(FontWeight weight, int pixelSize, const std::string& text, Color tint);
+  CachedTexture& Remember(TextureKey key, CachedTexture made);
+  static TextureKey KeyOf(TextureKey::Kind kind, const Sprite& sprite, int width, int height, Color tint);
+  // Tints a sprite's pixels at the key's size and keeps them as a texture.
+  CachedTexture& RememberSprite(TextureKey key, const Sprite& sprite, std::vector<std::uint8_t> pixels);
+  void Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect& to, float alpha);
   const TextLayoutResult& LayoutFor(const TextDraw& text, float width, float height);
 
   void Fill(const DrawCommand& command);
   void FillRect(const SDL_Rect& rect, Color color);
+  void FillDirectly(const std::vector<PixelBox>& pieces, Color color);
   void Rounded(const DrawCommand& command);
   void DrawSprite(const DrawCommand& command);
   void DrawSliced(const DrawCommand& command);
@@ -65,16 +78,19 @@ class SdlPainter {
   void Sweep();
 
   SDL_Renderer* renderer;
+  SDL_Surface* target;
   FontCache fonts;
-  std::map<std::tuple<const void*, int, int>, CachedTexture> sprites;
-  std::map<int, CachedTexture> corners;
-  std::unordered_map<std::string, CachedTexture> texts;
+  TextureCache textures;
   std::unordered_map<std::string, CachedLayout> layouts;
+  TextureKey lookup;  // reused for every search, so that finding a piece of text allocates nothing
+  long long texturesMade = 0;
   struct ClipRect {
     int X, Y, Width, Height;
   };
   std::vector<ClipRect> clips;
   long long frame = 0;
+  Occlusion occlusion;
+  std::size_t drawing = 0;  // the command being drawn
 };
 
 }  // namespace engine

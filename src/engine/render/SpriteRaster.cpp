@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace engine {
@@ -23,25 +24,32 @@ std::vector<std::uint8_t> RasterizeVector(const std::string& path, int width, in
   SDL_Surface* drawn = IMG_LoadSizedSVG_RW(file, width, height);
   SDL_RWclose(file);
   if (!drawn) return pixels;
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+  std::vector<std::uint8_t> raw = SpriteRaster::PixelsOf(drawn);
+  int drawnWidth = drawn->w;
+  int drawnHeight = drawn->h;
   SDL_FreeSurface(drawn);
-  if (!converted) return pixels;
-  std::vector<std::uint8_t> raw(static_cast<size_t>(converted->w) * converted->h * 4);
-  SDL_LockSurface(converted);
-  for (int y = 0; y < converted->h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(converted->pixels) + static_cast<size_t>(y) * converted->pitch;
-    std::copy(row, row + converted->w * 4, raw.begin() + static_cast<long>(y) * converted->w * 4);
-  }
-  SDL_UnlockSurface(converted);
-  int drawnWidth = converted->w;
-  int drawnHeight = converted->h;
-  SDL_FreeSurface(converted);
+  if (raw.empty()) return pixels;
   // The rasteriser keeps the picture's proportions; a last resample gives the exact size.
   if (drawnWidth == width && drawnHeight == height) return raw;
   return SpriteRaster::Resample(raw.data(), drawnWidth, drawnHeight, width, height);
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> SpriteRaster::PixelsOf(SDL_Surface* surface) {
+  if (!surface || surface->w <= 0 || surface->h <= 0) return {};
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!converted) return {};
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(converted->w) * converted->h * 4);
+  SDL_LockSurface(converted);
+  for (int y = 0; y < converted->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(converted->pixels) + static_cast<size_t>(y) * converted->pitch;
+    std::copy(row, row + converted->w * 4, pixels.begin() + static_cast<long>(y) * converted->w * 4);
+  }
+  SDL_UnlockSurface(converted);
+  SDL_FreeSurface(converted);
+  return pixels;
+}
 
 std::vector<std::uint8_t> SpriteRaster::Rasterize(const Sprite& sprite, int width, int height) {
   if (!sprite || width <= 0 || height <= 0) return {};
@@ -118,6 +126,56 @@ std::vector<std::uint8_t> SpriteRaster::Resample(const std::uint8_t* pixels, int
     }
   }
   return out;
+}
+
+std::vector<std::uint8_t> SpriteRaster::Slice(const std::vector<std::uint8_t>& pixels, int width, int height,
+                                               const int borders[4], int newWidth, int newHeight) {
+  if (width <= 0 || height <= 0 || newWidth <= 0 || newHeight <= 0 ||
+      pixels.size() < static_cast<size_t>(width) * height * 4) {
+    return {};
+  }
+  const int sourceColumns[4] = {0, borders[0], width - borders[2], width};
+  const int sourceRows[4] = {0, borders[3], height - borders[1], height};
+  const int targetColumns[4] = {0, borders[0], newWidth - borders[2], newWidth};
+  const int targetRows[4] = {0, borders[3], newHeight - borders[1], newHeight};
+  for (int i = 0; i < 3; ++i) {
+    if (targetColumns[i] > targetColumns[i + 1] || targetRows[i] > targetRows[i + 1]) return {};
+  }
+  std::vector<std::uint8_t> out(static_cast<size_t>(newWidth) * newHeight * 4, 0);
+  std::vector<int> columnOf(static_cast<size_t>(newWidth));
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      int fromX = sourceColumns[column];
+      int fromY = sourceRows[row];
+      int fromWidth = sourceColumns[column + 1] - fromX;
+      int fromHeight = sourceRows[row + 1] - fromY;
+      int toX = targetColumns[column];
+      int toY = targetRows[row];
+      int toWidth = targetColumns[column + 1] - toX;
+      int toHeight = targetRows[row + 1] - toY;
+      if (fromWidth <= 0 || fromHeight <= 0 || toWidth <= 0 || toHeight <= 0) continue;
+      // Steps of 16.16 fixed point, starting half a step in, pick the nearest source pixel.
+      const int stepX = (fromWidth << 16) / toWidth;
+      const int stepY = (fromHeight << 16) / toHeight;
+      for (int x = 0, position = stepX / 2; x < toWidth; ++x, position += stepX) {
+        columnOf[x] = fromX + (position >> 16);
+      }
+      for (int y = 0, position = stepY / 2; y < toHeight; ++y, position += stepY) {
+        const std::uint8_t* sourceRow = pixels.data() + static_cast<size_t>(fromY + (position >> 16)) * width * 4;
+        std::uint8_t* targetRow = out.data() + (static_cast<size_t>(toY + y) * newWidth + toX) * 4;
+        for (int x = 0; x < toWidth; ++x) std::memcpy(targetRow + x * 4, sourceRow + columnOf[x] * 4, 4);
+      }
+    }
+  }
+  return out;
+}
+
+void SpriteRaster::Tint(std::vector<std::uint8_t>& pixels, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  if (red == 255 && green == 255 && blue == 255) return;
+  const int factors[3] = {red, green, blue};
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+    for (int c = 0; c < 3; ++c) pixels[i + c] = static_cast<std::uint8_t>(pixels[i + c] * factors[c] / 255);
+  }
 }
 
 std::vector<std::uint8_t> SpriteRaster::RoundedCorners(int radius) {
