@@ -42,10 +42,18 @@ std::int64_t GeneratorSteps::Run(const std::vector<std::unique_ptr<Generator>>& 
     return steps;
   }
   Gather(roster, *economy);
+  const std::size_t lanes = accumulated.size();
   do {
-    if (step_lanes::AdvanceRunning(accumulated.data(), cycle.data(), running.data(), waiting.data(), event.data(),
-                                   accumulated.size(), step)) {
-      HandleEvents(roster, *economy, step);
+    // A step goes through the roster a stretch of lanes at a time, each advanced and then
+    // handled while its arrays are still in the nearest cache. Handling a lane touches only
+    // that lane and the balances, and advancing reads no balance, so the stretches give
+    // exactly what one pass over all lanes followed by all the handling gives.
+    for (std::size_t first = 0; first < lanes; first += StretchLanes) {
+      const std::size_t count = std::min(StretchLanes, lanes - first);
+      if (step_lanes::AdvanceRunning(accumulated.data() + first, cycle.data() + first, running.data() + first,
+                                     waiting.data() + first, event.data() + first, count, step)) {
+        HandleEvents(roster, *economy, step, first, std::min(first + count, used));
+      }
     }
     accumulator -= stepLength;
     ++steps;
@@ -102,11 +110,11 @@ void GeneratorSteps::Gather(const std::vector<std::unique_ptr<Generator>>& roste
 }
 
 void GeneratorSteps::HandleEvents(const std::vector<std::unique_ptr<Generator>>& roster, Economy& economy,
-                                  float step) {
+                                  float step, std::size_t first, std::size_t last) {
   const std::int32_t* flagged = event.data();
-  for (std::size_t block = 0; block < used; block += Lanes) {
+  for (std::size_t block = first; block < last; block += Lanes) {
     if (!step_lanes::BlockFlagged(flagged, block)) continue;
-    const std::size_t end = std::min(block + Lanes, used);
+    const std::size_t end = std::min(block + Lanes, last);
     for (std::size_t lane = block; lane < end; ++lane) {
       if (!flagged[lane]) continue;
       if (records[lane].HandedOver) {

@@ -46,8 +46,14 @@ class GeneratorSteps {
  private:
   // Reads every generator that a step can change: owned, and running a cycle or managed.
   void Gather(const std::vector<std::unique_ptr<Generator>>& roster, const Economy& economy);
-  // Hands the lanes flagged by AdvanceRunning to their generators, in roster order.
-  void HandleEvents(const std::vector<std::unique_ptr<Generator>>& roster, Economy& economy, float step);
+  // Lanes advanced and handled together in a step: their arrays fit the first-level cache,
+  // which the arrays of thousands of generators would not.
+  static constexpr std::size_t StretchLanes = 512;
+  static_assert(StretchLanes % Lanes == 0, "a stretch holds whole blocks");
+  // Hands the lanes from `first` to `last` flagged by AdvanceRunning to their generators,
+  // in roster order.
+  void HandleEvents(const std::vector<std::unique_ptr<Generator>>& roster, Economy& economy, float step,
+                    std::size_t first, std::size_t last);
   // The end of a cycle and the start of the next, for a lane kept on flat arrays.
   void FinishCycles(Economy& economy, std::size_t lane);
   void StartCycle(Economy& economy, std::size_t lane);
