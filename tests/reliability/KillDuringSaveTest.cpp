@@ -87,6 +87,13 @@ TEST(KillDuringSaveTest, EveryKillLeavesOneCompleteSave) {
       SaveForever(folder.string(), chain, channel[1]);
     }
     ::close(channel[1]);
+    // On a busy machine a child can need longer than the longest delay to open the store and
+    // commit its first save, and every kill would then come before any commit. The first kill
+    // waits for that commit, so that the kills after it always have a save to keep.
+    if (kill == 0) {
+      int first = 0;
+      if (::read(channel[0], &first, sizeof first) == sizeof first) lastCommitted = first;
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;
