@@ -9,16 +9,65 @@
 #include <gtest/gtest.h>
 
 #include "../GameTestSupport.h"
+#include "../ui/ScreenWorld.h"
 #include "engine/BuildConfig.h"
 #include "engine/render/PngRenderer.h"
+#include "engine/render/SceneDrawer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/support/PlayerSettings.h"
 #include "game/ui/GameUI.h"
 
 namespace game::testing {
+
+// One text of a drawn frame, in the order the frame draws them (later ones lie on top): its
+// words and line breaks (an inline sprite reads as its name in angle brackets), its box in
+// pixels and its colour's opacity with every group above it.
+struct DrawnText {
+  std::string Text;
+  engine::PixelRect Bounds;
+  float Alpha = 1;
+};
+
+inline std::vector<DrawnText> DrawnTexts(engine::Scene& scene, const engine::Screen& screen) {
+  engine::DrawList list;
+  engine::SceneDrawer::Build(scene, screen, list);
+  std::vector<DrawnText> texts;
+  for (const engine::DrawCommand& command : list.Commands) {
+    if (command.Type != engine::DrawCommand::Kind::Text) continue;
+    DrawnText drawn;
+    for (const engine::RichTextRun& run : list.Texts[static_cast<std::size_t>(command.TextIndex)].Runs) {
+      if (run.Type == engine::RichTextRun::Kind::LineBreak) {
+        drawn.Text += "\n";
+      } else if (run.Type == engine::RichTextRun::Kind::Sprite) {
+        drawn.Text += "<" + run.Value + ">";
+      } else {
+        drawn.Text += run.Value;
+      }
+    }
+    drawn.Bounds = command.Bounds;
+    drawn.Alpha = command.Tint.A;
+    texts.push_back(std::move(drawn));
+  }
+  return texts;
+}
+
+// Where a text is drawn last (topmost), or -1 when the frame draws no such text.
+inline int DrawnAt(const std::vector<DrawnText>& texts, const std::string& text) {
+  for (int i = static_cast<int>(texts.size()) - 1; i >= 0; --i) {
+    if (texts[static_cast<std::size_t>(i)].Text == text) return i;
+  }
+  return -1;
+}
+
+// Whether a box lies wholly inside the screen.
+inline bool OnScreen(const engine::PixelRect& box, const engine::Screen& screen) {
+  return box.X >= 0 && box.Y >= 0 && box.X + box.Width <= static_cast<float>(screen.Width) + 0.5f &&
+         box.Y + box.Height <= static_cast<float>(screen.Height) + 0.5f;
+}
 
 class ScreenHarness {
  public:
@@ -26,6 +75,8 @@ class ScreenHarness {
                          std::unique_ptr<engine::PreferenceStore> store = nullptr, double utc = GameHarness::StartUtc,
                          CatchUpPacing catchUpPace = {})
       : harness(contentDirectory, std::move(store), utc, engine::RunsInEditor::No, "", catchUpPace) {}
+  ScreenHarness(const GameSceneOptions& scene, std::unique_ptr<engine::PreferenceStore> store)
+      : harness(scene, std::move(store)) {}
 
   GameHarness& Game() { return harness; }
   game::Game& TheGame() { return harness.TheGame(); }
@@ -33,6 +84,7 @@ class ScreenHarness {
   Economy& TheEconomy() { return harness.TheEconomy(); }
   Generator& GeneratorById(const std::string& id) { return harness.GeneratorById(id); }
   engine::Engine& Engine() { return harness.Engine(); }
+  PlayerSettings& Settings() { return *Engine().GetScene().Find("Game")->GetComponent<PlayerSettings>(); }
 
   // Frames of dt seconds each, on the UTC clock and the frame clock alike.
   void Frames(int count, double dt = 1.0 / 60) {
@@ -58,6 +110,9 @@ class ScreenHarness {
     engine::EventSystem::QueueTap(Engine().GetInput(), at);
     Frames(1);
   }
+
+  // The texts the next frame draws at the screen's present size.
+  std::vector<DrawnText> Texts() { return DrawnTexts(Engine().GetScene(), Engine().GetScreen()); }
 
   // Draws the current state at a screen size and writes it into the tests' output folder.
   std::filesystem::path Shot(const std::string& name, int width, int height) {
