@@ -30,6 +30,10 @@ using testing::ScreenHarness;
 constexpr const char* ExportLine =
     "Exported to /home/player/.local/share/idle-crafter/\nidle-crafter-save-20270104T230000Z.json\nand copied to the "
     "clipboard";
+// The same as the frame lists it, its line breaks read as spaces.
+constexpr const char* DrawnExportLine =
+    "Exported to /home/player/.local/share/idle-crafter/ idle-crafter-save-20270104T230000Z.json and copied to the "
+    "clipboard";
 
 class MarksOnScreen : public ::testing::Test {
  protected:
@@ -54,10 +58,10 @@ class MarksOnScreen : public ::testing::Test {
   // Whether the text is drawn opaque inside the window, and above the text `below` when one
   // is named (which must be drawn too).
   ::testing::AssertionResult Seen(const std::string& text, const std::string& below = "") {
-    const std::vector<testing::DrawnText> texts = screen->Texts();
+    const std::vector<engine::DrawnText> texts = screen->Texts();
     const int at = DrawnAt(texts, text);
     if (at < 0) return ::testing::AssertionFailure() << "\"" << text << "\" is not drawn";
-    const testing::DrawnText& drawn = texts[static_cast<std::size_t>(at)];
+    const engine::DrawnText& drawn = texts[static_cast<std::size_t>(at)];
     if (!OnScreen(drawn.Bounds, screen->Engine().GetScreen())) {
       return ::testing::AssertionFailure() << "\"" << text << "\" is drawn outside the window, at " << drawn.Bounds.X
                                            << ", " << drawn.Bounds.Y;
@@ -114,7 +118,7 @@ TEST_F(MarksOnScreen, WhatExportDidIsReadAboveTheOpenSettingsDialog) {
   screen->Frames(30);
   ASSERT_TRUE(screen->Press("Setting_export/Button"));
   screen->Frames(1);
-  EXPECT_TRUE(Seen(ExportLine, "Settings")) << "the whole path, while the dialog is still open";
+  EXPECT_TRUE(Seen(DrawnExportLine, "Settings")) << "the whole path, while the dialog is still open";
   screen->Shot("export-message-over-settings", 540, 960);
   screen->Shot("export-message-over-settings", 360, 640);
 }

@@ -12,7 +12,8 @@
 #include "../ui/ScreenWorld.h"
 #include "engine/BuildConfig.h"
 #include "engine/render/PngRenderer.h"
-#include "engine/render/SceneDrawer.h"
+#include "engine/render/DrawnTexts.h"
+#include "engine/render/FontCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -23,40 +24,8 @@
 
 namespace game::testing {
 
-// One text of a drawn frame, in the order the frame draws them (later ones lie on top): its
-// words and line breaks (an inline sprite reads as its name in angle brackets), its box in
-// pixels and its colour's opacity with every group above it.
-struct DrawnText {
-  std::string Text;
-  engine::PixelRect Bounds;
-  float Alpha = 1;
-};
-
-inline std::vector<DrawnText> DrawnTexts(engine::Scene& scene, const engine::Screen& screen) {
-  engine::DrawList list;
-  engine::SceneDrawer::Build(scene, screen, list);
-  std::vector<DrawnText> texts;
-  for (const engine::DrawCommand& command : list.Commands) {
-    if (command.Type != engine::DrawCommand::Kind::Text) continue;
-    DrawnText drawn;
-    for (const engine::RichTextRun& run : list.Texts[static_cast<std::size_t>(command.TextIndex)].Runs) {
-      if (run.Type == engine::RichTextRun::Kind::LineBreak) {
-        drawn.Text += "\n";
-      } else if (run.Type == engine::RichTextRun::Kind::Sprite) {
-        drawn.Text += "<" + run.Value + ">";
-      } else {
-        drawn.Text += run.Value;
-      }
-    }
-    drawn.Bounds = command.Bounds;
-    drawn.Alpha = command.Tint.A;
-    texts.push_back(std::move(drawn));
-  }
-  return texts;
-}
-
 // Where a text is drawn last (topmost), or -1 when the frame draws no such text.
-inline int DrawnAt(const std::vector<DrawnText>& texts, const std::string& text) {
+inline int DrawnAt(const std::vector<engine::DrawnText>& texts, const std::string& text) {
   for (int i = static_cast<int>(texts.size()) - 1; i >= 0; --i) {
     if (texts[static_cast<std::size_t>(i)].Text == text) return i;
   }
@@ -111,8 +80,9 @@ class ScreenHarness {
     Frames(1);
   }
 
-  // The texts the next frame draws at the screen's present size.
-  std::vector<DrawnText> Texts() { return DrawnTexts(Engine().GetScene(), Engine().GetScreen()); }
+  // The texts the next frame draws at the screen's present size, in the order it draws them
+  // (later ones lie on top), line breaks and inline sprites read as spaces.
+  std::vector<engine::DrawnText> Texts() { return engine::ListDrawnTexts(Engine().GetScene(), Engine().GetScreen(), fonts); }
 
   // Draws the current state at a screen size and writes it into the tests' output folder.
   std::filesystem::path Shot(const std::string& name, int width, int height) {
@@ -132,6 +102,7 @@ class ScreenHarness {
 
  private:
   GameHarness harness;
+  engine::FontCache fonts;
 };
 
 }  // namespace game::testing
