@@ -12,6 +12,7 @@ set(CRAFTER_TEST_SOURCES
   tests/app/ProgressPlotTest.cpp
   tests/app/ReadmeExamplesTest.cpp
   tests/app/SaveCommandTest.cpp
+  tests/app/SaveFailureNoticeTest.cpp
   tests/app/SaveTransferTest.cpp
   tests/app/ShotCommandTest.cpp
   tests/app/SimCommandTest.cpp
@@ -31,6 +32,7 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/base/LogTest.cpp
   tests/engine/base/PortableNumberCharsTest.cpp
 
+  tests/engine/render/DrawnTextsTest.cpp
   tests/engine/render/OcclusionTest.cpp
   tests/engine/render/PngFileTest.cpp
   tests/engine/render/PngRendererTest.cpp

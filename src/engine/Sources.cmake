@@ -11,6 +11,7 @@ set(CRAFTER_ENGINE_SOURCES
   src/engine/base/NumberChars.cpp
   src/engine/base/PortableNumberChars.cpp
 
+  src/engine/render/DrawnTexts.cpp
   src/engine/render/FontCache.cpp
   src/engine/render/Occlusion.cpp
   src/engine/render/PngFile.cpp
