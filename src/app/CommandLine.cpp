@@ -7,7 +7,7 @@
 #include "app/OptionTable.h"
 #include "app/OutputFile.h"
 #include "engine/runtime/KeyNames.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "app/SaveCommand.h"
 #include "app/SimCommand.h"
 

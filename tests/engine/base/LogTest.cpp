@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/TextAsset.h"
 
 using namespace engine;
