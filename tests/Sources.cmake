@@ -12,6 +12,7 @@ set(CRAFTER_TEST_SOURCES
   tests/app/ProgressPlotTest.cpp
   tests/app/ReadmeExamplesTest.cpp
   tests/app/SaveCommandTest.cpp
+  tests/app/SaveFailureNoticeTest.cpp
   tests/app/SaveTransferTest.cpp
   tests/app/ShotCommandTest.cpp
   tests/app/SimCommandTest.cpp
@@ -28,6 +29,7 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/audio/SoundPlayerTest.cpp
 
   tests/engine/render/CameraTest.cpp
+  tests/engine/render/DrawnTextsTest.cpp
   tests/engine/render/OcclusionTest.cpp
   tests/engine/render/PngFileTest.cpp
   tests/engine/render/PngRendererTest.cpp

@@ -6,6 +6,7 @@ set(CRAFTER_ENGINE_SOURCES
   src/engine/audio/SoundPlayer.cpp
 
   src/engine/render/Camera.cpp
+  src/engine/render/DrawnTexts.cpp
   src/engine/render/FontCache.cpp
   src/engine/render/Occlusion.cpp
   src/engine/render/PngFile.cpp
