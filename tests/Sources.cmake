@@ -28,7 +28,10 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/audio/MixerAudioDeviceTest.cpp
   tests/engine/audio/SoundPlayerTest.cpp
 
-  tests/engine/render/CameraTest.cpp
+  tests/engine/base/LogFileTest.cpp
+  tests/engine/base/LogTest.cpp
+  tests/engine/base/PortableNumberCharsTest.cpp
+
   tests/engine/render/DrawnTextsTest.cpp
   tests/engine/render/OcclusionTest.cpp
   tests/engine/render/PngFileTest.cpp
@@ -41,11 +44,8 @@ set(CRAFTER_TEST_SOURCES
 
   tests/engine/runtime/EngineTest.cpp
   tests/engine/runtime/KeyNamesTest.cpp
-  tests/engine/runtime/LogFileTest.cpp
-  tests/engine/runtime/LogTest.cpp
-  tests/engine/runtime/PortableNumberCharsTest.cpp
-  tests/engine/runtime/RoutineTest.cpp
 
+  tests/engine/scene/RoutineTest.cpp
   tests/engine/scene/SceneTest.cpp
   tests/engine/scene/SignalTest.cpp
 
@@ -70,6 +70,7 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/tween/TweensTest.cpp
 
   tests/engine/ui/ButtonTest.cpp
+  tests/engine/ui/CameraTest.cpp
   tests/engine/ui/CanvasTest.cpp
   tests/engine/ui/EventSystemTest.cpp
   tests/engine/ui/LayoutGroupTest.cpp
