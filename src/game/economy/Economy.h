@@ -19,6 +19,7 @@
 #include "game/config/Currency.h"
 #include "game/config/CurrencyValue.h"
 #include "game/economy/CurrencyAccounts.h"
+#include "game/economy/RateSums.h"
 
 namespace engine {
 class SceneObject;
@@ -27,6 +28,7 @@ class SceneObject;
 namespace game {
 
 class Game;
+class Generator;
 
 // One sale, as the economy reports it once the money is paid.
 struct Sale {
@@ -99,7 +101,10 @@ class Economy : public engine::Component {
   // of those changed (NoteGeneratorChanged) and written from the last sums otherwise.
   void GameUpdate();
   // Called by a generator of this economy whose level, stage or automation changed.
-  void NoteGeneratorChanged() { ++generatorsVersion; }
+  void NoteGeneratorChanged(const Generator& generator) {
+    ++generatorsVersion;
+    rates.NoteChanged(generator);
+  }
   // Grows with every such change: equal versions mean no level, stage or automation
   // changed between.
   std::uint64_t GeneratorsVersion() const { return generatorsVersion; }
@@ -124,21 +129,9 @@ class Economy : public engine::Component {
   static std::string HasHadKey(const std::string& currencyId) { return currencyId + "_HasHad"; }
 
  private:
-  // One currency's rate as the last sum over the generators left it.
-  struct RateTerm {
-    std::shared_ptr<game::Currency> Currency;
-    double Rate = 0;
-  };
-  void SumRates(Game& game);
-  double& RateTermOf(const std::shared_ptr<Currency>& currency);
-
-  std::vector<RateTerm> rateTerms;  // in the order the walk first met each currency
+  RateSums rates;
   std::uint64_t generatorsVersion = 0;
-  std::uint64_t summedVersion = 0;
   std::uint64_t ratesVersion = 0;
-  bool ratesSummed = false;
-  engine::Ref<Game> summedGame;
-  std::size_t summedRosterSize = 0;
   // The money's slot once it is known; slots never change while the accounts live.
   Slot moneySlot = CurrencyAccounts::NoSlot;
   double moneyReceived = 0;
