@@ -64,8 +64,12 @@ struct OfflineProgress {
   // What the goods made are worth at their sale values, with the money made itself.
   double MoneyValue = 0;
 
-  // Worth telling the player about: more than one item.
-  bool IsWorthTelling() const { return ItemsMade > 1; }
+  // A glance away (another tab, a reload, a notification) is no absence to be welcomed back
+  // from: the goods it made still count, but no dialog interrupts the player for them.
+  static constexpr double MinimumSecondsAwayToTell = 60;
+
+  // Worth telling the player about: more than one item, after at least a minute away.
+  bool IsWorthTelling() const { return ItemsMade > 1 && SecondsAway >= MinimumSecondsAwayToTell; }
 };
 
 // How much of a catch-up of time away one frame runs. A host with a screen (the window, the

@@ -96,9 +96,13 @@ class Economy : public engine::Component {
   void Initialize();
   // Writes every sheet currency's balance (Get, so 0 without an account) and flag.
   void SavePlayerData();
-  // Sets Rate of every currency that some generator makes or consumes. The rates follow
-  // from the generators' levels and stages alone, so they are summed again only after one
-  // of those changed (NoteGeneratorChanged) and written from the last sums otherwise.
+  // Sets Rate of every currency that some generator makes or consumes: what the crafters
+  // that run make and use. An automated crafter always counts; a manual one only while one
+  // of its cycles runs, so a good that a manual crafter would use is not shown running
+  // short while nobody taps it. The rates follow from the generators' levels, stages,
+  // automation and the manual ones' running cycles alone, so they are summed again only
+  // after one of those changed (NoteGeneratorChanged, or a manual cycle that started or
+  // ended) and written from the last sums otherwise (see RateSums).
   void GameUpdate();
   // Called by a generator of this economy whose level, stage or automation changed.
   void NoteGeneratorChanged(const Generator& generator) {

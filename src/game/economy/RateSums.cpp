@@ -22,17 +22,19 @@ bool RateSums::Sum(const Roster& roster) {
   // means the table is of an earlier roster.
   const bool otherRoster = !summed || laidOut.size() != roster.size() ||
                            (!roster.empty() && (!laidOut.front() || laidOut.front() != roster.begin()->second));
-  if (!otherRoster && !everythingChanged && changed.empty()) return false;
   if (otherRoster || everythingChanged) {
     LayOut(roster);
   } else {
+    bool layOut = false;
     for (const Generator* generator : changed) {
       auto found = placeOf.find(generator);
-      if (found == placeOf.end()) continue;
-      if (!Price(found->second, *generator)) {
-        LayOut(roster);
-        break;
-      }
+      if (found != placeOf.end() && !Price(found->second, *generator)) layOut = true;
+    }
+    const bool moved = PriceMovedManualCrafters(layOut);
+    if (layOut) {
+      LayOut(roster);
+    } else if (changed.empty() && !moved) {
+      return false;
     }
   }
   changed.clear();
@@ -69,6 +71,8 @@ void RateSums::LayOut(const Roster& roster) {
   }
   placeOf.erase(nullptr);
   shares.assign(laidOut.size() * width, Share{});
+  counted.assign(laidOut.size(), Counted::Always);
+  manualPlaces.clear();
   for (std::size_t place = 0; place < laidOut.size(); ++place) {
     if (const Generator* generator = laidOut[place].Get()) Price(place, *generator);
   }
@@ -79,17 +83,50 @@ bool RateSums::Price(std::size_t place, const Generator& generator) {
   const GeneratorStage& stage = generator.CurrentStage;
   const CurrencyValueList& inputs = *stage.CraftingInputs;
   if ((stage.CraftingOutput ? 1 : 0) + inputs.size() > width) return false;
+  const Counted how = CountedOf(generator);
+  if (how != Counted::Always && counted[place] == Counted::Always) manualPlaces.push_back(static_cast<std::uint32_t>(place));
+  counted[place] = how;
+  // A standing manual crafter adds nothing, and a sum that starts at 0 and gains a 0 is the
+  // same to the bit as one that never met it; its currencies are met all the same.
+  const bool counts = how != Counted::ManualStanding;
   const double level = generator.CurrentLevel();
   const double cycle = static_cast<double>(stage.ProductionSpeed);
   Share* row = shares.data() + place * width;
   std::size_t used = 0;
-  if (const auto& output = stage.CraftingOutput) row[used++] = {TermOf(output->Currency), output->Value * level / cycle};
+  if (const auto& output = stage.CraftingOutput) {
+    row[used++] = {TermOf(output->Currency), counts ? output->Value * level / cycle : 0.0};
+  }
   // Added as a negative amount, which rounds exactly as subtracting the positive one does.
   for (const SharedCurrencyValue& input : inputs) {
-    row[used++] = {TermOf(input->Currency), -((generator.CurrentLevel() > 0 ? input->Value : 0) / cycle)};
+    row[used++] = {TermOf(input->Currency), counts ? -((generator.CurrentLevel() > 0 ? input->Value : 0) / cycle) : 0.0};
   }
   for (; used < width; ++used) row[used] = Share{};
   return true;
+}
+
+RateSums::Counted RateSums::CountedOf(const Generator& generator) {
+  if (generator.Managed || !generator.PlayerOwns) return Counted::Always;
+  return generator.Crafting ? Counted::ManualRunning : Counted::ManualStanding;
+}
+
+bool RateSums::PriceMovedManualCrafters(bool& layOut) {
+  bool moved = false;
+  // Walked by index: pricing may add a place, and a crafter automated since leaves the list.
+  for (std::size_t entry = 0; entry < manualPlaces.size();) {
+    const std::uint32_t place = manualPlaces[entry];
+    const Generator* generator = laidOut[place].Get();
+    if (generator && CountedOf(*generator) != counted[place]) {
+      if (!Price(place, *generator)) layOut = true;
+      moved = true;
+    }
+    if (counted[place] == Counted::Always) {
+      manualPlaces[entry] = manualPlaces.back();
+      manualPlaces.pop_back();
+    } else {
+      ++entry;
+    }
+  }
+  return moved;
 }
 
 std::uint32_t RateSums::TermOf(const std::shared_ptr<Currency>& currency) {

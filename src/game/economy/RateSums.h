@@ -2,7 +2,9 @@
 // generators' levels and stages. Each generator's terms (its output times its level over
 // its cycle, minus each input over its cycle) are kept in one flat table in roster order,
 // and only the generators that changed since the last sum are priced again; a sum is then
-// one pass over that table. So ten thousand generators cost per generator about what three
+// one pass over that table. A manual crafter counts only while one of its cycles runs (its
+// currencies still have a rate, so a row whose crafter stands shows "0/s"), and a cycle of
+// one that started or ended since the last sum asks for a new sum by itself. So ten thousand generators cost per generator about what three
 // hundred do, and each currency's sum still adds its terms in roster order, to the last bit
 // what a walk over the generators themselves gives.
 #pragma once
@@ -61,6 +63,15 @@ class RateSums {
   std::vector<double> termRates;
   std::vector<std::uint32_t> termOfIndex;
   std::unordered_map<const Currency*, std::uint32_t> termOfUnindexed;
+  // How a generator at a place counted when it was last priced, and the places of the
+  // manual crafters among them, which are watched for a cycle that starts or ends.
+  enum class Counted : std::uint8_t { Always, ManualStanding, ManualRunning };
+  static Counted CountedOf(const Generator& generator);
+  // Prices again every watched crafter whose cycle started or ended; false when none did.
+  // Sets layOut when one no longer fits the table's width.
+  bool PriceMovedManualCrafters(bool& layOut);
+  std::vector<Counted> counted;
+  std::vector<std::uint32_t> manualPlaces;
   // What changed since the last sum; everything once more than the roster holds.
   std::vector<const Generator*> changed;
   bool everythingChanged = true;
