@@ -249,10 +249,11 @@ TEST(EconomyRates, ACopyOfARecordAndAHandMadeRecordAreSummedApart) {
           "\n"
           "wood,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
           "vimble,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
-          "a,1,2,wood:1,,,,vimble:1,,,1.15,,t,false,,\n"
-          "b,1,4,plank:1,wood:2,,,vimble:1,,,1.15,,t,false,,\n"
-          "c,1,1,plank:1,wood:7,,,vimble:1,,,1.15,,t,false,,\n",
+          "a,1,2,wood:1,,,,vimble:1,,,1.15,,t,true,,\n"
+          "b,1,4,plank:1,wood:2,,,vimble:1,,,1.15,,t,true,,\n"
+          "c,1,1,plank:1,wood:7,,,vimble:1,,,1.15,,t,true,,\n",
       testing::ManagerHeader + "\n"};
+  // Automated, so that every one of them counts whether or not a cycle runs.
   SmallWorldContent content(sheets, {"wood", "plank", "vimble"});
   LogCapture quiet;
   GameHarness harness(content.Path());
