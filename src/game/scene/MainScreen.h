@@ -20,6 +20,8 @@
 //   AddGeneratorDialog/Backdrop                 (a tap beside the panel closes it too)
 //   Offer_<generator id>/BuyButton              buys that generator from the open dialog
 //   IdleProgressDialog/Panel/ContinueButton     closes the "While you were away" dialog
+//   MainScreen/TopBar/SellAllButton             sells every product's surplus ("S" too)
+//   Row_<generator id>/Card/AutoSellButton      buys the automatic sale, then switches it
 //   MainScreen/TopBar/SettingsButton            opens the settings panel
 //   MainScreen/TopBar/PrestigeButton            opens the prestige dialog
 //   PrestigeDialog/Panel/PrestigeConfirmButton  asks for a second press, then prestiges
@@ -65,6 +67,7 @@ struct MainScreen {
   static constexpr const char* PrestigeButtonName = "PrestigeButton";
   static constexpr const char* PrestigeConfirmButtonName = "PrestigeConfirmButton";
   static constexpr const char* SettingsButtonName = "SettingsButton";
+  static constexpr const char* SellAllButtonName = "SellAllButton";
   static constexpr const char* KeysOverlayName = "KeysOverlay";
   static constexpr const char* StatisticsDialogName = "StatisticsDialog";
   static constexpr const char* StatisticsButtonName = "StatisticsButton";

@@ -89,7 +89,12 @@ inline constexpr std::array<TabStyle, 4> Tabs{{
 
 // Layout, in reference units (the canvas is 1080 wide; its height follows the screen).
 inline constexpr float ScreenWidth = 1080;
-inline constexpr float TopBarHeight = 250;
+inline constexpr float TopBarHeight = 346;
+// The header's second line, under the money counter and its buttons: the next goal on the
+// left, then the buttons of the whole stock and of the prestige shop.
+inline constexpr float HeaderStripTop = 236;
+inline constexpr float HeaderStripHeight = 92;
+inline constexpr float SellAllWidth = 230;
 inline constexpr float TabBarHeight = 210;
 inline constexpr float AddButtonBand = 160;
 inline constexpr float Margin = 24;
@@ -105,6 +110,8 @@ inline constexpr float HeaderButtonGap = 14;
 // The manager list button of a row while the automation button is beside it, and the rows
 // of the manager list.
 inline constexpr float ManagerListButtonWidth = 164;
+// The automatic sale's price or switch beside the sell button.
+inline constexpr float AutoSellButtonWidth = 150;
 inline constexpr float ManagerRankHeight = 176;
 // The settings panel's rows.
 inline constexpr float SettingRowHeight = 150;
