@@ -567,6 +567,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   built.UI = &ui;
   built.AddGeneratorModal = &BuildAddGeneratorDialog(scene, art);
   ui.AddGeneratorModal = built.AddGeneratorModal;
+  built.AddGeneratorModal->Screen = &ui;
   built.ManagerList = &BuildManagerListDialog(scene, art);
   ui.ManagerList = built.ManagerList;
   built.Settings = &BuildSettingsDialog(scene, art);

@@ -55,6 +55,41 @@ TEST(WelcomeBack, SaysHowLongTheCapAndTheWorth) {
   }
 }
 
+// A glance away (a reload, another tab for a moment) makes goods that count, but the
+// welcome-back dialog waits for an absence of a minute or more: at a start and on a return.
+TEST(WelcomeBack, AGlanceAwayCountsItsGoodsWithoutADialog) {
+  struct Case {
+    double SecondsAway;
+    bool Shown;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {2, false, "a reload two seconds later"},
+      {59, false, "just under a minute"},
+      {60, true, "a whole minute"},
+  };
+  for (const Case& test : cases) {
+    engine::LogCapture capture;
+    auto store = testing::StoreWithLevels({{"wood", 20}});
+    store->SetString(Game::ClosedGameTimeKey, NumberText::RoundTrip(testing::GameHarness::StartUtc - test.SecondsAway));
+    ScreenHarness atStart(engine::build::ContentDirectory, std::move(store));
+    atStart.Frames(5);
+    EXPECT_EQ(atStart.TheGame().IdleProgressModal->IsOpen(), test.Shown) << "at a start: " << test.Why;
+    EXPECT_GT(atStart.TheEconomy().Get("wood"), 1) << "the goods count: " << test.Why;
+
+    ScreenHarness onReturn(engine::build::ContentDirectory, testing::StoreWithLevels({{"wood", 20}}));
+    onReturn.Frames(5);
+    ASSERT_FALSE(onReturn.TheGame().IdleProgressModal->IsOpen());
+    onReturn.Engine().SendPause(true);
+    const double before = onReturn.TheEconomy().Get("wood");
+    onReturn.Game().Clock().Advance(test.SecondsAway);
+    onReturn.Engine().SendPause(false);
+    onReturn.Frames(5);
+    EXPECT_EQ(onReturn.TheGame().IdleProgressModal->IsOpen(), test.Shown) << "on a return: " << test.Why;
+    EXPECT_GT(onReturn.TheEconomy().Get("wood"), before + 1) << "the goods count: " << test.Why;
+  }
+}
+
 // The first word of every line the text layout makes of a text in a box of that width.
 std::vector<std::string> LineStarts(const std::string& rich, float boxWidth, engine::FontCache& fonts) {
   engine::TextDraw text;

@@ -160,6 +160,29 @@ TEST_F(KeysInPlay, EscapeAndEnterBothContinueOnTheWelcomeBack) {
   }
 }
 
+// A phone's or a browser's Back closes what Escape closes, one layer at a time, and says
+// when nothing was open, so that the host can then leave the game.
+TEST_F(KeysInPlay, BackClosesTheTopmostDialogThenReportsNothingOpen) {
+  ScreenHarness screen(engine::build::ContentDirectory, Player());
+  screen.Frames(10);
+  KeyboardShortcuts& keys = *screen.Engine().GetScene().FindComponents<KeyboardShortcuts>().at(0);
+  EXPECT_FALSE(keys.HasOpenDialog());
+  EXPECT_FALSE(keys.CloseTopmostDialog()) << "nothing to close on the bare screen";
+  ASSERT_TRUE(screen.Press(MainScreen::SettingsButtonName));
+  screen.Frames(20);
+  Tap(screen, Key::Question);
+  ASSERT_TRUE(DialogNamed(screen, MainScreen::KeysOverlayName).IsOpen());
+  ASSERT_TRUE(keys.HasOpenDialog());
+  EXPECT_TRUE(keys.CloseTopmostDialog());
+  EXPECT_FALSE(DialogNamed(screen, MainScreen::KeysOverlayName).IsOpen());
+  EXPECT_TRUE(DialogNamed(screen, MainScreen::SettingsDialogName).IsOpen()) << "one layer at a time";
+  EXPECT_TRUE(keys.CloseTopmostDialog());
+  screen.Frames(20);
+  EXPECT_FALSE(DialogNamed(screen, MainScreen::SettingsDialogName).IsOpen());
+  EXPECT_FALSE(keys.HasOpenDialog());
+  EXPECT_FALSE(keys.CloseTopmostDialog());
+}
+
 TEST_F(KeysInPlay, ControlSSavesNowAndSAloneDoesNot) {
   ScreenHarness screen(engine::build::ContentDirectory, Player());
   screen.Frames(10);
