@@ -12,6 +12,7 @@ set(CRAFTER_TEST_SOURCES
   tests/app/ProgressPlotTest.cpp
   tests/app/ReadmeExamplesTest.cpp
   tests/app/SaveCommandTest.cpp
+  tests/app/SaveFailureNoticeTest.cpp
   tests/app/SaveTransferTest.cpp
   tests/app/ShotCommandTest.cpp
   tests/app/SimCommandTest.cpp
@@ -27,7 +28,11 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/audio/MixerAudioDeviceTest.cpp
   tests/engine/audio/SoundPlayerTest.cpp
 
-  tests/engine/render/CameraTest.cpp
+  tests/engine/base/LogFileTest.cpp
+  tests/engine/base/LogTest.cpp
+  tests/engine/base/PortableNumberCharsTest.cpp
+
+  tests/engine/render/DrawnTextsTest.cpp
   tests/engine/render/OcclusionTest.cpp
   tests/engine/render/PngFileTest.cpp
   tests/engine/render/PngRendererTest.cpp
@@ -39,11 +44,8 @@ set(CRAFTER_TEST_SOURCES
 
   tests/engine/runtime/EngineTest.cpp
   tests/engine/runtime/KeyNamesTest.cpp
-  tests/engine/runtime/LogFileTest.cpp
-  tests/engine/runtime/LogTest.cpp
-  tests/engine/runtime/PortableNumberCharsTest.cpp
-  tests/engine/runtime/RoutineTest.cpp
 
+  tests/engine/scene/RoutineTest.cpp
   tests/engine/scene/SceneTest.cpp
   tests/engine/scene/SignalTest.cpp
 
@@ -68,6 +70,7 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/tween/TweensTest.cpp
 
   tests/engine/ui/ButtonTest.cpp
+  tests/engine/ui/CameraTest.cpp
   tests/engine/ui/CanvasTest.cpp
   tests/engine/ui/EventSystemTest.cpp
   tests/engine/ui/LayoutGroupTest.cpp

@@ -18,6 +18,7 @@ set(CRAFTER_APP_SOURCES
   src/app/ProgressPlot.cpp
   src/app/SaveBackups.cpp
   src/app/SaveCommand.cpp
+  src/app/SaveFailureNotice.cpp
   src/app/SaveTransfer.cpp
   src/app/ShotCommand.cpp
   src/app/SimCommand.cpp

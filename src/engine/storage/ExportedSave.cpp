@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "engine/runtime/NumberChars.h"
+#include "engine/base/NumberChars.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/JsonReader.h"
 #include "engine/storage/Sha256.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/TextAsset.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/services/Analytics.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"

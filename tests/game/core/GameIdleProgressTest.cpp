@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "../GameTestSupport.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Label.h"
 #include "game/support/NumberText.h"
 #include "game/ui/Modal.h"
