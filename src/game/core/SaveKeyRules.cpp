@@ -65,6 +65,7 @@ SaveKeyRules SaveKeyRules::ForContent(const Configurations& configs) {
   rules.AddWhole(PlayerSettings::TextSizeKey, PlayerSettings::TextSizes.front(), PlayerSettings::TextSizes.back());
   rules.AddWhole(PlayerSettings::SoundOnKey, 0, 1);
   rules.AddWhole(PlayerSettings::VolumeKey, 0, 100);
+  rules.AddFloat(PlayerSettings::UpgradeMultiplierKey, Generator::NextStageRatio, 1);
   rules.AddWhole(Autosave::IntervalKey, Autosave::MinimumIntervalSeconds, Autosave::MaximumIntervalSeconds);
   for (const char* key : {PlayStatistics::SecondsPlayedKey, PlayStatistics::MoneyEarnedKey, PlayStatistics::PurchasesKey,
                           PlayStatistics::BestRateKey, PlayStatistics::MinuteSecondsKey}) {

@@ -6,7 +6,7 @@
 // Every button has a stable object name, so a script or a test presses it by path with
 // engine::UiSystem::PressButton (a full path, or the last names of one):
 //
-//   MainScreen/TopBar/MultiplierButton          cycles x1, 10 %, 25 %, 50 %, 100 %
+//   MainScreen/TopBar/MultiplierButton          cycles x1, next stage, 10 %, 25 %, 50 %, 100 %
 //   MainScreen/TabBar/Tabs/<tab>                shows a tab: wood, stone, metal, workshop
 //   Page_<tab>/AddGeneratorButton               opens the add-generator dialog for the tab
 //   Row_<generator id>/Card/ProduceButton       starts a cycle by hand

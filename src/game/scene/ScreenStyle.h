@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/scene/Math.h"
+#include "game/core/Generator.h"
 
 namespace game::style {
 
@@ -67,8 +68,9 @@ struct MultiplierStyle {
 };
 // One press of an upgrade button buys one level, or as many as fit into a share of the
 // balance. Each setting has its own colour, so the button shows at a glance which is on.
-inline constexpr std::array<MultiplierStyle, 5> UpgradeMultipliers{{
+inline constexpr std::array<MultiplierStyle, 6> UpgradeMultipliers{{
     {0.0f, Hex(0x4C7FC0)},
+    {Generator::NextStageRatio, Hex(0x8A63C9)},
     {0.10f, Hex(0x2FA39A)},
     {0.25f, Hex(0x4FAE5A)},
     {0.50f, Hex(0xE08A2C)},

@@ -6,7 +6,7 @@
 
 #include "../ui/ScreenWorld.h"
 #include "ScreenHarness.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "game/economy/AutoSale.h"
 
 namespace game {
