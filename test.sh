@@ -6,18 +6,23 @@
 #   ./test.sh --sanitize-clang
 #                          the same again built by clang, in build-clang-sanitize/, which also
 #                          checks doubles converted to integers they do not fit
+#   ./test.sh --quick      everything but the slow reliability tests (kills, soaks, bad
+#                          saves: the tests labelled "reliability"); goes with either of the above
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 mode=plain
-case "${1:-}" in
-  "") ;;
-  --sanitize) mode=sanitize ;;
-  --sanitize-clang) mode=sanitize-clang ;;
-  *)
-    echo "usage: $0 [--sanitize | --sanitize-clang]" >&2
-    exit 2
-    ;;
-esac
+quick=0
+for argument in "$@"; do
+  case "$argument" in
+    --sanitize) mode=sanitize ;;
+    --sanitize-clang) mode=sanitize-clang ;;
+    --quick) quick=1 ;;
+    *)
+      echo "usage: $0 [--sanitize | --sanitize-clang] [--quick]" >&2
+      exit 2
+      ;;
+  esac
+done
 if [[ $mode == sanitize-clang ]]; then
   CRAFTER_WITH_FUZZ=1 "$root/scripts/setup"
 else
@@ -40,4 +45,8 @@ else
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
-ctest --output-on-failure -j "$(nproc)"
+selection=()
+if ((quick)); then
+  selection=(--label-exclude reliability)
+fi
+ctest --output-on-failure -j "$(nproc)" "${selection[@]}"

@@ -44,23 +44,25 @@ configure_file(src/engine/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/engine/
 # their place, and web/NoDataFolder.cpp refuses a --data-dir. Save export and import need
 # nettle's SHA-256, which has no browser build: web/NoSaveTransfer.cpp refuses them. The page
 # has no SDL2_mixer either: web/NoAudioOutput.cpp opens no sound output, so it plays silently.
-file(GLOB_RECURSE engine_sources CONFIGURE_DEPENDS src/engine/*.cpp)
-list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/storage/(SqlitePreferenceStore|PlayerStore|BackupSet|Sha256|ExportedSave)\\.cpp$")
+include(cmake/Layers.cmake)
+include(src/engine/Sources.cmake)
+include(src/game/Sources.cmake)
+include(src/app/Sources.cmake)
+set(engine_sources ${CRAFTER_ENGINE_SOURCES})
+list(FILTER engine_sources EXCLUDE REGEX "^src/engine/storage/(SqlitePreferenceStore|PlayerStore|BackupSet|Sha256|ExportedSave)\\.cpp$")
 # Nor has zlib: the page's pictures are written by its image library instead (PngRenderer).
-list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/render/PngFile\\.cpp$")
-list(FILTER engine_sources EXCLUDE REGEX ".*/src/engine/audio/(MixerAudioDevice|AudioOutput)\\.cpp$")
-add_library(crafter_engine STATIC ${engine_sources} web/BrowserStorage.cpp web/NoAudioOutput.cpp)
-target_include_directories(crafter_engine PUBLIC src ${CMAKE_BINARY_DIR}/generated PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(crafter_engine PUBLIC web_ports)
+list(FILTER engine_sources EXCLUDE REGEX "^src/engine/render/PngFile\\.cpp$")
+list(FILTER engine_sources EXCLUDE REGEX "^src/engine/audio/(MixerAudioDevice|AudioOutput)\\.cpp$")
+crafter_layer(crafter_engine FOLDERS engine SOURCES ${engine_sources} web/BrowserStorage.cpp web/NoAudioOutput.cpp
+  LINKS web_ports)
+target_include_directories(crafter_engine PUBLIC ${CMAKE_BINARY_DIR}/generated PRIVATE ${CMAKE_SOURCE_DIR})
 
-file(GLOB_RECURSE game_sources CONFIGURE_DEPENDS src/game/*.cpp)
-add_library(crafter_game STATIC ${game_sources})
-target_link_libraries(crafter_game PUBLIC crafter_engine)
+crafter_layer(crafter_model FOLDERS ${CRAFTER_MODEL_FOLDERS} SOURCES ${CRAFTER_MODEL_SOURCES} LINKS crafter_engine)
+crafter_layer(crafter_view FOLDERS ${CRAFTER_VIEW_FOLDERS} SOURCES ${CRAFTER_VIEW_SOURCES} LINKS crafter_model)
 
-file(GLOB_RECURSE app_sources CONFIGURE_DEPENDS src/app/*.cpp)
-list(FILTER app_sources EXCLUDE REGEX ".*/src/app/(main|DataFolderStore|BackupSchedule|SaveBackups|SaveTransfer|WindowSaveTransfer)\\.cpp$")
-add_library(crafter_app STATIC ${app_sources} web/NoDataFolder.cpp web/NoSaveTransfer.cpp)
-target_link_libraries(crafter_app PUBLIC crafter_game)
+set(app_sources ${CRAFTER_APP_SOURCES})
+list(FILTER app_sources EXCLUDE REGEX "^src/app/(DataFolderStore|BackupSchedule|SaveBackups|SaveTransfer|WindowSaveTransfer)\\.cpp$")
+crafter_layer(crafter_app FOLDERS app SOURCES ${app_sources} web/NoDataFolder.cpp web/NoSaveTransfer.cpp LINKS crafter_view)
 
 set(common_link -sALLOW_MEMORY_GROWTH=1)
 

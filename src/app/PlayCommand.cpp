@@ -12,13 +12,14 @@
 #include "app/ContentReload.h"
 #include "app/GameSession.h"
 #include "app/MessageOverlay.h"
+#include "app/SaveFailureNotice.h"
 #include "app/SaveTransfer.h"
-#include "app/WindowSaveTransfer.h"
 #include "app/WindowKeys.h"
+#include "app/WindowSaveTransfer.h"
 #include "engine/BuildConfig.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/base/Log.h"
 #include "engine/render/WindowRenderer.h"
-#include "engine/runtime/Log.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Toast.h"
 
@@ -205,22 +206,15 @@ int RunPlayCommand(const CommandLine& line) {
 
   // A save that fails (a full disk, say) is said on the terminal and in the window; the
   // game goes on, and its next save tries again.
-  int failedSaves = engine->GetPreferences().FailedSaveCount();
-  auto reportFailedSaves = [&] {
-    const engine::PreferenceStore& store = engine->GetPreferences();
-    if (store.FailedSaveCount() == failedSaves) return;
-    failedSaves = store.FailedSaveCount();
-    std::fprintf(stderr, "crafter: the game could not be saved: %s\n", store.LastSaveError().c_str());
-    ShowMessageOverlay(engine->GetScene(), "Your progress could not be saved",
-                       store.LastSaveError() + ". The game will try again at the next save.", MessageKind::Notice);
-  };
+  SaveFailureNotice saveFailures;
+  saveFailures.Follow(engine->GetPreferences());
 
   using Clock = std::chrono::steady_clock;
   const auto started = Clock::now();
   auto previous = started;
   while (!stopRequested && window.IsOpen() && !engine->HasQuit()) {
     if (!window.PumpEvents(*engine)) break;
-    reportFailedSaves();
+    saveFailures.Check(*engine);
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - previous).count();
     previous = now;
@@ -232,7 +226,7 @@ int RunPlayCommand(const CommandLine& line) {
         break;
       }
       engine = &session->Engine();
-      failedSaves = engine->GetPreferences().FailedSaveCount();
+      saveFailures.Follow(engine->GetPreferences());
       window.AttachTo(*engine);
       continue;
     }
@@ -242,7 +236,7 @@ int RunPlayCommand(const CommandLine& line) {
       continue;
     }
     engine->RunFrame(dt);
-    reportFailedSaves();
+    saveFailures.Check(*engine);
     if (!session->StoreFile().empty()) backups.Advance(dt);
     if (pendingImport) {
       engine::ExportedSave save = std::move(*pendingImport);
@@ -250,7 +244,7 @@ int RunPlayCommand(const CommandLine& line) {
       if (!RestartOnImport(save, setup, window, plainSession, status)) break;
       session = plainSession.get();
       engine = &session->Engine();
-      failedSaves = engine->GetPreferences().FailedSaveCount();
+      saveFailures.Follow(engine->GetPreferences());
       window.AttachTo(*engine);
       if (line.Bot && !session->StartupFailed()) session->GetGame()->Bot.Enabled = true;
       continue;

@@ -1,6 +1,6 @@
 #include "app/SaveCommand.h"
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 namespace app {
 

@@ -11,13 +11,13 @@
 #include <limits>
 
 #include "app/CommandLine.h"
-#include "app/SaveCommand.h"
 #include "app/GameSession.h"
 #include "app/OutputFile.h"
+#include "app/SaveCommand.h"
 #include "app/WindowKeys.h"
 #include "engine/BuildConfig.h"
-#include "engine/runtime/Clock.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/storage/BackupSet.h"
 #include "engine/storage/PlayerStore.h"
 #include "engine/storage/StoreFiles.h"

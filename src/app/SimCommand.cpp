@@ -11,12 +11,12 @@
 
 #include "app/OutputFile.h"
 #include "app/SimReport.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/NumberChars.h"
+#include "engine/base/Log.h"
+#include "engine/base/NumberChars.h"
 #include "engine/storage/TextAsset.h"
 #include "game/config/SheetError.h"
-#include "game/progression/Prestige.h"
 #include "game/economy/Economy.h"
+#include "game/progression/Prestige.h"
 #include "game/scene/GameScene.h"
 
 namespace app {

@@ -16,7 +16,7 @@
 #include "app/GameSession.h"
 #include "app/PacingGoals.h"
 #include "app/ProgressPlot.h"
-#include "engine/runtime/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Ref.h"
 #include "game/core/Game.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "ShellCommand.h"
-#include "engine/runtime/Clock.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/storage/BackupSet.h"
 #include "engine/storage/PlayerStore.h"
 #include "game/support/AmountNotation.h"

@@ -10,7 +10,7 @@
 #include "ShellCommand.h"
 #include "app/ShotCommand.h"
 #include "engine/BuildConfig.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 
 namespace fs = std::filesystem;

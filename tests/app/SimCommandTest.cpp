@@ -17,7 +17,7 @@
 
 #include "../game/GameTestSupport.h"
 #include "app/SimCommand.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 

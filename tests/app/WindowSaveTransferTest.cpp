@@ -14,7 +14,7 @@
 
 #include "app/GameSession.h"
 #include "app/SaveTransfer.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 namespace fs = std::filesystem;
 

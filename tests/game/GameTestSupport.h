@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "Figures.h"
-#include "engine/runtime/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/storage/PlayerStore.h"
 #include "game/core/Autosave.h"
 #include "game/core/Game.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 namespace engine {
 

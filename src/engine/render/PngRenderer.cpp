@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/base/Log.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SdlPainter.h"
-#include "engine/runtime/Log.h"
 #include "engine/runtime/Screen.h"
 
 namespace engine {

@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include "engine/render/Camera.h"
-#include "engine/render/WorldSprite.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiTraversal.h"
+#include "engine/ui/WorldSprite.h"
 
 namespace engine {
 

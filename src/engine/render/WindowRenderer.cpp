@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SdlPainter.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 namespace engine {
 

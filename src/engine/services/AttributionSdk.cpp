@@ -1,6 +1,6 @@
 #include "engine/services/AttributionSdk.h"
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

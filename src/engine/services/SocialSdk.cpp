@@ -1,7 +1,7 @@
 #include "engine/services/SocialSdk.h"
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 namespace engine {
 

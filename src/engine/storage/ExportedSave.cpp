@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "engine/runtime/Log.h"
-#include "engine/runtime/NumberChars.h"
+#include "engine/base/Log.h"
+#include "engine/base/NumberChars.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/JsonReader.h"
 #include "engine/storage/Sha256.h"

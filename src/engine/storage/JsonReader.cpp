@@ -4,7 +4,7 @@
 #include <tuple>
 #include <unordered_set>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <system_error>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/BackupSet.h"
 #include "engine/storage/StoreFiles.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/StoreFiles.h"
 
 namespace engine {

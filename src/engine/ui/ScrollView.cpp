@@ -117,6 +117,7 @@ Vector2 ScrollView::PixelsToContentUnits(Vector2 pixels) const {
 void ScrollView::Update() {
   if (!Ready()) return;
   float dt = Engine::Current().GetTime().UnscaledDeltaTime;
+  if (dragging) secondsSinceDragMoved += dt;
   if (!dragging && Inertia && dt > 0 && (velocity.X != 0 || velocity.Y != 0)) {
     ScrollBy(velocity * dt);
     float keep = std::pow(DecelerationRate, dt);
@@ -132,6 +133,7 @@ void ScrollView::OnPointerDown(const PointerEventData&) { velocity = {}; }
 void ScrollView::OnBeginDrag(const PointerEventData&) {
   dragging = true;
   velocity = {};
+  secondsSinceDragMoved = 0;
 }
 
 void ScrollView::OnDrag(const PointerEventData& event) {
@@ -143,11 +145,14 @@ void ScrollView::OnDrag(const PointerEventData& event) {
   float dt = std::max(Engine::Current().GetTime().UnscaledDeltaTime, 1.0f / 240.0f);
   Vector2 speed = offset * (1 / dt);
   velocity = velocity * 0.5f + speed * 0.5f;
+  if (offset.X != 0 || offset.Y != 0) secondsSinceDragMoved = 0;
 }
 
 void ScrollView::OnEndDrag(const PointerEventData&) {
   dragging = false;
-  if (!Inertia) velocity = {};
+  // The speed is only measured while the pointer moves, so after a rest it still holds the
+  // speed of the last movement; the player's rest is what counts.
+  if (!Inertia || secondsSinceDragMoved > RestBeforeReleaseSeconds) velocity = {};
 }
 
 void ScrollView::OnScroll(const PointerEventData& event) {

@@ -1,6 +1,7 @@
 // A scroll view: a content rectangle moved inside a clipped viewport, by dragging (with
 // inertia after the pointer lets go) and by the mouse wheel. The content stays within the
-// viewport: content shorter than the viewport sits at the top.
+// viewport: content shorter than the viewport sits at the top. A finger that rests before it
+// lifts means "stop here": the list then stays where it was let go.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -21,6 +22,8 @@ class ScrollView : public Component, public DragHandler, public ScrollHandler, p
   float DecelerationRate = 0.135f;
   // Layout units moved per wheel step.
   float WheelStep = 120;
+  // A drag that held still for longer than this before the release leaves no glide.
+  float RestBeforeReleaseSeconds = 0.1f;
 
   // 1 at the top of the content, 0 at the bottom (1 when the content fits).
   float VerticalNormalizedPosition() const;
@@ -58,6 +61,8 @@ class ScrollView : public Component, public DragHandler, public ScrollHandler, p
 
   Vector2 velocity;
   bool dragging = false;
+  // Unscaled time since the pointer last moved the content during the drag.
+  float secondsSinceDragMoved = 0;
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/TextAsset.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
@@ -164,10 +164,9 @@ void Bot::Run(float time) {
     if (price.Currency && economy->Has(*price.Currency, price.Value)) {
       const double balance = Money(*economy);
       const double paid = price.Value;
+      // Its row shows on the main screen as after the player's own purchase (the game's
+      // GeneratorOwned); without a main screen (a headless balance run) nobody listens.
       next->Upgrade(0);
-      // Its row shows on the main screen as after the player's own purchase. Without a main
-      // screen (a headless balance run) nobody listens.
-      GeneratorBought.Emit(*next);
       purchasePlayTimes.push_back({static_cast<double>(totalPlayTime), balance, CountOwnedGenerators()});
       Record(BotEventKind::Generator, next->Id(), next->CurrentLevel(), paid, balance);
       price = next->PriceUpgrade(0);

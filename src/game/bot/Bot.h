@@ -64,10 +64,6 @@ class Bot final : public engine::Object {
 
   bool Enabled = false;
   BotPlay Play = BotPlay::Classic;
-  // A generator the bot has just bought, as the player buys one from the add-generator
-  // dialog; the main screen gives it its row.
-  engine::Signal<Generator&> GeneratorBought;
-
   // One step of `time` seconds, after every generator has advanced for that step.
   void Run(float time);
   // Learns the roster the game has just built, so that no step of the bot pays for it.

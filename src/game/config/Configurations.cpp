@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <map>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "game/support/NumberText.h"
 #include "game/support/SliceExtensions.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/tween/Tweens.h"
 #include "game/config/Configurations.h"
 #include "game/core/OfflineCatchUp.h"

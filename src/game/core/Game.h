@@ -64,8 +64,12 @@ struct OfflineProgress {
   // What the goods made are worth at their sale values, with the money made itself.
   double MoneyValue = 0;
 
-  // Worth telling the player about: more than one item.
-  bool IsWorthTelling() const { return ItemsMade > 1; }
+  // A glance away (another tab, a reload, a notification) is no absence to be welcomed back
+  // from: the goods it made still count, but no dialog interrupts the player for them.
+  static constexpr double MinimumSecondsAwayToTell = 60;
+
+  // Worth telling the player about: more than one item, after at least a minute away.
+  bool IsWorthTelling() const { return ItemsMade > 1 && SecondsAway >= MinimumSecondsAwayToTell; }
 };
 
 // How much of a catch-up of time away one frame runs. A host with a screen (the window, the
@@ -182,6 +186,10 @@ class Game : public engine::Component {
   // Emitted after every purchase the player (or the bot) makes: a generator, its levels, a
   // manager or an automation, a prestige. The autosave listens, to keep each one.
   engine::Signal<> PurchaseMade;
+  // Emitted when a purchase of levels (Generator::Upgrade, whoever makes it) takes a
+  // generator from no level to its first: the main screen makes its row. Before that
+  // purchase's MilestoneReached and PurchaseMade.
+  engine::Signal<Generator&> GeneratorOwned;
   // Emitted when an upgrade (the player's or the bot's) takes a generator into a new stage,
   // the level milestone where its output or speed steps up; before that purchase's
   // PurchaseMade.
@@ -192,8 +200,9 @@ class Game : public engine::Component {
   // The generator of that id, or empty (silently: asking is how to find out).
   engine::Ref<Generator> FindGenerator(const std::string& id) const;
   // Buys the levels of the generator that currencyConsumptionRatio affords (see
-  // Generator::CalculateCurrentUpgradeCost); 0 buys one level. False, with an error line,
-  // for an id that is no generator.
+  // Generator::CalculateCurrentUpgradeCost); 0 buys one level. The generator's own Upgrade,
+  // the one purchase of levels, found by id; false, with an error line, for an id that is
+  // no generator.
   bool Purchase(const std::string& generatorId, float currencyConsumptionRatio = 0);
   int CountShownGeneratorRows() const { return ShownGeneratorRows ? ShownGeneratorRows() : 0; }
   void ResetGenerators();

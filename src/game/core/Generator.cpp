@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/services/Analytics.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
@@ -204,13 +204,17 @@ bool Generator::Upgrade(float currencyConsumptionRatio) {
   const UpgradePrice price = PriceUpgrade(currencyConsumptionRatio);
   Economy->Withdraw(*price.Currency, price.Value);
   const int stageBefore = CurrentStage.UpgradeLevel;
+  const bool ownedBefore = PlayerOwns;
   SetCurrentLevel(currentLevel + price.Levels);
+  Game* game = Game::Running();
   if (currentLevel == 1 && !engine::Engine::Current().IsEditor()) {
-    Game* game = Game::Running();
     const int order = game ? game->CountShownGeneratorRows() : 0;
     engine::Analytics::CustomEvent(PurchaseEventName, {{"id", Id()}, {"purchase_order", order}});
   }
-  if (Game* game = Game::Instance.Get()) {
+  if (game) {
+    // Whoever bought it (a row, the dialog, the bot, a key), a generator that has just
+    // become the player's gets its row from this one signal.
+    if (!ownedBefore && PlayerOwns) game->GeneratorOwned.Emit(*this);
     if (CurrentStage.UpgradeLevel > stageBefore) game->MilestoneReached.Emit(*this);
     game->PurchaseMade.Emit();
   }

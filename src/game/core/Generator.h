@@ -128,8 +128,12 @@ class Generator final : public engine::Object {
   FixedPrice PriceOfOneLevelWhateverTheBalance() const;
   std::string GetCurrentCostText(float currencyConsumptionRatio) const;
   bool CanAffordUpgrade(float currencyConsumptionRatio) const;
-  // False, changing nothing, when the price is not held or the game takes no purchases now
-  // (see Game::TakesPlayerPurchases).
+  // The one purchase of levels, whoever buys (a row, the add-generator dialog, the bot, a
+  // key that presses a button): pays the price of what currencyConsumptionRatio affords and
+  // sets the level. Then, in this order, the game's GeneratorOwned when the generator was
+  // not owned before, MilestoneReached when a new stage began, and PurchaseMade. False,
+  // changing nothing, when the price is not held or the game takes no purchases now (see
+  // Game::TakesPlayerPurchases).
   bool Upgrade(float currencyConsumptionRatio);
   // Automation: pays Base.ManagerCost and makes the generator start its cycles by itself.
   // False, changing nothing, when it is already automated, has no such price, or the price

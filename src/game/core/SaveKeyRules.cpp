@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "game/config/Configurations.h"
 #include "game/core/Autosave.h"
 #include "game/core/Game.h"

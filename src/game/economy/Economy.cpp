@@ -3,8 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -551,6 +551,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   built.UI = &ui;
   built.AddGeneratorModal = &BuildAddGeneratorDialog(scene, art);
   ui.AddGeneratorModal = built.AddGeneratorModal;
+  built.AddGeneratorModal->Screen = &ui;
   built.ManagerList = &BuildManagerListDialog(scene, art);
   ui.ManagerList = built.ManagerList;
   built.Settings = &BuildSettingsDialog(scene, art);

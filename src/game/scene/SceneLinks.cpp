@@ -95,9 +95,9 @@ void ConnectSales(Game& game, const MainScreen& screen, const EffectsSceneParts&
 }
 
 void ConnectRows(Game& game, const MainScreen& screen, SceneLinks& links) {
-  // A generator the bot buys gets its row as after the player's own purchase.
+  // Every generator that a purchase makes the player's gets its row, whoever bought it.
   links.Connections.push_back(
-      game.Bot.GeneratorBought.Connect(screen.UI, [](GameUI& ui, Generator& bought) { ui.SpawnGenerator(bought); }));
+      game.GeneratorOwned.Connect(screen.UI, [](GameUI& ui, Generator& bought) { ui.SpawnGenerator(bought); }));
   // The game sums the production rates after each frame's own simulation, which a frame of
   // a catch-up that spans frames does not run. Summed after each of its slices, the rows
   // behind the bar show what the crafters make rather than "0/s" until the present.

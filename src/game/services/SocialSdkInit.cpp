@@ -1,7 +1,7 @@
 #include "game/services/SocialSdkInit.h"
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/scene/Ref.h"
 
 namespace game {

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/runtime/Log.h"
-#include "engine/runtime/NumberChars.h"
+#include "engine/base/Log.h"
+#include "engine/base/NumberChars.h"
 
 namespace game {
 

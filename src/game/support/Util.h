@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "game/support/Krel.h"
 
 namespace game {

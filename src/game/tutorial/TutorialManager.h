@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "game/tutorial/TutorialState.h"

@@ -112,8 +112,9 @@ void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
 }
 
 void AddGeneratorModal::TryPurchase(Generator& gen, AddGeneratorEntry& entry) {
-  if (!gen.CanAffordUpgrade(0) || !gen.Upgrade(0)) return;
-  GeneratorEntry* row = GameUI::Instance ? GameUI::Instance->SpawnGenerator(gen) : nullptr;
+  // The purchase makes the row (the game's GeneratorOwned); the dialog only slides it in.
+  if (!gen.Upgrade(0)) return;
+  GeneratorEntry* row = Screen ? Screen->FindRow(gen.Id()) : nullptr;
 
   Entries.erase(std::remove(Entries.begin(), Entries.end(), engine::Ref<AddGeneratorEntry>(&entry)), Entries.end());
   GetScene().Destroy(entry.GetSceneObject());

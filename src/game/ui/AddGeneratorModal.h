@@ -23,6 +23,7 @@ class RectTransform;
 namespace game {
 
 class AddGeneratorEntry;
+class GameUI;
 class Generator;
 class Modal;
 
@@ -40,6 +41,8 @@ class AddGeneratorModal : public engine::Component {
   engine::Template AddGeneratorEntryTemplate;
   engine::Ref<engine::RectTransform> EntryParent;
   engine::Ref<game::Modal> Modal;
+  // The main screen, whose row of a bought generator slides in.
+  engine::Ref<GameUI> Screen;
   std::vector<engine::Ref<AddGeneratorEntry>> Entries;
   // The tutorial's state, handed in by the scene; empty for a game without a tutorial.
   TutorialQuery Tutorial;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -222,6 +222,20 @@ std::string GameUI::LockedTabHint(const std::string& tabName) const {
 }
 
 GeneratorEntry* GameUI::SpawnGenerator(Generator& gen) {
+  // A generator has one row at most: asked again, its row is bound to it once more.
+  GeneratorEntry* row = FindRow(gen.Id());
+  if (row) {
+    row->Initialize(gen);
+  } else {
+    row = MakeRow(gen);
+    if (!row) return nullptr;
+  }
+  if (gen.CurrentLevel() <= 0) gen.SetCurrentLevel(1);
+  UnlockTabsOf(gen);
+  return row;
+}
+
+GeneratorEntry* GameUI::MakeRow(Generator& gen) {
   std::shared_ptr<TabData> tab = GetActiveCraftingTab(gen.Base.Tab);
   // A generator whose tab is missing gets no row; the error line above says why, and the
   // caller goes on without one.
@@ -238,9 +252,6 @@ GeneratorEntry* GameUI::SpawnGenerator(Generator& gen) {
   row->Initialize(gen);
   PlaceInSheetOrder(made, gen.Id());
   AllGenerators[gen.Id()] = row;
-
-  if (gen.CurrentLevel() <= 0) gen.SetCurrentLevel(1);
-  UnlockTabsOf(gen);
   return row;
 }
 

@@ -109,8 +109,9 @@ class GameUI : public engine::Component {
   // Builds the screen: tabs, the rows of the owned generators, the first tab shown.
   void Initialize();
   // Creates and registers the row of a generator that has just become owned, and unlocks
-  // its tab and the tab its product opens. A generator whose tab does not exist gets no
-  // row: the error line is written and nothing is returned.
+  // its tab and the tab its product opens; a generator that has a row already keeps it,
+  // bound to it again. A generator whose tab does not exist gets no row: the error line is
+  // written and nothing is returned.
   GeneratorEntry* SpawnGenerator(Generator& gen);
   // The row of that generator id, or nullptr.
   GeneratorEntry* FindRow(const std::string& generatorId) const;
@@ -144,6 +145,9 @@ class GameUI : public engine::Component {
 
  private:
   void RefreshTabs();
+  // The row of a generator that has none yet, in its tab and in sheet order; none when the
+  // tab is missing.
+  GeneratorEntry* MakeRow(Generator& gen);
   void LockTab(const TabData& tab);
   void UnlockTab(const TabData& tab);
   // Unlocks the tab of a row's generator and the tab its product opens.

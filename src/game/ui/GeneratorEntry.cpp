@@ -237,9 +237,7 @@ void GeneratorEntry::OnGenerateButtonClicked() {
 
 void GeneratorEntry::OnUpgradeButtonClicked() {
   Generator* gen = generator.Get();
-  Game* game = Game::Running();
-  if (!gen || !game) return;
-  if (!game->Purchase(gen->Id(), UpgradeRatio())) return;
+  if (!gen || !gen->Upgrade(UpgradeRatio())) return;
   if (FancyProgressBar* bar = ProgressBar.Get()) {
     Punch(bar->GetSceneObject().GetComponent<engine::RectTransform>(), UpgradePunch, UpgradePunchSeconds, true);
   }

@@ -50,6 +50,22 @@ Modal* KeyboardShortcuts::TopmostOpenDialog(const Dialog** found) const {
   return nullptr;
 }
 
+bool KeyboardShortcuts::HasOpenDialog() const {
+  const Modal* keys = KeysOverlay.Get();
+  return (keys && keys->IsOpen()) || TopmostOpenDialog(nullptr);
+}
+
+bool KeyboardShortcuts::CloseTopmostDialog() {
+  if (Modal* keys = KeysOverlay.Get(); keys && keys->IsOpen()) {
+    keys->Hide();
+    return true;
+  }
+  Modal* open = TopmostOpenDialog(nullptr);
+  if (!open) return false;
+  open->Hide();
+  return true;
+}
+
 void KeyboardShortcuts::Press(engine::Button* button) {
   // A button that cannot take a press now is left alone quietly, as a finger would find it.
   if (!button || !button->IsEnabled() || !button->Interactable || !button->GetSceneObject().ActiveInHierarchy()) return;

@@ -49,6 +49,12 @@ class KeyboardShortcuts : public engine::Component {
 
   void Update() override;
 
+  // What Escape does to the open dialogs, for a host's own Back button (a phone's, a
+  // browser's): closes the keys list or the topmost dialog. False when none was open, so
+  // the host may then do what Back does outside the game.
+  bool CloseTopmostDialog();
+  bool HasOpenDialog() const;
+
  private:
   Modal* TopmostOpenDialog(const Dialog** found) const;
   void OpenTab(int index);

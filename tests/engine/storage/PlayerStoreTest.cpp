@@ -19,7 +19,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -93,6 +93,44 @@ TEST_F(ScrollFixture, ADragOnARowScrollsGlidesOnAndPressesNothing) {
   EXPECT_EQ(presses, 0);
 }
 
+// A finger that rests before it lifts means "stop here"; one that lifts while it moves, or
+// after a pause too short to be meant, sends the list on.
+TEST_F(ScrollFixture, ARestBeforeTheReleaseStopsTheGlide) {
+  struct Case {
+    int RestFrames;  // frames of 1/60 s with the finger still, before it lifts
+    bool Glides;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {0, true, "lifted while moving"},
+      {3, true, "a pause of 50 ms is part of the flick"},
+      {18, false, "a rest of 300 ms stops the list where it is"},
+  };
+  Input& input = ui.engine.GetInput();
+  for (const Case& c : cases) {
+    scroll.SetVerticalNormalizedPosition(1);
+    scroll.StopMovement();
+    Frame();
+    input.QueuePointer({PointerEventKind::Down, {270, 600}});
+    Frame();
+    for (int i = 1; i <= 5; ++i) {
+      input.QueuePointer({PointerEventKind::Move, {270, 600.0f + 15 * i}});
+      Frame();
+    }
+    for (int i = 0; i < c.RestFrames; ++i) Frame();
+    const float atRest = Offset();
+    input.QueuePointer({PointerEventKind::Up, {270, 675}});
+    Frame();
+    for (int i = 0; i < 120; ++i) Frame();
+    if (c.Glides) {
+      EXPECT_GT(Offset(), atRest + 50) << c.Why;
+    } else {
+      EXPECT_NEAR(Offset(), atRest, 2) << c.Why;
+      EXPECT_FLOAT_EQ(scroll.Velocity().Y, 0) << c.Why;
+    }
+  }
+}
+
 TEST_F(ScrollFixture, ShrinkingContentIsBroughtBackWithinBounds) {
   scroll.SetVerticalNormalizedPosition(0);
   ui.Layout();

@@ -118,6 +118,28 @@ TEST(Autosave, APurchaseIsWrittenAtTheEndOfItsFrameNotInsideTheStep) {
   EXPECT_EQ(play.Store().SaveCount(), before + 1) << "one purchase, one save";
 }
 
+// The bot buys through the player's own purchase, so what it bought in a frame is in the
+// save at the end of that frame, as a press would be.
+TEST(Autosave, TheBotsPurchasesAreWrittenAtTheEndOfTheirFrame) {
+  engine::LogCapture quiet;
+  SmallWorldContent content;
+  AutosavedGame play(content.Path(), 300);
+  play.Frame(0.1);
+  play.TheGame().Economy->Deposit("vimble", 1000);
+  play.TheGame().Bot.Enabled = true;
+  int framesWithPurchases = 0;
+  for (int frame = 0; frame < 20; ++frame) {
+    const std::size_t before = play.TheGame().Bot.Events().size();
+    play.Frame(0.1);
+    if (play.TheGame().Bot.Events().size() > before) ++framesWithPurchases;
+    for (const auto& generator : play.TheGame().GeneratorsList) {
+      EXPECT_EQ(play.Store().GetInt(Game::LevelKey(generator->Id())), generator->CurrentLevel())
+          << generator->Id() << " after frame " << frame;
+    }
+  }
+  EXPECT_GT(framesWithPurchases, 0) << "the bot bought something to save";
+}
+
 TEST(Autosave, ANewIntervalIsStoredAndCountsFromNow) {
   engine::LogCapture quiet;
   SmallWorldContent content;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "../GameTestSupport.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Label.h"
 #include "game/support/NumberText.h"
 #include "game/ui/Modal.h"
@@ -65,11 +65,13 @@ TEST(GameIdleProgress, LogLinesAndDialogFollowTheNetGain) {
     const char* Why;
   };
   const Case cases[] = {
-      {"2", 15,
-       {"simulating 15 seconds. time: 0ms, ms/sec: 0", "12, 10 = 2"},
-       "While you were away, your crafters made 2 items!",
-       "a gain of 2.0 shows the dialog"},
-      {"1.9", 15, {"simulating 15 seconds. time: 0ms, ms/sec: 0", "11.9, 10 = 1"}, "", "a gain of 1.9 is one item"},
+      {"2", 65,
+       {"simulating 65 seconds. time: 0ms, ms/sec: 0", "22, 10 = 12"},
+       "While you were away, your crafters made 12 items!",
+       "a gain after more than a minute shows the dialog"},
+      {"2", 15, {"simulating 15 seconds. time: 0ms, ms/sec: 0", "12, 10 = 2"}, "",
+       "15 s is a glance away: the goods count, with no dialog"},
+      {"0.3", 65, {"simulating 65 seconds. time: 0ms, ms/sec: 0", "11.8, 10 = 1"}, "", "a gain of 1.8 is one item"},
       {"2", 30 * 3600.0,
        {"simulating 21600 seconds. time: 0ms, ms/sec: 0", "4328, 10 = 4318"},
        "While you were away, your crafters made 4318 items!",
@@ -176,6 +178,8 @@ TEST_F(PauseAndResume, EachReturnReportsItemsMadeTimeAwayAndTimeCounted) {
       {600, 600, true, "all of the time counts"},
       {30 * 3600.0, Game::MaximumSimulatedSpan, true, "only six of thirty hours count"},
       {-3600, 0, false, "a clock set back counts as no time"},
+      {59, 59, false, "just under a minute is still a glance away"},
+      {60, 60, true, "a whole minute away is an absence"},
   };
   std::vector<OfflineProgress> heard;
   engine::Connection listening =

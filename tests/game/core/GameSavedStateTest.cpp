@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "../GameTestSupport.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "game/support/NumberText.h"
 

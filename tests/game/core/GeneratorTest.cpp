@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "../GameTestSupport.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/services/Analytics.h"
 #include "game/economy/Economy.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "../GameTestSupport.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
 #include "game/progression/StatModifiers.h"

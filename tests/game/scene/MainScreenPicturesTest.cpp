@@ -12,14 +12,14 @@
 
 #include "../ui/ScreenWorld.h"
 #include "ScreenHarness.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Input.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/progression/PlayStatistics.h"
 #include "game/progression/Prestige.h"
-#include "engine/runtime/Input.h"
 #include "game/support/NumberText.h"
 #include "game/support/PlayerSettings.h"
-#include "game/progression/PlayStatistics.h"
 
 namespace game {
 namespace {

@@ -10,9 +10,9 @@
 #include "../ui/NoBreak.h"
 #include "../ui/ScreenWorld.h"
 #include "ScreenHarness.h"
+#include "engine/base/Log.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/TextLayout.h"
-#include "engine/runtime/Log.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RichText.h"
 #include "game/core/Game.h"
@@ -52,6 +52,41 @@ TEST(WelcomeBack, SaysHowLongTheCapAndTheWorth) {
     EXPECT_NE(more.find("\nWorth <sprite name=vimble> "), std::string::npos) << more;
     EXPECT_NE(more.find(" at sale value."), std::string::npos) << more;
     EXPECT_EQ(more.find("Worth <sprite name=vimble> 0 "), std::string::npos) << "wood was made and sells: " << more;
+  }
+}
+
+// A glance away (a reload, another tab for a moment) makes goods that count, but the
+// welcome-back dialog waits for an absence of a minute or more: at a start and on a return.
+TEST(WelcomeBack, AGlanceAwayCountsItsGoodsWithoutADialog) {
+  struct Case {
+    double SecondsAway;
+    bool Shown;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {2, false, "a reload two seconds later"},
+      {59, false, "just under a minute"},
+      {60, true, "a whole minute"},
+  };
+  for (const Case& test : cases) {
+    engine::LogCapture capture;
+    auto store = testing::StoreWithLevels({{"wood", 20}});
+    store->SetString(Game::ClosedGameTimeKey, NumberText::RoundTrip(testing::GameHarness::StartUtc - test.SecondsAway));
+    ScreenHarness atStart(engine::build::ContentDirectory, std::move(store));
+    atStart.Frames(5);
+    EXPECT_EQ(atStart.TheGame().IdleProgressModal->IsOpen(), test.Shown) << "at a start: " << test.Why;
+    EXPECT_GT(atStart.TheEconomy().Get("wood"), 1) << "the goods count: " << test.Why;
+
+    ScreenHarness onReturn(engine::build::ContentDirectory, testing::StoreWithLevels({{"wood", 20}}));
+    onReturn.Frames(5);
+    ASSERT_FALSE(onReturn.TheGame().IdleProgressModal->IsOpen());
+    onReturn.Engine().SendPause(true);
+    const double before = onReturn.TheEconomy().Get("wood");
+    onReturn.Game().Clock().Advance(test.SecondsAway);
+    onReturn.Engine().SendPause(false);
+    onReturn.Frames(5);
+    EXPECT_EQ(onReturn.TheGame().IdleProgressModal->IsOpen(), test.Shown) << "on a return: " << test.Why;
+    EXPECT_GT(onReturn.TheEconomy().Get("wood"), before + 1) << "the goods count: " << test.Why;
   }
 }
 

@@ -11,8 +11,9 @@
 
 #include "../ui/ScreenWorld.h"
 #include "ScreenHarness.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiTraversal.h"
 #include "game/scene/MainScreen.h"
@@ -21,7 +22,6 @@
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 #include "game/ui/Toast.h"
-#include "engine/ui/CanvasGroup.h"
 
 namespace game {
 namespace {

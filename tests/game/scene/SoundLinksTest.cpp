@@ -12,7 +12,7 @@
 #include "../ui/ScreenWorld.h"
 #include "ScreenHarness.h"
 #include "engine/audio/SoundPlayer.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "game/effects/SoundCues.h"
 #include "game/support/PlayerSettings.h"
 

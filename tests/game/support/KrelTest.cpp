@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Math.h"
 
 namespace game {

@@ -8,13 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../scene/ScreenHarness.h"
 #include "ScreenWorld.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -153,6 +154,57 @@ std::vector<std::string> ShownRows(GameUI::TabData& tab) {
     if (!child.IsDestroyed() && child.GetComponent<GeneratorEntry>()) names.push_back(child.Name);
   }
   return names;
+}
+
+// Every way of buying ends in the generator's own Upgrade, and the one signal of a generator
+// that has become the player's makes its row: once, whoever bought it, and never again for
+// the levels bought after.
+TEST_F(MainScreenTest, EveryBuyerGetsTheRowFromTheOneSignalOfANewGenerator) {
+  struct Case {
+    const char* Buyer;
+    std::function<void(ScreenHarness&)> Buy;
+  };
+  const Case cases[] = {
+      {"the add-generator dialog",
+       [](ScreenHarness& play) {
+         ASSERT_TRUE(play.Press("Page_wood/AddGeneratorButton"));
+         ASSERT_TRUE(play.Press("Offer_stick/BuyButton"));
+       }},
+      {"the N key and Enter, which press the dialog's buttons",
+       [](ScreenHarness& play) {
+         play.Engine().GetInput().QueueKeyDown(engine::Key::N);
+         play.Frames(1);
+         play.Engine().GetInput().QueueKeyDown(engine::Key::Return);
+         play.Frames(1);
+       }},
+      {"the balance bot",
+       [](ScreenHarness& play) {
+         play.TheGame().Bot.Enabled = true;
+         play.Frames(2);
+         play.TheGame().Bot.Enabled = false;
+       }},
+      {"a purchase by id", [](ScreenHarness& play) { ASSERT_TRUE(play.TheGame().Purchase("stick")); }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Buyer);
+    Start();
+    screen->Frames(2);
+    std::vector<std::string> owned;
+    engine::Connection heard =
+        screen->TheGame().GeneratorOwned.Connect([&owned](Generator& bought) { owned.push_back(bought.Id()); });
+    test.Buy(*screen);
+    screen->Frames(1);
+    EXPECT_EQ(owned, std::vector<std::string>{"stick"});
+    EXPECT_EQ(ShownRows(Tab("wood")), (std::vector<std::string>{"Row_wood", "Row_stick"}));
+    ASSERT_NE(UI().FindRow("stick"), nullptr);
+
+    screen->TheEconomy().Deposit("vimble", 100);
+    ASSERT_TRUE(screen->Press("Row_stick/Card/UpgradeButton")) << "a level more, from the row";
+    screen->Frames(1);
+    EXPECT_EQ(screen->GeneratorById("stick").CurrentLevel(), 2);
+    EXPECT_EQ(owned.size(), 1u) << "a further level makes no second row";
+    EXPECT_EQ(ShownRows(Tab("wood")).size(), 2u);
+  }
 }
 
 TEST_F(MainScreenTest, ARowBoughtDuringPlayTakesItsSheetPlaceAsAfterARestart) {

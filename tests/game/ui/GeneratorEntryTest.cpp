@@ -11,7 +11,7 @@
 
 #include "../scene/ScreenHarness.h"
 #include "ScreenWorld.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"

@@ -8,8 +8,8 @@
 
 #include "../scene/ScreenHarness.h"
 #include "ScreenWorld.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Input.h"
-#include "engine/runtime/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/Game.h"
@@ -158,6 +158,29 @@ TEST_F(KeysInPlay, EscapeAndEnterBothContinueOnTheWelcomeBack) {
     Tap(screen, key);
     EXPECT_FALSE(DialogNamed(screen, MainScreen::IdleProgressDialogName).IsOpen()) << static_cast<int>(key);
   }
+}
+
+// A phone's or a browser's Back closes what Escape closes, one layer at a time, and says
+// when nothing was open, so that the host can then leave the game.
+TEST_F(KeysInPlay, BackClosesTheTopmostDialogThenReportsNothingOpen) {
+  ScreenHarness screen(engine::build::ContentDirectory, Player());
+  screen.Frames(10);
+  KeyboardShortcuts& keys = *screen.Engine().GetScene().FindComponents<KeyboardShortcuts>().at(0);
+  EXPECT_FALSE(keys.HasOpenDialog());
+  EXPECT_FALSE(keys.CloseTopmostDialog()) << "nothing to close on the bare screen";
+  ASSERT_TRUE(screen.Press(MainScreen::SettingsButtonName));
+  screen.Frames(20);
+  Tap(screen, Key::Question);
+  ASSERT_TRUE(DialogNamed(screen, MainScreen::KeysOverlayName).IsOpen());
+  ASSERT_TRUE(keys.HasOpenDialog());
+  EXPECT_TRUE(keys.CloseTopmostDialog());
+  EXPECT_FALSE(DialogNamed(screen, MainScreen::KeysOverlayName).IsOpen());
+  EXPECT_TRUE(DialogNamed(screen, MainScreen::SettingsDialogName).IsOpen()) << "one layer at a time";
+  EXPECT_TRUE(keys.CloseTopmostDialog());
+  screen.Frames(20);
+  EXPECT_FALSE(DialogNamed(screen, MainScreen::SettingsDialogName).IsOpen());
+  EXPECT_FALSE(keys.HasOpenDialog());
+  EXPECT_FALSE(keys.CloseTopmostDialog());
 }
 
 TEST_F(KeysInPlay, ControlSSavesNowAndSAloneDoesNot) {

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/runtime/Coroutine.h"
+#include "engine/scene/Coroutine.h"
 #include "engine/scene/Object.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/runtime/Clock.h"
+#include "engine/base/Clock.h"
 
 #include <chrono>
 

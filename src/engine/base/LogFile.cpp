@@ -1,4 +1,4 @@
-#include "engine/runtime/LogFile.h"
+#include "engine/base/LogFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

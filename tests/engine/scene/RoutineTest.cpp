@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 using namespace engine;
 

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <string>
 
-#include "engine/runtime/Clock.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

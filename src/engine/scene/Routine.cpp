@@ -1,9 +1,9 @@
-#include "engine/runtime/Routine.h"
+#include "engine/scene/Routine.h"
 
 #include <cassert>
 #include <stdexcept>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

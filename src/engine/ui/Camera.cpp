@@ -1,4 +1,4 @@
-#include "engine/render/Camera.h"
+#include "engine/ui/Camera.h"
 
 #include <cstdint>
 #include <vector>

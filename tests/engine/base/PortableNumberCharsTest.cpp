@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "engine/runtime/PortableNumberChars.h"
+#include "engine/base/PortableNumberChars.h"
 
 using namespace engine;
 

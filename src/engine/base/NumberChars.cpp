@@ -1,6 +1,6 @@
-#include "engine/runtime/NumberChars.h"
+#include "engine/base/NumberChars.h"
 
-#include "engine/runtime/PortableNumberChars.h"
+#include "engine/base/PortableNumberChars.h"
 
 namespace engine {
 

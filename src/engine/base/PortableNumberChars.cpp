@@ -1,4 +1,4 @@
-#include "engine/runtime/PortableNumberChars.h"
+#include "engine/base/PortableNumberChars.h"
 
 #include <cmath>
 #include <cstdio>

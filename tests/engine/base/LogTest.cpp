@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/TextAsset.h"
 
 using namespace engine;

@@ -1,0 +1,26 @@
+// The texts a frame draws, each with the pixel size it is drawn at (after a label's auto
+// size has shrunk it to fit) and where: what a check of readable text measures, on the
+// screen as the player sees it. Texts clipped away entirely (rows scrolled out of a list)
+// and texts off the screen are left out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class FontCache;
+class Scene;
+struct Screen;
+
+struct DrawnText {
+  std::string Text;  // the text runs, joined; sprites and line breaks as spaces
+  int PixelSize = 0;
+  PixelRect Bounds;  // the label's box, from the screen's upper-left corner
+};
+
+std::vector<DrawnText> ListDrawnTexts(Scene& scene, const Screen& screen, FontCache& fonts);
+
+}  // namespace engine

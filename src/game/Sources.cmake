@@ -1,0 +1,88 @@
+# The game's sources, folder by folder, in its two layers: the model (the game's rules and
+# state, which emit signals) and the view (the screen, which listens). A new source file goes
+# here: the build refuses one that no list names.
+set(CRAFTER_MODEL_FOLDERS game/config game/support game/core game/economy game/progression game/bot game/services)
+set(CRAFTER_VIEW_FOLDERS game/tutorial game/ui game/effects game/scene)
+
+set(CRAFTER_MODEL_SOURCES
+  src/game/config/Configurations.cpp
+  src/game/config/SheetRow.cpp
+
+  src/game/support/AmountNotation.cpp
+  src/game/support/Krel.cpp
+  src/game/support/NumberText.cpp
+  src/game/support/PlayerSettings.cpp
+
+  src/game/core/Autosave.cpp
+  src/game/core/Game.cpp
+  src/game/core/GameRoster.cpp
+  src/game/core/GameSavedState.cpp
+  src/game/core/Generator.cpp
+  src/game/core/GeneratorSteps.cpp
+  src/game/core/OfflineCatchUp.cpp
+  src/game/core/SaveKeyRules.cpp
+  src/game/core/SavedGameSummary.cpp
+
+  src/game/economy/AmountFormatting.cpp
+  src/game/economy/CurrencyAccounts.cpp
+  src/game/economy/Economy.cpp
+
+  src/game/progression/Managers.cpp
+  src/game/progression/PlayStatistics.cpp
+  src/game/progression/Prestige.cpp
+  src/game/progression/ProgressHistory.cpp
+  src/game/progression/StatModifiers.cpp
+
+  src/game/bot/Bot.cpp
+  src/game/bot/BotLoop.cpp
+
+  src/game/services/AttributionInit.cpp
+  src/game/services/SocialSdkInit.cpp
+)
+
+set(CRAFTER_VIEW_SOURCES
+  src/game/tutorial/TutorialManager.cpp
+  src/game/tutorial/TutorialPointerReceiver.cpp
+  src/game/tutorial/TutorialSteps.cpp
+
+  src/game/ui/AddGeneratorEntry.cpp
+  src/game/ui/AddGeneratorModal.cpp
+  src/game/ui/CatchUpOverlay.cpp
+  src/game/ui/CraftingCanvas.cpp
+  src/game/ui/CraftingSlot.cpp
+  src/game/ui/DisplayNumber.cpp
+  src/game/ui/FancyProgressBar.cpp
+  src/game/ui/GameUI.cpp
+  src/game/ui/GeneratorEntry.cpp
+  src/game/ui/KeyboardShortcuts.cpp
+  src/game/ui/ManagerListPanel.cpp
+  src/game/ui/Modal.cpp
+  src/game/ui/PressyButton.cpp
+  src/game/ui/PrestigePanel.cpp
+  src/game/ui/ProgressGraph.cpp
+  src/game/ui/SafeAreaRect.cpp
+  src/game/ui/SettingsPanel.cpp
+  src/game/ui/StatisticsPanel.cpp
+  src/game/ui/TabButton.cpp
+  src/game/ui/Toast.cpp
+  src/game/ui/UIParent.cpp
+
+  src/game/effects/CurrencySprayer.cpp
+  src/game/effects/SceneObjectPool.cpp
+  src/game/effects/SoundCues.cpp
+
+  src/game/scene/ButtonArt.cpp
+  src/game/scene/EffectsScene.cpp
+  src/game/scene/GameScene.cpp
+  src/game/scene/MainScreen.cpp
+  src/game/scene/ProduceHint.cpp
+  src/game/scene/SaveRows.cpp
+  src/game/scene/SceneLinks.cpp
+  src/game/scene/ScreenArt.cpp
+  src/game/scene/ScreenKit.cpp
+  src/game/scene/ScreenTemplates.cpp
+  src/game/scene/SettingsLinks.cpp
+  src/game/scene/SoundLinks.cpp
+  src/game/scene/StatisticsDialog.cpp
+  src/game/scene/TabCaption.cpp
+)

@@ -1,0 +1,59 @@
+// The texts a frame draws, as a check of readable text measures them: at the size drawn,
+// after auto size, and only those the player can see.
+
+#include "engine/render/DrawnTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "../ui/UiTestScene.h"
+#include "engine/render/FontCache.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
+
+using namespace engine;
+using engine::testing::CanvasFixture;
+
+namespace {
+
+// On the 540 x 960 screen a layout unit of the 1080 x 1920 reference is half a pixel.
+struct DrawnTextsFixture : CanvasFixture {
+  FontCache fonts;
+
+  std::map<std::string, int> SizesByText() {
+    std::map<std::string, int> sizes;
+    for (const DrawnText& text : ListDrawnTexts(ui.scene, ui.engine.GetScreen(), fonts)) sizes[text.Text] = text.PixelSize;
+    return sizes;
+  }
+};
+
+}  // namespace
+
+TEST_F(DrawnTextsFixture, SizesAreThoseDrawnAndOnlyVisibleTextsCount) {
+  UiFactory::CreateLabel(canvas.GetSceneObject(), "plain", "Plain", 40);
+  Label& shrunk = UiFactory::CreateLabel(canvas.GetSceneObject(), "shrunk", "A caption far too long for its box", 40,
+                                         {200, 80});
+  shrunk.AutoSize = true;
+  shrunk.WordWrap = false;
+  shrunk.MinFontSize = 10;
+  Label& offScreen = UiFactory::CreateLabel(canvas.GetSceneObject(), "off", "Off the screen", 40);
+  offScreen.GetSceneObject().GetComponent<RectTransform>()->SetAnchoredPosition({3000, 0});
+  UiFactory::CreateLabel(canvas.GetSceneObject(), "blank", " ", 40);
+  ScrollView& scroll = UiFactory::CreateScrollView(canvas.GetSceneObject(), "Scroll", {800, 300});
+  UiFactory::CreateLabel(scroll.Content->GetSceneObject(), "shown", "In the list", 40, {800, 200});
+  UiFactory::CreateLabel(scroll.Content->GetSceneObject(), "hidden", "Half in view", 40, {800, 200});
+  UiFactory::CreateLabel(scroll.Content->GetSceneObject(), "gone", "Far below", 40, {800, 200});
+  Frame();
+
+  const std::map<std::string, int> sizes = SizesByText();
+  ASSERT_TRUE(sizes.count("Plain"));
+  EXPECT_EQ(sizes.at("Plain"), 20) << "40 layout units at half a pixel each";
+  ASSERT_TRUE(sizes.count("A caption far too long for its box"));
+  EXPECT_LT(sizes.at("A caption far too long for its box"), 20) << "the size it was shrunk to";
+  EXPECT_TRUE(sizes.count("In the list"));
+  EXPECT_TRUE(sizes.count("Half in view")) << "its top half shows in the viewport";
+  EXPECT_FALSE(sizes.count("Far below")) << "clipped away by the list's viewport";
+  EXPECT_FALSE(sizes.count("Off the screen"));
+  EXPECT_FALSE(sizes.count(" "));
+}
