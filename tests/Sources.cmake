@@ -117,6 +117,7 @@ set(CRAFTER_TEST_SOURCES
 
   tests/game/scene/CatchUpScreenTest.cpp
   tests/game/scene/GameSceneTest.cpp
+  tests/game/scene/MainScreenMarksTest.cpp
   tests/game/scene/MainScreenPicturesTest.cpp
   tests/game/scene/MainScreenTest.cpp
   tests/game/scene/ProduceHintTest.cpp

@@ -47,6 +47,7 @@ set(CRAFTER_VIEW_SOURCES
 
   src/game/ui/AddGeneratorEntry.cpp
   src/game/ui/AddGeneratorModal.cpp
+  src/game/ui/BotMark.cpp
   src/game/ui/CatchUpOverlay.cpp
   src/game/ui/CraftingCanvas.cpp
   src/game/ui/CraftingSlot.cpp

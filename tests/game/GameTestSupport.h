@@ -109,16 +109,19 @@ class GameHarness {
                        std::unique_ptr<engine::PreferenceStore> store = nullptr, double utc = StartUtc,
                        engine::RunsInEditor editor = engine::RunsInEditor::No, std::string dataDirectory = "",
                        CatchUpPacing catchUpPace = {})
+      : GameHarness(SceneOn(contentDirectory, catchUpPace), std::move(store), utc, editor, std::move(dataDirectory)) {}
+
+  // The same with every option of the scene chosen (the window's autosave, the save's hooks).
+  GameHarness(const GameSceneOptions& scene, std::unique_ptr<engine::PreferenceStore> store, double utc = StartUtc,
+              engine::RunsInEditor editor = engine::RunsInEditor::No, std::string dataDirectory = "")
       : clock(std::make_shared<engine::FakeClock>(utc)) {
     engine::EngineOptions options;
     options.TimeSource = clock;
     options.Preferences = std::move(store);
-    options.ContentDirectory = contentDirectory;
+    options.ContentDirectory = scene.ContentDirectory;
     options.DataDirectory = std::move(dataDirectory);
     options.Editor = editor;
     engineInstance = std::make_unique<engine::Engine>(std::move(options));
-    GameSceneOptions scene{contentDirectory};
-    scene.CatchUpPace = catchUpPace;
     game = BuildGameScene(*engineInstance, scene);
   }
 
@@ -137,6 +140,12 @@ class GameHarness {
   }
 
  private:
+  static GameSceneOptions SceneOn(const std::string& contentDirectory, CatchUpPacing catchUpPace) {
+    GameSceneOptions scene{contentDirectory};
+    scene.CatchUpPace = catchUpPace;
+    return scene;
+  }
+
   std::shared_ptr<engine::FakeClock> clock;
   std::unique_ptr<engine::Engine> engineInstance;
   engine::Ref<game::Game> game;

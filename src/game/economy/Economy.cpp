@@ -87,7 +87,7 @@ void Economy::GameUpdate() {
   Game* game = Game::Running();
   if (!game) return;
   if (!ratesSummed || summedVersion != generatorsVersion || summedGame.Get() != game ||
-      summedRosterSize != game->Generators.size()) {
+      summedRosterSize != game->Generators.size() || ManualCraftersMoved()) {
     SumRates(*game);
   }
   // Written every frame, so a rate set from outside is overwritten as a new sum would.
@@ -98,9 +98,19 @@ void Economy::SumRates(Game& game) {
   // Every currency that some generator makes or consumes starts at 0 and then gains and
   // loses the generators' terms in map order.
   rateTerms.clear();
+  manualCrafters.clear();
   for (const auto& [id, handle] : game.Generators) {
     const Generator* generator = handle.Get();
     if (!generator) continue;
+    if (!generator->Managed && generator->PlayerOwns) {
+      manualCrafters.push_back({engine::Ref<const Generator>(generator), generator->Crafting});
+      // Its currencies still get a rate, so that a row whose crafter stands shows "0/s".
+      if (!generator->Crafting) {
+        if (const auto& output = generator->CurrentStage.CraftingOutput) RateTermOf(output->Currency);
+        for (const SharedCurrencyValue& input : *generator->CurrentStage.CraftingInputs) RateTermOf(input->Currency);
+        continue;
+      }
+    }
     const double level = generator->CurrentLevel();
     const double cycle = static_cast<double>(generator->CurrentStage.ProductionSpeed);
     if (const auto& output = generator->CurrentStage.CraftingOutput) RateTermOf(output->Currency) += output->Value * level / cycle;
@@ -113,6 +123,14 @@ void Economy::SumRates(Game& game) {
   summedVersion = generatorsVersion;
   summedGame = &game;
   summedRosterSize = game.Generators.size();
+}
+
+bool Economy::ManualCraftersMoved() const {
+  for (const ManualCrafter& manual : manualCrafters) {
+    const Generator* crafter = manual.Crafter.Get();
+    if (!crafter || crafter->Crafting != manual.Running || crafter->Managed) return true;
+  }
+  return false;
 }
 
 double& Economy::RateTermOf(const std::shared_ptr<Currency>& currency) {

@@ -27,6 +27,7 @@ class SceneObject;
 namespace game {
 
 class Game;
+class Generator;
 
 // One sale, as the economy reports it once the money is paid.
 struct Sale {
@@ -94,9 +95,13 @@ class Economy : public engine::Component {
   void Initialize();
   // Writes every sheet currency's balance (Get, so 0 without an account) and flag.
   void SavePlayerData();
-  // Sets Rate of every currency that some generator makes or consumes. The rates follow
-  // from the generators' levels and stages alone, so they are summed again only after one
-  // of those changed (NoteGeneratorChanged) and written from the last sums otherwise.
+  // Sets Rate of every currency that some generator makes or consumes: what the crafters
+  // that run make and use. An automated crafter always counts; a manual one only while one
+  // of its cycles runs, so a good that a manual crafter would use is not shown running
+  // short while nobody taps it. The rates follow from the generators' levels, stages,
+  // automation and the manual ones' running cycles alone, so they are summed again only
+  // after one of those changed (NoteGeneratorChanged, or a manual cycle that started or
+  // ended) and written from the last sums otherwise.
   void GameUpdate();
   // Called by a generator of this economy whose level, stage or automation changed.
   void NoteGeneratorChanged() { ++generatorsVersion; }
@@ -129,10 +134,18 @@ class Economy : public engine::Component {
     std::shared_ptr<game::Currency> Currency;
     double Rate = 0;
   };
+  // A manual crafter as the last sum found it: running a cycle or not.
+  struct ManualCrafter {
+    engine::Ref<const Generator> Crafter;
+    bool Running = false;
+  };
   void SumRates(Game& game);
+  // Whether a manual crafter started or ended a cycle (or went) since the last sum.
+  bool ManualCraftersMoved() const;
   double& RateTermOf(const std::shared_ptr<Currency>& currency);
 
   std::vector<RateTerm> rateTerms;  // in the order the walk first met each currency
+  std::vector<ManualCrafter> manualCrafters;
   std::uint64_t generatorsVersion = 0;
   std::uint64_t summedVersion = 0;
   std::uint64_t ratesVersion = 0;

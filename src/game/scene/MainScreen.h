@@ -58,6 +58,7 @@ struct MainScreen {
   static constexpr const char* HintName = "Hint";
   static constexpr const char* BackdropName = "WindowBackdrop";
   static constexpr const char* SavedMarkName = "SavedMark";
+  static constexpr const char* BotMarkName = "BotMark";
   static constexpr const char* IdleProgressDialogName = "IdleProgressDialog";
   static constexpr const char* SettingsDialogName = "SettingsDialog";
   static constexpr const char* ManagerListDialogName = "ManagerListDialog";
@@ -69,6 +70,9 @@ struct MainScreen {
   static constexpr const char* StatisticsDialogName = "StatisticsDialog";
   static constexpr const char* StatisticsButtonName = "StatisticsButton";
   static constexpr const char* CatchUpOverlayName = "CatchUpOverlay";
+  // The hint line and the saved mark draw above every dialog and the list of keys (sort
+  // orders 10 to 30), and below the catch-up's shade, which nothing is said under.
+  static constexpr int MessageSortOrder = 34;
 
   engine::Ref<GameUI> UI;
   engine::Ref<game::AddGeneratorModal> AddGeneratorModal;

@@ -210,12 +210,13 @@ TEST(EconomyRates, FollowTheCurrentStagesAndLevels) {
       testing::CurrencyHeader + "\nwood,Wood,1,,0\nplank,Plank,1,,0\nstick,Stick,1,,0\nvimble,Vimble,1,,0\nbark,Bark,1,,0\n",
       testing::GeneratorHeader +
           "\n"
-          // The generators every game starts with, making nothing these rates count.
+          // The generators every game starts with, making nothing these rates count; the
+          // others run by themselves, so they count whether or not a cycle runs now.
           "wood,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
           "vimble,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
-          "a,1,2,wood:1,,,,vimble:1,,,1.15,,t,false,,\n"
-          "b,1,4,plank:1,wood:2,,,vimble:1,,,1.15,,t,false,,\n"
-          "c,1,1,stick:5,wood:7,,,vimble:1,,,1.15,,t,false,,\n",
+          "a,1,2,wood:1,,,,vimble:1,,,1.15,,t,true,,\n"
+          "b,1,4,plank:1,wood:2,,,vimble:1,,,1.15,,t,true,,\n"
+          "c,1,1,stick:5,wood:7,,,vimble:1,,,1.15,,t,true,,\n",
       testing::ManagerHeader + "\n"};
   SmallWorldContent content(sheets, {"wood", "plank", "stick", "vimble"});
   LogCapture quiet;
@@ -246,11 +247,12 @@ TEST(EconomyRates, FollowEveryChangeBetweenTwoFrames) {
       testing::CurrencyHeader + "\nwood,Wood,1,,0\nplank,Plank,1,,0\nvimble,Vimble,1,,0\nbark,Bark,1,,0\n",
       testing::GeneratorHeader +
           "\n"
-          // The generators every game starts with, making nothing these rates count.
+          // The generators every game starts with, making nothing these rates count; the
+          // others run by themselves, so they count whether or not a cycle runs now.
           "wood,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
           "vimble,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
-          "a,1,2,wood:1,,,,vimble:1,,,1.15,,t,false,,\n"
-          "b,1,4,plank:1,wood:2,,,vimble:1,,,1.15,,t,false,,\n",
+          "a,1,2,wood:1,,,,vimble:1,,,1.15,,t,true,,\n"
+          "b,1,4,plank:1,wood:2,,,vimble:1,,,1.15,,t,true,,\n",
       testing::ManagerHeader + "\n"};
   struct Case {
     const char* Why;
@@ -278,6 +280,49 @@ TEST(EconomyRates, FollowEveryChangeBetweenTwoFrames) {
     harness.TheEconomy().GameUpdate();
     EXPECT_EQ(game.Configs->Currencies.at("wood")->Rate, c.Wood) << c.Why;
     EXPECT_EQ(game.Configs->Currencies.at("plank")->Rate, c.Plank) << c.Why;
+  }
+}
+
+// A manual crafter counts in the rates only while one of its cycles runs: a player who
+// bought one and never taps it must not see the goods it would use running short. The
+// cases start, end and automate the cycle of "press" (manual, two wood into a plank) beside
+// "saw" (automated, one wood a second), frame after frame.
+TEST(EconomyRates, CountAManualCrafterOnlyWhileItRuns) {
+  testing::Sheets sheets{
+      testing::CurrencyHeader + "\nwood,Wood,1,,0\nplank,Plank,1,,0\nvimble,Vimble,1,,0\nbark,Bark,1,,0\n",
+      testing::GeneratorHeader +
+          "\n"
+          "wood,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
+          "vimble,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
+          "saw,1,1,wood:1,,,,vimble:1,,,1.15,,t,true,,\n"
+          "press,1,4,plank:1,wood:2,,,vimble:1,vimble:9,,1.15,,t,false,,\n",
+      testing::ManagerHeader + "\n"};
+  SmallWorldContent content(sheets, {"wood", "plank", "vimble"});
+  LogCapture quiet;
+  GameHarness harness(content.Path());
+  Game& game = harness.TheGame();
+  Generator& saw = *game.Generators.at("saw");
+  Generator& press = *game.Generators.at("press");
+  saw.SetCurrentLevel(1);
+  press.SetCurrentLevel(1);
+  harness.TheEconomy().Deposit("wood", 10);
+  struct Step {
+    const char* Why;
+    void (*Change)(Generator& press);
+    double Wood;
+    double Plank;
+  };
+  const Step steps[] = {
+      {"bought and never tapped: only the saw counts", [](Generator&) {}, 1, 0},
+      {"tapped: its cycle runs and counts", [](Generator& p) { p.Craft(); }, 0.5, 0.25},
+      {"its cycle over: it stands again", [](Generator& p) { p.Crafting = false; }, 1, 0},
+      {"automated: it counts while it waits for its inputs too", [](Generator& p) { p.SetManaged(true); }, 0.5, 0.25},
+  };
+  for (const Step& step : steps) {
+    step.Change(press);
+    harness.TheEconomy().GameUpdate();
+    EXPECT_EQ(game.Configs->Currencies.at("wood")->Rate, step.Wood) << step.Why;
+    EXPECT_EQ(game.Configs->Currencies.at("plank")->Rate, step.Plank) << step.Why;
   }
 }
 

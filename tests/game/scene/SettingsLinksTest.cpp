@@ -62,7 +62,7 @@ std::vector<std::string> ScreenTexts(ScreenHarness& screen) {
 }
 
 PlayerSettings& SettingsOf(ScreenHarness& screen) {
-  return *screen.Engine().GetScene().Find("Game")->GetComponent<PlayerSettings>();
+  return screen.Settings();
 }
 
 class SettingsPanelInPlay : public ::testing::Test {

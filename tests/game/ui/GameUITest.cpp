@@ -199,9 +199,11 @@ TEST_F(MainScreenTest, EveryBuyerGetsTheRowFromTheOneSignalOfANewGenerator) {
     ASSERT_NE(UI().FindRow("stick"), nullptr);
 
     screen->TheEconomy().Deposit("vimble", 100);
+    // The bot may have levelled the new crafter already in its two frames.
+    const int level = screen->GeneratorById("stick").CurrentLevel();
     ASSERT_TRUE(screen->Press("Row_stick/Card/UpgradeButton")) << "a level more, from the row";
     screen->Frames(1);
-    EXPECT_EQ(screen->GeneratorById("stick").CurrentLevel(), 2);
+    EXPECT_EQ(screen->GeneratorById("stick").CurrentLevel(), level + 1);
     EXPECT_EQ(owned.size(), 1u) << "a further level makes no second row";
     EXPECT_EQ(ShownRows(Tab("wood")).size(), 2u);
   }

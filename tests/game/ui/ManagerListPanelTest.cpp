@@ -100,7 +100,7 @@ TEST_F(ManagerListTest, AHirePaysRefreshesTheRowAndShowsTheNextRank) {
   StartRun();
   ASSERT_TRUE(screen->Press(ListButton));
   screen->Frames(1);
-  EXPECT_EQ(Row().Rate->Text, "1/s");
+  EXPECT_EQ(Row().Rate->Text, "0/s") << "a manual crafter that nobody taps makes nothing";
   const std::string upgradeBefore = Row().UpgradeCost->Text;
 
   ASSERT_TRUE(screen->Press(HireButton));
