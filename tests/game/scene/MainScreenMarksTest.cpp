@@ -11,7 +11,7 @@
 
 #include "ScreenHarness.h"
 #include "engine/runtime/Input.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/MainScreen.h"
 #include "game/support/PlayerSettings.h"
