@@ -134,7 +134,7 @@ const std::vector<OptionSpec>& OptionTable() {
       Flag("check", SimOnly, "judges the content's pacing.csv goals; exit status 3 when one fails", &CommandLine::Check),
       Text("compare", "DIR", SimOnly, "runs a second content folder side by side", &CommandLine::CompareDirectory),
       Text("json", "FILE", SimOnly, "the summary and the pacing goals as JSON", &CommandLine::JsonPath),
-      Text("minutes", "FILE.csv", SimOnly, "the balance and generators owned once a game minute", &CommandLine::MinutesPath),
+      Text("minutes", "FILE.csv", SimOnly, "money, income, owned, levels and prestige level once a game minute", &CommandLine::MinutesPath),
       Custom("plot-time", "log|linear", SimOnly, "the plot's time axis (default log, so the first minutes read)", ReadPlotTime),
       Whole("plot-names", "N", SimOnly, "purchases numbered and named under the plot (default 30)", &CommandLine::PlotNames,
             Between(0, 1000)),

@@ -169,9 +169,10 @@ void Simulation::Record() {
 }
 
 double Simulation::EventSeconds(const game::BotEvent& event) {
-  // The step count times the step's exact length: the game time at which the step began,
-  // free of the rounding that a single-precision clock gathers over a long run.
-  return static_cast<double>(event.Step) * static_cast<double>(game::Game::TickRate);
+  // The step count times the step's exact length (and the time away before it): the game
+  // time at which the step began, free of the rounding that a single-precision clock
+  // gathers over a long run.
+  return event.GameSeconds;
 }
 
 std::string Simulation::FormatEvents() const {
@@ -187,14 +188,30 @@ std::string Simulation::FormatEvents() const {
   return text;
 }
 
+ProgressSample Simulation::TakeSample() const {
+  ProgressSample sample{gameSeconds, Money(), GeneratorsOwned()};
+  sample.IncomePerSecond = game->Economy ? game->Economy->IncomePerSecond() : 0;
+  sample.PrestigeLevel = game->Prestige ? game->Prestige->PrestigeLevel : 0;
+  sample.Levels.reserve(game->GeneratorsList.size());
+  for (const auto& generator : game->GeneratorsList) sample.Levels.push_back(generator->CurrentLevel());
+  return sample;
+}
+
+std::vector<std::string> Simulation::GeneratorIds() const {
+  std::vector<std::string> ids;
+  if (!Started()) return ids;
+  for (const auto& generator : game->GeneratorsList) ids.push_back(generator->Id());
+  return ids;
+}
+
 void Simulation::Sample() {
-  samples.push_back({gameSeconds, Money(), GeneratorsOwned()});
+  samples.push_back(TakeSample());
   while (nextSampleAt <= gameSeconds) nextSampleAt += SampleInterval;
 }
 
 void Simulation::SampleTheEnd() {
   if (!Started()) return;
-  if (samples.empty() || samples.back().TimeSeconds != gameSeconds) samples.push_back({gameSeconds, Money(), GeneratorsOwned()});
+  if (samples.empty() || samples.back().TimeSeconds != gameSeconds) samples.push_back(TakeSample());
 }
 
 bool Simulation::Finish(Ending ending) {
@@ -274,7 +291,8 @@ struct RunOutcome {
   std::vector<ProgressPurchase> Purchases;
   PacingRecord Record;
   SimSummary Summary;
-  double LastBotClock = 0;
+  std::vector<std::string> LevelIds;
+  double LastBotClock = 0;  // exact game time of the bot's last generator purchase
   bool GoalsRead = false;
   std::vector<PacingGoal> Goals;
 };
@@ -349,10 +367,11 @@ void RunAndCollect(Simulation& run, double totalSeconds, const std::string& barN
   run.SampleTheEnd();
   outcome.ContentDirectory = run.ContentDirectory();
   outcome.Samples = run.Samples();
+  outcome.LevelIds = run.GeneratorIds();
   outcome.Purchases = run.PlotPurchases();
   outcome.Record = run.MakePacingRecord();
   const auto& events = run.TheBot().PurchasePlayTimes();
-  outcome.LastBotClock = events.empty() ? 0.0 : events.back().PurchaseTime;
+  outcome.LastBotClock = events.empty() ? 0.0 : events.back().GameSeconds;
   SimSummary& summary = outcome.Summary;
   summary.GameSeconds = run.GameSeconds();
   summary.GeneratorsOwned = run.GeneratorsOwned();
@@ -378,7 +397,7 @@ void PrintSummary(const RunOutcome& outcome) {
   if (purchases.empty()) {
     std::printf("  purchases: none\n");
   } else {
-    std::printf("  purchases: %zu, the last (%s) at %s of game time (%.0f s on the bot's clock)\n", purchases.size(),
+    std::printf("  purchases: %zu, the last (%s) at %s of game time (%.0f s)\n", purchases.size(),
                 purchases.back().Id.c_str(), FormatGameTime(purchases.back().TimeSeconds).c_str(), outcome.LastBotClock);
   }
   if (!summary.NotOwned.empty()) {
@@ -400,12 +419,12 @@ void PrintGoals(const RunOutcome& outcome, const std::string& heading) {
   if (!outcome.GoalsRead) return;
   const auto& results = outcome.Summary.Goals;
   std::printf("%s\n%s", heading.c_str(), PacingGoals::FormatTable(results).c_str());
-  int failed = 0;
-  for (const PacingResult& result : results) failed += result.Verdict == PacingVerdict::Pass ? 0 : 1;
-  if (failed == 0) {
+  const int failed = PacingGoals::Count(results, PacingVerdict::Fail);
+  const int notReached = PacingGoals::Count(results, PacingVerdict::NotReached);
+  if (failed == 0 && notReached == 0) {
     std::printf("  every goal holds\n");
   } else {
-    std::printf("  %d of %zu goals do not hold\n", failed, results.size());
+    std::printf("  %d of %zu goals fail, %d not reached\n", failed, results.size(), notReached);
   }
 }
 
@@ -517,7 +536,7 @@ int RunSimCommand(const CommandLine& line) {
   // ever plays in memory.
   const bool written = run->TheBot().Save(line.OutPath) && (comparing || writePlot()) &&
                        write(line.EventsPath, run->FormatEvents(), "events") &&
-                       write(line.MinutesPath, SimReport::MinutesCsv(main.Samples), "minutes file") &&
+                       write(line.MinutesPath, SimReport::MinutesCsv(main.Samples, main.LevelIds), "minutes file") &&
                        write(line.JsonPath, SimReport::Json(main.Summary), "summary");
   engine::Log::SetTerminalLevel(engine::LogLevel::Information);
   const bool saved = run->Finish(written ? Simulation::Ending::Save : Simulation::Ending::WriteNothing);
@@ -559,7 +578,7 @@ int RunSimCommand(const CommandLine& line) {
     std::printf("first purchase of each generator:\n%s",
                 SimReport::FormatComparison(SimReport::CompareFirstPurchases(main.Purchases, other.Purchases), firstName, secondName).c_str());
   }
-  if (line.Check && !PacingGoals::AllPass(main.Summary.Goals)) return 3;
+  if (line.Check && PacingGoals::Count(main.Summary.Goals, PacingVerdict::Fail) > 0) return 3;
   return 0;
 }
 

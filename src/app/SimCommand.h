@@ -100,6 +100,8 @@ class Simulation {
   std::string ContentDirectory() const;
   int GeneratorsOwned() const;
   int GeneratorCount() const;
+  // Every generator's id in the roster's order: the order of a sample's levels.
+  std::vector<std::string> GeneratorIds() const;
   // Generators the bot could buy (all but money's own) that are still not owned.
   std::vector<std::string> NotOwned() const;
   double Money() const;
@@ -111,6 +113,7 @@ class Simulation {
   void RunFrame();
   void Record();
   void Sample();
+  ProgressSample TakeSample() const;
 
   SimSettings settings;
   std::shared_ptr<engine::FakeClock> clock;

@@ -474,7 +474,7 @@ TEST(SimCommand, CheckRunsAsLongAsTheGoalsNeedPrintsTheTableAndFailsWithStatusTh
   Outcome fail = RunCrafter(folder.Path(), "sim --check --sheets dear --out s.csv --bot classic");
   EXPECT_EQ(fail.Status, 3) << fail.Out << fail.Error;
   EXPECT_NE(fail.Out.find("  first purchase     at most 40 s  never     FAIL\n"), std::string::npos) << fail.Out;
-  EXPECT_NE(fail.Out.find("2 of 2 goals do not hold"), std::string::npos) << fail.Out;
+  EXPECT_NE(fail.Out.find("2 of 2 goals fail, 0 not reached"), std::string::npos) << fail.Out;
 
   Outcome longer = RunCrafter(folder.Path(), "sim --check --hours 0.05 --sheets cheap --out s.csv --bot classic");
   EXPECT_EQ(longer.Status, 0);
@@ -528,16 +528,42 @@ TEST(SimCommand, TheMinutesAndJsonFilesCarryTheRunForAScript) {
   ASSERT_EQ(run.Status, 0) << run.Error;
   const std::vector<std::string> minutes = Lines(ReadAll(folder.Path() / "out/m.csv"));
   ASSERT_EQ(minutes.size(), 5u) << "a header, minutes 0 to 2 and the run's end at 3 min";
-  EXPECT_EQ(minutes[0], "minute,game_seconds,balance,owned");
-  EXPECT_EQ(minutes[1].rfind("0,0,10,2", 0), 0u) << minutes[1];
+  EXPECT_EQ(minutes[0], "minute,game_seconds,balance,owned,income_per_second,prestige_level,wood_level,vimble_level,stick_level");
+  EXPECT_EQ(minutes[1], "0,0,10,2,0,0,1,1,0") << "no rate is summed before the first frame";
+  EXPECT_EQ(minutes[4].rfind("3,180,", 0), 0u) << minutes[4];
+  EXPECT_TRUE(minutes[4].ends_with(",1")) << "the stick is owned by then\n" << minutes[4];
   EXPECT_EQ(minutes[4].rfind("3,", 0), 0u) << minutes[4];
   const std::string json = ReadAll(folder.Path() / "out/s.json");
   for (const char* field : {"\"game_seconds\": ", "\"generators_owned\": 3", "\"generator_count\": 3",
                             "\"purchases\": {\"generator\": 1, \"automation\": 0, \"manager\": 0, \"prestige\": 0}",
                             "{\"goal\": \"first purchase\", \"line\": 1, \"limit\": \"at most 40 s\", \"limit_value\": 40",
-                            "\"result\": \"not reached\"", "\"goals_pass\": false"}) {
+                            "\"result\": \"not reached\"", "\"goals_pass\": false", "\"goals_failed\": 0", "\"goals_not_reached\": 1"}) {
     EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
   }
+}
+
+// Past 524288 s one step of 0.016 s is below the resolution of a single-precision clock, so
+// a clock of floats stands still there. The statistics file writes the exact game time:
+// on a world whose stick takes about six days of wood to pay for, the stick's line says
+// the same time as the events file, well past that point.
+TEST(SimCommand, TheStatisticsFileKeepsExactGameTimeOnALongRun) {
+  TemporaryFolder folder;
+  WritePacingContent(folder.Path() / "late", "20000000", "");
+  game::testing::WriteFile(folder.Path() / "late/sheets/prestige.csv",
+                           game::testing::PrestigeHeader + "\n1,vimble:1000000000000,,,\n");
+  Outcome run = RunCrafter(folder.Path(), "sim --hours 200 --frame 60 --sheets late --out s.csv --events e.csv");
+  ASSERT_EQ(run.Status, 0) << run.Error;
+  const std::vector<std::string> stats = Lines(ReadAll(folder.Path() / "s.csv"));
+  ASSERT_EQ(stats.size(), 2u) << "the header and the stick";
+  std::string eventTime;
+  for (const std::string& line : Lines(ReadAll(folder.Path() / "e.csv"))) {
+    if (line.find(",generator,stick,") != std::string::npos) eventTime = line.substr(0, line.find(','));
+  }
+  ASSERT_FALSE(eventTime.empty());
+  const double seconds = std::stod(eventTime);
+  EXPECT_GT(seconds, 600000) << "the stick comes after the float clock has stopped";
+  EXPECT_EQ(stats[1].substr(0, stats[1].find(',')), eventTime);
+  EXPECT_NE(run.Out.find("(" + std::to_string(std::lround(seconds)) + " s)"), std::string::npos) << run.Out;
 }
 
 TEST(SimProgress, TheBarShowsGameTimeDoneSpeedAndTimeLeft) {

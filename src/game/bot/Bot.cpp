@@ -113,7 +113,11 @@ void Bot::RefreshUpgradeOrder() {
 }
 
 void Bot::Record(BotEventKind kind, const std::string& id, std::int32_t level, double price, double balanceBefore) {
-  events.push_back({stepsRun, kind, id, level, price, balanceBefore});
+  events.push_back({stepsRun, GameSeconds(), kind, id, level, price, balanceBefore});
+}
+
+double Bot::GameSeconds() const {
+  return static_cast<double>(stepsRun) * static_cast<double>(Game::TickRate) + timeAway;
 }
 
 int Bot::CountOwnedGenerators() const {
@@ -167,7 +171,7 @@ void Bot::Run(float time) {
       // Its row shows on the main screen as after the player's own purchase (the game's
       // GeneratorOwned); without a main screen (a headless balance run) nobody listens.
       next->Upgrade(0);
-      purchasePlayTimes.push_back({static_cast<double>(totalPlayTime), balance, CountOwnedGenerators()});
+      purchasePlayTimes.push_back({static_cast<double>(totalPlayTime), balance, CountOwnedGenerators(), GameSeconds()});
       Record(BotEventKind::Generator, next->Id(), next->CurrentLevel(), paid, balance);
       price = next->PriceUpgrade(0);
     } else if (!price.Currency) {
@@ -244,8 +248,8 @@ bool Bot::LevellingWouldBuyNothing(const Economy& economy) const {
   return true;
 }
 
-std::string Bot::FormatStatsLine(const PurchaseEvent& purchase) {
-  return Krel::MakeLogString(purchase.PurchaseTime, ",", purchase.generators, ",",
+std::string Bot::FormatStatsLine(const PurchaseEvent& purchase, bool exactTime) {
+  return Krel::MakeLogString(exactTime ? purchase.GameSeconds : purchase.PurchaseTime, ",", purchase.generators, ",",
                              FormatAtMostTwoDecimals(purchase.Balance));
 }
 
@@ -253,7 +257,8 @@ bool Bot::Save(const std::string& path) const {
   std::vector<std::string> lines;
   lines.reserve(purchasePlayTimes.size() + 1);
   lines.emplace_back(StatsHeader);
-  for (const PurchaseEvent& purchase : purchasePlayTimes) lines.push_back(FormatStatsLine(purchase));
+  const bool exactTime = Play != BotPlay::Classic;
+  for (const PurchaseEvent& purchase : purchasePlayTimes) lines.push_back(FormatStatsLine(purchase, exactTime));
 
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) {
