@@ -19,7 +19,7 @@
 #include "engine/scene/Signal.h"
 #include "engine/scene/Template.h"
 #include "engine/storage/Sprite.h"
-#include "game/tutorial/TutorialState.h"
+#include "game/ui/TutorialState.h"
 
 namespace engine {
 class Button;
