@@ -24,6 +24,7 @@ set(CRAFTER_MODEL_SOURCES
   src/game/core/SavedGameSummary.cpp
 
   src/game/economy/AmountFormatting.cpp
+  src/game/economy/AutoSale.cpp
   src/game/economy/CurrencyAccounts.cpp
   src/game/economy/Economy.cpp
 

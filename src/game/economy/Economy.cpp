@@ -1,5 +1,7 @@
 #include "game/economy/Economy.h"
 
+#include <algorithm>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -143,6 +145,10 @@ double& Economy::RateTermOf(const std::shared_ptr<Currency>& currency) {
 }
 
 double Economy::SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> source) {
+  return SellAmount(currencyId, std::numeric_limits<double>::infinity(), std::move(source));
+}
+
+double Economy::SellAmount(const std::string& currencyId, double amount, engine::Ref<engine::SceneObject> source) {
   Configurations* configs = SheetConfigs();
   if (!configs || configs->Currencies.find(currencyId) == configs->Currencies.end()) {
     engine::Log::Info(currencyId);
@@ -151,11 +157,13 @@ double Economy::SellCurrency(const std::string& currencyId, engine::Ref<engine::
   const Currency& currency = *configs->Currencies.at(currencyId);
   const Slot slot = Account.SlotOf(currencyId);
   if (!Account.IsOpen(slot)) return 0;
-  double amount = GetAt(slot);
-  if (!WithdrawAt(slot, amount)) return 0;
-  double value = amount * currency.SellValue;
+  // Written so that not-a-number sells nothing.
+  if (!(amount > 0)) return 0;
+  const double sold = std::min(amount, GetAt(slot));
+  if (!WithdrawAt(slot, sold)) return 0;
+  double value = sold * currency.SellValue;
   Deposit(MoneyCurrency, value);
-  Sold.Emit(Sale{&currency, amount, value, std::move(source)});
+  Sold.Emit(Sale{&currency, sold, value, std::move(source)});
   return value;
 }
 

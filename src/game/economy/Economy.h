@@ -115,6 +115,8 @@ class Economy : public engine::Component {
   // Sells the whole balance of a currency for money, emits Sold and returns the money paid.
   // source is where on the screen the sale was made (the sell button), or empty.
   double SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> source = {});
+  // Sells up to amount of a currency's balance (never more than the balance) the same way.
+  double SellAmount(const std::string& currencyId, double amount, engine::Ref<engine::SceneObject> source = {});
   // Forgets every balance; nothing is restored, so every balance reads 0 afterwards.
   void ResetAccounts();
 
