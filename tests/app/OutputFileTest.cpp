@@ -49,6 +49,7 @@ TEST(OutputFileTest, TheGamesOwnFilesAreRefusedByAnyNameThatLeadsToThem) {
   TemporaryFolder temporary;
   const DataFolder data(temporary.Path() / "data");
   const fs::path& d = data.Root;
+  fs::create_directories(d / "backups-old");
   fs::create_symlink(d, temporary.Path() / "linked-folder");
   fs::create_symlink(d / "preferences.sqlite", temporary.Path() / "link-to-save");
   fs::create_symlink(d / "preferences.sqlite-journal", temporary.Path() / "link-to-journal");
