@@ -101,6 +101,7 @@ set(CRAFTER_TEST_SOURCES
   tests/game/core/StepLanesTest.cpp
 
   tests/game/economy/AmountFormattingTest.cpp
+  tests/game/economy/AutoSaleTest.cpp
   tests/game/economy/EconomyTest.cpp
 
   tests/game/effects/CurrencySprayerTest.cpp
@@ -115,6 +116,7 @@ set(CRAFTER_TEST_SOURCES
   tests/game/progression/StatModifiersTest.cpp
 
   tests/game/scene/CatchUpScreenTest.cpp
+  tests/game/scene/EconomyPicturesTest.cpp
   tests/game/scene/GameSceneTest.cpp
   tests/game/scene/MainScreenMarksTest.cpp
   tests/game/scene/MainScreenPicturesTest.cpp

@@ -40,7 +40,7 @@ fs::path BrokenContent(const fs::path& where) {
   in.close();
   size_t secondLine = text.find('\n') + 1;
   size_t end = text.find('\n', secondLine);
-  std::ofstream(sheet) << text.substr(0, secondLine) << "wood,1,0,wood:1,,,,vimble:4,,,1.1,,wood,true,true,false"
+  std::ofstream(sheet) << text.substr(0, secondLine) << "wood,1,0,wood:1,,,,vimble:4,,,1.1,,wood,true,true,false,"
                        << text.substr(end);
   return where;
 }
