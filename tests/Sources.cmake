@@ -137,7 +137,6 @@ set(CRAFTER_TEST_SOURCES
   tests/game/support/KrelTest.cpp
   tests/game/support/NumberTextTest.cpp
   tests/game/support/PlayerSettingsTest.cpp
-  tests/game/support/SliceTest.cpp
   tests/game/support/UtilTest.cpp
 
   tests/game/tutorial/TutorialManagerTest.cpp
