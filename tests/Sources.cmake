@@ -14,6 +14,7 @@ set(CRAFTER_TEST_SOURCES
   tests/app/SaveCommandTest.cpp
   tests/app/SaveFailureNoticeTest.cpp
   tests/app/SaveTransferTest.cpp
+  tests/app/ShellCompletionTest.cpp
   tests/app/ShotCommandTest.cpp
   tests/app/SimCommandTest.cpp
   tests/app/SimReportTest.cpp

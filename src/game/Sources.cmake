@@ -28,6 +28,7 @@ set(CRAFTER_MODEL_SOURCES
   src/game/economy/AutoSale.cpp
   src/game/economy/CurrencyAccounts.cpp
   src/game/economy/Economy.cpp
+  src/game/economy/RateSums.cpp
 
   src/game/progression/Managers.cpp
   src/game/progression/PrestigeShop.cpp

@@ -276,9 +276,10 @@ void Game::EndCatchUp() {
   // at sale value the goods and the money are worth the same, so MoneyValue stays.
   if (AutoSale) progress.SoldMoney = AutoSale->SellAutomatically();
   const double elapsed = finished->ElapsedMilliseconds;
-  Krel::Log("simulating ", progress.SecondsCounted, " seconds. time: ", elapsed,
+  // The catch-up's cost and its sums are measurements for the developers, not news for the player.
+  Krel::LogDebug("simulating ", progress.SecondsCounted, " seconds. time: ", elapsed,
             "ms, ms/sec: ", elapsed / static_cast<double>(progress.SecondsCounted));
-  engine::Log::Info(Krel::MakeLogString(finished->SumNow(), ", ", finished->SumBefore(), " = ", progress.ItemsMade));
+  engine::Log::Debug(Krel::MakeLogString(finished->SumNow(), ", ", finished->SumBefore(), " = ", progress.ItemsMade));
   CatchUpProgressed.Emit(1.0f);
   OfflineProgressMade.Emit(progress);
   if (startedPending) {

@@ -36,7 +36,7 @@ void Generator::SetCurrentLevel(int value) {
   }
   currentLevel = value;
   PlayerOwns = value > 0;
-  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged();
+  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged(*this);
   Game* game = Game::Running();
   if (game && game->Stats) game->Stats->ProcessGenerator(*this);
   LevelChanged.Emit(*this);
@@ -46,13 +46,13 @@ void Generator::SetCurrentLevel(int value) {
 void Generator::SetManaged(bool value) {
   if (Managed == value) return;
   Managed = value;
-  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged();
+  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged(*this);
   AutomationChanged.Emit(*this);
 }
 
 void Generator::SetCurrentStage(GeneratorStage stage) {
   CurrentStage = std::move(stage);
-  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged();
+  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged(*this);
 }
 
 float Generator::Progress01() const {
