@@ -57,6 +57,7 @@ set(CRAFTER_TEST_SOURCES
 
   tests/engine/storage/BackupSetTest.cpp
   tests/engine/storage/Base64Test.cpp
+  tests/engine/storage/DamagedSaveFallbackTest.cpp
   tests/engine/storage/ExportedSaveTest.cpp
   tests/engine/storage/ImageSizeTest.cpp
   tests/engine/storage/JsonReaderTest.cpp
