@@ -13,6 +13,7 @@
 #include "game/progression/PlayStatistics.h"
 #include "game/scene/EffectsScene.h"
 #include "game/scene/MainScreen.h"
+#include "game/support/AmountNotation.h"
 #include "game/support/Krel.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorModal.h"
@@ -83,7 +84,8 @@ void ConnectOfflineDialog(Game& game, const MainScreen& screen, SceneLinks& link
        moreDetails = screen.IdleProgressMore](const OfflineProgress& progress) {
         if (!progress.IsWorthTelling()) return;
         if (engine::Label* line = details.Get()) {
-          line->Text = Krel::MakeLogString("While you were away, your crafters made ", progress.ItemsMade, " items!");
+          // The count in the player's notation, as every other amount on the screen.
+          line->Text = "While you were away, your crafters made " + AmountNotation::Format(progress.ItemsMade) + " items!";
         }
         if (engine::Label* more = moreDetails.Get()) more->Text = WelcomeBackDetails(progress);
         if (Modal* live = dialog.Get()) live->Show();

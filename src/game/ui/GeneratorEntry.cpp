@@ -106,7 +106,9 @@ void GeneratorEntry::LateUpdate() {
   if (engine::Label* name = NameText.Get()) name->Text = gen->Name() + " x" + std::to_string(gen->CurrentLevel());
 
   const double stock = economy.Get(product);
-  currentCountDisplay += (stock - currentCountDisplay) * LerpShare(OutputLerpSpeed, deltaTime);
+  const GameUI* screen = Screen.Get();
+  const float share = screen ? screen->CounterShare(OutputLerpSpeed, deltaTime) : LerpShare(OutputLerpSpeed, deltaTime);
+  currentCountDisplay += (stock - currentCountDisplay) * share;
   if (engine::Label* count = CraftingOutput.Count.Get()) count->Text = AmountNotation::Format(currentCountDisplay);
 
   // Several cycles finished since the last refresh still give one pulse.
