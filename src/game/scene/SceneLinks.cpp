@@ -56,7 +56,8 @@ void ConnectStartup(Game& game, const MainScreen& screen, const EffectsScenePart
 std::string WelcomeBackDetails(const OfflineProgress& progress) {
   std::string text = "Away " + DisplayNumber::Duration(progress.SecondsAway);
   if (progress.SecondsAway > static_cast<double>(progress.SecondsCounted) + 1) {
-    text += "; crafters work at most " + DisplayNumber::Duration(Game::MaximumSimulatedSpan) +
+    // Counted time is the cap in force (the prestige shop lengthens it).
+    text += "; crafters work at most " + DisplayNumber::Duration(progress.SecondsCounted) +
             " unattended, so " + DisplayNumber::Duration(progress.SecondsCounted) + " counted.";
   } else {
     text += ", all of it counted.";

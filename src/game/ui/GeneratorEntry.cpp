@@ -164,7 +164,7 @@ void GeneratorEntry::RefreshAutoSell() {
 void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
   Generator& gen = *generator;
   engine::SceneObject* managerRoot = ManagerButtonRoot.Get();
-  const SharedCurrencyValue& managerCost = gen.Base.ManagerCost;
+  const SharedCurrencyValue managerCost = gen.AutomationPrice();
   // A generator that the sheet gives no manager price cannot be automated from its row.
   const bool automationShown = managerRoot && !gen.Managed && managerCost != nullptr;
   if (managerRoot) {
