@@ -383,6 +383,12 @@ std::string GameUI::EmptyTabHint(const Generator& first) {
          "to start.";
 }
 
+void GameUI::RewordEmptyTabHints() {
+  for (const auto& [name, tab] : Tabs) {
+    if (CraftingCanvas* crafting = tab ? tab->CraftingCanvas.Get() : nullptr) crafting->ShowEmptyHint("", "");
+  }
+}
+
 void GameUI::RefreshTabs() {
   Game& game = *Game::Running();
   const bool tutorialHasButton = AskTutorial(Tutorial).HoldsAddGeneratorButton;
