@@ -111,6 +111,7 @@ set(CRAFTER_TEST_SOURCES
   tests/game/effects/SceneObjectPoolTest.cpp
 
   tests/game/progression/ManagersTest.cpp
+  tests/game/progression/PrestigeShopTest.cpp
   tests/game/progression/PlayStatisticsTest.cpp
   tests/game/progression/PrestigeTest.cpp
   tests/game/progression/ProgressHistoryTest.cpp
