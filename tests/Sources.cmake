@@ -14,6 +14,7 @@ set(CRAFTER_TEST_SOURCES
   tests/app/SaveCommandTest.cpp
   tests/app/SaveFailureNoticeTest.cpp
   tests/app/SaveTransferTest.cpp
+  tests/app/ShellCompletionTest.cpp
   tests/app/ShotCommandTest.cpp
   tests/app/SimCommandTest.cpp
   tests/app/SimReportTest.cpp
@@ -101,6 +102,7 @@ set(CRAFTER_TEST_SOURCES
   tests/game/core/StepLanesTest.cpp
 
   tests/game/economy/AmountFormattingTest.cpp
+  tests/game/economy/AutoSaleTest.cpp
   tests/game/economy/EconomyTest.cpp
 
   tests/game/effects/CurrencySprayerTest.cpp
@@ -115,6 +117,7 @@ set(CRAFTER_TEST_SOURCES
   tests/game/progression/StatModifiersTest.cpp
 
   tests/game/scene/CatchUpScreenTest.cpp
+  tests/game/scene/EconomyPicturesTest.cpp
   tests/game/scene/GameSceneTest.cpp
   tests/game/scene/MainScreenMarksTest.cpp
   tests/game/scene/MainScreenPicturesTest.cpp

@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <atomic>
 #include <filesystem>
 
 #include "app/ContentSearch.h"
@@ -43,9 +44,14 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup,
     session->logFile = std::make_shared<engine::LogFile>((std::filesystem::path(logDirectory) / "crafter.log").string());
     if (session->logFile->IsOpen()) {
       // Each run starts with a line of its own in the file, so a user can tell the runs apart;
-      // the terminal does not need it.
-      session->logFile->Write(engine::LogLevel::Information, std::string("Idle Crafter ") + engine::build::Version +
-                                                                  " starts, content from " + content.Directory);
+      // the terminal does not need it. A session that follows another in the same process
+      // (a reload of the content) is no new run, and says so.
+      static std::atomic<bool> processStarted{false};
+      const std::string opening = processStarted.exchange(true)
+                                      ? "the game starts again, content from " + content.Directory
+                                      : std::string("Idle Crafter ") + engine::build::Version + " starts, content from " +
+                                            content.Directory;
+      session->logFile->Write(engine::LogLevel::Information, opening);
       engine::Log::AddSink(session->logFile);
     } else {
       engine::Log::Warning("cannot write the log file " + session->logFile->Path() + "; logging to the terminal only");

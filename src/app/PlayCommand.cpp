@@ -12,6 +12,7 @@
 #include "app/ContentReload.h"
 #include "app/GameSession.h"
 #include "app/MessageOverlay.h"
+#include "app/OutputFile.h"
 #include "app/SaveFailureNotice.h"
 #include "app/SaveTransfer.h"
 #include "app/WindowKeys.h"
@@ -88,6 +89,18 @@ bool RestartOnImport(const engine::ExportedSave& save, const SessionSetup& setup
 }
 
 }  // namespace
+
+std::string KeepBotStatistics(const game::Bot& bot, const std::string& dataDirectory) {
+  if (bot.StepsRun() == 0 || dataDirectory.empty()) return "";
+  const std::string path = (std::filesystem::path(dataDirectory) / game::Bot::StatsFileName).string();
+  if (std::string why = WriteOutputFile(path, bot.StatsText()); !why.empty()) {
+    engine::Log::Error("Bot: cannot write the statistics file " + path + ": " + why);
+    return "";
+  }
+  engine::Log::Info("Bot: statistics of " + std::to_string(bot.PurchasePlayTimes().size()) + " purchases written to " +
+                    path);
+  return path;
+}
 
 int RunPlayCommand(const CommandLine& line) {
   // The window comes first: without a display nothing else is touched, the save included.
@@ -252,6 +265,7 @@ int RunPlayCommand(const CommandLine& line) {
     if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
   }
   if (session && !session->StartupFailed()) {
+    KeepBotStatistics(session->GetGame()->Bot, setup.DataDirectory);
     RememberWindow(window, session->Engine().GetPreferences());
     // A game that quit by itself has written its store already; the window's place follows.
     if (session->Engine().HasQuit()) session->Engine().GetPreferences().Save();

@@ -16,14 +16,18 @@ const std::vector<SaveAction>& SaveActions() {
        [](const std::string& folder, const std::string&, const CommandLine&) { return ListBackups(folder); }},
       {"restore", "NAME",
        "backs up the current save, then puts the named backup in its place (not while the game runs)",
-       [](const std::string& folder, const std::string& name, const CommandLine&) { return RestoreBackup(folder, name); }},
+       [](const std::string& folder, const std::string& name, const CommandLine& line) {
+         return RestoreBackup(folder, name, line.Quiet);
+       }},
       {"export", "FILE", "writes the save as a small JSON text with a SHA-256 checksum",
-       [](const std::string& folder, const std::string& file, const CommandLine&) { return ExportSave(folder, file); }},
+       [](const std::string& folder, const std::string& file, const CommandLine& line) {
+         return ExportSave(folder, file, line.Quiet);
+       }},
       {"import", "FILE",
        "checks an exported save whole (version, checksum, every key and value), backs up the current save, then "
        "puts the file's in its place (not while the game runs)",
        [](const std::string& folder, const std::string& file, const CommandLine& line) {
-         return ImportSave(folder, file, line.SheetsDirectory);
+         return ImportSave(folder, file, line.SheetsDirectory, line.Quiet);
        }},
   };
   return actions;

@@ -116,32 +116,7 @@ std::string ExportText(const engine::PreferenceStore& store, const engine::Clock
 }
 
 std::string WriteExportFile(const std::string& path, const std::string& text) {
-  if (std::string why = WhyCannotWrite(path); !why.empty()) return "cannot write it: " + why;
-  std::error_code error;
-  const fs::path target = fs::absolute(path, error);
-  if (!error) fs::create_directories(target.parent_path(), error);
-  if (error) return "cannot write it: " + error.message();
-  const std::string temporary = target.string() + ".partial";
-  const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (descriptor < 0) return std::string("cannot write it: ") + std::strerror(errno);
-  std::size_t written = 0;
-  int failure = 0;
-  while (written < text.size()) {
-    const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      failure = errno;
-      break;
-    }
-    written += static_cast<std::size_t>(count);
-  }
-  if (!failure && ::fsync(descriptor) != 0) failure = errno;
-  if (::close(descriptor) != 0 && !failure) failure = errno;
-  if (!failure && ::rename(temporary.c_str(), target.c_str()) != 0) failure = errno;
-  if (failure) {
-    ::unlink(temporary.c_str());
-    return std::string("cannot write it: ") + std::strerror(failure);
-  }
+  if (std::string why = WriteOutputFile(path, text); !why.empty()) return "cannot write it: " + why;
   return "";
 }
 
@@ -193,7 +168,8 @@ SaveTransferResult ExportSaveToFile(const std::string& dataDirectory, const std:
   const std::string text = ExportText(*opened.Store, clock, error);
   if (text.empty()) return Refused(opened.Store->Path(), error);
   if (std::string why = WriteExportFile(file, text); !why.empty()) return Refused(file, why);
-  return {0, "exported the save in " + folder + " to " + file + " (" + std::to_string(opened.Store->Values().size()) +
+  const std::string where = IsStandardOutput(file) ? "standard output" : file;
+  return {0, "exported the save in " + folder + " to " + where + " (" + std::to_string(opened.Store->Values().size()) +
                  " values)", ""};
 }
 
@@ -253,19 +229,23 @@ SaveTransferResult ReplaceSaveInFolder(const std::string& folder, const engine::
 
 namespace {
 
-int Said(const SaveTransferResult& result) {
-  std::fprintf(result.ExitStatus == 0 ? stdout : stderr, "crafter: %s\n", result.Message.c_str());
+// Standard output is left to the save itself when it is written there; --quiet keeps a
+// success unsaid.
+int Said(const SaveTransferResult& result, bool quiet, bool outputTaken = false) {
+  if (result.ExitStatus == 0 && quiet) return 0;
+  std::fprintf(result.ExitStatus == 0 && !outputTaken ? stdout : stderr, "crafter: %s\n", result.Message.c_str());
   return result.ExitStatus;
 }
 
 }  // namespace
 
-int ExportSave(const std::string& dataDirectory, const std::string& file) {
-  return Said(ExportSaveToFile(dataDirectory, file, engine::SystemClock()));
+int ExportSave(const std::string& dataDirectory, const std::string& file, bool quiet) {
+  return Said(ExportSaveToFile(dataDirectory, file, engine::SystemClock()), quiet, IsStandardOutput(file));
 }
 
-int ImportSave(const std::string& dataDirectory, const std::string& file, const std::string& sheetsDirectory) {
-  return Said(ImportSaveFromFile(dataDirectory, sheetsDirectory, file, engine::SystemClock()));
+int ImportSave(const std::string& dataDirectory, const std::string& file, const std::string& sheetsDirectory,
+               bool quiet) {
+  return Said(ImportSaveFromFile(dataDirectory, sheetsDirectory, file, engine::SystemClock()), quiet);
 }
 
 }  // namespace app

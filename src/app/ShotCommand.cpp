@@ -84,7 +84,13 @@ ShotResult TakeShot(const ShotSettings& settings) {
     engine.RunFrame(FrameSeconds);
   }
   renderer.DrawFrame(engine.GetScene(), engine.GetScreen());
-  if (!renderer.SavePng(settings.OutPath)) return {1, "cannot write " + settings.OutPath};
+  if (IsStandardOutput(settings.OutPath)) {
+    std::string bytes;
+    if (!renderer.EncodePng(bytes)) return {1, "cannot write the picture to standard output"};
+    if (std::string why = WriteOutputFile(settings.OutPath, bytes); !why.empty()) return {1, why};
+  } else if (!renderer.SavePng(settings.OutPath)) {
+    return {1, "cannot write " + settings.OutPath};
+  }
   if (session.StartupFailed()) return {1, "the game could not start: " + session.StartupError()};
   if (!session.Quit()) return {1, session.SaveError()};
   return {0, ""};
@@ -105,7 +111,7 @@ int RunShotCommand(const CommandLine& line) {
   ShotResult result = TakeShot(settings);
   if (result.Status != 0) {
     std::fprintf(stderr, "crafter: %s\n", result.Error.c_str());
-  } else {
+  } else if (!line.Quiet && !IsStandardOutput(settings.OutPath)) {
     std::printf("crafter: wrote %s (%dx%d)\n", settings.OutPath.c_str(), settings.Width, settings.Height);
   }
   return result.Status;

@@ -151,6 +151,12 @@ class Simulation {
 
 // The bar shown on a terminal while a run goes: game time done, speed and time left.
 std::string FormatSimProgress(double gameSecondsDone, double gameSecondsTotal, double wallSeconds, int width = 30);
+// How a run shows its progress on standard error: not at all when that is no terminal (or
+// with --quiet), as plain lines on a terminal that cannot redraw a line or for a user who
+// asked for no escape codes (TERM=dumb, NO_COLOR), and otherwise as one bar drawn in place.
+enum class ProgressStyle { None, Bar, Lines };
+// `term` and `noColor` are the variables' values, null when unset.
+ProgressStyle ChooseProgressStyle(bool quiet, bool terminal, const char* term, const char* noColor);
 // A span of game time in the unit that reads best: "45 s", "12.4 min", "12.37 h".
 std::string FormatGameTime(double seconds);
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandHelp.h"
 #include "app/CommandLine.h"
 #include "app/PlayCommand.h"
 #include "app/SaveCommand.h"
 #include "app/ShotCommand.h"
 #include "app/SimCommand.h"
-#include "engine/BuildConfig.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -19,13 +19,14 @@ int main(int argc, char** argv) {
   }
   const app::CommandLine& line = *parsed.Line;
   if (line.Version) {
-    std::printf("crafter %s\n", engine::build::Version);
+    std::fputs(app::VersionText().c_str(), stdout);
     return 0;
   }
   if (line.Help) {
     std::fputs(app::HelpText(line).c_str(), stdout);
     return 0;
   }
+  app::SetUpTerminalLog(line);
   switch (line.Which) {
     case app::Command::Sim:
       return app::RunSimCommand(line);

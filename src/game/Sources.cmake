@@ -24,8 +24,10 @@ set(CRAFTER_MODEL_SOURCES
   src/game/core/SavedGameSummary.cpp
 
   src/game/economy/AmountFormatting.cpp
+  src/game/economy/AutoSale.cpp
   src/game/economy/CurrencyAccounts.cpp
   src/game/economy/Economy.cpp
+  src/game/economy/RateSums.cpp
 
   src/game/progression/Managers.cpp
   src/game/progression/PlayStatistics.cpp

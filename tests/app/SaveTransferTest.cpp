@@ -119,8 +119,27 @@ class SaveTransferTest : public ::testing::Test {
   fs::path data;
 };
 
+// '-' is standard output: the save alone goes there, for a pipe or a redirection, and the
+// line that says what was done goes to standard error; --quiet leaves that line out.
+TEST_F(SaveTransferTest, ExportToDashWritesTheSaveAloneToStandardOutput) {
+  const std::string streams = " >" + (scratch / "out.json").string() + " 2>" + (scratch / "said.txt").string();
+  const CommandOutput exported = RunShell("cd " + scratch.string() + " && " + CRAFTER_BINARY + " save export - " +
+                                          DataOption() + streams);
+  ASSERT_EQ(exported.Status, 0) << ReadBytes(scratch / "said.txt");
+  EXPECT_FALSE(fs::exists(scratch / "-"));
+  const std::string text = ReadBytes(scratch / "out.json");
+  EXPECT_TRUE(engine::ExportedSave::Read(text).Ok) << text.substr(0, 200);
+  EXPECT_NE(ReadBytes(scratch / "said.txt").find("to standard output"), std::string::npos);
+
+  const CommandOutput quiet = RunShell(std::string(CRAFTER_BINARY) + " save export - --quiet " + DataOption() + streams);
+  ASSERT_EQ(quiet.Status, 0);
+  EXPECT_EQ(ReadBytes(scratch / "said.txt"), "");
+  EXPECT_EQ(ReadBytes(scratch / "out.json").size(), text.size());
+}
+
 TEST_F(SaveTransferTest, ExportThenImportGivesTheSameStoreKeyForKeyAndBitForBit) {
   const fs::path file = scratch / "exports" / "my save.json";
+  fs::create_directories(file.parent_path());
   const CommandOutput exported = RunCrafter("save export '" + file.string() + "' " + DataOption());
   ASSERT_EQ(exported.Status, 0) << exported.Text;
   EXPECT_EQ(LineCount(exported.Text), 1) << exported.Text;

@@ -99,7 +99,7 @@ TEST(NewPlayer, PlaysTheFirstLoopWithPressesAndFindsItAllAfterTwoHoursAway) {
       screen.Frames(180);
       ASSERT_TRUE(screen.Press("Row_wood/Card/SellButton"));
     }
-    for (int press = 0; press < 4; ++press) ASSERT_TRUE(screen.Press("MainScreen/TopBar/MultiplierButton"));
+    for (int press = 0; press < 5; ++press) ASSERT_TRUE(screen.Press("MainScreen/TopBar/MultiplierButton"));
     EXPECT_EQ(screen.UI().UpgradeMultiplierText->Text, "Upgrade 100%");
     screen.Frames(1);
     GeneratorEntry& stickRow = *screen.UI().AllGenerators.at("stick");
@@ -129,7 +129,7 @@ TEST(NewPlayer, PlaysTheFirstLoopWithPressesAndFindsItAllAfterTwoHoursAway) {
     EXPECT_EQ(screen.GeneratorById("stick").CurrentLevel(), stickLevel);
     EXPECT_TRUE(screen.TheGame().TutorialManager->DoneTutorial) << "the tutorial runs once per installation";
     EXPECT_EQ(screen.UI().AllGenerators.count("stick"), 1u) << "the stick's row is back";
-    EXPECT_EQ(screen.UI().CurrentUpgradeMultiplierIndex(), 0) << "the multiplier is not saved";
+    EXPECT_EQ(screen.UI().UpgradeMultiplierText->Text, "Upgrade 100%") << "the multiplier chosen survives a restart";
     screen.Frames(30);
     ASSERT_TRUE(screen.Press("IdleProgressDialog/Panel/ContinueButton"));
     EXPECT_FALSE(screen.TheGame().IdleProgressModal->IsOpen());

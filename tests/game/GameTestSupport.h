@@ -9,7 +9,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -98,6 +100,23 @@ inline void WriteContent(const fs::path& content, const Sheets& sheets, const st
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
               "<rect width=\"8\" height=\"8\" fill=\"#8b5a2b\"/></svg>");
   }
+}
+
+// A store holding what another store holds, as a restart reads it back.
+inline std::unique_ptr<engine::PreferenceStore> CopyOf(const engine::PreferenceStore& store) {
+  auto copy = std::make_unique<engine::MemoryPreferenceStore>();
+  // The key gets a name of its own: clang 14 cannot capture a structured binding in a lambda.
+  for (const auto& entry : store.Values()) {
+    const auto& key = entry.first;
+    const auto& value = entry.second;
+    std::visit([&copy, &key](const auto& held) {
+      using Held = std::decay_t<decltype(held)>;
+      if constexpr (std::is_same_v<Held, std::int32_t>) copy->SetInt(key, held);
+      else if constexpr (std::is_same_v<Held, float>) copy->SetFloat(key, held);
+      else copy->SetString(key, held);
+    }, value);
+  }
+  return copy;
 }
 
 // An engine on a fake clock with the real game scene built from a content folder.

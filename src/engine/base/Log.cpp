@@ -12,6 +12,7 @@ struct LogState {
   std::vector<std::shared_ptr<LogSink>> Sinks;
   bool TerminalEnabled = true;
   LogLevel TerminalLevel = LogLevel::Information;
+  bool DebugEnabled = false;
 };
 
 LogState& State() {
@@ -23,6 +24,8 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug:
+      return "debug";
     case LogLevel::Information:
       return "info";
     case LogLevel::Warning:
@@ -41,7 +44,7 @@ std::string Log::Excerpt(std::string_view value, std::size_t limit) {
   return std::string(value.substr(0, cut)) + "\u2026 (" + std::to_string(value.size()) + " bytes in all)";
 }
 
-void Log::Write(LogLevel level, std::string_view message) {
+void Log::Write(LogLevel level, std::string_view message, Reach reach) {
   std::string cut;
   if (message.size() > MaxLineBytes) {
     cut = Excerpt(message, MaxLineBytes);
@@ -51,14 +54,17 @@ void Log::Write(LogLevel level, std::string_view message) {
   std::vector<std::shared_ptr<LogSink>> sinks;
   bool terminal;
   LogLevel terminalLevel;
+  bool debug;
   {
     std::lock_guard lock(state.Mutex);
     sinks = state.Sinks;
-    terminal = state.TerminalEnabled;
+    terminal = state.TerminalEnabled && reach == Reach::Everywhere;
     terminalLevel = state.TerminalLevel;
+    debug = state.DebugEnabled;
   }
-  if (terminal && level >= terminalLevel) {
-    std::FILE* out = level == LogLevel::Information ? stdout : stderr;
+  if (terminal && level >= terminalLevel && (level != LogLevel::Debug || debug)) {
+    // Standard output stays the command's own, for what it was asked to print.
+    std::FILE* out = stderr;
     if (level == LogLevel::Information) {
       std::fprintf(out, "%.*s\n", static_cast<int>(message.size()), message.data());
     } else {
@@ -95,6 +101,21 @@ void Log::SetTerminalLevel(LogLevel level) {
   State().TerminalLevel = level;
 }
 
+LogLevel Log::TerminalLevel() {
+  std::lock_guard lock(State().Mutex);
+  return State().TerminalLevel;
+}
+
+void Log::SetDebugEnabled(bool enabled) {
+  std::lock_guard lock(State().Mutex);
+  State().DebugEnabled = enabled;
+}
+
+bool Log::IsDebugEnabled() {
+  std::lock_guard lock(State().Mutex);
+  return State().DebugEnabled;
+}
+
 FileLogSink::FileLogSink(const std::string& path) : file(std::fopen(path.c_str(), "a")) {}
 
 FileLogSink::~FileLogSink() {
@@ -102,7 +123,7 @@ FileLogSink::~FileLogSink() {
 }
 
 void FileLogSink::Write(LogLevel level, std::string_view message) {
-  if (!file) return;
+  if (!file || (level == LogLevel::Debug && !Log::IsDebugEnabled())) return;
   std::fprintf(file, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
   std::fflush(file);
 }

@@ -1,5 +1,7 @@
-// The engine's log: three levels, any number of sinks. The terminal sink is on by default;
-// a file sink writes into the data folder; a capture collects lines for tests.
+// The engine's log: four levels, any number of sinks. The terminal sink is on by default;
+// a file sink writes into the data folder; a capture collects lines for tests. Debug lines
+// are for whoever works on the game: the terminal and the log file show them only once
+// debugging is switched on (the --dev runs), while a capture always collects them.
 #pragma once
 
 #include <cstdio>
@@ -11,7 +13,7 @@
 
 namespace engine {
 
-enum class LogLevel { Information, Warning, Error };
+enum class LogLevel { Debug, Information, Warning, Error };
 
 const char* LogLevelName(LogLevel level);
 
@@ -28,7 +30,11 @@ struct LogLine {
 
 class Log {
  public:
+  static void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
   static void Info(std::string_view message) { Write(LogLevel::Information, message); }
+  // An information line for the log file alone, never the terminal: what a user may want
+  // to look up afterwards but need not be told while playing.
+  static void Record(std::string_view message) { Write(LogLevel::Information, message, Reach::SinksOnly); }
   static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
   static void Error(std::string_view message) { Write(LogLevel::Error, message); }
   // A line longer than this is cut (see Excerpt): a damaged stored value or sheet cell
@@ -36,7 +42,8 @@ class Log {
   static constexpr std::size_t MaxLineBytes = 4096;
   // How much of an outside value a message quotes.
   static constexpr std::size_t ExcerptBytes = 120;
-  static void Write(LogLevel level, std::string_view message);
+  enum class Reach { Everywhere, SinksOnly };
+  static void Write(LogLevel level, std::string_view message, Reach reach = Reach::Everywhere);
   // The value itself when it is at most `limit` bytes long; otherwise its start (cut where a
   // character begins), an ellipsis and its full length: "aaaa… (52428800 bytes in all)".
   static std::string Excerpt(std::string_view value, std::size_t limit = ExcerptBytes);
@@ -48,6 +55,10 @@ class Log {
   static bool IsTerminalEnabled();
   // Only lines at this level or above reach the terminal.
   static void SetTerminalLevel(LogLevel level);
+  static LogLevel TerminalLevel();
+  // Lets debug lines through to the terminal (at its level) and to the log files.
+  static void SetDebugEnabled(bool enabled);
+  static bool IsDebugEnabled();
 };
 
 // Writes each line to a file, flushed per line so a crash keeps what was logged.

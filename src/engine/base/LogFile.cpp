@@ -57,6 +57,8 @@ std::string LogFile::UtcStamp(double utcSeconds) {
 }
 
 void LogFile::Write(LogLevel level, std::string_view message) {
+  // The player's log holds what happened to the game, not the developers' measurements.
+  if (level == LogLevel::Debug && !Log::IsDebugEnabled()) return;
   std::string line = UtcStamp(clock->UtcSecondsNow()) + " " + LogLevelName(level) + ": ";
   line.append(message);
   line += '\n';

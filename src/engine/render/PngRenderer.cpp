@@ -74,6 +74,27 @@ bool PngRenderer::SavePng(const std::string& path) const {
   return true;
 }
 
+bool PngRenderer::EncodePng(std::string& bytes) const {
+  if (!surface) {
+    Log::Error("Render: no frame was drawn, so none can be encoded");
+    return false;
+  }
+#ifdef __EMSCRIPTEN__
+  Log::Error("Render: the browser build writes pictures only to files");
+  return false;
+#else
+  SDL_LockSurface(surface);
+  const std::string why = engine::EncodePng(static_cast<const std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                                            surface->pitch / 4, bytes);
+  SDL_UnlockSurface(surface);
+  if (!why.empty()) {
+    Log::Error("Render: cannot encode the picture: " + why);
+    return false;
+  }
+  return true;
+#endif
+}
+
 int PngRenderer::Width() const { return surface ? surface->w : 0; }
 
 int PngRenderer::Height() const { return surface ? surface->h : 0; }

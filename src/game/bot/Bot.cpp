@@ -263,13 +263,14 @@ std::string Bot::FormatStatsLine(const PurchaseEvent& purchase, bool exactTime) 
                              FormatAtMostTwoDecimals(purchase.Balance));
 }
 
-bool Bot::Save(const std::string& path) const {
-  std::vector<std::string> lines;
-  lines.reserve(purchasePlayTimes.size() + 1);
-  lines.emplace_back(StatsHeader);
+std::string Bot::StatsText() const {
+  std::string text = std::string(StatsHeader) + "\n";
   const bool exactTime = Play != BotPlay::Classic;
-  for (const PurchaseEvent& purchase : purchasePlayTimes) lines.push_back(FormatStatsLine(purchase, exactTime));
+  for (const PurchaseEvent& purchase : purchasePlayTimes) text += FormatStatsLine(purchase, exactTime) + "\n";
+  return text;
+}
 
+bool Bot::Save(const std::string& path) const {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) {
     std::error_code error;
@@ -280,7 +281,7 @@ bool Bot::Save(const std::string& path) const {
       return false;
     }
   }
-  if (!engine::WriteAllLines(path, lines)) {
+  if (!engine::WriteTextFile(path, StatsText())) {
     Krel::LogError("Bot: cannot write the statistics file ", path);
     return false;
   }

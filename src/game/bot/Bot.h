@@ -57,8 +57,8 @@ struct PlayerChoice {
 
 class Bot final : public engine::Object {
  public:
-  // Where Save writes unless told otherwise, relative to the working directory.
-  static constexpr const char* DefaultStatsPath = "Assets/Config/BotStats.csv";
+  // The statistics file's name in the data folder, where the window's bot leaves it.
+  static constexpr const char* StatsFileName = "BotStats.csv";
   static constexpr const char* StatsHeader = "Time,GeneratorCount,Balance";
   // The share of the next generator's price from which the bot stops levelling and saves.
   static constexpr float SavingThreshold = 0.85f;
@@ -108,9 +108,12 @@ class Bot final : public engine::Object {
 
   // Writes the recorded purchases, one line each below the header, replacing the file and
   // making its folder when missing. False, with one error line naming the path, when the
-  // file cannot be written. The original bot writes its own clock, as it always has; every
-  // other play writes the exact game time.
-  bool Save(const std::string& path = DefaultStatsPath) const;
+  // file cannot be written.
+  bool Save(const std::string& path) const;
+  // The file's text: the header and one line per purchase, each ending with a line feed. The
+  // original bot writes its own clock, as it always has; every other play writes the exact
+  // game time.
+  std::string StatsText() const;
   // One line of the statistics file: time, generators owned, money with at most two decimals.
   static std::string FormatStatsLine(const PurchaseEvent& purchase, bool exactTime = false);
 

@@ -188,6 +188,7 @@ void Configurations::LoadGeneratorConfigs() {
     if (Base_Generators.find(id) == Base_Generators.end()) {
       Generator_Base base;
       base.ManagerCost = row.Amount("ManagerCost", Currencies);
+      if (row.HasColumn(AutoSellColumn)) base.AutoSellCost = row.Amount(AutoSellColumn, Currencies);
       base.Tab = row.Cell("Tab");
       base.SheetLine = row.Line();
       auto stages = std::make_shared<GeneratorStageMap>();

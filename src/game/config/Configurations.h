@@ -45,6 +45,8 @@ class Configurations : public engine::Component {
   static constexpr const char* PrestigeSheetName = "prestige.csv";
   // The sprite folder whose sprites are the currency icons, named after the currency ids.
   static constexpr const char* CurrencySpriteFolder = "Currencies";
+  // The generator sheet's optional column with the price of a crafter's automatic sale.
+  static constexpr const char* AutoSellColumn = "AutoSellCost";
 
   std::vector<std::string> OrderedGenerators;
   tsl::ordered_map<std::string, Generator_Base> Base_Generators;

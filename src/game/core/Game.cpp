@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/config/Configurations.h"
 #include "game/core/OfflineCatchUp.h"
+#include "game/economy/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"
@@ -75,6 +76,7 @@ void Game::RunStartup() {
   // this is the order in which play records them after a prestige.
   if (Prestige) Prestige->Initialize();
   if (Managers) Managers->Initialize();
+  if (AutoSale) AutoSale->Initialize();
   // 11-13. The main screen, the currency spray's icons (made in the pool before the first
   // sale) and the object pool's single instance, by the listeners the scene connected.
   WorldLoaded.Emit();
@@ -262,11 +264,15 @@ void Game::FinishCatchUp() {
 void Game::EndCatchUp() {
   // Taken out first: the listeners below may save or buy, which they may once it is over.
   std::unique_ptr<OfflineCatchUp> finished = std::move(catchUp);
-  const OfflineProgress progress = finished->Result();
+  OfflineProgress progress = finished->Result();
+  // The switched-on sales sell what the time away made, as they would have while it was made;
+  // at sale value the goods and the money are worth the same, so MoneyValue stays.
+  if (AutoSale) progress.SoldMoney = AutoSale->SellAutomatically();
   const double elapsed = finished->ElapsedMilliseconds;
-  Krel::Log("simulating ", progress.SecondsCounted, " seconds. time: ", elapsed,
+  // The catch-up's cost and its sums are measurements for the developers, not news for the player.
+  Krel::LogDebug("simulating ", progress.SecondsCounted, " seconds. time: ", elapsed,
             "ms, ms/sec: ", elapsed / static_cast<double>(progress.SecondsCounted));
-  engine::Log::Info(Krel::MakeLogString(finished->SumNow(), ", ", finished->SumBefore(), " = ", progress.ItemsMade));
+  engine::Log::Debug(Krel::MakeLogString(finished->SumNow(), ", ", finished->SumBefore(), " = ", progress.ItemsMade));
   CatchUpProgressed.Emit(1.0f);
   OfflineProgressMade.Emit(progress);
   if (startedPending) {

@@ -5,6 +5,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "game/core/Game.h"
+#include "game/economy/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/PlayStatistics.h"
@@ -24,6 +25,7 @@ void Game::SavePlayerData() {
     store.SetInt(ManagedKey(id), generator->Managed ? 1 : 0);
   }
   if (Managers) Managers->SavePlayerData();
+  if (AutoSale) AutoSale->SavePlayerData();
   if (Prestige) Prestige->SavePlayerData();
   if (Economy) Economy->SavePlayerData();
   if (Statistics) Statistics->SavePlayerData(store);

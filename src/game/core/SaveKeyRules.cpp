@@ -7,6 +7,7 @@
 #include "game/core/Autosave.h"
 #include "game/core/Game.h"
 #include "game/core/Generator.h"
+#include "game/economy/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/PlayStatistics.h"
@@ -40,6 +41,7 @@ SaveKeyRules SaveKeyRules::ForContent(const Configurations& configs) {
     rules.AddWhole(Game::LevelKey(id), 0, Generator::MaximumLevel);
     rules.AddFloat(Game::ProgressKey(id), 0, std::numeric_limits<float>::max());
     rules.AddWhole(Game::ManagedKey(id), 0, 1);
+    rules.AddWhole(AutoSale::StateKey(id), 0, static_cast<std::int32_t>(AutoSale::State::On));
   }
   for (const auto& [id, currency] : configs.Currencies) {
     rules.AddNumberText(Economy::AmountKey(id), 0);
@@ -63,6 +65,7 @@ SaveKeyRules SaveKeyRules::ForContent(const Configurations& configs) {
   rules.AddWhole(PlayerSettings::TextSizeKey, PlayerSettings::TextSizes.front(), PlayerSettings::TextSizes.back());
   rules.AddWhole(PlayerSettings::SoundOnKey, 0, 1);
   rules.AddWhole(PlayerSettings::VolumeKey, 0, 100);
+  rules.AddFloat(PlayerSettings::UpgradeMultiplierKey, Generator::NextStageRatio, 1);
   rules.AddWhole(Autosave::IntervalKey, Autosave::MinimumIntervalSeconds, Autosave::MaximumIntervalSeconds);
   for (const char* key : {PlayStatistics::SecondsPlayedKey, PlayStatistics::MoneyEarnedKey, PlayStatistics::PurchasesKey,
                           PlayStatistics::BestRateKey, PlayStatistics::MinuteSecondsKey}) {

@@ -19,6 +19,7 @@
 #include "game/config/Currency.h"
 #include "game/config/CurrencyValue.h"
 #include "game/economy/CurrencyAccounts.h"
+#include "game/economy/RateSums.h"
 
 namespace engine {
 class SceneObject;
@@ -101,10 +102,13 @@ class Economy : public engine::Component {
   // short while nobody taps it. The rates follow from the generators' levels, stages,
   // automation and the manual ones' running cycles alone, so they are summed again only
   // after one of those changed (NoteGeneratorChanged, or a manual cycle that started or
-  // ended) and written from the last sums otherwise.
+  // ended) and written from the last sums otherwise (see RateSums).
   void GameUpdate();
   // Called by a generator of this economy whose level, stage or automation changed.
-  void NoteGeneratorChanged() { ++generatorsVersion; }
+  void NoteGeneratorChanged(const Generator& generator) {
+    ++generatorsVersion;
+    rates.NoteChanged(generator);
+  }
   // Grows with every such change: equal versions mean no level, stage or automation
   // changed between.
   std::uint64_t GeneratorsVersion() const { return generatorsVersion; }
@@ -115,6 +119,8 @@ class Economy : public engine::Component {
   // Sells the whole balance of a currency for money, emits Sold and returns the money paid.
   // source is where on the screen the sale was made (the sell button), or empty.
   double SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> source = {});
+  // Sells up to amount of a currency's balance (never more than the balance) the same way.
+  double SellAmount(const std::string& currencyId, double amount, engine::Ref<engine::SceneObject> source = {});
   // Forgets every balance; nothing is restored, so every balance reads 0 afterwards.
   void ResetAccounts();
 
@@ -129,29 +135,9 @@ class Economy : public engine::Component {
   static std::string HasHadKey(const std::string& currencyId) { return currencyId + "_HasHad"; }
 
  private:
-  // One currency's rate as the last sum over the generators left it.
-  struct RateTerm {
-    std::shared_ptr<game::Currency> Currency;
-    double Rate = 0;
-  };
-  // A manual crafter as the last sum found it: running a cycle or not.
-  struct ManualCrafter {
-    engine::Ref<const Generator> Crafter;
-    bool Running = false;
-  };
-  void SumRates(Game& game);
-  // Whether a manual crafter started or ended a cycle (or went) since the last sum.
-  bool ManualCraftersMoved() const;
-  double& RateTermOf(const std::shared_ptr<Currency>& currency);
-
-  std::vector<RateTerm> rateTerms;  // in the order the walk first met each currency
-  std::vector<ManualCrafter> manualCrafters;
+  RateSums rates;
   std::uint64_t generatorsVersion = 0;
-  std::uint64_t summedVersion = 0;
   std::uint64_t ratesVersion = 0;
-  bool ratesSummed = false;
-  engine::Ref<Game> summedGame;
-  std::size_t summedRosterSize = 0;
   // The money's slot once it is known; slots never change while the accounts live.
   Slot moneySlot = CurrencyAccounts::NoSlot;
   double moneyReceived = 0;

@@ -6,6 +6,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
+#include "game/economy/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/StatModifiers.h"
@@ -68,6 +69,7 @@ bool Prestige::AttemptPurchasePrestige() {
   game.Stats->ResetStatMods();
   game.ResetGenerators();
   game.Managers->ResetManagers();
+  if (game.AutoSale) game.AutoSale->Reset();
   game.Economy->ResetAccounts();
   if (PrestigeLevel < INT_MAX) ++PrestigeLevel;
   RecordMultiplier();

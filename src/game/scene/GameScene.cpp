@@ -4,6 +4,7 @@
 
 #include "game/config/Configurations.h"
 #include "game/core/Autosave.h"
+#include "game/economy/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/PlayStatistics.h"
@@ -72,6 +73,9 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   game.Stats = &stats;
   game.Managers = &managers;
   game.Prestige = &prestige;
+  // After Game, so that each frame it sells what the game's step made.
+  auto& autoSale = root.AddComponent<AutoSale>();
+  game.AutoSale = &autoSale;
   // After Game, so it wakes with the game running and reads each frame after its step.
   auto& statistics = root.AddComponent<PlayStatistics>();
   game.Statistics = &statistics;

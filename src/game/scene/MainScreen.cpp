@@ -19,6 +19,7 @@
 #include "engine/ui/VerticalLayout.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
+#include "game/economy/AutoSale.h"
 #include "game/scene/ScreenArt.h"
 #include "game/scene/ScreenKit.h"
 #include "game/scene/ScreenStyle.h"
@@ -112,6 +113,7 @@ kit::PushButton HeaderButton(engine::SceneObject& bar, const char* name, HeaderS
 }
 
 struct TopBarButtons {
+  engine::Button* SellAll;
   engine::Button* Settings;
   engine::Button* Statistics;
   engine::Button* Prestige;
@@ -164,6 +166,20 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
   buttons.PrestigeAlert = &alert.GetSceneObject();
   buttons.Statistics =
       HeaderButton(bar, MainScreen::StatisticsButtonName, HeaderSlot::Statistics, art.Chart, art).Button;
+
+  // Sell all: every product's surplus at once, by the automatic sale's rule.
+  engine::RectTransform& sellAllRect = kit::Box(bar, MainScreen::SellAllButtonName, kit::TopRight,
+                                                {style::Margin, style::HeaderStripTop},
+                                                {style::SellAllWidth, style::HeaderStripHeight});
+  kit::PushButton sellAll = kit::Push(sellAllRect, art.Sell);
+  kit::Text(kit::Fill(sellAll.FaceRect->GetSceneObject(), "Caption", 12, 2, 12, 12), "Sell all",
+            {style::SmallFont + 4, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20, true});
+  engine::Ref<engine::SceneObject> sellAllSource(&sellAllRect.GetSceneObject());
+  sellAll.Button->OnClick.AddListener([sellAllSource] {
+    Game* game = Game::Running();
+    if (game && game->AutoSale) game->AutoSale->SellAllSurplus(sellAllSource);
+  });
+  buttons.SellAll = sellAll.Button;
 
   for (std::size_t i = 0; i < style::UpgradeMultipliers.size(); ++i) {
     ui.UpgradeMultipliers.push_back(
@@ -625,6 +641,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   keyboard.Dialogs.push_back({prestigePanel ? prestigePanel->Modal : engine::Ref<Modal>(), {}});
   keyboard.Dialogs.push_back({built.Statistics ? built.Statistics->Modal : engine::Ref<Modal>(), {}});
   keyboard.StatisticsButton = header.Statistics;
+  keyboard.SellAllButton = header.SellAll;
   engine::Ref<ManagerListPanel> managerList = built.ManagerList;
   keyboard.Dialogs.push_back({managerList ? managerList->Modal : engine::Ref<Modal>(), [managerList]() -> engine::Button* {
                                 // Enter hires the next manager when it can be paid.

@@ -1,5 +1,7 @@
 #include "game/scene/SceneLinks.h"
 
+#include <algorithm>
+
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
@@ -58,7 +60,14 @@ std::string WelcomeBackDetails(const OfflineProgress& progress) {
   } else {
     text += ", all of it counted.";
   }
-  text += "\nWorth " + Game::MakeCurrencyString(Economy::MoneyCurrency, progress.MoneyValue) + " at sale value.";
+  if (progress.SoldMoney > 0) {
+    // The automatic sales sold part of it already: the money they brought, then the goods kept.
+    text += "\nSold automatically for " + Game::MakeCurrencyString(Economy::MoneyCurrency, progress.SoldMoney) +
+            "; the goods kept are worth " +
+            Game::MakeCurrencyString(Economy::MoneyCurrency, std::max(progress.MoneyValue - progress.SoldMoney, 0.0)) + ".";
+  } else {
+    text += "\nWorth " + Game::MakeCurrencyString(Economy::MoneyCurrency, progress.MoneyValue) + " at sale value.";
+  }
   return text;
 }
 

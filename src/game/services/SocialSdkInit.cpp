@@ -31,7 +31,7 @@ void SocialSdkInit::InitCallback() {
     activeSdk->ActivateApp();
   } else {
     // The game goes on without the SDK; this is not an error of the game.
-    engine::Log::Info("Failed to initialize the social SDK");
+    engine::Log::Record("Failed to initialize the social SDK");
   }
 }
 

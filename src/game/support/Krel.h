@@ -117,6 +117,11 @@ class Krel {
   static void Log(const Values&... values) {
     engine::Log::Info(MakeLogString(values...));
   }
+  // A line for whoever works on the game; see engine::Log::Debug.
+  template <class... Values>
+  static void LogDebug(const Values&... values) {
+    engine::Log::Debug(MakeLogString(values...));
+  }
   template <class... Values>
   static void LogWarning(const Values&... values) {
     engine::Log::Warning(MakeLogString(values...));

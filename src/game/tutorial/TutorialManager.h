@@ -13,7 +13,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
-#include "game/tutorial/TutorialState.h"
+#include "game/ui/TutorialState.h"
 
 namespace game {
 

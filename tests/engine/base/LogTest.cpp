@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "engine/base/Log.h"
 #include "engine/storage/TextAsset.h"
@@ -54,4 +56,61 @@ TEST(LogTest, LongValuesAndLinesAreCutWithTheirFullLength) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_LT(lines[0].size(), engine::Log::MaxLineBytes + 40);
   EXPECT_NE(lines[0].find("\u2026 (" + std::to_string(message.size()) + " bytes in all)"), std::string::npos);
+}
+
+namespace {
+
+// What `body` writes to standard error, which is sent to a file meanwhile.
+std::string StandardErrorOf(const std::function<void()>& body) {
+  const auto path = std::filesystem::temp_directory_path() / ("crafter-stderr-" + std::to_string(::getpid()));
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  ::dup2(::fileno(file), STDERR_FILENO);
+  body();
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  std::fclose(file);
+  auto text = LoadTextAsset(path.string());
+  std::filesystem::remove(path);
+  return text ? text->Text : "";
+}
+
+}  // namespace
+
+// Where each kind of line goes: the terminal shows its level and above on standard error
+// (standard output stays the command's own), debug lines only once debugging is on, and a
+// recorded line never; the log file takes every line but the debug ones unless debugging is
+// on; a capture always sees everything.
+TEST(LogTest, EachKindOfLineReachesWhereItBelongs) {
+  auto path = std::filesystem::temp_directory_path() / ("crafter-log-reach-" + std::to_string(::getpid()) + ".log");
+  std::filesystem::remove(path);
+  auto file = std::make_shared<FileLogSink>(path.string());
+  Log::AddSink(file);
+  const LogLevel level = Log::TerminalLevel();
+  LogCapture capture(LogCapture::Silence::No);
+  Log::SetTerminalLevel(LogLevel::Debug);
+  const std::string terminal = StandardErrorOf([] {
+    Log::Debug("measured while debugging is off");
+    Log::Record("for the file alone");
+    Log::Info("news");
+    Log::SetDebugEnabled(true);
+    Log::Debug("measured while debugging is on");
+    Log::SetDebugEnabled(false);
+    Log::SetTerminalLevel(LogLevel::Warning);
+    Log::Info("below the terminal's level");
+    Log::Warning("careful");
+  });
+  Log::SetTerminalLevel(level);
+  Log::RemoveSink(file);
+  EXPECT_EQ(terminal, "news\ndebug: measured while debugging is on\nwarning: careful\n");
+  auto text = LoadTextAsset(path.string());
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->Text,
+            "[info] for the file alone\n[info] news\n[debug] measured while debugging is on\n"
+            "[info] below the terminal's level\n[warning] careful\n");
+  EXPECT_EQ(capture.Count(LogLevel::Debug), 2);
+  EXPECT_TRUE(capture.Contains("for the file alone"));
+  std::filesystem::remove(path);
 }

@@ -39,7 +39,7 @@ std::unique_ptr<engine::PreferenceStore> StoreClosedSecondsAgo(double secondsAgo
 
 std::vector<std::string> OfflineLines(const LogCapture& capture) {
   std::vector<std::string> lines;
-  for (const std::string& line : capture.Messages(LogLevel::Information)) {
+  for (const std::string& line : capture.Messages(LogLevel::Debug)) {
     if (line.rfind("simulating ", 0) == 0 || line.find(" = ") != std::string::npos) lines.push_back(line);
   }
   return lines;

@@ -239,6 +239,62 @@ TEST(EconomyRates, FollowTheCurrentStagesAndLevels) {
   EXPECT_EQ(currencies.at("plank")->Rate, 0);
 }
 
+// The sums find each currency's term by the record's sheet index; a copy of a record carries
+// the same index and a record made by hand has none, and each is still a currency of its own,
+// in the first sum and in every sum after it.
+TEST(EconomyRates, ACopyOfARecordAndAHandMadeRecordAreSummedApart) {
+  testing::Sheets sheets{
+      testing::CurrencyHeader + "\nwood,Wood,1,,0\nplank,Plank,1,,0\nvimble,Vimble,1,,0\nbark,Bark,1,,0\n",
+      testing::GeneratorHeader +
+          "\n"
+          "wood,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
+          "vimble,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
+          "a,1,2,wood:1,,,,vimble:1,,,1.15,,t,true,,\n"
+          "b,1,4,plank:1,wood:2,,,vimble:1,,,1.15,,t,true,,\n"
+          "c,1,1,plank:1,wood:7,,,vimble:1,,,1.15,,t,true,,\n",
+      testing::ManagerHeader + "\n"};
+  // Automated, so that every one of them counts whether or not a cycle runs.
+  SmallWorldContent content(sheets, {"wood", "plank", "vimble"});
+  LogCapture quiet;
+  GameHarness harness(content.Path());
+  Game& game = harness.TheGame();
+  const std::shared_ptr<Currency> wood = game.Configs->Currencies.at("wood");
+  auto copy = std::make_shared<Currency>(*wood);
+  auto resin = std::make_shared<Currency>();
+  resin->ID = "resin";
+  ASSERT_EQ(copy->Index, wood->Index);
+  ASSERT_EQ(resin->Index, Currency::NoIndex);
+  // The copy comes first in the walk, so it holds the index that the sheet's wood has too.
+  GeneratorStage a = game.Generators.at("a")->CurrentStage;
+  a.CraftingOutput = MakeCurrencyValue(copy, 1);
+  game.Generators.at("a")->SetCurrentStage(a);
+  GeneratorStage c = game.Generators.at("c")->CurrentStage;
+  c.CraftingOutput = MakeCurrencyValue(resin, 5);
+  game.Generators.at("c")->SetCurrentStage(c);
+  game.Generators.at("a")->SetCurrentLevel(2);
+  game.Generators.at("b")->SetCurrentLevel(3);
+  game.Generators.at("c")->SetCurrentLevel(1);
+
+  struct Sums {
+    double Wood, Copy, Resin, Plank;
+  };
+  auto sums = [&] { return Sums{wood->Rate, copy->Rate, resin->Rate, game.Configs->Currencies.at("plank")->Rate}; };
+  harness.TheEconomy().GameUpdate();
+  Sums first = sums();
+  EXPECT_EQ(first.Wood, -7.5) << "b's 0.5 and c's 7 a second, the copy's output not among them";
+  EXPECT_EQ(first.Copy, 1);
+  EXPECT_EQ(first.Resin, 5);
+  EXPECT_EQ(first.Plank, 0.75);
+
+  game.Generators.at("b")->SetCurrentLevel(0);
+  harness.TheEconomy().GameUpdate();
+  Sums second = sums();
+  EXPECT_EQ(second.Wood, -7);
+  EXPECT_EQ(second.Copy, 1) << "the next sum starts from empty terms";
+  EXPECT_EQ(second.Resin, 5);
+  EXPECT_EQ(second.Plank, 0);
+}
+
 // Rates are summed again only after a level or a stage changed and written back from the
 // last sums in every other frame. Each case changes the world in one way between two frames;
 // the rates must then be what a fresh sum gives.

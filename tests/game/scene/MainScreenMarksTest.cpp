@@ -10,8 +10,8 @@
 #include <string>
 
 #include "ScreenHarness.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Input.h"
-#include "engine/runtime/Log.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/MainScreen.h"
 #include "game/support/PlayerSettings.h"

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/support/PlayerSettings.h"
 #include "game/progression/Prestige.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorEntry.h"
@@ -488,7 +490,8 @@ TEST(GameUICaption, NamesTheShareOfTheBalanceOrOneLevel) {
     const char* Caption;
   };
   const Case cases[] = {{0, "Upgrade x1"},     {0.1f, "Upgrade 10%"},  {0.25f, "Upgrade 25%"},
-                        {1, "Upgrade 100%"},   {0.025f, "Upgrade 2.5%"}, {0.5f, "Upgrade 50%"}};
+                        {1, "Upgrade 100%"},   {0.025f, "Upgrade 2.5%"}, {0.5f, "Upgrade 50%"},
+                        {Generator::NextStageRatio, "Next stage"}};
   for (const Case& c : cases) EXPECT_EQ(GameUI::UpgradeMultiplierCaption(c.Multiplier), c.Caption) << c.Multiplier;
 }
 
@@ -514,6 +517,33 @@ TEST_F(MainScreenTest, TheMultiplierButtonCyclesThroughEveryEntryAndBackToTheFir
   UI().SetUpgradeMultiplier(count);
   EXPECT_EQ(capture.Count(LogLevel::Error), 1) << "an index past the end is refused";
   EXPECT_EQ(UI().CurrentUpgradeMultiplierIndex(), 0);
+}
+
+TEST(GameUIMultiplier, TheChoiceSurvivesARestartAndADamagedOneCountsAsOneLevel) {
+  LogCapture capture;
+  SmallWorldContent content;
+  std::unique_ptr<engine::PreferenceStore> kept;
+  {
+    ScreenHarness screen(content.Path(), testing::StoreWithLevels({{"wood", 3}}));
+    ASSERT_TRUE(screen.Press("MainScreen/TopBar/MultiplierButton"));
+    kept = testing::CopyOf(screen.Game().Store());
+  }
+  ScreenHarness again(content.Path(), std::move(kept));
+  EXPECT_EQ(again.UI().UpgradeMultiplierText->Text, "Next stage");
+  again.Frames(1);
+  EXPECT_EQ(again.UI().FindRow("wood")->UpgradeCost->Text.rfind("Upgrade x7 ", 0), 0u)
+      << "from level 3 to the stage at 10: " << again.UI().FindRow("wood")->UpgradeCost->Text;
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
+
+  for (const float damaged : {0.33f, -7.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(damaged);
+    auto store = testing::StoreWithLevels({{"wood", 3}});
+    store->SetFloat(PlayerSettings::UpgradeMultiplierKey, damaged);
+    LogCapture warned;
+    ScreenHarness screen(content.Path(), std::move(store));
+    EXPECT_EQ(screen.UI().CurrentUpgradeMultiplierIndex(), 0);
+    EXPECT_EQ(warned.Count(LogLevel::Warning), 1);
+  }
 }
 
 TEST_F(MainScreenTest, TheMoneyCounterGlidesTowardsTheBalance) {

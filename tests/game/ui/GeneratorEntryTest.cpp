@@ -91,6 +91,7 @@ TEST_F(GeneratorRowTest, TheUpgradePriceFollowsTheSelectedMultiplier) {
   // Wood costs 10 a level (coefficient 1) and the balance is 100.
   const Case cases[] = {
       {0, "Upgrade x1 <sprite name=vimble> 10", "one level"},
+      {1, "Upgrade x1 <sprite name=vimble> 10", "wood has one stage: to the next stage is one level"},
       {1, "Upgrade x1 <sprite name=vimble> 10", "10 % of 100 still buys one level"},
       {1, "Upgrade x2 <sprite name=vimble> 20", "25 % buys two"},
       {1, "Upgrade x5 <sprite name=vimble> 50", "50 % buys five, the last exactly at the share"},
@@ -314,7 +315,7 @@ TEST_F(GeneratorRowTest, RowsFollowTheGeneratorsOfARebuiltRoster) {
 
 TEST_F(GeneratorRowTest, TheUpgradeButtonBuysWhatItsCaptionPrices) {
   Start();
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(screen->Press("MainScreen/TopBar/MultiplierButton"));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(screen->Press("MainScreen/TopBar/MultiplierButton"));
   screen->Frames(1);
   ASSERT_EQ(Row("wood").UpgradeCost->Text, "Upgrade x5 <sprite name=vimble> 50");
   ASSERT_TRUE(screen->Press("Row_wood/Card/UpgradeButton"));

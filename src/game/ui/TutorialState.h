@@ -1,6 +1,7 @@
 // TutorialState: what the first-run tutorial lets the rest of the screen know, and the
-// query through which it is read. The scene hands the query to the parts that need it (the
-// main screen, the add-generator dialog), so they ask without reaching for the tutorial.
+// query through which it is read. The screen owns the question and the tutorial answers it:
+// the scene hands the tutorial's answer to the parts that ask (the main screen, the
+// add-generator dialog), so they never reach for the tutorial, which stands above them.
 #pragma once
 
 #include <functional>
