@@ -57,7 +57,8 @@ bool NeedsAnEvent(PacingMeasure measure) {
 
 // Measures judged over whatever the run lasts.
 bool OverTheWholeRun(PacingMeasure measure) {
-  return measure == PacingMeasure::LargestGap || NeedsAnEvent(measure) || measure == PacingMeasure::FirstRunLevel;
+  return measure == PacingMeasure::LargestGap || NeedsAnEvent(measure) || measure == PacingMeasure::FirstRunLevel ||
+         measure == PacingMeasure::PrestigesPerDay;
 }
 
 struct Unit {
@@ -497,8 +498,7 @@ std::string PacingGoal::LimitText() const {
 
 double PacingGoal::HorizonSeconds() const {
   if (NameOf(Measure).HasPeriod) return PeriodSeconds;
-  // Judged over whatever the run lasts; a count a day needs a day.
-  if (Measure == PacingMeasure::PrestigesPerDay || Measure == PacingMeasure::AchievementsPerDay) return 86400;
+  // Judged over whatever the run lasts.
   if (OverTheWholeRun(Measure)) return 0;
   return Comparison == PacingComparison::Between ? UpperLimit : Limit;
 }

@@ -92,6 +92,8 @@ class Bot final : public engine::Object {
   // A new generator opens what comes after it: however little it makes, a player counts it
   // as paid back within this many seconds.
   static constexpr double NewGeneratorPayback = 600;
+  // While the player saves for something, it still buys what costs at most this share of it.
+  static constexpr double SmallPurchaseShare = 0.25;
   // The most purchases a person makes in one look at the shop.
   static constexpr int PurchasesPerLook = 50;
   // One step of `time` seconds, after every generator has advanced for that step.

@@ -287,6 +287,14 @@ void Bot::DecideAsPlayer(Economy& economy) {
                                        [](const PlayerChoice& a, const PlayerChoice& b) { return a.Score < b.Score; });
     if (best == choices.end()) return;
     if (!best->Affordable) {
+      // While saving, a person still buys what costs little beside the goal: it delays the
+      // goal by a sliver and the session has something to do.
+      const PlayerChoice* small = nullptr;
+      for (const PlayerChoice& choice : choices) {
+        if (!choice.Affordable || choice.Price > SmallPurchaseShare * best->Price) continue;
+        if (!small || choice.Score < small->Score) small = &choice;
+      }
+      if (small && BuyChoice(economy, *small)) continue;
       // Saving for it: a manager's goods stay in stock meanwhile.
       if (best->Kind == BotEventKind::Manager && best->ListId && game.Configs) {
         const auto& list = game.Configs->Managers.at(*best->ListId);
