@@ -39,6 +39,7 @@ set(CRAFTER_MODEL_SOURCES
 
   src/game/bot/Bot.cpp
   src/game/bot/BotLoop.cpp
+  src/game/bot/BotPlayer.cpp
 
   src/game/services/AttributionInit.cpp
   src/game/services/SocialSdkInit.cpp
