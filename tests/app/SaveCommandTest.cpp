@@ -286,7 +286,7 @@ TEST_F(SaveCommandTest, UsageErrorsExitTwoAndTouchNothing) {
       {"save export ''", "crafter: save export needs FILE, not an empty name\n"},
       {"save import ''", "crafter: save import needs FILE, not an empty name\n"},
       {"save \"$(printf 'fr\\033ob')\"", "crafter: save has no action 'fr\\x1bob'"},
-      {"save list --hours 3", "crafter: --hours is an option of crafter sim, not of crafter save\n"},
+      {"save list --hours 3", "crafter: --hours is an option of crafter sim and crafter sweep, not of crafter save\n"},
   };
   const std::string before = ReadBytes(Store());
   for (const Case& c : cases) {
