@@ -135,7 +135,6 @@ set(CRAFTER_TEST_SOURCES
   tests/game/support/AmountNotationTest.cpp
   tests/game/support/KrelTest.cpp
   tests/game/support/NumberTextTest.cpp
-  tests/game/support/SliceTest.cpp
   tests/game/support/UtilTest.cpp
 
   tests/game/tutorial/TutorialManagerTest.cpp
