@@ -11,6 +11,7 @@
 #include "game/core/Game.h"
 #include "game/core/World.h"
 #include "game/economy/Economy.h"
+#include "game/progression/PrestigeShop.h"
 #include "game/progression/StatModifiers.h"
 
 namespace game {
@@ -218,14 +219,28 @@ bool Generator::Upgrade(float currencyConsumptionRatio) {
   return game::World::Purchase(World.Get(), *this, currencyConsumptionRatio);
 }
 
+SharedCurrencyValue Generator::AutomationPrice() const {
+  const Game* game = Game::Running();
+  const double factor = game && game->Shop ? game->Shop->AutomationPriceFactor() : 1;
+  // Without a discount the sheet's own price, exactly as before.
+  if (!Base.ManagerCost || !(factor < 1)) return Base.ManagerCost;
+  if (!discountedAutomation || discountedFactor != factor) {
+    discountedFactor = factor;
+    discountedAutomation = MakeCurrencyValue(Base.ManagerCost->Currency, std::floor(Base.ManagerCost->Value * factor));
+  }
+  return discountedAutomation;
+}
+
 bool Generator::CanAffordAutomation() const {
-  return !Managed && Base.ManagerCost && Economy && Economy->Has(*Base.ManagerCost);
+  if (Managed || !Base.ManagerCost || !Economy) return false;
+  const SharedCurrencyValue price = AutomationPrice();
+  return Economy->Has(*price);
 }
 
 bool Generator::PurchaseAutomation() {
   game::World* world = World.Get();
   if (!CanAffordAutomation() || (world && !world->TakesPurchases())) return false;
-  Economy->Withdraw(*Base.ManagerCost);
+  Economy->Withdraw(*AutomationPrice());
   SetManaged(true);
   AutomationBought.Emit(*this);
   if (world) world->NotePurchase();
