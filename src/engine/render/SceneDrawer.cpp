@@ -61,7 +61,7 @@ class CanvasWalker {
     }
   }
 
-  PixelRect ToPixels(const Rect& world) const {
+  Rect ToPixels(const Rect& world) const {
     Vector2 lowerLeft = view.WorldToScreen({world.X, world.Y, 0}, screen);
     Vector2 upperRight = view.WorldToScreen({world.XMax(), world.YMax(), 0}, screen);
     return {lowerLeft.X, static_cast<float>(screen.Height) - upperRight.Y, upperRight.X - lowerLeft.X,

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <span>
 
 #include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
 #include "game/support/NumberText.h"
-#include "game/support/SliceExtensions.h"
 
 namespace game {
 
@@ -60,7 +60,7 @@ int ForEachDataRow(const Configurations& configs, const std::optional<engine::Te
   const std::size_t headerCells = Split(lines.front(), ',').size();
   int position = 1;
   int rows = 0;
-  for (const std::string& line : SliceExtensions::Slice(lines, 1, static_cast<int>(lines.size()))) {
+  for (const std::string& line : std::span(lines).subspan(1)) {
     ++position;  // line numbers count from 1, and the header is line 1
     if (IsBlank(line)) continue;
     readRow(SheetRow(sheet, position, header, headerCells, line));

@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -129,11 +128,6 @@ class Krel {
   template <class... Values>
   static void LogError(const Values&... values) {
     engine::Log::Error(MakeLogString(values...));
-  }
-
-  // Ends the current operation with an error when the condition does not hold.
-  static void Assert(bool condition, const std::string& message = "") {
-    if (!condition) throw std::runtime_error("Assertion failure: " + message);
   }
 
   // The compact form of a number: the plain whole number while it has fewer than

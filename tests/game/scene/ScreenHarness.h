@@ -33,7 +33,7 @@ inline int DrawnAt(const std::vector<engine::DrawnText>& texts, const std::strin
 }
 
 // Whether a box lies wholly inside the screen.
-inline bool OnScreen(const engine::PixelRect& box, const engine::Screen& screen) {
+inline bool OnScreen(const engine::Rect& box, const engine::Screen& screen) {
   return box.X >= 0 && box.Y >= 0 && box.X + box.Width <= static_cast<float>(screen.Width) + 0.5f &&
          box.Y + box.Height <= static_cast<float>(screen.Height) + 0.5f;
 }

@@ -69,21 +69,5 @@ TEST(KrelLog, EachFunctionWritesItsLevel) {
   EXPECT_EQ(lines[2].Message, "level 3");
 }
 
-TEST(KrelAssert, RaisesOnlyWhenTheConditionFails) {
-  EXPECT_NO_THROW(Krel::Assert(true, "never"));
-  try {
-    Krel::Assert(false, "the roster is empty");
-    FAIL() << "Assert did not raise";
-  } catch (const std::exception& error) {
-    EXPECT_STREQ(error.what(), "Assertion failure: the roster is empty");
-  }
-  try {
-    Krel::Assert(false);
-    FAIL() << "Assert did not raise";
-  } catch (const std::exception& error) {
-    EXPECT_STREQ(error.what(), "Assertion failure: ");
-  }
-}
-
 }  // namespace
 }  // namespace game
