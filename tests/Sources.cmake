@@ -29,6 +29,7 @@ set(CRAFTER_TEST_SOURCES
   tests/e2e/TutorialAfterBalanceRunTest.cpp
 
   tests/engine/audio/MixerAudioDeviceTest.cpp
+  tests/engine/audio/SoundLengthTest.cpp
   tests/engine/audio/SoundPlayerTest.cpp
 
   tests/engine/base/LogFileTest.cpp
