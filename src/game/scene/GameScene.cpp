@@ -50,7 +50,9 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine) { return BuildGameScene
 engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options) {
   engine::Scene& scene = engine.GetScene();
   engine::Resources& resources = engine.GetResources();
-  if (resources.ContentDirectory() != options.ContentDirectory) resources.SetContentDirectory(options.ContentDirectory);
+  if (!options.ContentDirectory.empty() && resources.ContentDirectory() != options.ContentDirectory) {
+    resources.SetContentDirectory(options.ContentDirectory);
+  }
 
   scene.BeginBuild();
   engine::SceneObject& root = scene.CreateObject("Game");
