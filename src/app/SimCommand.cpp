@@ -1,7 +1,5 @@
 #include "app/SimCommand.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -11,6 +9,7 @@
 
 #include "app/OutputFile.h"
 #include "app/SimReport.h"
+#include "app/Terminal.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/NumberChars.h"
 #include "engine/storage/TextAsset.h"
@@ -332,7 +331,7 @@ std::unique_ptr<Simulation> StartRun(const SimSettings& settings) {
 
 // Runs for the given game time with the bar on a terminal and collects what the report needs.
 void RunAndCollect(Simulation& run, double totalSeconds, const std::string& barName, RunOutcome& outcome) {
-  const bool showProgress = ::isatty(::fileno(stderr)) == 1;
+  const bool showProgress = StandardErrorIsTerminal();
   engine::SystemClock wall;
   const double startedAt = wall.MonotonicSeconds();
   double lastDrawn = -1;

@@ -23,5 +23,6 @@ set(CRAFTER_APP_SOURCES
   src/app/ShotCommand.cpp
   src/app/SimCommand.cpp
   src/app/SimReport.cpp
+  src/app/Terminal.cpp
   src/app/WindowSaveTransfer.cpp
 )
