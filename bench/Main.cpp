@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "BenchSupport.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 int main(int argc, char** argv) {
   bool pin = true;

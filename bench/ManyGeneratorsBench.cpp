@@ -6,6 +6,12 @@
 // step one generator at a time, as the game ran it before its steps moved onto flat arrays,
 // timed over six minutes and scaled to the hour.
 //
+//
+// Rates at scale: frames of play in which a level is bought in every frame, as the balance
+// bot buys in a busy stretch, so that the economy sums every rate anew in each frame; what
+// the rates cost of it with 300 generators against 10,000, per generator-hour, within the
+// same 1.2.
+//
 // The content is written by this file into a folder of the system's temporary directory;
 // its generators are named by number, so nothing outside can change what it holds.
 #include <benchmark/benchmark.h>
@@ -143,6 +149,59 @@ void ManyGenerators(benchmark::State& state) {
                  "", std::nullopt});
 }
 
+// Frames of play in which a level is bought in every frame; timed is what the rates cost
+// in them: the purchase's note to the economy and the frame's sum and write of every rate.
+// The steps themselves are the other benchmark's. CPU seconds of RatesRunSeconds of frames,
+// scaled to the hour.
+constexpr double RatesRunSeconds = 60.0;
+constexpr double FrameSeconds = 1.0 / 60;
+
+double TimeRatesOfFramesWithPurchases(benchmark::State& state, int generators, int repetitions) {
+  Roster roster(generators);
+  if (!roster.Started()) {
+    state.SkipWithError("the generated content did not start");
+    return 0;
+  }
+  game::Game& game = *roster.game;
+  const auto frames = static_cast<long long>(RatesRunSeconds / FrameSeconds);
+  std::size_t next = 0;
+  auto play = [&] {
+    const double started = bench::ThreadCpuSeconds();
+    for (long long frame = 0; frame < frames; ++frame) {
+      game::Generator& bought = *game.GeneratorsList[next];
+      next = (next + 1) % game.GeneratorsList.size();
+      bought.Economy->NoteGeneratorChanged(bought);
+      game.Economy->GameUpdate();
+    }
+    return bench::ThreadCpuSeconds() - started;
+  };
+  play();
+  bench::Fastest run;
+  for (int repetition = 0; repetition < repetitions; ++repetition) run.Add(play());
+  return run.Seconds() * (3600.0 / RatesRunSeconds);
+}
+
+void RatesAtScale(benchmark::State& state) {
+  double small = 0;
+  double large = 0;
+  for (auto _ : state) {
+    small = TimeRatesOfFramesWithPurchases(state, 300, 3);
+    large = TimeRatesOfFramesWithPurchases(state, 10000, 2);
+  }
+  const double smallCost = small * 1000.0 / 300;
+  const double largeCost = large * 1000.0 / 10000;
+  const double growth = largeCost / smallCost;
+  state.counters["ms_per_generator_hour_300"] = smallCost;
+  state.counters["ms_per_generator_hour_10000"] = largeCost;
+  state.counters["growth"] = growth;
+  bench::Record({43, "rates at scale: the rates of play with a level bought every frame",
+                 bench::Format("%.3f and %.3f ms per generator-hour with 300 and 10,000 generators", smallCost, largeCost),
+                 "", std::nullopt});
+  bench::Record({44, "", bench::Format("10,000 generators cost %.2f times as much per generator-hour", growth),
+                 bench::Format("ratio <= %.1f", TargetGrowth), growth <= TargetGrowth});
+}
+
 }  // namespace
 
+BENCHMARK(RatesAtScale)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ManyGenerators)->Unit(benchmark::kMillisecond)->Iterations(1);

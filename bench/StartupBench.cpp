@@ -22,7 +22,7 @@
 
 #include "BenchSupport.h"
 #include "app/SimCommand.h"
-#include "engine/runtime/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/storage/PlayerStore.h"
 #include "game/core/Game.h"
 #include "game/support/NumberText.h"

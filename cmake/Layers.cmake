@@ -42,12 +42,14 @@ function(crafter_layer target)
 endfunction()
 
 # Fails the configuration when a source file under one of FOLDERS is in none of the lists
-# LISTED, so that a new file is never left out of the build without a word.
+# LISTED, so that a new file is never left out of the build without a word. The build looks
+# at the folders again each time it runs, so a file added since the last configuration is
+# named at once rather than as a missing symbol when linking.
 function(crafter_require_listed)
   cmake_parse_arguments(PARSE_ARGV 0 check "" "" "FOLDERS;LISTED")
   set(unlisted)
   foreach(folder IN LISTS check_FOLDERS)
-    file(GLOB_RECURSE found RELATIVE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
     foreach(file IN LISTS found)
       if(NOT file IN_LIST check_LISTED)
         list(APPEND unlisted "${file}")

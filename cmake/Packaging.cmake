@@ -1,16 +1,14 @@
 # Everything an installed game brings besides the program: its content, a desktop entry, the
-# icons, the AppStream metadata with a screenshot, the manual page; then the install rules
-# and the Debian package. The pictures and the manual page are made at build time, the PNG
+# icons, the AppStream metadata with a screenshot, the manual page and the bash completion;
+# then the install rules. The Debian packages are built from debian/ (scripts/package). The pictures and the manual page are made at build time, the PNG
 # icons from the game's own SVG icon and the screenshot by `crafter shot`.
 
 set(CRAFTER_PACKAGING_DIR "${CMAKE_BINARY_DIR}/packaging")
 file(MAKE_DIRECTORY "${CRAFTER_PACKAGING_DIR}")
 set(CRAFTER_ICON_SVG "${CRAFTER_CONTENT_DIR}/sprites/ui/app_icon.svg")
-string(SUBSTRING "${CRAFTER_RELEASE_DATE}" 0 4 CRAFTER_RELEASE_YEAR)
 
 configure_file(packaging/crafter.desktop.in "${CRAFTER_PACKAGING_DIR}/${CRAFTER_APP_PACKAGE_ID}.desktop" @ONLY)
 configure_file(packaging/crafter.metainfo.xml.in "${CRAFTER_PACKAGING_DIR}/${CRAFTER_APP_PACKAGE_ID}.metainfo.xml" @ONLY)
-configure_file(packaging/copyright.in "${CRAFTER_PACKAGING_DIR}/copyright" @ONLY)
 # Debian's changelog wants the release date with its weekday, which `date` knows.
 execute_process(COMMAND date -u -R -d "${CRAFTER_RELEASE_DATE} 12:00" OUTPUT_VARIABLE CRAFTER_RELEASE_DATE_RFC2822
   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
@@ -36,14 +34,19 @@ foreach(size ${CRAFTER_ICON_SIZES})
   list(APPEND CRAFTER_PACKAGING_OUTPUTS "${png}")
 endforeach()
 
-# Manual pages are installed compressed, as Debian wants them; `man` reads either.
+# Manual pages are installed compressed, as Debian wants them; `man` reads either. The page
+# carries the build's date, which SOURCE_DATE_EPOCH fixes for a reproducible build. The bash
+# completion comes from the same tables.
+string(TIMESTAMP CRAFTER_BUILD_DATE "%Y-%m-%d" UTC)
 set(CRAFTER_MANUAL "${CRAFTER_PACKAGING_DIR}/crafter.6")
-add_custom_command(OUTPUT "${CRAFTER_MANUAL}.gz"
-  COMMAND ${CRAFTER_RUN_TOOL} $<TARGET_FILE:crafter_manual> "${CRAFTER_MANUAL}"
+set(CRAFTER_COMPLETION "${CRAFTER_PACKAGING_DIR}/completion/crafter")
+add_custom_command(OUTPUT "${CRAFTER_MANUAL}.gz" "${CRAFTER_COMPLETION}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CRAFTER_PACKAGING_DIR}/completion"
+  COMMAND ${CRAFTER_RUN_TOOL} $<TARGET_FILE:crafter_manual> "${CRAFTER_MANUAL}" "${CRAFTER_BUILD_DATE}" "${CRAFTER_COMPLETION}"
   COMMAND gzip -9nf "${CRAFTER_MANUAL}"
   DEPENDS crafter_manual
-  COMMENT "Writing the manual page crafter.6" VERBATIM)
-list(APPEND CRAFTER_PACKAGING_OUTPUTS "${CRAFTER_MANUAL}.gz")
+  COMMENT "Writing the manual page crafter.6 and the bash completion" VERBATIM)
+list(APPEND CRAFTER_PACKAGING_OUTPUTS "${CRAFTER_MANUAL}.gz" "${CRAFTER_COMPLETION}")
 add_custom_command(OUTPUT "${CRAFTER_PACKAGING_DIR}/changelog.gz"
   COMMAND gzip -9nkf "${CRAFTER_PACKAGING_DIR}/changelog"
   DEPENDS "${CRAFTER_PACKAGING_DIR}/changelog" VERBATIM)
@@ -82,30 +85,6 @@ foreach(size ${CRAFTER_ICON_SIZES})
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps" RENAME "${CRAFTER_APP_PACKAGE_ID}.png")
 endforeach()
 install(FILES "${CRAFTER_MANUAL}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
-install(FILES "${CRAFTER_PACKAGING_DIR}/copyright" "${CRAFTER_PACKAGING_DIR}/changelog.gz" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/${CRAFTER_SHARE_SUBDIR}")
-
-# The Debian package: `cpack -G DEB` in the build folder, or scripts/package.
-set(CPACK_PACKAGE_NAME "${CRAFTER_SHARE_SUBDIR}")
-set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_VENDOR "${CRAFTER_DEVELOPER_NAME}")
-set(CPACK_PACKAGE_CONTACT "${CRAFTER_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "idle crafting game")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Own crafters that turn resources into other resources in timed cycles:\nwood into sticks, sticks into planks, ore into metal. Upgrade them, hire\nmanagers that run them for you, sell what they make and open new tabs of\ncrafters; come back later to find what they made while you were away.")
-set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
-set(CPACK_STRIP_FILES ON)
-set(CPACK_GENERATOR DEB)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${CRAFTER_HOMEPAGE_URL}")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CRAFTER_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The fonts are read from their Debian package at run time, which the libraries' list cannot know.
-if(CRAFTER_FONT_PATH MATCHES "/noto/")
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core")
-else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-endif()
-include(CPack)
+install(FILES "${CRAFTER_COMPLETION}" DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
+# One copyright file for every install, with a stanza for each library compiled in.
+install(FILES debian/copyright "${CRAFTER_PACKAGING_DIR}/changelog.gz" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/${CRAFTER_SHARE_SUBDIR}")

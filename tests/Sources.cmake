@@ -8,12 +8,14 @@ set(CRAFTER_TEST_SOURCES
   tests/app/GameSessionTest.cpp
   tests/app/HeadlessSilenceTest.cpp
   tests/app/ManualPageTest.cpp
+  tests/app/OutputFileTest.cpp
   tests/app/PacingGoalsTest.cpp
   tests/app/ProgressPlotTest.cpp
   tests/app/ReadmeExamplesTest.cpp
   tests/app/SaveCommandTest.cpp
   tests/app/SaveFailureNoticeTest.cpp
   tests/app/SaveTransferTest.cpp
+  tests/app/ShellCompletionTest.cpp
   tests/app/ShotCommandTest.cpp
   tests/app/SimCommandTest.cpp
   tests/app/SimReportTest.cpp
@@ -28,7 +30,10 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/audio/MixerAudioDeviceTest.cpp
   tests/engine/audio/SoundPlayerTest.cpp
 
-  tests/engine/render/CameraTest.cpp
+  tests/engine/base/LogFileTest.cpp
+  tests/engine/base/LogTest.cpp
+  tests/engine/base/PortableNumberCharsTest.cpp
+
   tests/engine/render/DrawnTextsTest.cpp
   tests/engine/render/OcclusionTest.cpp
   tests/engine/render/PngFileTest.cpp
@@ -41,11 +46,8 @@ set(CRAFTER_TEST_SOURCES
 
   tests/engine/runtime/EngineTest.cpp
   tests/engine/runtime/KeyNamesTest.cpp
-  tests/engine/runtime/LogFileTest.cpp
-  tests/engine/runtime/LogTest.cpp
-  tests/engine/runtime/PortableNumberCharsTest.cpp
-  tests/engine/runtime/RoutineTest.cpp
 
+  tests/engine/scene/RoutineTest.cpp
   tests/engine/scene/SceneTest.cpp
   tests/engine/scene/SignalTest.cpp
 
@@ -55,6 +57,7 @@ set(CRAFTER_TEST_SOURCES
 
   tests/engine/storage/BackupSetTest.cpp
   tests/engine/storage/Base64Test.cpp
+  tests/engine/storage/DamagedSaveFallbackTest.cpp
   tests/engine/storage/ExportedSaveTest.cpp
   tests/engine/storage/ImageSizeTest.cpp
   tests/engine/storage/JsonReaderTest.cpp
@@ -70,6 +73,7 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/tween/TweensTest.cpp
 
   tests/engine/ui/ButtonTest.cpp
+  tests/engine/ui/CameraTest.cpp
   tests/engine/ui/CanvasTest.cpp
   tests/engine/ui/EventSystemTest.cpp
   tests/engine/ui/LayoutGroupTest.cpp
@@ -100,12 +104,14 @@ set(CRAFTER_TEST_SOURCES
   tests/game/core/StepLanesTest.cpp
 
   tests/game/economy/AmountFormattingTest.cpp
+  tests/game/economy/AutoSaleTest.cpp
   tests/game/economy/EconomyTest.cpp
 
   tests/game/effects/CurrencySprayerTest.cpp
   tests/game/effects/SceneObjectPoolTest.cpp
 
   tests/game/progression/ManagersTest.cpp
+  tests/game/progression/PrestigeShopTest.cpp
   tests/game/progression/PlayStatisticsTest.cpp
   tests/game/progression/PrestigeTest.cpp
   tests/game/progression/ProgressHistoryTest.cpp
@@ -114,7 +120,9 @@ set(CRAFTER_TEST_SOURCES
   tests/game/progression/StatModifiersTest.cpp
 
   tests/game/scene/CatchUpScreenTest.cpp
+  tests/game/scene/EconomyPicturesTest.cpp
   tests/game/scene/GameSceneTest.cpp
+  tests/game/scene/MainScreenMarksTest.cpp
   tests/game/scene/MainScreenPicturesTest.cpp
   tests/game/scene/MainScreenTest.cpp
   tests/game/scene/ProduceHintTest.cpp
@@ -130,7 +138,7 @@ set(CRAFTER_TEST_SOURCES
   tests/game/support/AmountNotationTest.cpp
   tests/game/support/KrelTest.cpp
   tests/game/support/NumberTextTest.cpp
-  tests/game/support/SliceTest.cpp
+  tests/game/support/PlayerSettingsTest.cpp
   tests/game/support/UtilTest.cpp
 
   tests/game/tutorial/TutorialManagerTest.cpp

@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

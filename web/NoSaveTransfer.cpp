@@ -18,8 +18,8 @@ int NoTransfer() {
 
 }  // namespace
 
-int ExportSave(const std::string&, const std::string&) { return NoTransfer(); }
-int ImportSave(const std::string&, const std::string&, const std::string&) { return NoTransfer(); }
+int ExportSave(const std::string&, const std::string&, bool) { return NoTransfer(); }
+int ImportSave(const std::string&, const std::string&, const std::string&, bool) { return NoTransfer(); }
 
 SaveTransferResult ReplaceSaveInFolder(const std::string& folder, const engine::ExportedSave&, const engine::Clock&) {
   return {1, "the browser build has no save import; " + folder + " was not changed", ""};

@@ -1,7 +1,7 @@
 #include "app/BackupSchedule.h"
 
-#include "engine/runtime/Clock.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/storage/BackupSet.h"
 
 namespace app {

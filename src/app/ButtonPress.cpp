@@ -1,7 +1,7 @@
 #include "app/ButtonPress.h"
 
-#include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"

@@ -5,7 +5,9 @@
 #include <ctime>
 
 #include "app/OptionTable.h"
+#include "app/OutputFile.h"
 #include "engine/runtime/KeyNames.h"
+#include "engine/base/Log.h"
 #include "app/SaveCommand.h"
 #include "app/SimCommand.h"
 
@@ -88,13 +90,13 @@ const std::vector<CommandSpec>& CommandTable() {
        "closing it, Ctrl+C or SIGTERM save and leave.",
        "", 0, {}},
       {Command::Sim, "sim", "a balance run: the bot plays headless",
-       "Runs the real game headless on a fake clock with the balance bot playing, writes the bot's statistics "
-       "and, if asked, a picture of the progress curve, and prints a summary. It runs on a fresh store in "
-       "memory unless --data-dir is given.",
+       "Runs the real game headless on a fake clock with the balance bot playing and prints a summary; the "
+       "bot's statistics, a picture of the progress curve and the other files are written where their "
+       "options say, and nowhere without them. It runs on a fresh store in memory unless --data-dir is given.",
        "", 0,
        [](CommandLine& line) {
-         if (line.OutPath.empty()) line.OutPath = "Assets/Config/BotStats.csv";
-         return std::string();
+         return CheckOneStandardOutput({line.OutPath, line.PlotPath, line.EventsPath, line.MinutesPath, line.JsonPath},
+                                       {"--out", "--plot", "--events", "--minutes", "--json"});
        }},
       {Command::Shot, "shot", "draws the game headless into a PNG",
        "Runs the real scene headless, presses the named buttons between frames and draws the last frame into "
@@ -123,7 +125,7 @@ const std::vector<OptionSpec>& OptionTable() {
       NotingGiven(Number("hours", "H", SimOnly, "game time to simulate, in hours, at most ten years (default 6)",
                          &CommandLine::Hours, Above(0, SimLimits::MaxHours)),
                   &CommandLine::HoursGiven),
-      Text("out", "FILE.csv", SimOnly, "the bot's statistics (default Assets/Config/BotStats.csv)", &CommandLine::OutPath),
+      Text("out", "FILE.csv", SimOnly, "the bot's statistics, one line a generator bought", &CommandLine::OutPath),
       Text("plot", "FILE.svg", SimOnly, "a picture of the progress curve", &CommandLine::PlotPath),
       Text("events", "FILE.csv", SimOnly, "every purchase of the run (generator, automation, manager, prestige), one a line",
            &CommandLine::EventsPath),
@@ -134,7 +136,7 @@ const std::vector<OptionSpec>& OptionTable() {
       Flag("check", SimOnly, "judges the content's pacing.csv goals; exit status 3 when one fails", &CommandLine::Check),
       Text("compare", "DIR", SimOnly, "runs a second content folder side by side", &CommandLine::CompareDirectory),
       Text("json", "FILE", SimOnly, "the summary and the pacing goals as JSON", &CommandLine::JsonPath),
-      Text("minutes", "FILE.csv", SimOnly, "the balance and generators owned once a game minute", &CommandLine::MinutesPath),
+      Text("minutes", "FILE.csv", SimOnly, "money, income, owned, levels and prestige level once a game minute", &CommandLine::MinutesPath),
       Custom("plot-time", "log|linear", SimOnly, "the plot's time axis (default log, so the first minutes read)", ReadPlotTime),
       Whole("plot-names", "N", SimOnly, "purchases numbered and named under the plot (default 30)", &CommandLine::PlotNames,
             Between(0, 1000)),
@@ -164,6 +166,7 @@ const std::vector<OptionSpec>& OptionTable() {
       Text("sheets", "DIR", Common, "another content folder (sheets/ and sprites/)", &CommandLine::SheetsDirectory),
       Flag("autoplay", PlayOnly, "lets the balance bot play in the window, as sim does headless", &CommandLine::Bot),
       Flag("dev", Common, "runs as inside the editor (F1 adds an hour)", &CommandLine::Dev),
+      Flag("quiet", Common, "prints errors only", &CommandLine::Quiet),
       Flag("help", Common, "prints this help (of the command, after one)", &CommandLine::Help),
       Flag("version", Common, "prints the version", &CommandLine::Version),
   };
@@ -338,8 +341,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   return {line, "", line.Which, line.CommandNamed};
 }
 
+void SetUpTerminalLog(const CommandLine& line) {
+  engine::Log::SetDebugEnabled(line.Dev);
+  engine::LogLevel level = line.Which == Command::Play ? engine::LogLevel::Information : engine::LogLevel::Warning;
+  if (line.Dev) level = engine::LogLevel::Debug;
+  if (line.Quiet) level = engine::LogLevel::Error;
+  engine::Log::SetTerminalLevel(level);
+}
+
 std::string DefaultDataDirectory() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/idle-crafter";
+  // A relative $XDG_DATA_HOME is to be ignored, so the working folder never decides.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/idle-crafter";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/idle-crafter";
   return ".idle-crafter";
 }

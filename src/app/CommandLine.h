@@ -24,6 +24,7 @@ struct CommandLine {
   bool CommandNamed = false;  // false: Which is play because no command was given
   bool Help = false;     // print the help of Which and stop
   bool Version = false;  // print the version and stop
+  bool Quiet = false;    // print errors only
   std::vector<std::string> Operands;  // arguments that are not options, in order
   // Common to every command.
   std::string DataDirectory;    // empty: the default data folder
@@ -73,7 +74,12 @@ std::string UsageText(Command command);
 std::string HelpText(const CommandLine& line);
 // The two lines that follow a usage error: the command's usage and where to read more.
 std::string UsageHint(const ParseResult& result);
-// The default data folder: $XDG_DATA_HOME/idle-crafter, or ~/.local/share/idle-crafter.
+// How much of the log the terminal shows: errors only with --quiet, debug lines too with
+// --dev; otherwise the window's game shows information lines and the headless commands keep
+// to warnings and errors, so that what they print is their own.
+void SetUpTerminalLog(const CommandLine& line);
+// The default data folder: $XDG_DATA_HOME/idle-crafter, or ~/.local/share/idle-crafter when
+// that is unset or not an absolute path.
 std::string DefaultDataDirectory();
 // Where play keeps its log without --data-dir: $XDG_STATE_HOME/idle-crafter, or
 // ~/.local/state/idle-crafter.

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "app/MessageOverlay.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 namespace app {
 

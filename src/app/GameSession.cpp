@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
 
 #include "app/ContentSearch.h"
@@ -43,12 +45,20 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup,
     session->logFile = std::make_shared<engine::LogFile>((std::filesystem::path(logDirectory) / "crafter.log").string());
     if (session->logFile->IsOpen()) {
       // Each run starts with a line of its own in the file, so a user can tell the runs apart;
-      // the terminal does not need it.
-      session->logFile->Write(engine::LogLevel::Information, std::string("Idle Crafter ") + engine::build::Version +
-                                                                  " starts, content from " + content.Directory);
+      // the terminal does not need it. A session that follows another in the same process
+      // (a reload of the content) is no new run, and says so.
+      static std::atomic<bool> processStarted{false};
+      const std::string opening = processStarted.exchange(true)
+                                      ? "the game starts again, content from " + content.Directory
+                                      : std::string("Idle Crafter ") + engine::build::Version + " starts, content from " +
+                                            content.Directory;
+      session->logFile->Write(engine::LogLevel::Information, opening);
       engine::Log::AddSink(session->logFile);
     } else {
-      engine::Log::Warning("cannot write the log file " + session->logFile->Path() + "; logging to the terminal only");
+      // Said on standard error whether or not the terminal log is on: the player would
+      // otherwise look for a log that is not being written.
+      std::fprintf(stderr, "crafter: warning: cannot write the log file %s: %s; logging to the terminal only\n",
+                   engine::Log::Printable(session->logFile->Path()).c_str(), session->logFile->OpenError().c_str());
       session->logFile.reset();
     }
   }

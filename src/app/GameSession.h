@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/base/LogFile.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/LogFile.h"
 #include "engine/scene/Ref.h"
 #include "game/core/Game.h"
 #include "game/scene/GameScene.h"

@@ -4,6 +4,7 @@
 
 #include "app/CommandHelp.h"
 #include "app/OptionTable.h"
+#include "app/SaveCommand.h"
 #include "engine/BuildConfig.h"
 
 namespace app {
@@ -36,20 +37,31 @@ std::string OptionEntry(const OptionSpec& option) {
 
 }  // namespace
 
-std::string ManualPage() {
-  std::string page = ".TH CRAFTER 6 \"\" \"Idle Crafter " + std::string(engine::build::Version) + "\" \"Games\"\n";
+std::string ManualPage(const std::string& date) {
+  std::string page =
+      ".TH CRAFTER 6 \"" + Roff(date) + "\" \"Idle Crafter " + std::string(engine::build::Version) + "\" \"Games\"\n";
   page += ".SH NAME\ncrafter \\- an idle crafting game\n.SH SYNOPSIS\n";
   bool first = true;
   for (const CommandSpec& spec : CommandTable()) {
     if (!first) page += ".br\n";
     first = false;
-    page += spec.Which == Command::Play ? ".B crafter\n[\\fBplay\\fR] [\\fIOPTIONS\\fR]\n"
-                                        : ".B crafter " + Roff(spec.Name) + "\n[\\fIOPTIONS\\fR]\n";
+    if (spec.Which == Command::Play) {
+      page += ".B crafter\n[\\fBplay\\fR] [\\fIOPTIONS\\fR]\n";
+    } else if (spec.Which == Command::Save) {
+      // One line for each of the save's actions, with its operand.
+      for (const SaveAction& action : SaveActions()) {
+        if (&action != &SaveActions().front()) page += ".br\n";
+        page += ".B crafter save " + Roff(action.Name) + "\n";
+        if (!action.OperandName.empty()) page += "\\fI" + Roff(action.OperandName) + "\\fR ";
+        page += "[\\fIOPTIONS\\fR]\n";
+      }
+    } else {
+      page += ".B crafter " + Roff(spec.Name) + "\n[\\fIOPTIONS\\fR]\n";
+    }
   }
   page += ".br\n.B crafter\n\\fB\\-\\-help\\fR | \\fB\\-\\-version\\fR | \\fICOMMAND\\fR \\fB\\-\\-help\\fR\n";
   page += ".SH DESCRIPTION\n" + Roff(ProgramSummary()) + "\n.PP\n" +
-          Roff("An option's value may follow it as the next argument or after '=' (--hours=2); '--' ends the "
-               "options. The common options may stand before or after the command.") +
+          Roff(OptionNotes() + " The common options may stand before or after the command.") +
           "\n.SH COMMANDS\n";
   for (const CommandSpec& spec : CommandTable()) {
     page += ".SS " + Roff(spec.Name) + "\n" + Roff(spec.Description) + "\n";

@@ -6,6 +6,7 @@
 
 namespace app {
 
-std::string ManualPage();
+// `date` is the page's date, as the build gives it (YYYY-MM-DD).
+std::string ManualPage(const std::string& date);
 
 }  // namespace app

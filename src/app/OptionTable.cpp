@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "engine/runtime/NumberChars.h"
+#include "engine/base/NumberChars.h"
 
 namespace app {
 

@@ -398,6 +398,10 @@ bool PacingGoals::AllPass(const std::vector<PacingResult>& results) {
   return std::all_of(results.begin(), results.end(), [](const PacingResult& r) { return r.Verdict == PacingVerdict::Pass; });
 }
 
+int PacingGoals::Count(const std::vector<PacingResult>& results, PacingVerdict verdict) {
+  return static_cast<int>(std::count_if(results.begin(), results.end(), [&](const PacingResult& r) { return r.Verdict == verdict; }));
+}
+
 std::string PacingGoals::FormatTable(const std::vector<PacingResult>& results) {
   std::size_t goalWidth = 4, limitWidth = 5, measuredWidth = 8;
   for (const PacingResult& result : results) {

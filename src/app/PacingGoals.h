@@ -106,6 +106,9 @@ class PacingGoals {
   static double Horizon(const std::vector<PacingGoal>& goals);
   static std::vector<PacingResult> Judge(const std::vector<PacingGoal>& goals, const PacingRecord& record);
   static bool AllPass(const std::vector<PacingResult>& results);
+  // How many results have this verdict: failures and goals not reached are counted apart,
+  // since a goal the run could not judge yet is no failure.
+  static int Count(const std::vector<PacingResult>& results, PacingVerdict verdict);
   // The table sim prints: goal, limit, measured, result.
   static std::string FormatTable(const std::vector<PacingResult>& results);
   // A game-time span as the goals write it: "45 s", "12.4 min", "12.37 h", "3.50 d".

@@ -12,14 +12,15 @@
 #include "app/ContentReload.h"
 #include "app/GameSession.h"
 #include "app/MessageOverlay.h"
+#include "app/OutputFile.h"
 #include "app/SaveFailureNotice.h"
 #include "app/SaveTransfer.h"
-#include "app/WindowSaveTransfer.h"
 #include "app/WindowKeys.h"
+#include "app/WindowSaveTransfer.h"
 #include "engine/BuildConfig.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/base/Log.h"
 #include "engine/render/WindowRenderer.h"
-#include "engine/runtime/Log.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Toast.h"
 
@@ -36,8 +37,10 @@ void RestoreWindow(engine::WindowRenderer& window, const engine::PreferenceStore
   for (const char* key : WindowKeys) {
     if (!preferences.HasKey(key)) return;
   }
-  engine::WindowPlacement placement{preferences.GetInt(WindowKeys[0]), preferences.GetInt(WindowKeys[1]),
-                                    preferences.GetInt(WindowKeys[2]), preferences.GetInt(WindowKeys[3])};
+  const auto stored = [&preferences](int index) {
+    return preferences.GetIntWithin(WindowKeys[index], 0, WindowKeyLow[index], WindowKeyHigh[index]);
+  };
+  engine::WindowPlacement placement{stored(0), stored(1), stored(2), stored(3)};
   if (!window.RestorePlacement(placement)) {
     engine::Log::Info("Window: the remembered place does not fit the displays connected now; opening in the middle");
   }
@@ -88,6 +91,18 @@ bool RestartOnImport(const engine::ExportedSave& save, const SessionSetup& setup
 }
 
 }  // namespace
+
+std::string KeepBotStatistics(const game::Bot& bot, const std::string& dataDirectory) {
+  if (bot.StepsRun() == 0 || dataDirectory.empty()) return "";
+  const std::string path = (std::filesystem::path(dataDirectory) / game::Bot::StatsFileName).string();
+  if (std::string why = WriteOutputFile(path, bot.StatsText()); !why.empty()) {
+    engine::Log::Error("Bot: cannot write the statistics file " + path + ": " + why);
+    return "";
+  }
+  engine::Log::Info("Bot: statistics of " + std::to_string(bot.PurchasePlayTimes().size()) + " purchases written to " +
+                    path);
+  return path;
+}
 
 int RunPlayCommand(const CommandLine& line) {
   // The window comes first: without a display nothing else is touched, the save included.
@@ -252,6 +267,7 @@ int RunPlayCommand(const CommandLine& line) {
     if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
   }
   if (session && !session->StartupFailed()) {
+    KeepBotStatistics(session->GetGame()->Bot, setup.DataDirectory);
     RememberWindow(window, session->Engine().GetPreferences());
     // A game that quit by itself has written its store already; the window's place follows.
     if (session->Engine().HasQuit()) session->Engine().GetPreferences().Save();

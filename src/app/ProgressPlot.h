@@ -15,6 +15,9 @@ struct ProgressSample {
   double TimeSeconds = 0;
   double Balance = 0;
   int GeneratorCount = 0;
+  double IncomePerSecond = 0;  // money a second at the rates of the moment, goods at their sale value
+  int PrestigeLevel = 0;
+  std::vector<int> Levels = {};  // each generator's level, in the roster's order
 };
 
 // What a purchase bought; each kind has a mark of its own shape.

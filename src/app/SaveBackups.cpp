@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "engine/runtime/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/storage/BackupSet.h"
 #include "engine/storage/PlayerStore.h"
 #include "engine/storage/SqlitePreferenceStore.h"
@@ -73,7 +73,7 @@ int ListBackups(const std::string& dataDirectory) {
   return status;
 }
 
-int RestoreBackup(const std::string& dataDirectory, const std::string& name) {
+int RestoreBackup(const std::string& dataDirectory, const std::string& name, bool quiet) {
   engine::BackupSet backups(dataDirectory);
   // Only a name from the list becomes a path: anything else, a path or ".." included, is
   // a backup that does not exist.
@@ -100,6 +100,7 @@ int RestoreBackup(const std::string& dataDirectory, const std::string& name) {
   std::string error;
   if (!store.ReplaceWith(chosen->Path, error)) return Fail(error);
   if (store.NeedsMigration() && !store.Migrate(error)) return Fail(error);
+  if (quiet) return 0;
   std::printf("Restored %s (%s, made %s UTC).\nThe save as it was is backed up as %s.\n", chosen->Name.c_str(),
               DescribeSave(store).c_str(), UtcText(chosen->UtcSeconds).c_str(), before.Copy.Name.c_str());
   return 0;

@@ -1,11 +1,12 @@
 #include "app/SaveCommand.h"
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 namespace app {
 
-std::string QuoteOperand(const std::string& text) {
+std::string QuoteOperand(const std::string& given) {
   constexpr std::size_t Longest = 80;
+  const std::string text = engine::Log::Printable(given, std::string::npos);
   if (text.size() <= Longest) return "'" + text + "'";
   return "'" + text.substr(0, Longest) + "...' (" + std::to_string(text.size()) + " bytes)";
 }
@@ -16,14 +17,18 @@ const std::vector<SaveAction>& SaveActions() {
        [](const std::string& folder, const std::string&, const CommandLine&) { return ListBackups(folder); }},
       {"restore", "NAME",
        "backs up the current save, then puts the named backup in its place (not while the game runs)",
-       [](const std::string& folder, const std::string& name, const CommandLine&) { return RestoreBackup(folder, name); }},
+       [](const std::string& folder, const std::string& name, const CommandLine& line) {
+         return RestoreBackup(folder, name, line.Quiet);
+       }},
       {"export", "FILE", "writes the save as a small JSON text with a SHA-256 checksum",
-       [](const std::string& folder, const std::string& file, const CommandLine&) { return ExportSave(folder, file); }},
+       [](const std::string& folder, const std::string& file, const CommandLine& line) {
+         return ExportSave(folder, file, line.Quiet);
+       }},
       {"import", "FILE",
        "checks an exported save whole (version, checksum, every key and value), backs up the current save, then "
        "puts the file's in its place (not while the game runs)",
        [](const std::string& folder, const std::string& file, const CommandLine& line) {
-         return ImportSave(folder, file, line.SheetsDirectory);
+         return ImportSave(folder, file, line.SheetsDirectory, line.Quiet);
        }},
   };
   return actions;
@@ -45,6 +50,7 @@ std::string CheckSaveOperands(const std::vector<std::string>& operands) {
     const std::size_t wanted = action.OperandName.empty() ? 1 : 2;
     if (operands.size() < wanted) return "save " + action.Name + " needs " + action.OperandName;
     if (operands.size() > wanted) return "save " + action.Name + " takes no argument " + QuoteOperand(operands[wanted]);
+    if (wanted == 2 && operands[1].empty()) return "save " + action.Name + " needs " + action.OperandName + ", not an empty name";
     return "";
   }
   return "save has no action " + QuoteOperand(operands[0]) + "; it takes " + SaveActionUsage();

@@ -36,10 +36,11 @@ std::string QuoteOperand(const std::string& text);
 // The backups' actions (SaveBackups.cpp); the browser build, which keeps no data folder,
 // has its own that refuse.
 int ListBackups(const std::string& dataDirectory);
-int RestoreBackup(const std::string& dataDirectory, const std::string& name);
+// With `quiet`, a success is not said.
+int RestoreBackup(const std::string& dataDirectory, const std::string& name, bool quiet);
 // The export and import of the save as a text file (SaveTransfer.cpp); the browser build
 // has its own that refuse.
-int ExportSave(const std::string& dataDirectory, const std::string& file);
-int ImportSave(const std::string& dataDirectory, const std::string& file, const std::string& sheetsDirectory);
+int ExportSave(const std::string& dataDirectory, const std::string& file, bool quiet);
+int ImportSave(const std::string& dataDirectory, const std::string& file, const std::string& sheetsDirectory, bool quiet);
 
 }  // namespace app

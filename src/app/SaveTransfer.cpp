@@ -11,15 +11,16 @@
 #include <limits>
 
 #include "app/CommandLine.h"
-#include "app/SaveCommand.h"
 #include "app/GameSession.h"
 #include "app/OutputFile.h"
+#include "app/SaveCommand.h"
 #include "app/WindowKeys.h"
 #include "engine/BuildConfig.h"
-#include "engine/runtime/Clock.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/storage/BackupSet.h"
 #include "engine/storage/PlayerStore.h"
+#include "engine/storage/StoreFiles.h"
 #include "game/config/Configurations.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -99,8 +100,8 @@ engine::PlayerStoreResult OpenExisting(const std::string& dataDirectory, SaveTra
 game::SaveKeyRules KnownSaveKeys(const game::Configurations& configs) {
   game::SaveKeyRules rules = game::SaveKeyRules::ForContent(configs);
   rules.AddWhole(game::TutorialManager::FinishedTutorialKey, 0, 1);
-  for (const char* key : WindowKeys) {
-    rules.AddWhole(key, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+  for (std::size_t index = 0; index < std::size(WindowKeys); ++index) {
+    rules.AddWhole(WindowKeys[index], WindowKeyLow[index], WindowKeyHigh[index]);
   }
   return rules;
 }
@@ -116,32 +117,7 @@ std::string ExportText(const engine::PreferenceStore& store, const engine::Clock
 }
 
 std::string WriteExportFile(const std::string& path, const std::string& text) {
-  if (std::string why = WhyCannotWrite(path); !why.empty()) return "cannot write it: " + why;
-  std::error_code error;
-  const fs::path target = fs::absolute(path, error);
-  if (!error) fs::create_directories(target.parent_path(), error);
-  if (error) return "cannot write it: " + error.message();
-  const std::string temporary = target.string() + ".partial";
-  const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (descriptor < 0) return std::string("cannot write it: ") + std::strerror(errno);
-  std::size_t written = 0;
-  int failure = 0;
-  while (written < text.size()) {
-    const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      failure = errno;
-      break;
-    }
-    written += static_cast<std::size_t>(count);
-  }
-  if (!failure && ::fsync(descriptor) != 0) failure = errno;
-  if (::close(descriptor) != 0 && !failure) failure = errno;
-  if (!failure && ::rename(temporary.c_str(), target.c_str()) != 0) failure = errno;
-  if (failure) {
-    ::unlink(temporary.c_str());
-    return std::string("cannot write it: ") + std::strerror(failure);
-  }
+  if (std::string why = WriteOutputFile(path, text); !why.empty()) return "cannot write it: " + why;
   return "";
 }
 
@@ -185,15 +161,33 @@ bool ReplaceStoreContents(engine::PreferenceStore& store, const engine::Exported
 SaveTransferResult ExportSaveToFile(const std::string& dataDirectory, const std::string& file, const engine::Clock& clock) {
   const std::string folder = dataDirectory.empty() ? DefaultDataDirectory() : dataDirectory;
   // The target is checked first: a file that cannot be written fails before the save is opened.
-  if (std::string why = WhyCannotWrite(file); !why.empty()) return Refused(file, "cannot write it: " + why);
-  SaveTransferResult refusal;
-  engine::PlayerStoreResult opened = OpenExisting(folder, refusal);
-  if (!opened.Store) return refusal;
+  if (OutputCheck output = CheckOutputFile(file, folder); !output.Ok()) return {output.ExitStatus, output.Message, ""};
+  // An export only reads: the save is opened read-only, so that a full or read-only disk
+  // still lets the player take it out. Only an unfinished save beside it, which must be
+  // played back into the file first, needs the store opened as the game opens it.
+  const std::string storeFile = StoreFileOf(folder);
+  std::error_code missing;
+  if (!fs::exists(storeFile, missing)) return Refused(storeFile, "there is no save here to export");
+  if (std::string what = engine::DescribeIfNotAFile(storeFile); !what.empty()) {
+    return Refused(storeFile, "it is " + what + ", not a saved game");
+  }
+  std::unique_ptr<engine::SqlitePreferenceStore> store;
+  if (engine::HasCompanionToPlayBack(storeFile)) {
+    SaveTransferResult refusal;
+    engine::PlayerStoreResult opened = OpenExisting(folder, refusal);
+    if (!opened.Store) return refusal;
+    store = std::move(opened.Store);
+  } else {
+    auto opened = engine::SqlitePreferenceStore::Open(storeFile, engine::SqlitePreferenceStore::Access::ReadOnly);
+    if (!opened.Store) return Refused(storeFile, "cannot read it: " + opened.Detail);
+    store = std::move(opened.Store);
+  }
   std::string error;
-  const std::string text = ExportText(*opened.Store, clock, error);
-  if (text.empty()) return Refused(opened.Store->Path(), error);
+  const std::string text = ExportText(*store, clock, error);
+  if (text.empty()) return Refused(store->Path(), error);
   if (std::string why = WriteExportFile(file, text); !why.empty()) return Refused(file, why);
-  return {0, "exported the save in " + folder + " to " + file + " (" + std::to_string(opened.Store->Values().size()) +
+  const std::string where = IsStandardOutput(file) ? "standard output" : file;
+  return {0, "exported the save in " + folder + " to " + where + " (" + std::to_string(store->Values().size()) +
                  " values)", ""};
 }
 
@@ -253,19 +247,23 @@ SaveTransferResult ReplaceSaveInFolder(const std::string& folder, const engine::
 
 namespace {
 
-int Said(const SaveTransferResult& result) {
-  std::fprintf(result.ExitStatus == 0 ? stdout : stderr, "crafter: %s\n", result.Message.c_str());
+// Standard output is left to the save itself when it is written there; --quiet keeps a
+// success unsaid.
+int Said(const SaveTransferResult& result, bool quiet, bool outputTaken = false) {
+  if (result.ExitStatus == 0 && quiet) return 0;
+  std::fprintf(result.ExitStatus == 0 && !outputTaken ? stdout : stderr, "crafter: %s\n", result.Message.c_str());
   return result.ExitStatus;
 }
 
 }  // namespace
 
-int ExportSave(const std::string& dataDirectory, const std::string& file) {
-  return Said(ExportSaveToFile(dataDirectory, file, engine::SystemClock()));
+int ExportSave(const std::string& dataDirectory, const std::string& file, bool quiet) {
+  return Said(ExportSaveToFile(dataDirectory, file, engine::SystemClock()), quiet, IsStandardOutput(file));
 }
 
-int ImportSave(const std::string& dataDirectory, const std::string& file, const std::string& sheetsDirectory) {
-  return Said(ImportSaveFromFile(dataDirectory, sheetsDirectory, file, engine::SystemClock()));
+int ImportSave(const std::string& dataDirectory, const std::string& file, const std::string& sheetsDirectory,
+               bool quiet) {
+  return Said(ImportSaveFromFile(dataDirectory, sheetsDirectory, file, engine::SystemClock()), quiet);
 }
 
 }  // namespace app

@@ -23,8 +23,8 @@ constexpr double ShotStartUtc = 1'800'000'000.0;
 ShotResult TakeShot(const ShotSettings& settings) {
   // The picture is written at the end: it is checked first, so a shot that could not be
   // kept neither starts nor touches the player's store.
-  if (std::string why = WhyCannotWrite(settings.OutPath); !why.empty()) {
-    return {1, "cannot write " + settings.OutPath + ": " + why};
+  if (OutputCheck output = CheckOutputFile(settings.OutPath, settings.DataDirectory); !output.Ok()) {
+    return {output.ExitStatus, output.Message};
   }
   double startUtc = settings.StartUtc ? *settings.StartUtc
                     : settings.DataDirectory.empty() ? ShotStartUtc
@@ -84,7 +84,13 @@ ShotResult TakeShot(const ShotSettings& settings) {
     engine.RunFrame(FrameSeconds);
   }
   renderer.DrawFrame(engine.GetScene(), engine.GetScreen());
-  if (!renderer.SavePng(settings.OutPath)) return {1, "cannot write " + settings.OutPath};
+  if (IsStandardOutput(settings.OutPath)) {
+    std::string bytes;
+    if (!renderer.EncodePng(bytes)) return {1, "cannot write the picture to standard output"};
+    if (std::string why = WriteOutputFile(settings.OutPath, bytes); !why.empty()) return {1, why};
+  } else if (!renderer.SavePng(settings.OutPath)) {
+    return {1, "cannot write " + settings.OutPath};
+  }
   if (session.StartupFailed()) return {1, "the game could not start: " + session.StartupError()};
   if (!session.Quit()) return {1, session.SaveError()};
   return {0, ""};
@@ -105,7 +111,7 @@ int RunShotCommand(const CommandLine& line) {
   ShotResult result = TakeShot(settings);
   if (result.Status != 0) {
     std::fprintf(stderr, "crafter: %s\n", result.Error.c_str());
-  } else {
+  } else if (!line.Quiet && !IsStandardOutput(settings.OutPath)) {
     std::printf("crafter: wrote %s (%dx%d)\n", settings.OutPath.c_str(), settings.Width, settings.Height);
   }
   return result.Status;

@@ -4,18 +4,19 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "app/OutputFile.h"
 #include "app/SimReport.h"
 #include "app/Terminal.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/NumberChars.h"
+#include "engine/base/Log.h"
+#include "engine/base/NumberChars.h"
 #include "engine/storage/TextAsset.h"
 #include "game/config/SheetError.h"
-#include "game/progression/Prestige.h"
 #include "game/economy/Economy.h"
+#include "game/progression/Prestige.h"
 #include "game/scene/GameScene.h"
 
 namespace app {
@@ -46,26 +47,6 @@ std::string FormatWallSpan(double seconds) {
   long long whole = std::llround(seconds);
   if (whole < 60) return std::to_string(whole) + " s";
   return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
-}
-
-bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
-  const fs::path folder = fs::path(path).parent_path();
-  if (!folder.empty()) {
-    std::error_code made;
-    fs::create_directories(folder, made);
-    if (made) {
-      error = "cannot make the folder " + folder.string() + " (" + made.message() + ")";
-      return false;
-    }
-  }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file) file << text;
-  file.flush();
-  if (!file) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -168,9 +149,10 @@ void Simulation::Record() {
 }
 
 double Simulation::EventSeconds(const game::BotEvent& event) {
-  // The step count times the step's exact length: the game time at which the step began,
-  // free of the rounding that a single-precision clock gathers over a long run.
-  return static_cast<double>(event.Step) * static_cast<double>(game::Game::TickRate);
+  // The step count times the step's exact length (and the time away before it): the game
+  // time at which the step began, free of the rounding that a single-precision clock
+  // gathers over a long run.
+  return event.GameSeconds;
 }
 
 std::string Simulation::FormatEvents() const {
@@ -186,14 +168,30 @@ std::string Simulation::FormatEvents() const {
   return text;
 }
 
+ProgressSample Simulation::TakeSample() const {
+  ProgressSample sample{gameSeconds, Money(), GeneratorsOwned()};
+  sample.IncomePerSecond = game->Economy ? game->Economy->IncomePerSecond() : 0;
+  sample.PrestigeLevel = game->Prestige ? game->Prestige->PrestigeLevel : 0;
+  sample.Levels.reserve(game->GeneratorsList.size());
+  for (const auto& generator : game->GeneratorsList) sample.Levels.push_back(generator->CurrentLevel());
+  return sample;
+}
+
+std::vector<std::string> Simulation::GeneratorIds() const {
+  std::vector<std::string> ids;
+  if (!Started()) return ids;
+  for (const auto& generator : game->GeneratorsList) ids.push_back(generator->Id());
+  return ids;
+}
+
 void Simulation::Sample() {
-  samples.push_back({gameSeconds, Money(), GeneratorsOwned()});
+  samples.push_back(TakeSample());
   while (nextSampleAt <= gameSeconds) nextSampleAt += SampleInterval;
 }
 
 void Simulation::SampleTheEnd() {
   if (!Started()) return;
-  if (samples.empty() || samples.back().TimeSeconds != gameSeconds) samples.push_back({gameSeconds, Money(), GeneratorsOwned()});
+  if (samples.empty() || samples.back().TimeSeconds != gameSeconds) samples.push_back(TakeSample());
 }
 
 bool Simulation::Finish(Ending ending) {
@@ -263,6 +261,12 @@ std::string FormatSimProgress(double done, double total, double wallSeconds, int
   return text;
 }
 
+ProgressStyle ChooseProgressStyle(bool quiet, bool terminal, const char* term, const char* noColor) {
+  if (quiet || !terminal) return ProgressStyle::None;
+  const bool dumb = term && std::string_view(term) == "dumb";
+  return dumb || (noColor && *noColor) ? ProgressStyle::Lines : ProgressStyle::Bar;
+}
+
 namespace {
 
 // Everything a finished run leaves for the report, kept after its scene is gone so that a
@@ -273,7 +277,8 @@ struct RunOutcome {
   std::vector<ProgressPurchase> Purchases;
   PacingRecord Record;
   SimSummary Summary;
-  double LastBotClock = 0;
+  std::vector<std::string> LevelIds;
+  double LastBotClock = 0;  // exact game time of the bot's last generator purchase
   bool GoalsRead = false;
   std::vector<PacingGoal> Goals;
 };
@@ -329,29 +334,40 @@ std::unique_ptr<Simulation> StartRun(const SimSettings& settings) {
   return run;
 }
 
-// Runs for the given game time with the bar on a terminal and collects what the report needs.
-void RunAndCollect(Simulation& run, double totalSeconds, const std::string& barName, RunOutcome& outcome) {
-  const bool showProgress = StandardErrorIsTerminal();
+// Runs for the given game time with its progress shown and collects what the report needs.
+void RunAndCollect(Simulation& run, double totalSeconds, const std::string& barName, ProgressStyle style,
+                   RunOutcome& outcome) {
   engine::SystemClock wall;
   const double startedAt = wall.MonotonicSeconds();
   double lastDrawn = -1;
+  // Plain lines come at each tenth of the run, so that a long run's log stays short.
+  int tenthsShown = 0;
   run.RunUntil(totalSeconds, [&](double done) {
-    if (!showProgress) return;
+    if (style == ProgressStyle::None) return;
     const double now = wall.MonotonicSeconds();
+    const std::string text = barName + FormatSimProgress(done, totalSeconds, now - startedAt);
+    if (style == ProgressStyle::Lines) {
+      const int tenths = totalSeconds > 0 ? static_cast<int>(std::floor(10 * done / totalSeconds + 1e-9)) : 10;
+      if (tenths <= tenthsShown) return;
+      tenthsShown = tenths;
+      std::fprintf(stderr, "%s\n", text.c_str());
+      return;
+    }
     if (now - lastDrawn < 0.1 && done < totalSeconds) return;
     lastDrawn = now;
-    std::fprintf(stderr, "\r%s%s\033[K", barName.c_str(), FormatSimProgress(done, totalSeconds, now - startedAt).c_str());
+    std::fprintf(stderr, "\r%s\033[K", text.c_str());
     std::fflush(stderr);
   });
   outcome.Summary.WallSeconds = wall.MonotonicSeconds() - startedAt;
-  if (showProgress) std::fputs("\r\033[K", stderr);
+  if (style == ProgressStyle::Bar) std::fputs("\r\033[K", stderr);
   run.SampleTheEnd();
   outcome.ContentDirectory = run.ContentDirectory();
   outcome.Samples = run.Samples();
+  outcome.LevelIds = run.GeneratorIds();
   outcome.Purchases = run.PlotPurchases();
   outcome.Record = run.MakePacingRecord();
   const auto& events = run.TheBot().PurchasePlayTimes();
-  outcome.LastBotClock = events.empty() ? 0.0 : events.back().PurchaseTime;
+  outcome.LastBotClock = events.empty() ? 0.0 : events.back().GameSeconds;
   SimSummary& summary = outcome.Summary;
   summary.GameSeconds = run.GameSeconds();
   summary.GeneratorsOwned = run.GeneratorsOwned();
@@ -364,47 +380,47 @@ void RunAndCollect(Simulation& run, double totalSeconds, const std::string& barN
   if (outcome.GoalsRead) summary.Goals = PacingGoals::Judge(outcome.Goals, outcome.Record);
 }
 
-void PrintSummary(const RunOutcome& outcome) {
+void PrintSummary(std::FILE* out, const RunOutcome& outcome) {
   const SimSummary& summary = outcome.Summary;
   std::vector<ProgressPurchase> purchases;
   for (const ProgressPurchase& purchase : summary.Purchases) {
     if (purchase.Kind == PurchaseKind::Generator) purchases.push_back(purchase);
   }
-  std::printf("crafter sim: %s of game time in %.1f s (%.0f times real time)\n", FormatGameTime(summary.GameSeconds).c_str(),
+  std::fprintf(out, "crafter sim: %s of game time in %.1f s (%.0f times real time)\n", FormatGameTime(summary.GameSeconds).c_str(),
               summary.WallSeconds, summary.WallSeconds > 0 ? summary.GameSeconds / summary.WallSeconds : 0.0);
-  std::printf("  generators owned: %d of %d\n", summary.GeneratorsOwned, summary.GeneratorCount);
-  std::printf("  money: %s vimble\n", game::Game::FormatCurrency(summary.Money).c_str());
+  std::fprintf(out, "  generators owned: %d of %d\n", summary.GeneratorsOwned, summary.GeneratorCount);
+  std::fprintf(out, "  money: %s vimble\n", game::Game::FormatCurrency(summary.Money).c_str());
   if (purchases.empty()) {
-    std::printf("  purchases: none\n");
+    std::fprintf(out, "  purchases: none\n");
   } else {
-    std::printf("  purchases: %zu, the last (%s) at %s of game time (%.0f s on the bot's clock)\n", purchases.size(),
+    std::fprintf(out, "  purchases: %zu, the last (%s) at %s of game time (%.0f s)\n", purchases.size(),
                 purchases.back().Id.c_str(), FormatGameTime(purchases.back().TimeSeconds).c_str(), outcome.LastBotClock);
   }
   if (!summary.NotOwned.empty()) {
     std::string list;
     for (const std::string& id : summary.NotOwned) list += (list.empty() ? "" : ", ") + id;
-    std::printf("  not bought: %s\n", list.c_str());
+    std::fprintf(out, "  not bought: %s\n", list.c_str());
   }
   int kinds[4] = {0, 0, 0, 0};
   for (const ProgressPurchase& purchase : summary.Purchases) ++kinds[static_cast<int>(purchase.Kind)];
-  std::printf("  events: %d generator, %d automation, %d manager, %d prestige\n", kinds[0], kinds[1], kinds[2], kinds[3]);
+  std::fprintf(out, "  events: %d generator, %d automation, %d manager, %d prestige\n", kinds[0], kinds[1], kinds[2], kinds[3]);
   if (kinds[3] > 0) {
-    std::printf("  last prestige: level %d\n", summary.PrestigeLevel);
+    std::fprintf(out, "  last prestige: level %d\n", summary.PrestigeLevel);
   } else {
-    std::printf("  last prestige: none\n");
+    std::fprintf(out, "  last prestige: none\n");
   }
 }
 
-void PrintGoals(const RunOutcome& outcome, const std::string& heading) {
+void PrintGoals(std::FILE* out, const RunOutcome& outcome, const std::string& heading) {
   if (!outcome.GoalsRead) return;
   const auto& results = outcome.Summary.Goals;
-  std::printf("%s\n%s", heading.c_str(), PacingGoals::FormatTable(results).c_str());
-  int failed = 0;
-  for (const PacingResult& result : results) failed += result.Verdict == PacingVerdict::Pass ? 0 : 1;
-  if (failed == 0) {
-    std::printf("  every goal holds\n");
+  std::fprintf(out, "%s\n%s", heading.c_str(), PacingGoals::FormatTable(results).c_str());
+  const int failed = PacingGoals::Count(results, PacingVerdict::Fail);
+  const int notReached = PacingGoals::Count(results, PacingVerdict::NotReached);
+  if (failed == 0 && notReached == 0) {
+    std::fprintf(out, "  every goal holds\n");
   } else {
-    std::printf("  %d of %zu goals do not hold\n", failed, results.size());
+    std::fprintf(out, "  %d of %zu goals fail, %d not reached\n", failed, results.size(), notReached);
   }
 }
 
@@ -431,9 +447,9 @@ int RunSimCommand(const CommandLine& line) {
   // results could not be kept neither starts nor touches the player's store.
   for (const std::string* path : {&line.OutPath, &line.PlotPath, &line.EventsPath, &line.MinutesPath, &line.JsonPath}) {
     if (path->empty()) continue;
-    if (std::string why = WhyCannotWrite(*path); !why.empty()) {
-      std::fprintf(stderr, "crafter: cannot write %s: %s\n", path->c_str(), why.c_str());
-      return 1;
+    if (OutputCheck output = CheckOutputFile(*path, line.DataDirectory); !output.Ok()) {
+      std::fprintf(stderr, "crafter: %s\n", output.Message.c_str());
+      return output.ExitStatus;
     }
   }
 
@@ -482,18 +498,22 @@ int RunSimCommand(const CommandLine& line) {
   }
 
   // The run itself shows only what went wrong; information lines would bury the bar.
-  engine::Log::SetTerminalLevel(engine::LogLevel::Warning);
+  const engine::LogLevel terminalLevel = engine::Log::TerminalLevel();
+  const engine::LogLevel runLevel = std::max(terminalLevel, engine::LogLevel::Warning);
+  engine::Log::SetTerminalLevel(runLevel);
   const bool comparing = !line.CompareDirectory.empty();
-  RunAndCollect(*run, total, comparing ? "1/2 " : "", main);
+  const ProgressStyle progress =
+      ChooseProgressStyle(line.Quiet, StandardErrorIsTerminal(), std::getenv("TERM"), std::getenv("NO_COLOR"));
+  RunAndCollect(*run, total, comparing ? "1/2 " : "", progress, main);
   for (RunOutcome* outcome : {&main, &other}) {
     outcome->Summary.ContentDirectory = outcome == &main ? line.SheetsDirectory : line.CompareDirectory;
     outcome->Summary.FrameSeconds = settings.FrameSeconds;
     outcome->Summary.Seed = settings.Seed;
   }
-  std::string error;
   auto write = [&](const std::string& path, const std::string& text, const char* what) {
     if (path.empty()) return true;
-    if (WriteTextFile(path, text, error)) return true;
+    const std::string error = WriteOutputFile(path, text);
+    if (error.empty()) return true;
     std::fprintf(stderr, "crafter: cannot write the %s %s: %s\n", what, path.c_str(), error.c_str());
     return false;
   };
@@ -514,11 +534,11 @@ int RunSimCommand(const CommandLine& line) {
   // The results are written before the store: a run whose results were lost must not have
   // moved the player's save on. A comparison's plot waits for the second run, which only
   // ever plays in memory.
-  const bool written = run->TheBot().Save(line.OutPath) && (comparing || writePlot()) &&
+  const bool written = write(line.OutPath, run->TheBot().StatsText(), "statistics") && (comparing || writePlot()) &&
                        write(line.EventsPath, run->FormatEvents(), "events") &&
-                       write(line.MinutesPath, SimReport::MinutesCsv(main.Samples), "minutes file") &&
+                       write(line.MinutesPath, SimReport::MinutesCsv(main.Samples, main.LevelIds), "minutes file") &&
                        write(line.JsonPath, SimReport::Json(main.Summary), "summary");
-  engine::Log::SetTerminalLevel(engine::LogLevel::Information);
+  engine::Log::SetTerminalLevel(terminalLevel);
   const bool saved = run->Finish(written ? Simulation::Ending::Save : Simulation::Ending::WriteNothing);
   const std::string saveError = run->SaveError();
   run.reset();
@@ -532,33 +552,45 @@ int RunSimCommand(const CommandLine& line) {
     otherSettings.ContentDirectory = line.CompareDirectory;
     // The other version is only looked at: it never plays on the player's data folder.
     otherSettings.DataDirectory.clear();
-    engine::Log::SetTerminalLevel(engine::LogLevel::Information);
     std::unique_ptr<Simulation> second = StartRun(otherSettings);
     if (!second) return 1;
-    engine::Log::SetTerminalLevel(engine::LogLevel::Warning);
-    RunAndCollect(*second, total, "2/2 ", other);
+    engine::Log::SetTerminalLevel(runLevel);
+    RunAndCollect(*second, total, "2/2 ", progress, other);
     second->Finish(Simulation::Ending::WriteNothing);
   }
-  engine::Log::SetTerminalLevel(engine::LogLevel::Information);
+  engine::Log::SetTerminalLevel(terminalLevel);
 
   if (comparing && !writePlot()) return 1;
 
-  PrintSummary(main);
-  std::printf("  statistics: %s\n", line.OutPath.c_str());
-  if (!line.EventsPath.empty()) std::printf("  events file: %s\n", line.EventsPath.c_str());
-  if (!line.PlotPath.empty()) std::printf("  plot: %s\n", line.PlotPath.c_str());
-  if (!line.MinutesPath.empty()) std::printf("  minutes: %s\n", line.MinutesPath.c_str());
-  if (!line.JsonPath.empty()) std::printf("  summary: %s\n", line.JsonPath.c_str());
-  PrintGoals(main, comparing ? "pacing goals of " + firstName + ":" : "pacing goals:");
-  if (comparing) {
-    std::printf("other version (%s):\n", line.CompareDirectory.c_str());
-    std::printf("  generators owned: %d of %d, money: %s vimble\n", other.Summary.GeneratorsOwned,
-                other.Summary.GeneratorCount, game::Game::FormatCurrency(other.Summary.Money).c_str());
-    PrintGoals(other, "pacing goals of " + secondName + ":");
-    std::printf("first purchase of each generator:\n%s",
-                SimReport::FormatComparison(SimReport::CompareFirstPurchases(main.Purchases, other.Purchases), firstName, secondName).c_str());
+  // The report goes to standard output unless a file was sent there, and nowhere with --quiet.
+  const bool fileOnStandardOutput = IsStandardOutput(line.OutPath) || IsStandardOutput(line.PlotPath) ||
+                                    IsStandardOutput(line.EventsPath) || IsStandardOutput(line.MinutesPath) ||
+                                    IsStandardOutput(line.JsonPath);
+  std::FILE* report = fileOnStandardOutput ? stderr : stdout;
+  if (!line.Quiet) {
+    PrintSummary(report, main);
+    const std::pair<const char*, const std::string*> files[] = {{"statistics", &line.OutPath},
+                                                                {"events file", &line.EventsPath},
+                                                                {"plot", &line.PlotPath},
+                                                                {"minutes", &line.MinutesPath},
+                                                                {"summary", &line.JsonPath}};
+    for (const auto& [what, path] : files) {
+      if (!path->empty()) std::fprintf(report, "  %s: %s\n", what, IsStandardOutput(*path) ? "standard output" : path->c_str());
+    }
+    if (line.OutPath.empty()) std::fprintf(report, "  statistics: not written (--out FILE.csv writes them)\n");
+    PrintGoals(report, main, comparing ? "pacing goals of " + firstName + ":" : "pacing goals:");
+    if (comparing) {
+      std::fprintf(report, "other version (%s):\n", line.CompareDirectory.c_str());
+      std::fprintf(report, "  generators owned: %d of %d, money: %s vimble\n", other.Summary.GeneratorsOwned,
+                   other.Summary.GeneratorCount, game::Game::FormatCurrency(other.Summary.Money).c_str());
+      PrintGoals(report, other, "pacing goals of " + secondName + ":");
+      std::fprintf(report, "first purchase of each generator:\n%s",
+                   SimReport::FormatComparison(SimReport::CompareFirstPurchases(main.Purchases, other.Purchases), firstName,
+                                               secondName)
+                       .c_str());
+    }
   }
-  if (line.Check && !PacingGoals::AllPass(main.Summary.Goals)) return 3;
+  if (line.Check && PacingGoals::Count(main.Summary.Goals, PacingVerdict::Fail) > 0) return 3;
   return 0;
 }
 

@@ -16,7 +16,7 @@
 #include "app/GameSession.h"
 #include "app/PacingGoals.h"
 #include "app/ProgressPlot.h"
-#include "engine/runtime/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Ref.h"
 #include "game/core/Game.h"
@@ -100,6 +100,8 @@ class Simulation {
   std::string ContentDirectory() const;
   int GeneratorsOwned() const;
   int GeneratorCount() const;
+  // Every generator's id in the roster's order: the order of a sample's levels.
+  std::vector<std::string> GeneratorIds() const;
   // Generators the bot could buy (all but money's own) that are still not owned.
   std::vector<std::string> NotOwned() const;
   double Money() const;
@@ -111,6 +113,7 @@ class Simulation {
   void RunFrame();
   void Record();
   void Sample();
+  ProgressSample TakeSample() const;
 
   SimSettings settings;
   std::shared_ptr<engine::FakeClock> clock;
@@ -133,6 +136,12 @@ class Simulation {
 
 // The bar shown on a terminal while a run goes: game time done, speed and time left.
 std::string FormatSimProgress(double gameSecondsDone, double gameSecondsTotal, double wallSeconds, int width = 30);
+// How a run shows its progress on standard error: not at all when that is no terminal (or
+// with --quiet), as plain lines on a terminal that cannot redraw a line or for a user who
+// asked for no escape codes (TERM=dumb, NO_COLOR), and otherwise as one bar drawn in place.
+enum class ProgressStyle { None, Bar, Lines };
+// `term` and `noColor` are the variables' values, null when unset.
+ProgressStyle ChooseProgressStyle(bool quiet, bool terminal, const char* term, const char* noColor);
 // A span of game time in the unit that reads best: "45 s", "12.4 min", "12.37 h".
 std::string FormatGameTime(double seconds);
 

@@ -27,12 +27,19 @@ std::string Span(double seconds) { return seconds < 0 ? "never" : PacingGoals::F
 
 }  // namespace
 
-std::string SimReport::MinutesCsv(const std::vector<ProgressSample>& samples) {
-  std::string csv = "minute,game_seconds,balance,owned\n";
+std::string SimReport::MinutesCsv(const std::vector<ProgressSample>& samples, const std::vector<std::string>& levelIds) {
+  std::string csv = "minute,game_seconds,balance,owned,income_per_second,prestige_level";
+  for (const std::string& id : levelIds) csv += "," + id + "_level";
+  csv += "\n";
   for (const ProgressSample& sample : samples) {
     csv += std::to_string(static_cast<long long>(std::floor(sample.TimeSeconds / 60 + 1e-9))) + "," +
            game::NumberText::RoundTrip(sample.TimeSeconds) + "," + game::NumberText::RoundTrip(sample.Balance) + "," +
-           std::to_string(sample.GeneratorCount) + "\n";
+           std::to_string(sample.GeneratorCount) + "," + game::NumberText::RoundTrip(sample.IncomePerSecond) + "," +
+           std::to_string(sample.PrestigeLevel);
+    for (std::size_t i = 0; i < levelIds.size(); ++i) {
+      csv += "," + std::to_string(i < sample.Levels.size() ? sample.Levels[i] : 0);
+    }
+    csv += "\n";
   }
   return csv;
 }
@@ -87,7 +94,9 @@ std::string SimReport::Json(const SimSummary& summary) {
   }
   json += summary.Goals.empty() ? "],\n" : "\n  ],\n";
   json += std::string("  \"goals_pass\": ") +
-          (!summary.GoalsRead ? "null" : PacingGoals::AllPass(summary.Goals) ? "true" : "false") + "\n";
+          (!summary.GoalsRead ? "null" : PacingGoals::AllPass(summary.Goals) ? "true" : "false") + ",\n";
+  json += "  \"goals_failed\": " + std::to_string(PacingGoals::Count(summary.Goals, PacingVerdict::Fail)) + ",\n";
+  json += "  \"goals_not_reached\": " + std::to_string(PacingGoals::Count(summary.Goals, PacingVerdict::NotReached)) + "\n";
   json += "}\n";
   return json;
 }

@@ -32,9 +32,11 @@ class SimReport {
  public:
   SimReport() = delete;
 
-  // minute,game_seconds,balance,owned: one line a sample, the last one at the run's end.
-  // Numbers are written so that they read back to the very same double.
-  static std::string MinutesCsv(const std::vector<ProgressSample>& samples);
+  // minute,game_seconds,balance,owned,income_per_second,prestige_level, then one level
+  // column a generator (named by the ids given, in the samples' order): one line a sample,
+  // the last one at the run's end. Numbers are written so that they read back to the very
+  // same double.
+  static std::string MinutesCsv(const std::vector<ProgressSample>& samples, const std::vector<std::string>& levelIds = {});
   static std::string Json(const SimSummary& summary);
   // How many purchases of each kind, "3 generator, 1 manager", in the kinds' order.
   static std::string CountByKind(const std::vector<ProgressPurchase>& purchases);

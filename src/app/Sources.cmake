@@ -20,6 +20,7 @@ set(CRAFTER_APP_SOURCES
   src/app/SaveCommand.cpp
   src/app/SaveFailureNotice.cpp
   src/app/SaveTransfer.cpp
+  src/app/ShellCompletion.cpp
   src/app/ShotCommand.cpp
   src/app/SimCommand.cpp
   src/app/SimReport.cpp

@@ -23,11 +23,16 @@ std::string Export(const WindowSaveTransfer& transfer) {
   const bool copied = transfer.SetClipboard && transfer.SetClipboard(text);
   if (transfer.DataDirectory.empty()) return copied ? "Copied the save to the clipboard" : "Nowhere to export to here";
   const std::string name = "idle-crafter-save-" + engine::UtcFileStamp(engine.GetClock().UtcSecondsNow()) + ".json";
-  const std::string path = (std::filesystem::path(transfer.DataDirectory) / name).string();
+  const std::filesystem::path file = std::filesystem::path(transfer.DataDirectory) / name;
+  const std::string path = file.string();
   if (std::string why = WriteExportFile(path, text); !why.empty()) {
-    return "Export to " + name + " failed: " + why + (copied ? "; it is on the clipboard" : "");
+    return "Export to " + path + " failed: " + why + (copied ? "; it is on the clipboard" : "");
   }
-  return copied ? "Exported to " + name + " and copied to the clipboard" : "Exported to " + name + " (no clipboard here)";
+  // The whole path, for a player who looks for the file must know the folder it lies in; the
+  // file's name starts a line of its own, so that the path breaks where a reader expects it
+  // to and stays large enough to read on a small screen.
+  const std::string shown = (file.parent_path() / "").string() + "\n" + name;
+  return copied ? "Exported to " + shown + "\nand copied to the clipboard" : "Exported to " + shown + "\n(no clipboard here)";
 }
 
 std::string Import(const WindowSaveTransfer& transfer) {

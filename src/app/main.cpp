@@ -1,16 +1,20 @@
 // The crafter program: parses the command line and hands over to the subcommand.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/CommandHelp.h"
 #include "app/CommandLine.h"
 #include "app/PlayCommand.h"
 #include "app/SaveCommand.h"
 #include "app/ShotCommand.h"
 #include "app/SimCommand.h"
-#include "engine/BuildConfig.h"
 
 int main(int argc, char** argv) {
+  // A reader that leaves (`crafter play | head`) must not end the game before its exit
+  // save: a write to a closed pipe fails and is dropped instead of killing the program.
+  std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   app::ParseResult parsed = app::ParseCommandLine(arguments);
   if (!parsed.Line) {
@@ -19,13 +23,14 @@ int main(int argc, char** argv) {
   }
   const app::CommandLine& line = *parsed.Line;
   if (line.Version) {
-    std::printf("crafter %s\n", engine::build::Version);
+    std::fputs(app::VersionText().c_str(), stdout);
     return 0;
   }
   if (line.Help) {
     std::fputs(app::HelpText(line).c_str(), stdout);
     return 0;
   }
+  app::SetUpTerminalLog(line);
   switch (line.Which) {
     case app::Command::Sim:
       return app::RunSimCommand(line);

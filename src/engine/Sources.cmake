@@ -5,7 +5,12 @@ set(CRAFTER_ENGINE_SOURCES
   src/engine/audio/MixerAudioDevice.cpp
   src/engine/audio/SoundPlayer.cpp
 
-  src/engine/render/Camera.cpp
+  src/engine/base/Clock.cpp
+  src/engine/base/Log.cpp
+  src/engine/base/LogFile.cpp
+  src/engine/base/NumberChars.cpp
+  src/engine/base/PortableNumberChars.cpp
+
   src/engine/render/DrawnTexts.cpp
   src/engine/render/FontCache.cpp
   src/engine/render/Occlusion.cpp
@@ -20,19 +25,14 @@ set(CRAFTER_ENGINE_SOURCES
   src/engine/render/WindowPlacement.cpp
   src/engine/render/WindowRenderer.cpp
 
-  src/engine/runtime/Clock.cpp
   src/engine/runtime/Engine.cpp
   src/engine/runtime/Input.cpp
   src/engine/runtime/KeyNames.cpp
-  src/engine/runtime/Log.cpp
-  src/engine/runtime/LogFile.cpp
-  src/engine/runtime/NumberChars.cpp
-  src/engine/runtime/PortableNumberChars.cpp
   src/engine/runtime/Random.cpp
-  src/engine/runtime/Routine.cpp
 
   src/engine/scene/Component.cpp
   src/engine/scene/Math.cpp
+  src/engine/scene/Routine.cpp
   src/engine/scene/Scene.cpp
   src/engine/scene/SceneObject.cpp
 
@@ -61,6 +61,7 @@ set(CRAFTER_ENGINE_SOURCES
   src/engine/tween/Tweens.cpp
 
   src/engine/ui/Button.cpp
+  src/engine/ui/Camera.cpp
   src/engine/ui/Canvas.cpp
   src/engine/ui/CanvasGroup.cpp
   src/engine/ui/EventSystem.cpp

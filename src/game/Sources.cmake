@@ -7,6 +7,7 @@ set(CRAFTER_VIEW_FOLDERS game/tutorial game/ui game/effects game/scene)
 set(CRAFTER_MODEL_SOURCES
   src/game/config/Configurations.cpp
   src/game/config/SheetRow.cpp
+  src/game/config/ShopBoost.cpp
 
   src/game/support/AmountNotation.cpp
   src/game/support/Krel.cpp
@@ -24,10 +25,13 @@ set(CRAFTER_MODEL_SOURCES
   src/game/core/SavedGameSummary.cpp
 
   src/game/economy/AmountFormatting.cpp
+  src/game/economy/AutoSale.cpp
   src/game/economy/CurrencyAccounts.cpp
   src/game/economy/Economy.cpp
+  src/game/economy/RateSums.cpp
 
   src/game/progression/Managers.cpp
+  src/game/progression/PrestigeShop.cpp
   src/game/progression/PlayStatistics.cpp
   src/game/progression/Prestige.cpp
   src/game/progression/ProgressHistory.cpp
@@ -47,6 +51,7 @@ set(CRAFTER_VIEW_SOURCES
 
   src/game/ui/AddGeneratorEntry.cpp
   src/game/ui/AddGeneratorModal.cpp
+  src/game/ui/BotMark.cpp
   src/game/ui/CatchUpOverlay.cpp
   src/game/ui/CraftingCanvas.cpp
   src/game/ui/CraftingSlot.cpp

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Clock.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/storage/BackupSet.h"
 #include "engine/storage/PlayerStore.h"
 

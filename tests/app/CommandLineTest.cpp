@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -24,7 +25,7 @@ TEST(CommandLineTest, DefaultsAndOptions) {
   ASSERT_TRUE(sim.Line) << sim.Error;
   EXPECT_EQ(sim.Line->Which, Command::Sim);
   EXPECT_EQ(sim.Line->Hours, 1.5);
-  EXPECT_EQ(sim.Line->OutPath, "Assets/Config/BotStats.csv");
+  EXPECT_EQ(sim.Line->OutPath, "") << "no statistics file unless one is named";
   EXPECT_EQ(sim.Line->PlotPath, "p.svg");
   EXPECT_EQ(sim.Line->Seed, 7u);
   EXPECT_EQ(sim.Line->DataDirectory, "/tmp/x");
@@ -129,6 +130,7 @@ std::string Describe(const app::CommandLine& line) {
   if (line.Help) text += " help";
   if (line.Version) text += " version";
   if (line.Dev) text += " dev";
+  if (line.Quiet) text += " quiet";
   if (!line.DataDirectory.empty()) text += " data=" + line.DataDirectory;
   if (!line.SheetsDirectory.empty()) text += " sheets=" + line.SheetsDirectory;
   if (line.Which == Command::Sim) {
@@ -153,9 +155,9 @@ struct AcceptedCase {
 };
 
 const AcceptedCase acceptedCases[] = {
-    {{"sim", "--hours=1.5"}, "sim hours=1.5 out=Assets/Config/BotStats.csv", "the value after '='"},
-    {{"sim", "--hours", "1.5"}, "sim hours=1.5 out=Assets/Config/BotStats.csv", "the value as the next argument"},
-    {{"--dev", "sim", "--hours=2"}, "sim dev hours=2 out=Assets/Config/BotStats.csv", "a common option before the command"},
+    {{"sim", "--hours=1.5"}, "sim hours=1.5 out=", "the value after '='"},
+    {{"sim", "--hours", "1.5"}, "sim hours=1.5 out=", "the value as the next argument"},
+    {{"--dev", "sim", "--hours=2"}, "sim dev hours=2 out=", "a common option before the command"},
     {{"--data-dir", "/tmp/d", "shot", "--out=a.png"}, "shot data=/tmp/d out=a.png frames=1",
      "a common option's value before the command is not taken for the command"},
     {{"--data-dir=sim", "shot", "--out", "a.png"}, "shot data=sim out=a.png frames=1", "a value that reads like a command"},
@@ -165,14 +167,16 @@ const AcceptedCase acceptedCases[] = {
     {{"shot", "--out=a=b.png"}, "shot out=a=b.png frames=1", "only the first '=' splits"},
     {{"shot", "--out", "a.png", "--press=Sell", "--press", "Tab/wood"}, "shot out=a.png frames=1 press=Sell press=Tab/wood",
      "a repeatable option keeps every value in order"},
-    {{"sim", "--hours", "1", "--hours", "3"}, "sim hours=3 out=Assets/Config/BotStats.csv", "the last of a repeated option wins"},
-    {{"sim", "--seed=0"}, "sim hours=6 out=Assets/Config/BotStats.csv seed=0", "zero is a seed"},
-    {{"sim", "--hours", "87600", "--frame", "0.001"}, "sim hours=87600 out=Assets/Config/BotStats.csv",
+    {{"sim", "--hours", "1", "--hours", "3"}, "sim hours=3 out=", "the last of a repeated option wins"},
+    {{"sim", "--seed=0"}, "sim hours=6 out= seed=0", "zero is a seed"},
+    {{"sim", "--out", "-"}, "sim hours=6 out=-", "'-' is a file name like any other to the parser"},
+    {{"--quiet", "sim"}, "sim quiet hours=6 out=", "quiet is a common option"},
+    {{"sim", "--hours", "87600", "--frame", "0.001"}, "sim hours=87600 out=",
      "ten years and a millisecond frame are still runs"},
-    {{"sim", "--frame", "21600"}, "sim hours=6 out=Assets/Config/BotStats.csv", "a frame of six hours"},
+    {{"sim", "--frame", "21600"}, "sim hours=6 out=", "a frame of six hours"},
     {{"play", "--size=800x600"}, "play size=800x600", "play's window size"},
     {{"--"}, "play", "a lone '--' ends nothing"},
-    {{"--", "sim"}, "sim hours=6 out=Assets/Config/BotStats.csv", "the command may follow '--'"},
+    {{"--", "sim"}, "sim hours=6 out=", "the command may follow '--'"},
     {{"--help"}, "play help", "the whole help"},
     {{"-h"}, "play help", "the short form of help"},
     {{"sim", "--help"}, "sim help hours=6 out=", "a command's help"},
@@ -214,6 +218,10 @@ const RefusedCase refusedCases[] = {
     {{"shot", "--out", "a.png", "--size", "10x10"}, "--size needs WIDTHxHEIGHT", "too small a picture"},
     {{"shot"}, "shot needs --out FILE.png", "a needed option missing"},
     {{"-x"}, "unknown option '-x'", "short options other than -h"},
+    {{"sim", "--out", "-", "--json=-"}, "--out and --json both name standard output ('-'); at most one can",
+     "two files into one stream"},
+    {{"sim", "--plot", "-", "--events", "-", "--minutes", "-"}, "--plot, --events and --minutes all name standard output",
+     "three files into one stream"},
 };
 
 }  // namespace
@@ -265,7 +273,11 @@ const ProgramCase programCases[] = {
     {{"sim", "--help"}, 0, "usage: crafter sim [OPTIONS]", ""},
     {{"shot", "--help"}, 0, "usage: crafter shot [OPTIONS]", ""},
     {{"play", "--help"}, 0, "usage: crafter [play] [OPTIONS]", ""},
-    {{"--version"}, 0, "crafter ", ""},
+    {{"--version"}, 0, "crafter (Idle Crafter) ", ""},
+    {{"--version"}, 0, "\nCopyright (C) ", ""},
+    {{"--version"}, 0, "\nLicense: ", ""},
+    {{"--help"}, 0, "  3: crafter sim --check", ""},
+    {{"--help"}, 0, "A file to write named '-' is standard output.", ""},
     {{"sim", "--hour=1"}, 2, "", "crafter: unknown option '--hour'; did you mean '--hours'?\nusage: crafter sim [OPTIONS]\n"},
     {{"sin"}, 2, "", "Try 'crafter --help' for more information."},
     {{"shot"}, 2, "", "Try 'crafter shot --help' for more information."},
@@ -315,5 +327,39 @@ TEST(CommandLineTest, ProgramPrintsHelpAndErrorsWithTheirStatus) {
     if (entry.Status == 0) {
       EXPECT_EQ(run.Stderr, "") << shown;
     }
+  }
+}
+
+// The XDG rules: a variable that is unset, empty or relative is ignored for the default in
+// the home folder, so the working folder never decides where the save goes.
+TEST(CommandLineTest, DefaultFoldersFollowTheXdgRules) {
+  struct Case {
+    const char* Variable;  // null: unset
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"/data", "/data/idle-crafter"},
+      {nullptr, "/home/player/.local/share/idle-crafter"},
+      {"", "/home/player/.local/share/idle-crafter"},
+      {"relative/data", "/home/player/.local/share/idle-crafter"},
+  };
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> savedData = data ? std::optional<std::string>(data) : std::nullopt;
+  ::setenv("HOME", "/home/player", 1);
+  for (const Case& c : cases) {
+    if (c.Variable) {
+      ::setenv("XDG_DATA_HOME", c.Variable, 1);
+    } else {
+      ::unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(app::DefaultDataDirectory(), c.Expected) << (c.Variable ? c.Variable : "(unset)");
+  }
+  ::setenv("HOME", savedHome.c_str(), 1);
+  if (savedData) {
+    ::setenv("XDG_DATA_HOME", savedData->c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
   }
 }

@@ -11,7 +11,7 @@
 
 #include "../game/GameTestSupport.h"
 #include "app/ContentReload.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Generator.h"
 #include "game/economy/Economy.h"

@@ -13,8 +13,8 @@
 
 #include "app/ShotCommand.h"
 #include "app/SimCommand.h"
-#include "engine/runtime/Clock.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/storage/PlayerStore.h"
 #include "game/core/Game.h"
 

@@ -15,8 +15,8 @@
 #include "app/SimCommand.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/SoundPlayer.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 namespace {
 

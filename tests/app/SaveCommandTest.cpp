@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "ShellCommand.h"
-#include "engine/runtime/Clock.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/storage/BackupSet.h"
 #include "engine/storage/PlayerStore.h"
 #include "game/support/AmountNotation.h"
@@ -283,6 +283,9 @@ TEST_F(SaveCommandTest, UsageErrorsExitTwoAndTouchNothing) {
       {"save restore", "crafter: save restore needs NAME\n"},
       {"save restore a b", "crafter: save restore takes no argument 'b'\n"},
       {"save list extra", "crafter: save list takes no argument 'extra'\n"},
+      {"save export ''", "crafter: save export needs FILE, not an empty name\n"},
+      {"save import ''", "crafter: save import needs FILE, not an empty name\n"},
+      {"save \"$(printf 'fr\\033ob')\"", "crafter: save has no action 'fr\\x1bob'"},
       {"save list --hours 3", "crafter: --hours is an option of crafter sim, not of crafter save\n"},
   };
   const std::string before = ReadBytes(Store());

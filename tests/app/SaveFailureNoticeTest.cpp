@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/TextPreferenceStore.h"
 
 namespace app {

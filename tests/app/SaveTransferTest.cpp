@@ -119,8 +119,27 @@ class SaveTransferTest : public ::testing::Test {
   fs::path data;
 };
 
+// '-' is standard output: the save alone goes there, for a pipe or a redirection, and the
+// line that says what was done goes to standard error; --quiet leaves that line out.
+TEST_F(SaveTransferTest, ExportToDashWritesTheSaveAloneToStandardOutput) {
+  const std::string streams = " >" + (scratch / "out.json").string() + " 2>" + (scratch / "said.txt").string();
+  const CommandOutput exported = RunShell("cd " + scratch.string() + " && " + CRAFTER_BINARY + " save export - " +
+                                          DataOption() + streams);
+  ASSERT_EQ(exported.Status, 0) << ReadBytes(scratch / "said.txt");
+  EXPECT_FALSE(fs::exists(scratch / "-"));
+  const std::string text = ReadBytes(scratch / "out.json");
+  EXPECT_TRUE(engine::ExportedSave::Read(text).Ok) << text.substr(0, 200);
+  EXPECT_NE(ReadBytes(scratch / "said.txt").find("to standard output"), std::string::npos);
+
+  const CommandOutput quiet = RunShell(std::string(CRAFTER_BINARY) + " save export - --quiet " + DataOption() + streams);
+  ASSERT_EQ(quiet.Status, 0);
+  EXPECT_EQ(ReadBytes(scratch / "said.txt"), "");
+  EXPECT_EQ(ReadBytes(scratch / "out.json").size(), text.size());
+}
+
 TEST_F(SaveTransferTest, ExportThenImportGivesTheSameStoreKeyForKeyAndBitForBit) {
   const fs::path file = scratch / "exports" / "my save.json";
+  fs::create_directories(file.parent_path());
   const CommandOutput exported = RunCrafter("save export '" + file.string() + "' " + DataOption());
   ASSERT_EQ(exported.Status, 0) << exported.Text;
   EXPECT_EQ(LineCount(exported.Text), 1) << exported.Text;
@@ -243,6 +262,44 @@ TEST_F(SaveTransferTest, ABadFileOrFolderIsRefusedInOneLineAndTheSaveStaysAsItWa
     EXPECT_EQ(ReadBytes(Store()), good) << c.Note;
   }
   EXPECT_FALSE(fs::exists(data / "backups")) << "nothing was backed up for an import that did not happen";
+}
+
+// Some editors add a UTF-8 byte-order mark when a player opens and saves an export; the
+// mark is no part of the text and the export still imports.
+TEST_F(SaveTransferTest, AnExportSavedWithAByteOrderMarkImports) {
+  const fs::path file = scratch / "export.json";
+  ASSERT_EQ(RunCrafter("save export " + file.string() + " " + DataOption()).Status, 0);
+  WriteBytes(file, "\xEF\xBB\xBF" + ReadBytes(file));
+  const fs::path fresh = scratch / "fresh";
+  const CommandOutput imported = RunCrafter("save import " + file.string() + " --data-dir " + fresh.string());
+  ASSERT_EQ(imported.Status, 0) << imported.Text;
+  ExpectSameValues(StoredValues(fresh), StoredValues(data));
+}
+
+// An export only reads the save, so a data folder that cannot be written (a read-only disk,
+// or one of another account) still lets the player take the save out; the folder is left
+// exactly as it was, without a lock file or a journal made in it.
+TEST_F(SaveTransferTest, ExportReadsTheSaveFromAFolderThatCannotBeWritten) {
+  const std::string ordinary = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  const fs::path out = scratch / "out";
+  fs::create_directories(out);
+  fs::permissions(out, fs::perms::all);
+  fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  std::vector<std::string> before;
+  for (const auto& entry : fs::directory_iterator(data)) before.push_back(entry.path().filename().string());
+  const std::string save = ReadBytes(Store());
+  const CommandOutput exported = RunCrafter("save export " + (out / "save.json").string() + " " + DataOption(), ordinary);
+  fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
+  ASSERT_EQ(exported.Status, 0) << exported.Text;
+  std::vector<std::string> after;
+  for (const auto& entry : fs::directory_iterator(data)) after.push_back(entry.path().filename().string());
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(ReadBytes(Store()), save);
+  const CommandOutput imported =
+      RunCrafter("save import " + (out / "save.json").string() + " --data-dir " + (scratch / "fresh").string());
+  ASSERT_EQ(imported.Status, 0) << imported.Text;
+  ExpectSameValues(StoredValues(scratch / "fresh"), StoredValues(data));
 }
 
 }  // namespace

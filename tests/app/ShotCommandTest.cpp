@@ -10,7 +10,7 @@
 #include "ShellCommand.h"
 #include "app/ShotCommand.h"
 #include "engine/BuildConfig.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 
 namespace fs = std::filesystem;
@@ -40,7 +40,7 @@ fs::path BrokenContent(const fs::path& where) {
   in.close();
   size_t secondLine = text.find('\n') + 1;
   size_t end = text.find('\n', secondLine);
-  std::ofstream(sheet) << text.substr(0, secondLine) << "wood,1,0,wood:1,,,,vimble:4,,,1.1,,wood,true,true,false"
+  std::ofstream(sheet) << text.substr(0, secondLine) << "wood,1,0,wood:1,,,,vimble:4,,,1.1,,wood,true,true,false,"
                        << text.substr(end);
   return where;
 }
@@ -250,4 +250,66 @@ TEST(ShotCommandTest, AKeyTheGameDoesNotKnowIsAUsageError) {
   EXPECT_EQ(out.Status, 2) << out.Text;
   EXPECT_NE(out.Text.find("--key"), std::string::npos) << out.Text;
   EXPECT_FALSE(fs::exists(folder / "x.png"));
+}
+
+// Standard output is the command's own: a shot prints one line saying what it wrote (none
+// with --quiet), and none of the services' start-up lines; with --out - it carries the PNG
+// and nothing else.
+TEST(ShotCommandTest, StandardOutputHoldsOnlyWhatWasAskedFor) {
+  const fs::path folder = Scratch("streams");
+  auto run = [&](const std::string& arguments) {
+    const CommandOutput out = RunShell("cd " + folder.string() + " && " + CRAFTER_BINARY + " shot " + arguments + " 2>" +
+                                       (folder / "err.txt").string());
+    std::ifstream in(folder / "err.txt");
+    std::string error((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::make_pair(out, error);
+  };
+  const auto [plain, plainError] = run("--out shot.png");
+  EXPECT_EQ(plain.Status, 0) << plainError;
+  EXPECT_EQ(plain.Text, "crafter: wrote shot.png (540x960)\n");
+  EXPECT_EQ(plainError, "");
+
+  const auto [quiet, quietError] = run("--out shot.png --quiet");
+  EXPECT_EQ(quiet.Status, 0) << quietError;
+  EXPECT_EQ(quiet.Text, "");
+  EXPECT_EQ(quietError, "");
+
+  const auto [piped, pipedError] = run("--out - > " + (folder / "piped.png").string());
+  EXPECT_EQ(piped.Status, 0) << pipedError;
+  EXPECT_EQ(pipedError, "");
+  EXPECT_TRUE(IsPng(folder / "piped.png"));
+  EXPECT_EQ(fs::file_size(folder / "piped.png"), fs::file_size(folder / "shot.png")) << "the same picture either way";
+  EXPECT_FALSE(fs::exists(folder / "-"));
+}
+
+// The window's balance bot keeps its statistics in the data folder, never in the working
+// folder, and the log names the file; the log has one line for the start of the process and
+// none of the developers' measurements; the services' lines stay out of the terminal.
+TEST(PlayCommandTest, TheWindowsBotKeepsItsStatisticsInTheDataFolderAndTheLogStaysThePlayers) {
+  if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "Skipped: no xvfb-run to give the window a display";
+  const fs::path folder = Scratch("window-bot");
+  fs::create_directories(folder / "work");
+  const std::string script = "cd " + (folder / "work").string() + " && ASAN_OPTIONS=detect_leaks=0 " +
+                             std::string(CRAFTER_BINARY) + " play --autoplay --data-dir " + (folder / "data").string() +
+                             " & game=$!; sleep 3; kill -TERM $game; wait $game";
+  const CommandOutput out = RunShell("xvfb-run -a sh -c '" + script + "' 2>&1");
+  EXPECT_EQ(out.Status, 0) << out.Text;
+  EXPECT_EQ(out.Text.find("SDK"), std::string::npos) << out.Text;
+  EXPECT_TRUE(fs::is_empty(folder / "work")) << "nothing in the working folder";
+  std::ifstream stats(folder / "data/BotStats.csv");
+  std::string header;
+  ASSERT_TRUE(std::getline(stats, header));
+  EXPECT_EQ(header, "Time,GeneratorCount,Balance");
+
+  std::ifstream log(folder / "data/crafter.log");
+  int starts = 0;
+  bool named = false;
+  for (std::string line; std::getline(log, line);) {
+    starts += line.find(" starts, content from ") != std::string::npos ? 1 : 0;
+    named = named || line.find("written to " + (folder / "data/BotStats.csv").string()) != std::string::npos;
+    EXPECT_EQ(line.find(" debug: "), std::string::npos) << line;
+    EXPECT_EQ(line.find("ms/sec"), std::string::npos) << line;
+  }
+  EXPECT_EQ(starts, 1);
+  EXPECT_TRUE(named) << "the log names the statistics file";
 }

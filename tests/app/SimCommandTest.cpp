@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -17,7 +18,7 @@
 
 #include "../game/GameTestSupport.h"
 #include "app/SimCommand.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 
@@ -149,6 +150,8 @@ bool IsWellFormedXml(const std::string& text, std::string& problem) {
 
 TEST(SimCommand, AnHourWritesTheStatisticsAndAWellFormedPlotAndSaysWhereTheyAre) {
   TemporaryFolder folder;
+  fs::create_directories(folder.Path() / "stats");
+  fs::create_directories(folder.Path() / "plots");
   Outcome run = RunCrafter(folder.Path(), "sim --hours 1 --out stats/run.csv --plot plots/run.svg");
   ASSERT_EQ(run.Status, 0) << run.Error;
 
@@ -189,6 +192,7 @@ TEST(SimCommand, AnHourWritesTheStatisticsAndAWellFormedPlotAndSaysWhereTheyAre)
 // one before, and the summary's counts of each kind agreeing with it.
 TEST(SimCommand, TheEventsFileHasALinePerDecisionAndTheSummaryCountsEachKind) {
   TemporaryFolder folder;
+  fs::create_directories(folder.Path() / "events");
   Outcome run = RunCrafter(folder.Path(), "sim --hours 1 --out s.csv --events events/run.csv");
   ASSERT_EQ(run.Status, 0) << run.Error;
   const std::vector<std::string> lines = Lines(ReadAll(folder.Path() / "events/run.csv"));
@@ -238,11 +242,65 @@ TEST(SimCommand, TheClassicBotReproducesTheEarlierStatisticsOnTheOldSheets) {
   EXPECT_NE(run.Out.find("0 automation, 0 manager, 0 prestige"), std::string::npos) << run.Out;
 }
 
-TEST(SimCommand, TheDefaultFileIsUnderTheWorkingFolder) {
+// The files are written where their options say and nowhere else: a run without them, from
+// a folder that cannot even be written, prints its summary and leaves no trace.
+TEST(SimCommand, WithoutOutItPrintsTheSummaryAndWritesNothing) {
   TemporaryFolder folder;
-  Outcome run = RunCrafter(folder.Path(), "sim --hours 0.01");
-  ASSERT_EQ(run.Status, 0) << run.Error;
-  EXPECT_EQ(Lines(ReadAll(folder.Path() / "Assets/Config/BotStats.csv")).at(0), "Time,GeneratorCount,Balance");
+  fs::create_directories(folder.Path() / "home");
+  fs::permissions(folder.Path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const std::string command = "cd " + Quote(folder.Path().string()) + " && HOME=" + Quote((folder.Path() / "home").string()) +
+                              " XDG_DATA_HOME= " + Quote(CRAFTER_BINARY) + " sim --hours 0.01 2>&1 </dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  const int status = pclose(pipe);
+  fs::permissions(folder.Path(), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  EXPECT_NE(out.find("crafter sim: "), std::string::npos) << out;
+  EXPECT_NE(out.find("statistics: not written"), std::string::npos) << out;
+  std::vector<std::string> left;
+  for (const auto& entry : fs::recursive_directory_iterator(folder.Path())) left.push_back(entry.path().string());
+  EXPECT_EQ(left, std::vector<std::string>{(folder.Path() / "home").string()});
+}
+
+// Every file option takes '-' for standard output, which then carries the file alone: the
+// summary moves to standard error, and no file named '-' appears.
+TEST(SimCommand, DashSendsAFileToStandardOutput) {
+  struct Case {
+    const char* Option;
+    const char* Start;  // how the file begins
+  };
+  const Case cases[] = {
+      {"--out", "Time,GeneratorCount,Balance\n"},
+      {"--events", "time_seconds,gap_seconds,kind,"},
+      {"--minutes", "minute,game_seconds,"},
+      {"--json", "{"},
+      {"--plot", "<?xml"},
+  };
+  for (const Case& c : cases) {
+    TemporaryFolder folder;
+    Outcome run = RunCrafter(folder.Path(), std::string("sim --hours 0.05 ") + c.Option + " -");
+    ASSERT_EQ(run.Status, 0) << c.Option << "\n" << run.Error;
+    EXPECT_EQ(run.Out.rfind(c.Start, 0), 0u) << c.Option << "\n" << run.Out.substr(0, 200);
+    EXPECT_EQ(run.Out.find("crafter sim: "), std::string::npos) << c.Option;
+    EXPECT_NE(run.Error.find("crafter sim: "), std::string::npos) << c.Option << ": the summary is on standard error";
+    EXPECT_FALSE(fs::exists(folder.Path() / "-")) << c.Option;
+  }
+}
+
+TEST(SimCommand, QuietPrintsNothingOnSuccessButStillWritesAndFails) {
+  TemporaryFolder folder;
+  Outcome run = RunCrafter(folder.Path(), "sim --hours 0.01 --quiet --out s.csv");
+  EXPECT_EQ(run.Status, 0) << run.Error;
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Error, "");
+  EXPECT_TRUE(fs::exists(folder.Path() / "s.csv"));
+  Outcome failed = RunCrafter(folder.Path(), "sim --hours 0.01 --quiet --out nowhere/s.csv");
+  EXPECT_EQ(failed.Status, 1);
+  EXPECT_NE(failed.Error.find("nowhere"), std::string::npos) << "errors are still said";
 }
 
 TEST(SimCommand, ARunOnADataFolderSavesThereAndNowhereElse) {
@@ -320,11 +378,26 @@ TEST(SimCommand, AFailedStartShowsTheWarningsBeforeIt) {
 }
 
 TEST(SimCommand, AStatisticsFileThatCannotBeWrittenIsAnErrorNamingIt) {
+  struct Case {
+    const char* Out;
+    const char* Said;
+  };
+  const Case cases[] = {
+      {"taken/stats.csv", "taken is not a folder"},
+      {"missing/deeper/stats.csv", "the folder "},
+  };
+  for (const Case& c : cases) {
+    TemporaryFolder folder;
+    std::ofstream(folder.Path() / "taken") << "a file where a folder should be";
+    Outcome run = RunCrafter(folder.Path(), std::string("sim --hours 0.01 --out ") + c.Out);
+    EXPECT_EQ(run.Status, 1) << c.Out;
+    EXPECT_NE(run.Error.find(c.Out), std::string::npos) << run.Error;
+    EXPECT_NE(run.Error.find(c.Said), std::string::npos) << run.Error;
+    EXPECT_FALSE(fs::exists(folder.Path() / "missing")) << "a missing folder is named, not made";
+  }
   TemporaryFolder folder;
-  std::ofstream(folder.Path() / "taken") << "a file where a folder should be";
-  Outcome run = RunCrafter(folder.Path(), "sim --hours 0.01 --out taken/stats.csv");
-  EXPECT_EQ(run.Status, 1);
-  EXPECT_NE(run.Error.find("taken/stats.csv"), std::string::npos) << run.Error;
+  Outcome run = RunCrafter(folder.Path(), "sim --hours 0.01 --out missing/stats.csv");
+  EXPECT_NE(run.Error.find("missing does not exist"), std::string::npos) << run.Error;
 }
 
 // A run whose results cannot be written fails before it starts: the player's store in the
@@ -474,7 +547,7 @@ TEST(SimCommand, CheckRunsAsLongAsTheGoalsNeedPrintsTheTableAndFailsWithStatusTh
   Outcome fail = RunCrafter(folder.Path(), "sim --check --sheets dear --out s.csv --bot classic");
   EXPECT_EQ(fail.Status, 3) << fail.Out << fail.Error;
   EXPECT_NE(fail.Out.find("  first purchase     at most 40 s  never     FAIL\n"), std::string::npos) << fail.Out;
-  EXPECT_NE(fail.Out.find("2 of 2 goals do not hold"), std::string::npos) << fail.Out;
+  EXPECT_NE(fail.Out.find("2 of 2 goals fail, 0 not reached"), std::string::npos) << fail.Out;
 
   Outcome longer = RunCrafter(folder.Path(), "sim --check --hours 0.05 --sheets cheap --out s.csv --bot classic");
   EXPECT_EQ(longer.Status, 0);
@@ -524,20 +597,47 @@ TEST(SimCommand, CompareRunsBothVersionsWithTheSameSettingsAndTablesTheirFirstPu
 TEST(SimCommand, TheMinutesAndJsonFilesCarryTheRunForAScript) {
   TemporaryFolder folder;
   WritePacingContent(folder.Path() / "cheap", "20", "first purchase,at most,40 s\nowned after,10 min,at least,3\n");
+  fs::create_directories(folder.Path() / "out");
   Outcome run = RunCrafter(folder.Path(), "sim --hours 0.05 --sheets cheap --out s.csv --minutes out/m.csv --json out/s.json --bot classic");
   ASSERT_EQ(run.Status, 0) << run.Error;
   const std::vector<std::string> minutes = Lines(ReadAll(folder.Path() / "out/m.csv"));
   ASSERT_EQ(minutes.size(), 5u) << "a header, minutes 0 to 2 and the run's end at 3 min";
-  EXPECT_EQ(minutes[0], "minute,game_seconds,balance,owned");
-  EXPECT_EQ(minutes[1].rfind("0,0,10,2", 0), 0u) << minutes[1];
+  EXPECT_EQ(minutes[0], "minute,game_seconds,balance,owned,income_per_second,prestige_level,wood_level,vimble_level,stick_level");
+  EXPECT_EQ(minutes[1], "0,0,10,2,0,0,1,1,0") << "no rate is summed before the first frame";
+  EXPECT_EQ(minutes[4].rfind("3,180,", 0), 0u) << minutes[4];
+  EXPECT_TRUE(minutes[4].ends_with(",1")) << "the stick is owned by then\n" << minutes[4];
   EXPECT_EQ(minutes[4].rfind("3,", 0), 0u) << minutes[4];
   const std::string json = ReadAll(folder.Path() / "out/s.json");
   for (const char* field : {"\"game_seconds\": ", "\"generators_owned\": 3", "\"generator_count\": 3",
                             "\"purchases\": {\"generator\": 1, \"automation\": 0, \"manager\": 0, \"prestige\": 0}",
                             "{\"goal\": \"first purchase\", \"line\": 1, \"limit\": \"at most 40 s\", \"limit_value\": 40",
-                            "\"result\": \"not reached\"", "\"goals_pass\": false"}) {
+                            "\"result\": \"not reached\"", "\"goals_pass\": false", "\"goals_failed\": 0", "\"goals_not_reached\": 1"}) {
     EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
   }
+}
+
+// Past 524288 s one step of 0.016 s is below the resolution of a single-precision clock, so
+// a clock of floats stands still there. The statistics file writes the exact game time:
+// on a world whose stick takes about six days of wood to pay for, the stick's line says
+// the same time as the events file, well past that point.
+TEST(SimCommand, TheStatisticsFileKeepsExactGameTimeOnALongRun) {
+  TemporaryFolder folder;
+  WritePacingContent(folder.Path() / "late", "20000000", "");
+  game::testing::WriteFile(folder.Path() / "late/sheets/prestige.csv",
+                           game::testing::PrestigeHeader + "\n1,vimble:1000000000000,,,\n");
+  Outcome run = RunCrafter(folder.Path(), "sim --hours 200 --frame 60 --sheets late --out s.csv --events e.csv");
+  ASSERT_EQ(run.Status, 0) << run.Error;
+  const std::vector<std::string> stats = Lines(ReadAll(folder.Path() / "s.csv"));
+  ASSERT_EQ(stats.size(), 2u) << "the header and the stick";
+  std::string eventTime;
+  for (const std::string& line : Lines(ReadAll(folder.Path() / "e.csv"))) {
+    if (line.find(",generator,stick,") != std::string::npos) eventTime = line.substr(0, line.find(','));
+  }
+  ASSERT_FALSE(eventTime.empty());
+  const double seconds = std::stod(eventTime);
+  EXPECT_GT(seconds, 600000) << "the stick comes after the float clock has stopped";
+  EXPECT_EQ(stats[1].substr(0, stats[1].find(',')), eventTime);
+  EXPECT_NE(run.Out.find("(" + std::to_string(std::lround(seconds)) + " s)"), std::string::npos) << run.Out;
 }
 
 TEST(SimProgress, TheBarShowsGameTimeDoneSpeedAndTimeLeft) {
@@ -552,6 +652,50 @@ TEST(SimProgress, TheBarShowsGameTimeDoneSpeedAndTimeLeft) {
       {900, 1800, 60, "[#####-----] 15.0 / 30.0 min game time  15x  1 min 0 s left"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatSimProgress(c.Done, c.Total, c.Wall, 10), c.Text);
+}
+
+TEST(SimProgress, TheBarIsDrawnInPlaceOnlyWhereEscapeCodesAreWelcome) {
+  struct Case {
+    bool Quiet, Terminal;
+    const char* Term;
+    const char* NoColor;
+    ProgressStyle Style;
+  };
+  const Case cases[] = {
+      {false, true, "xterm-256color", nullptr, ProgressStyle::Bar},
+      {false, true, nullptr, nullptr, ProgressStyle::Bar},
+      {false, true, "dumb", nullptr, ProgressStyle::Lines},
+      {false, true, "xterm", "1", ProgressStyle::Lines},
+      {false, true, "xterm", "", ProgressStyle::Bar},  // an empty NO_COLOR asks for nothing
+      {false, false, "xterm", nullptr, ProgressStyle::None},
+      {true, true, "xterm", nullptr, ProgressStyle::None},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseProgressStyle(c.Quiet, c.Terminal, c.Term, c.NoColor), c.Style)
+        << c.Quiet << c.Terminal << (c.Term ? c.Term : "(unset)") << (c.NoColor ? c.NoColor : "(unset)");
+  }
+}
+
+// On a dumb terminal the progress comes as whole lines without a carriage return or an
+// escape code. `script` gives the run a terminal of its own.
+TEST(SimProgress, ADumbTerminalGetsPlainLines) {
+  if (access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "Skipped: no script(1) to give the run a terminal";
+  TemporaryFolder folder;
+  const std::string run = "cd " + Quote(folder.Path().string()) + " && TERM=dumb " + Quote(CRAFTER_BINARY) +
+                          " sim --hours 2 >/dev/null";
+  FILE* pipe = popen(("script -qec " + Quote(run) + " /dev/null").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string shown;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) shown += buffer;
+  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0) << shown;
+  EXPECT_NE(shown.find("2.0 / 2.0 h game time"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find('\033'), std::string::npos) << shown;
+  // The terminal turns each line feed into a carriage return and a line feed; no other
+  // carriage return may be there.
+  for (std::size_t at = shown.find('\r'); at != std::string::npos; at = shown.find('\r', at + 1)) {
+    EXPECT_EQ(shown[at + 1], '\n') << shown;
+  }
 }
 
 }  // namespace

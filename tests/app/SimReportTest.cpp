@@ -12,12 +12,13 @@ namespace app {
 namespace {
 
 TEST(SimReport, MinutesAreWrittenSoThatEveryNumberReadsBackExactly) {
-  const std::vector<ProgressSample> samples = {{0, 25, 2}, {60.000000000000007, 0.1 + 0.2, 3}, {90, 1e300, 3}};
-  EXPECT_EQ(SimReport::MinutesCsv(samples),
-            "minute,game_seconds,balance,owned\n"
-            "0,0,25,2\n"
-            "1,60.00000000000001,0.30000000000000004,3\n"
-            "1,90,1e+300,3\n");
+  const std::vector<ProgressSample> samples = {
+      {0, 25, 2, 0, 0, {1, 1}}, {60.000000000000007, 0.1 + 0.2, 3, 1.0 / 3, 0, {2, 1}}, {90, 1e300, 3, 2.5, 1, {1}}};
+  EXPECT_EQ(SimReport::MinutesCsv(samples, {"wood", "vimble"}),
+            "minute,game_seconds,balance,owned,income_per_second,prestige_level,wood_level,vimble_level\n"
+            "0,0,25,2,0,0,1,1\n"
+            "1,60.00000000000001,0.30000000000000004,3,0.3333333333333333,0,2,1\n"
+            "1,90,1e+300,3,2.5,1,1,0\n");
 }
 
 TEST(SimReport, TheSummaryIsJsonEvenForOddNamesAndAmounts) {

@@ -14,7 +14,7 @@
 
 #include "app/GameSession.h"
 #include "app/SaveTransfer.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -60,10 +60,15 @@ class WindowSaveTransferTest : public ::testing::Test {
 TEST_F(WindowSaveTransferTest, ExportWritesTheFileAndCopiesTheSameText) {
   auto session = Start(true);
   const std::string said = hooks.Export();
-  ASSERT_EQ(said.rfind("Exported to idle-crafter-save-", 0), 0u) << said;
-  EXPECT_NE(said.find("and copied to the clipboard"), std::string::npos) << said;
-  const std::string name = said.substr(std::string("Exported to ").size(), said.find(" and") - 12);
-  std::ifstream in(folder / name, std::ios::binary);
+  // The message names the file by its whole path, so the player knows where to look: the
+  // folder, then the file's name on a line of its own.
+  const std::string opening = "Exported to " + (folder / "").string() + "\nidle-crafter-save-";
+  ASSERT_EQ(said.rfind(opening, 0), 0u) << said;
+  EXPECT_NE(said.find("\nand copied to the clipboard"), std::string::npos) << said;
+  const std::size_t nameAt = said.find('\n') + 1;
+  const std::string path = (folder / said.substr(nameAt, said.find('\n', nameAt) - nameAt)).string();
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << path;
   const std::string written((std::istreambuf_iterator<char>(in)), {});
   ASSERT_TRUE(clipboard);
   EXPECT_EQ(*clipboard, written);

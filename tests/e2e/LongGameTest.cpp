@@ -13,7 +13,7 @@
 
 #include "app/SimCommand.h"
 #include "engine/BuildConfig.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 namespace app {
 namespace {

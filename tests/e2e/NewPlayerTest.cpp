@@ -10,12 +10,13 @@
 #include "../game/GameTestSupport.h"
 #include "../game/scene/ScreenHarness.h"
 #include "engine/BuildConfig.h"
-#include "engine/render/WorldSprite.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/WorldSprite.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/support/AmountNotation.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorModal.h"
 #include "game/ui/GameUI.h"
@@ -99,7 +100,7 @@ TEST(NewPlayer, PlaysTheFirstLoopWithPressesAndFindsItAllAfterTwoHoursAway) {
       screen.Frames(180);
       ASSERT_TRUE(screen.Press("Row_wood/Card/SellButton"));
     }
-    for (int press = 0; press < 4; ++press) ASSERT_TRUE(screen.Press("MainScreen/TopBar/MultiplierButton"));
+    for (int press = 0; press < 5; ++press) ASSERT_TRUE(screen.Press("MainScreen/TopBar/MultiplierButton"));
     EXPECT_EQ(screen.UI().UpgradeMultiplierText->Text, "Upgrade 100%");
     screen.Frames(1);
     GeneratorEntry& stickRow = *screen.UI().AllGenerators.at("stick");
@@ -123,13 +124,13 @@ TEST(NewPlayer, PlaysTheFirstLoopWithPressesAndFindsItAllAfterTwoHoursAway) {
     EXPECT_GT(items, 1000) << "two hours of wood and sticks";
     EXPECT_TRUE(screen.TheGame().IdleProgressModal->IsOpen());
     EXPECT_EQ(screen.TheGame().IdleProgressDetails->Text,
-              "While you were away, your crafters made " + std::to_string(static_cast<long long>(items)) + " items!");
+              "While you were away, your crafters made " + AmountNotation::Format(items) + " items!");
 
     EXPECT_EQ(screen.GeneratorById("wood").CurrentLevel(), 6);
     EXPECT_EQ(screen.GeneratorById("stick").CurrentLevel(), stickLevel);
     EXPECT_TRUE(screen.TheGame().TutorialManager->DoneTutorial) << "the tutorial runs once per installation";
     EXPECT_EQ(screen.UI().AllGenerators.count("stick"), 1u) << "the stick's row is back";
-    EXPECT_EQ(screen.UI().CurrentUpgradeMultiplierIndex(), 0) << "the multiplier is not saved";
+    EXPECT_EQ(screen.UI().UpgradeMultiplierText->Text, "Upgrade 100%") << "the multiplier chosen survives a restart";
     screen.Frames(30);
     ASSERT_TRUE(screen.Press("IdleProgressDialog/Panel/ContinueButton"));
     EXPECT_FALSE(screen.TheGame().IdleProgressModal->IsOpen());

@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "engine/BuildConfig.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
 #include "game/core/OfflineCatchUp.h"
 #include "game/economy/Economy.h"
-#include "game/progression/Prestige.h"
 #include "game/progression/Managers.h"
+#include "game/progression/Prestige.h"
 #include "game/scene/GameScene.h"
 
 namespace {

@@ -9,11 +9,13 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
@@ -100,6 +102,23 @@ inline void WriteContent(const fs::path& content, const Sheets& sheets, const st
   }
 }
 
+// A store holding what another store holds, as a restart reads it back.
+inline std::unique_ptr<engine::PreferenceStore> CopyOf(const engine::PreferenceStore& store) {
+  auto copy = std::make_unique<engine::MemoryPreferenceStore>();
+  // The key gets a name of its own: clang 14 cannot capture a structured binding in a lambda.
+  for (const auto& entry : store.Values()) {
+    const auto& key = entry.first;
+    const auto& value = entry.second;
+    std::visit([&copy, &key](const auto& held) {
+      using Held = std::decay_t<decltype(held)>;
+      if constexpr (std::is_same_v<Held, std::int32_t>) copy->SetInt(key, held);
+      else if constexpr (std::is_same_v<Held, float>) copy->SetFloat(key, held);
+      else copy->SetString(key, held);
+    }, value);
+  }
+  return copy;
+}
+
 // An engine on a fake clock with the real game scene built from a content folder.
 class GameHarness {
  public:
@@ -109,16 +128,19 @@ class GameHarness {
                        std::unique_ptr<engine::PreferenceStore> store = nullptr, double utc = StartUtc,
                        engine::RunsInEditor editor = engine::RunsInEditor::No, std::string dataDirectory = "",
                        CatchUpPacing catchUpPace = {})
+      : GameHarness(SceneOn(contentDirectory, catchUpPace), std::move(store), utc, editor, std::move(dataDirectory)) {}
+
+  // The same with every option of the scene chosen (the window's autosave, the save's hooks).
+  GameHarness(const GameSceneOptions& scene, std::unique_ptr<engine::PreferenceStore> store, double utc = StartUtc,
+              engine::RunsInEditor editor = engine::RunsInEditor::No, std::string dataDirectory = "")
       : clock(std::make_shared<engine::FakeClock>(utc)) {
     engine::EngineOptions options;
     options.TimeSource = clock;
     options.Preferences = std::move(store);
-    options.ContentDirectory = contentDirectory;
+    options.ContentDirectory = scene.ContentDirectory;
     options.DataDirectory = std::move(dataDirectory);
     options.Editor = editor;
     engineInstance = std::make_unique<engine::Engine>(std::move(options));
-    GameSceneOptions scene{contentDirectory};
-    scene.CatchUpPace = catchUpPace;
     game = BuildGameScene(*engineInstance, scene);
   }
 
@@ -137,6 +159,12 @@ class GameHarness {
   }
 
  private:
+  static GameSceneOptions SceneOn(const std::string& contentDirectory, CatchUpPacing catchUpPace) {
+    GameSceneOptions scene{contentDirectory};
+    scene.CatchUpPace = catchUpPace;
+    return scene;
+  }
+
   std::shared_ptr<engine::FakeClock> clock;
   std::unique_ptr<engine::Engine> engineInstance;
   engine::Ref<game::Game> game;

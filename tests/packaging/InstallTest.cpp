@@ -71,6 +71,7 @@ TEST_F(InstallTest, InstallsEveryFileWhereTheDesktopLooks) {
       "usr/share/icons/hicolor/128x128/apps/" + id + ".png",
       "usr/share/icons/hicolor/256x256/apps/" + id + ".png",
       "usr/share/man/man6/crafter.6.gz",
+      "usr/share/bash-completion/completions/crafter",
       "usr/share/doc/idle-crafter/copyright",
       "usr/share/doc/idle-crafter/changelog.gz",
   };

@@ -23,8 +23,8 @@
 
 #include "Figures.h"
 #include "engine/BuildConfig.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/storage/PlayerStore.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "Figures.h"
-#include "engine/runtime/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/storage/PlayerStore.h"
 #include "game/core/Autosave.h"
 #include "game/core/Game.h"
@@ -35,10 +35,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int Displays = 6;
-constexpr int KillsPerDisplay = 9;
+// 54 kills, as many games at once as the machine takes without a frame stalling for longer
+// than the slack: each game spends most of its time waiting for its next frame, so the test
+// takes about three games' play instead of nine. The games play at the shortest interval
+// the settings allow, and the longest play still spans three of its autosaves.
+constexpr int Displays = 18;
+constexpr int KillsPerDisplay = 3;
 constexpr int ShortestPlayMilliseconds = 5000;
-constexpr int LongestPlayMilliseconds = 40000;
+constexpr int LongestPlayMilliseconds = 30000;
 // What a frame that stalls on a busy machine, and the save itself, may add to the interval.
 constexpr double SlackSeconds = 5;
 
@@ -205,7 +209,7 @@ KillOutcome PlayAndKill(const fs::path& folder, const std::string& display, int 
 
 TEST(KillDuringPlayTest, EveryKillKeepsTheLastAutosaveAndLosesAtMostAnInterval) {
   if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Skipped: no Xvfb for the game's windows";
-  // The bound on lost play is a bound in wall time; under the sanitizers six windows at once
+  // The bound on lost play is a bound in wall time; under the sanitizers many windows at once
   // run several times slower than any player's, so the figure is taken from the plain build.
   if (CRAFTER_SANITIZED_BUILD) GTEST_SKIP() << "Skipped: a timing figure of the plain build";
   const fs::path root = fs::path(CRAFTER_TEST_OUTPUT_DIR) / ("kill-during-play-" + std::to_string(::getpid()));
@@ -277,9 +281,11 @@ TEST(KillDuringPlayTest, EveryKillKeepsTheLastAutosaveAndLosesAtMostAnInterval) 
   fs::remove_all(root);
   char figure[1024];
   std::snprintf(figure, sizeof figure,
-                "%d of %d kills of play (5 to 40 s, interval 10 s, the bot buying, %d displays at once) kept the last "
-                "autosave; longest play lost %.1f s; %d kills between a commit and its log line; default interval "
-                "(30 s, no purchases): %.1f s lost; random seed %u",
-                kept, Displays * KillsPerDisplay, Displays, longestLoss, betweenCommitAndLog, longestDefaultLoss, seed);
+                "%d of %d kills of play (%d to %d s, interval %d s, the bot buying, %d displays at once) kept the "
+                "last autosave; longest play lost %.1f s; %d kills between a commit and its log line; default "
+                "interval (%d s, no purchases): %.1f s lost; random seed %u",
+                kept, Displays * KillsPerDisplay, ShortestPlayMilliseconds / 1000, LongestPlayMilliseconds / 1000,
+                game::Autosave::MinimumIntervalSeconds, Displays, longestLoss, betweenCommitAndLog,
+                game::Autosave::DefaultIntervalSeconds, longestDefaultLoss, seed);
   reliability::ReportFigure("kill-during-play", figure);
 }

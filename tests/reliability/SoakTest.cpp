@@ -24,8 +24,8 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 #include "Figures.h"
 #include "engine/BuildConfig.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/storage/PlayerStore.h"
 #include "game/bot/Bot.h"
 #include "game/core/Game.h"

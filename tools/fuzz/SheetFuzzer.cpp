@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "engine/BuildConfig.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/storage/TextAsset.h"
 #include "game/config/Configurations.h"
 #include "game/config/SheetError.h"

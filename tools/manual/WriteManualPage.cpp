@@ -1,19 +1,26 @@
-// Writes the manual page crafter.6 at build time. Usage: crafter_manual OUT.6
+// Writes the manual page crafter.6 and the bash completion of crafter at build time, both
+// from the command line's tables. Usage: crafter_manual OUT.6 DATE COMPLETION-FILE
 #include <cstdio>
 #include <string>
 
 #include "app/ManualPage.h"
+#include "app/ShellCompletion.h"
+
+namespace {
+
+bool WriteFile(const char* path, const std::string& text) {
+  std::FILE* file = std::fopen(path, "w");
+  if (file && std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fclose(file) == 0) return true;
+  std::fprintf(stderr, "crafter_manual: cannot write %s\n", path);
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: crafter_manual OUT.6\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: crafter_manual OUT.6 DATE COMPLETION-FILE\n");
     return 2;
   }
-  std::string page = app::ManualPage();
-  std::FILE* file = std::fopen(argv[1], "w");
-  if (!file || std::fwrite(page.data(), 1, page.size(), file) != page.size() || std::fclose(file) != 0) {
-    std::fprintf(stderr, "crafter_manual: cannot write %s\n", argv[1]);
-    return 1;
-  }
-  return 0;
+  return WriteFile(argv[1], app::ManualPage(argv[2])) && WriteFile(argv[3], app::BashCompletion()) ? 0 : 1;
 }

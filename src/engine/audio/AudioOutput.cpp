@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/audio/MixerAudioDevice.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 namespace engine {
 
@@ -23,6 +23,7 @@ SoundPlayer& SoundPlayer::Of(Engine& engine) { return engine.GetSystem<SoundPlay
 void SoundPlayer::Attach(std::unique_ptr<AudioDevice> output) {
   clips.clear();
   device = std::move(output);
+  looked = true;
 }
 
 void SoundPlayer::SetVolume(float level) {

@@ -13,13 +13,6 @@
 
 namespace engine {
 
-struct PixelRect {
-  float X = 0;
-  float Y = 0;
-  float Width = 0;
-  float Height = 0;
-};
-
 // Everything a painter needs to lay a label's text out and draw it.
 struct TextDraw {
   std::vector<RichTextRun> Runs;
@@ -38,7 +31,7 @@ struct TextDraw {
 struct DrawCommand {
   enum class Kind { FillRect, RoundedRect, Sprite, SlicedSprite, Text, PushClip, PopClip };
   Kind Type = Kind::FillRect;
-  PixelRect Bounds;
+  Rect Bounds;
   Color Tint = Color::White();
   engine::Sprite Image;
   // Drawn border widths of a sliced sprite in pixels (left, bottom, right, top), and the

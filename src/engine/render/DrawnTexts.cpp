@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+Rect Intersect(const Rect& a, const Rect& b) {
   const float left = std::max(a.X, b.X);
   const float top = std::max(a.Y, b.Y);
   const float right = std::min(a.X + a.Width, b.X + b.Width);
@@ -35,7 +35,7 @@ std::string JoinedText(const TextDraw& text) {
 std::vector<DrawnText> ListDrawnTexts(Scene& scene, const Screen& screen, FontCache& fonts) {
   DrawList list;
   SceneDrawer::Build(scene, screen, list);
-  std::vector<PixelRect> clips{{0, 0, static_cast<float>(screen.Width), static_cast<float>(screen.Height)}};
+  std::vector<Rect> clips{{0, 0, static_cast<float>(screen.Width), static_cast<float>(screen.Height)}};
   std::vector<DrawnText> drawn;
   for (const DrawCommand& command : list.Commands) {
     if (command.Type == DrawCommand::Kind::PushClip) {
@@ -47,13 +47,13 @@ std::vector<DrawnText> ListDrawnTexts(Scene& scene, const Screen& screen, FontCa
       continue;
     }
     if (command.Type != DrawCommand::Kind::Text || command.TextIndex < 0) continue;
-    const PixelRect seen = Intersect(clips.back(), command.Bounds);
+    const Rect seen = Intersect(clips.back(), command.Bounds);
     if (seen.Width <= 0 || seen.Height <= 0) continue;
     const TextDraw& text = list.Texts[static_cast<std::size_t>(command.TextIndex)];
     std::string joined = JoinedText(text);
     if (joined.find_first_not_of(' ') == std::string::npos) continue;
     const TextLayoutResult laid = TextLayout::Lay(text, command.Bounds.Width, command.Bounds.Height, fonts);
-    drawn.push_back({std::move(joined), laid.PixelSize, command.Bounds});
+    drawn.push_back({std::move(joined), laid.PixelSize, command.Bounds, command.Tint.A});
   }
   return drawn;
 }

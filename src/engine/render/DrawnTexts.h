@@ -18,7 +18,8 @@ struct Screen;
 struct DrawnText {
   std::string Text;  // the text runs, joined; sprites and line breaks as spaces
   int PixelSize = 0;
-  PixelRect Bounds;  // the label's box, from the screen's upper-left corner
+  Rect Bounds;  // the label's box, from the screen's upper-left corner
+  float Alpha = 1;   // the colour's opacity with every group above it
 };
 
 std::vector<DrawnText> ListDrawnTexts(Scene& scene, const Screen& screen, FontCache& fonts);

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "engine/BuildConfig.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -10,16 +10,15 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
-#include "engine/render/PixelBox.h"
 
 namespace engine {
 
 class Occlusion {
  public:
   // Edges are rounded separately, so neighbouring rectangles meet without gaps or overlaps.
-  static PixelBox Round(const PixelRect& rect);
+  static RectInt Round(const Rect& rect);
   // The radius a rounded rectangle is drawn with: its own, no more than half its sides.
-  static int CornerRadius(const DrawCommand& command, const PixelBox& box);
+  static int CornerRadius(const DrawCommand& command, const RectInt& box);
 
   // Finds the opaque areas of a draw list for a picture of the given size.
   void Build(const DrawList& list, int width, int height);
@@ -28,21 +27,21 @@ class Occlusion {
   std::optional<std::size_t> Cover() const { return cover; }
   // The parts of a rectangle drawn by the command at `index` that no later command covers,
   // empty when all of it is hidden. Valid until the next call.
-  const std::vector<PixelBox>& Visible(const PixelBox& box, std::size_t index);
+  const std::vector<RectInt>& Visible(const RectInt& box, std::size_t index);
   // Whether one later command covers all of a rectangle.
-  bool Hidden(const PixelBox& box, std::size_t index) const;
+  bool Hidden(const RectInt& box, std::size_t index) const;
 
  private:
   struct Solid {
     std::size_t Index;
-    PixelBox Box;
+    RectInt Box;
   };
-  void AddSolid(std::size_t index, const PixelBox& box, const PixelBox& clip);
+  void AddSolid(std::size_t index, const RectInt& box, const RectInt& clip);
 
   std::vector<Solid> solids;  // in the order they are drawn
-  std::vector<PixelBox> clips;
-  std::vector<PixelBox> pieces;
-  std::vector<PixelBox> cut;
+  std::vector<RectInt> clips;
+  std::vector<RectInt> pieces;
+  std::vector<RectInt> cut;
   std::optional<std::size_t> cover;
 };
 

@@ -34,7 +34,7 @@ struct FileCloser {
 
 }  // namespace
 
-std::string WritePngFile(const std::string& path, const std::uint32_t* pixels, int width, int height, int rowLength) {
+std::string EncodePng(const std::uint32_t* pixels, int width, int height, int rowLength, std::string& bytes) {
   if (!pixels || width <= 0 || height <= 0 || rowLength < width) return "no picture to write";
   // Each row: its filter type (1: each byte less the same byte of the pixel to its left),
   // then red, green, blue and alpha of every pixel.
@@ -70,6 +70,13 @@ std::string WritePngFile(const std::string& path, const std::uint32_t* pixels, i
   PutChunk(file, "IDAT", packed.data(), packedSize);
   PutChunk(file, "IEND", nullptr, 0);
 
+  bytes.assign(file.begin(), file.end());
+  return "";
+}
+
+std::string WritePngFile(const std::string& path, const std::uint32_t* pixels, int width, int height, int rowLength) {
+  std::string file;
+  if (std::string why = EncodePng(pixels, width, height, rowLength, file); !why.empty()) return why;
   std::unique_ptr<std::FILE, FileCloser> out(std::fopen(path.c_str(), "wb"));
   if (!out) return "the file cannot be opened for writing";
   if (std::fwrite(file.data(), 1, file.size(), out.get()) != file.size()) return "the file could not be written whole";

@@ -14,5 +14,7 @@ namespace engine {
 // rowLength words from one row to the next, rows from the top. Empty when the file was
 // written, otherwise why not.
 std::string WritePngFile(const std::string& path, const std::uint32_t* pixels, int width, int height, int rowLength);
+// The same picture as the bytes of a PNG file, into `bytes`.
+std::string EncodePng(const std::uint32_t* pixels, int width, int height, int rowLength, std::string& bytes);
 
 }  // namespace engine

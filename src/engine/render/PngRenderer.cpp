@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/base/Log.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SdlPainter.h"
-#include "engine/runtime/Log.h"
 #include "engine/runtime/Screen.h"
 
 namespace engine {
@@ -72,6 +72,27 @@ bool PngRenderer::SavePng(const std::string& path) const {
   }
 #endif
   return true;
+}
+
+bool PngRenderer::EncodePng(std::string& bytes) const {
+  if (!surface) {
+    Log::Error("Render: no frame was drawn, so none can be encoded");
+    return false;
+  }
+#ifdef __EMSCRIPTEN__
+  Log::Error("Render: the browser build writes pictures only to files");
+  return false;
+#else
+  SDL_LockSurface(surface);
+  const std::string why = engine::EncodePng(static_cast<const std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                                            surface->pitch / 4, bytes);
+  SDL_UnlockSurface(surface);
+  if (!why.empty()) {
+    Log::Error("Render: cannot encode the picture: " + why);
+    return false;
+  }
+  return true;
+#endif
 }
 
 int PngRenderer::Width() const { return surface ? surface->w : 0; }

@@ -32,6 +32,8 @@ class PngRenderer final : public Renderer {
   void DrawFrame(Scene& scene, const Screen& screen) override;
   // Writes the last frame; false (and one error line naming the file) when it cannot.
   bool SavePng(const std::string& path) const;
+  // The last frame as the bytes of a PNG file; false (and one error line) when there is none.
+  bool EncodePng(std::string& bytes) const;
 
   int Width() const;
   int Height() const;

@@ -4,10 +4,9 @@
 
 #include <cmath>
 
-#include "engine/render/Camera.h"
-#include "engine/render/WorldSprite.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiTraversal.h"
+#include "engine/ui/WorldSprite.h"
 
 namespace engine {
 
@@ -63,7 +63,7 @@ class CanvasWalker {
     }
   }
 
-  PixelRect ToPixels(const Rect& world) const {
+  Rect ToPixels(const Rect& world) const {
     Vector2 lowerLeft = view.WorldToScreen({world.X, world.Y, 0}, screen);
     Vector2 upperRight = view.WorldToScreen({world.XMax(), world.YMax(), 0}, screen);
     return {lowerLeft.X, static_cast<float>(screen.Height) - upperRight.Y, upperRight.X - lowerLeft.X,

@@ -15,12 +15,12 @@ namespace {
 
 std::uint8_t Channel(float value) { return static_cast<std::uint8_t>(std::clamp(std::lround(value * 255), 0L, 255L)); }
 
-SDL_Rect ToInt(const PixelRect& rect) {
-  PixelBox box = Occlusion::Round(rect);
+SDL_Rect ToInt(const Rect& rect) {
+  RectInt box = Occlusion::Round(rect);
   return {box.X, box.Y, box.Width, box.Height};
 }
 
-PixelBox ToBox(const SDL_Rect& rect) { return {rect.x, rect.y, rect.w, rect.h}; }
+RectInt ToBox(const SDL_Rect& rect) { return {rect.x, rect.y, rect.w, rect.h}; }
 
 // The tint's red, green and blue, which are baked into a cached texture's pixels.
 std::uint32_t ColourOf(Color color) {
@@ -180,7 +180,7 @@ void SdlPainter::ApplyClip() {
     SDL_RenderSetClipRect(renderer, nullptr);
     return;
   }
-  const ClipRect& top = clips.back();
+  const RectInt& top = clips.back();
   SDL_Rect rect{top.X, top.Y, std::max(top.Width, 1), std::max(top.Height, 1)};
   SDL_RenderSetClipRect(renderer, &rect);
 }
@@ -200,26 +200,26 @@ void SdlPainter::FillRect(const SDL_Rect& rect, Color color) {
   }
   SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer, Channel(color.R), Channel(color.G), Channel(color.B), alpha);
-  for (const PixelBox& piece : occlusion.Visible(ToBox(rect), drawing)) {
+  for (const RectInt& piece : occlusion.Visible(ToBox(rect), drawing)) {
     SDL_Rect visible{piece.X, piece.Y, piece.Width, piece.Height};
     SDL_RenderFillRect(renderer, &visible);
   }
 }
 
-void SdlPainter::FillDirectly(const std::vector<PixelBox>& pieces, Color color) {
+void SdlPainter::FillDirectly(const std::vector<RectInt>& pieces, Color color) {
   // The software renderer fills past the processor's caches, and the pixels are read again
   // at once by whatever is blended over them; filled here they are still at hand.
   SDL_RenderFlush(renderer);
-  PixelBox bounds{0, 0, target->w, target->h};
-  if (!clips.empty()) bounds = PixelBox::Intersect(bounds, {clips.back().X, clips.back().Y, clips.back().Width, clips.back().Height});
+  RectInt bounds{0, 0, target->w, target->h};
+  if (!clips.empty()) bounds = RectInt::Intersect(bounds, {clips.back().X, clips.back().Y, clips.back().Width, clips.back().Height});
   const std::uint32_t value = SDL_MapRGBA(target->format, Channel(color.R), Channel(color.G), Channel(color.B), 255);
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-  for (const PixelBox& piece : pieces) {
-    const PixelBox box = PixelBox::Intersect(piece, bounds);
-    for (int y = box.Y; y < box.Bottom(); ++y) {
+  for (const RectInt& piece : pieces) {
+    const RectInt box = RectInt::Intersect(piece, bounds);
+    for (int y = box.Y; y < box.YMax(); ++y) {
       auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
                                                    static_cast<std::ptrdiff_t>(y) * target->pitch);
-      std::fill(row + box.X, row + box.Right(), value);
+      std::fill(row + box.X, row + box.XMax(), value);
     }
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
@@ -370,15 +370,8 @@ void SdlPainter::Paint(const DrawList& list) {
     drawing = index;
     if (command.Type == DrawCommand::Kind::PushClip) {
       SDL_Rect rect = ToInt(command.Bounds);
-      ClipRect next{rect.x, rect.y, rect.w, rect.h};
-      if (!clips.empty()) {
-        const ClipRect& outer = clips.back();
-        int x0 = std::max(next.X, outer.X);
-        int y0 = std::max(next.Y, outer.Y);
-        int x1 = std::min(next.X + next.Width, outer.X + outer.Width);
-        int y1 = std::min(next.Y + next.Height, outer.Y + outer.Height);
-        next = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-      }
+      RectInt next{rect.x, rect.y, rect.w, rect.h};
+      if (!clips.empty()) next = RectInt::Intersect(next, clips.back());
       clips.push_back(next);
       ApplyClip();
       continue;
@@ -390,14 +383,13 @@ void SdlPainter::Paint(const DrawList& list) {
     }
     if (cover && index < *cover) continue;
     if (!clips.empty()) {
-      const ClipRect& clip = clips.back();
-      if (clip.Width <= 0 || clip.Height <= 0) continue;
+      const RectInt& clip = clips.back();
+      if (clip.IsEmpty()) continue;
       // Rows scrolled out of view cost nothing. Text may run over its box, so only boxes
       // of other kinds are tested.
       if (command.Type != DrawCommand::Kind::Text) {
         SDL_Rect box = ToInt(command.Bounds);
-        if (box.x >= clip.X + clip.Width || box.y >= clip.Y + clip.Height || box.x + box.w <= clip.X ||
-            box.y + box.h <= clip.Y) {
+        if (box.x >= clip.XMax() || box.y >= clip.YMax() || box.x + box.w <= clip.X || box.y + box.h <= clip.Y) {
           continue;
         }
       }

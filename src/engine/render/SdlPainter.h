@@ -67,7 +67,7 @@ class SdlPainter {
 
   void Fill(const DrawCommand& command);
   void FillRect(const SDL_Rect& rect, Color color);
-  void FillDirectly(const std::vector<PixelBox>& pieces, Color color);
+  void FillDirectly(const std::vector<RectInt>& pieces, Color color);
   void Rounded(const DrawCommand& command);
   void DrawSprite(const DrawCommand& command);
   void DrawSliced(const DrawCommand& command);
@@ -84,10 +84,7 @@ class SdlPainter {
   std::unordered_map<std::string, CachedLayout> layouts;
   TextureKey lookup;  // reused for every search, so that finding a piece of text allocates nothing
   long long texturesMade = 0;
-  struct ClipRect {
-    int X, Y, Width, Height;
-  };
-  std::vector<ClipRect> clips;
+  std::vector<RectInt> clips;
   long long frame = 0;
   Occlusion occlusion;
   std::size_t drawing = 0;  // the command being drawn

@@ -20,12 +20,12 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/runtime/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Random.h"
-#include "engine/runtime/Routine.h"
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/Resources.h"

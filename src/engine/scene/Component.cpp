@@ -1,6 +1,6 @@
 #include "engine/scene/Component.h"
 
-#include "engine/runtime/Routine.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

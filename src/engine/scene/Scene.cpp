@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/base/Log.h"
+#include "engine/base/NumberChars.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/NumberChars.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/services/AttributionSdk.h"
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -13,13 +13,13 @@ void AttributionSdk::SetDeveloperKey(const std::string& key) {
   calls.push_back({"SetDeveloperKey", {key}});
   developerKey = key;
   // The key identifies the game's account, so the log names only its length.
-  Log::Info("Attribution SDK: developer key set (" + std::to_string(key.size()) + " characters)");
+  Log::Record("Attribution SDK: developer key set (" + std::to_string(key.size()) + " characters)");
 }
 
 void AttributionSdk::SetAppId(const std::string& identifier) {
   calls.push_back({"SetAppId", {identifier}});
   appIdentifier = identifier;
-  Log::Info("Attribution SDK: application identifier set to " + identifier);
+  Log::Record("Attribution SDK: application identifier set to " + identifier);
 }
 
 void AttributionSdk::Init(const std::string& key, const std::string& callbackObjectName) {
@@ -30,7 +30,7 @@ void AttributionSdk::Init(const std::string& key, const std::string& callbackObj
     Log::Warning("Attribution SDK: started with a developer key other than the one set before");
   }
   started = true;
-  Log::Info("Attribution SDK: started, callbacks go to " + callbackObjectName);
+  Log::Record("Attribution SDK: started, callbacks go to " + callbackObjectName);
 }
 
 }  // namespace engine

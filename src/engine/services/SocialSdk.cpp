@@ -1,7 +1,7 @@
 #include "engine/services/SocialSdk.h"
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 namespace engine {
 
@@ -27,7 +27,7 @@ void SocialSdk::Init(InitCompleteCallback onInitComplete, HideGameCallback onHid
     Log::Warning("Social SDK: initialisation is already under way; call Init once");
     return;
   }
-  Log::Info("Social SDK: initialising");
+  Log::Record("Social SDK: initialising");
   initPending = true;
   if (!Engine::HasCurrent()) {
     CompleteInit(onInitComplete);
@@ -56,9 +56,9 @@ void SocialSdk::CompleteInit(const InitCompleteCallback& onInitComplete) {
   initPending = false;
   if (initOutcome == InitOutcome::Succeeds) {
     initialized = true;
-    Log::Info("Social SDK: initialised");
+    Log::Record("Social SDK: initialised");
   } else {
-    Log::Info("Social SDK: initialisation did not complete");
+    Log::Record("Social SDK: initialisation did not complete");
   }
   if (onInitComplete) onInitComplete();
 }
@@ -70,7 +70,7 @@ void SocialSdk::ActivateApp() {
     return;
   }
   ++activations;
-  Log::Info("Social SDK: app activation reported");
+  Log::Record("Social SDK: app activation reported");
 }
 
 void SocialSdk::ShowOwnScreen() { SendHideGame(false); }
@@ -78,7 +78,7 @@ void SocialSdk::ShowOwnScreen() { SendHideGame(false); }
 void SocialSdk::HideOwnScreen() { SendHideGame(true); }
 
 void SocialSdk::SendHideGame(bool isGameShown) {
-  Log::Info(isGameShown ? "Social SDK: shows the game again" : "Social SDK: covers the game");
+  Log::Record(isGameShown ? "Social SDK: shows the game again" : "Social SDK: covers the game");
   if (hideGame) hideGame(isGameShown);
 }
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
 #include "engine/services/SdkCall.h"
 
 namespace engine {

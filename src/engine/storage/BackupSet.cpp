@@ -15,7 +15,7 @@
 #include <system_error>
 #include <thread>
 
-#include "engine/runtime/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/storage/PlayerStore.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/storage/StoreFiles.h"

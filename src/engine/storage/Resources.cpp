@@ -7,7 +7,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/ImageSize.h"
 
 namespace engine {

@@ -15,12 +15,18 @@ std::optional<TextAsset> LoadTextAsset(const std::string& path) {
   return TextAsset{std::filesystem::path(path).filename().string(), text.str()};
 }
 
-bool WriteAllLines(const std::string& path, const std::vector<std::string>& lines) {
+bool WriteTextFile(const std::string& path, const std::string& text) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;
-  for (const std::string& line : lines) file << line << '\n';
+  file << text;
   file.flush();
   return static_cast<bool>(file);
+}
+
+bool WriteAllLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  return WriteTextFile(path, text);
 }
 
 }  // namespace engine

@@ -18,5 +18,7 @@ std::optional<TextAsset> LoadTextAsset(const std::string& path);
 // Writes every line followed by a line feed, replacing the file. Returns false when the
 // file cannot be written; the caller reports it.
 bool WriteAllLines(const std::string& path, const std::vector<std::string>& lines);
+// The same for a whole text, written as it is.
+bool WriteTextFile(const std::string& path, const std::string& text);
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/runtime/Log.h"
-#include "engine/runtime/NumberChars.h"
+#include "engine/base/Log.h"
+#include "engine/base/NumberChars.h"
 
 namespace engine {
 

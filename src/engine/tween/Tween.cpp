@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"

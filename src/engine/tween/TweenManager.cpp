@@ -13,8 +13,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tween.h"
 

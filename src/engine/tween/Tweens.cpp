@@ -2,7 +2,7 @@
 // callbacks once, at creation; transform tweens write the scene object directly.
 #include "engine/tween/Tweens.h"
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
 

@@ -7,9 +7,9 @@
 // the objects stay active and their components go on running.
 #pragma once
 
-#include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/Camera.h"
 
 namespace engine {
 

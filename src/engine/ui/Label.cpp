@@ -1,7 +1,7 @@
 #include "engine/ui/Label.h"
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiLayout.h"

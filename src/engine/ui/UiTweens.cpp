@@ -2,10 +2,10 @@
 // tint in a Color field, so one pair of tweens serves both.
 #include "engine/ui/UiTweens.h"
 
-#include "engine/render/WorldSprite.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/WorldSprite.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/TextAsset.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
@@ -113,7 +113,11 @@ void Bot::RefreshUpgradeOrder() {
 }
 
 void Bot::Record(BotEventKind kind, const std::string& id, std::int32_t level, double price, double balanceBefore) {
-  events.push_back({stepsRun, kind, id, level, price, balanceBefore});
+  events.push_back({stepsRun, GameSeconds(), kind, id, level, price, balanceBefore});
+}
+
+double Bot::GameSeconds() const {
+  return static_cast<double>(stepsRun) * static_cast<double>(Game::TickRate) + timeAway;
 }
 
 int Bot::CountOwnedGenerators() const {
@@ -167,7 +171,7 @@ void Bot::Run(float time) {
       // Its row shows on the main screen as after the player's own purchase (the game's
       // GeneratorOwned); without a main screen (a headless balance run) nobody listens.
       next->Upgrade(0);
-      purchasePlayTimes.push_back({static_cast<double>(totalPlayTime), balance, CountOwnedGenerators()});
+      purchasePlayTimes.push_back({static_cast<double>(totalPlayTime), balance, CountOwnedGenerators(), GameSeconds()});
       Record(BotEventKind::Generator, next->Id(), next->CurrentLevel(), paid, balance);
       price = next->PriceUpgrade(0);
     } else if (!price.Currency) {
@@ -244,17 +248,19 @@ bool Bot::LevellingWouldBuyNothing(const Economy& economy) const {
   return true;
 }
 
-std::string Bot::FormatStatsLine(const PurchaseEvent& purchase) {
-  return Krel::MakeLogString(purchase.PurchaseTime, ",", purchase.generators, ",",
+std::string Bot::FormatStatsLine(const PurchaseEvent& purchase, bool exactTime) {
+  return Krel::MakeLogString(exactTime ? purchase.GameSeconds : purchase.PurchaseTime, ",", purchase.generators, ",",
                              FormatAtMostTwoDecimals(purchase.Balance));
 }
 
-bool Bot::Save(const std::string& path) const {
-  std::vector<std::string> lines;
-  lines.reserve(purchasePlayTimes.size() + 1);
-  lines.emplace_back(StatsHeader);
-  for (const PurchaseEvent& purchase : purchasePlayTimes) lines.push_back(FormatStatsLine(purchase));
+std::string Bot::StatsText() const {
+  std::string text = std::string(StatsHeader) + "\n";
+  const bool exactTime = Play != BotPlay::Classic;
+  for (const PurchaseEvent& purchase : purchasePlayTimes) text += FormatStatsLine(purchase, exactTime) + "\n";
+  return text;
+}
 
+bool Bot::Save(const std::string& path) const {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) {
     std::error_code error;
@@ -265,7 +271,7 @@ bool Bot::Save(const std::string& path) const {
       return false;
     }
   }
-  if (!engine::WriteAllLines(path, lines)) {
+  if (!engine::WriteTextFile(path, StatsText())) {
     Krel::LogError("Bot: cannot write the statistics file ", path);
     return false;
   }

@@ -39,8 +39,8 @@ enum class BotPlay { Classic, WholeLoop };
 
 class Bot final : public engine::Object {
  public:
-  // Where Save writes unless told otherwise, relative to the working directory.
-  static constexpr const char* DefaultStatsPath = "Assets/Config/BotStats.csv";
+  // The statistics file's name in the data folder, where the window's bot leaves it.
+  static constexpr const char* StatsFileName = "BotStats.csv";
   static constexpr const char* StatsHeader = "Time,GeneratorCount,Balance";
   // The share of the next generator's price from which the bot stops levelling and saves.
   static constexpr float SavingThreshold = 0.85f;
@@ -57,6 +57,10 @@ class Bot final : public engine::Object {
     double PurchaseTime = 0;  // the bot's enabled time at the purchase, in seconds
     double Balance = 0;       // money just before the price was paid
     int generators = 0;       // generators owned right after it, the bought one included
+    // The exact game time of the purchase: the steps the bot had run times the step, and
+    // the time the game spent away from the bot before it. The single-precision clock above
+    // stops advancing at 524288 s, where one step is below its resolution.
+    double GameSeconds = 0;
   };
 
   // The bot belongs to one game and reads its roster, sheets and accounts.
@@ -68,15 +72,24 @@ class Bot final : public engine::Object {
   void Run(float time);
   // Learns the roster the game has just built, so that no step of the bot pays for it.
   void LearnRoster() { RefreshUpgradeOrder(); }
+  // Game time that passed while the bot was not playing (a player's time away), so that the
+  // events after it are placed on the game's own time axis.
+  void NoteTimeAway(double seconds) { timeAway += seconds; }
+  // The exact game time of the present step: steps run times the step, plus the time away.
+  double GameSeconds() const;
   // Switches the bot on or off and says so in the log ("Bot: True").
   void Toggle();
 
   // Writes the recorded purchases, one line each below the header, replacing the file and
   // making its folder when missing. False, with one error line naming the path, when the
   // file cannot be written.
-  bool Save(const std::string& path = DefaultStatsPath) const;
+  bool Save(const std::string& path) const;
+  // The file's text: the header and one line per purchase, each ending with a line feed. The
+  // original bot writes its own clock, as it always has; every other play writes the exact
+  // game time.
+  std::string StatsText() const;
   // One line of the statistics file: time, generators owned, money with at most two decimals.
-  static std::string FormatStatsLine(const PurchaseEvent& purchase);
+  static std::string FormatStatsLine(const PurchaseEvent& purchase, bool exactTime = false);
 
   const std::vector<PurchaseEvent>& PurchasePlayTimes() const { return purchasePlayTimes; }
   // Every spending decision in order (the generators bought in both plays, the rest in WholeLoop).
@@ -118,6 +131,7 @@ class Bot final : public engine::Object {
   std::vector<engine::Ref<Generator>> upgradeOrder;
   std::vector<BotEvent> events;
   std::int64_t stepsRun = 0;
+  double timeAway = 0;
   double pressCredit = 0;
   double sinceDecision = 0;
   double runSeconds = 0;  // whole-loop play since the start or the last prestige

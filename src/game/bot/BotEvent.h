@@ -12,6 +12,7 @@ enum class BotEventKind { Generator, Automation, Manager, Prestige };
 
 struct BotEvent {
   std::int64_t Step = 0;       // enabled simulation steps run before this decision's step
+  double GameSeconds = 0;      // exact game time: Step times the step, plus the time away before it
   BotEventKind Kind = BotEventKind::Generator;
   std::string Id;              // the generator (or manager list); "prestige" for a prestige
   std::int32_t Level = 0;      // the generator's level, the manager's rank or the prestige level

@@ -22,6 +22,7 @@ struct Generator_Base {
   std::shared_ptr<const GeneratorStageMap> Stages = EmptyStages();
   std::int32_t StartingLevel = 0;  // always 0 from the sheet; nothing reads it
   SharedCurrencyValue ManagerCost; // empty: the generator cannot be automated from its row
+  SharedCurrencyValue AutoSellCost; // empty: its product is never sold automatically
   bool AutoManaged = false;
   bool DoSpawnGenerator = false;
   bool HiddenInTutorial = false;

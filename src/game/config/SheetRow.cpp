@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "game/support/NumberText.h"
 
 namespace game {

@@ -35,6 +35,9 @@ class SheetRow {
   int Line() const { return line; }
 
   const std::string& Cell(const std::string& column) const;
+  // Whether the header has the column: a column added to a sheet after it first shipped is
+  // optional, and a sheet written before it still loads.
+  bool HasColumn(const std::string& column) const { return header.find(column) != header.end(); }
   // A cell that is a name shown to the player: taken unchanged, within MaxDisplayNameBytes.
   const std::string& DisplayName(const std::string& column) const;
 

@@ -4,14 +4,16 @@
 #include <cmath>
 #include <set>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/tween/Tweens.h"
 #include "game/config/Configurations.h"
 #include "game/core/OfflineCatchUp.h"
+#include "game/economy/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"
+#include "game/progression/PrestigeShop.h"
 #include "game/progression/StatModifiers.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
@@ -24,10 +26,10 @@ namespace {
 
 // The span a frame or a return hands to the simulation: narrowed to single precision and
 // capped. A clock that went back gives a negative span, which counts as no time at all.
-float SimulatedSpan(double seconds) {
+float SimulatedSpan(double seconds, float cap = Game::MaximumSimulatedSpan) {
   float span = static_cast<float>(seconds);
   if (!(span > 0)) return 0;
-  return std::min(span, Game::MaximumSimulatedSpan);
+  return std::min(span, cap);
 }
 
 }  // namespace
@@ -75,6 +77,8 @@ void Game::RunStartup() {
   // this is the order in which play records them after a prestige.
   if (Prestige) Prestige->Initialize();
   if (Managers) Managers->Initialize();
+  if (AutoSale) AutoSale->Initialize();
+  if (Shop) Shop->Initialize();
   // 11-13. The main screen, the currency spray's icons (made in the pool before the first
   // sale) and the object pool's single instance, by the listeners the scene connected.
   WorldLoaded.Emit();
@@ -181,6 +185,11 @@ std::int64_t Game::Simulate(double timeToSimulate, float timePerGenerator, std::
   return steps;
 }
 
+float Game::AwaySpanCap() const {
+  const float extra = Shop ? Shop->ExtraOfflineSeconds() : 0;
+  return MaximumSimulatedSpan + (extra > 0 ? extra : 0);
+}
+
 double Game::UtcSecondsNow() { return engine::Engine::Current().GetClock().UtcSecondsNow(); }
 
 void Game::OnApplicationPause(bool pause) {
@@ -219,7 +228,7 @@ void Game::SimulateIdleProgress() {
     return;
   }
   const double away = UtcSecondsNow() - closedAt;
-  catchUp = std::make_unique<OfflineCatchUp>(*this, away, SimulatedSpan(away));
+  catchUp = std::make_unique<OfflineCatchUp>(*this, away, SimulatedSpan(away, AwaySpanCap()));
   RunCatchUpSlice();
 }
 
@@ -262,11 +271,15 @@ void Game::FinishCatchUp() {
 void Game::EndCatchUp() {
   // Taken out first: the listeners below may save or buy, which they may once it is over.
   std::unique_ptr<OfflineCatchUp> finished = std::move(catchUp);
-  const OfflineProgress progress = finished->Result();
+  OfflineProgress progress = finished->Result();
+  // The switched-on sales sell what the time away made, as they would have while it was made;
+  // at sale value the goods and the money are worth the same, so MoneyValue stays.
+  if (AutoSale) progress.SoldMoney = AutoSale->SellAutomatically();
   const double elapsed = finished->ElapsedMilliseconds;
-  Krel::Log("simulating ", progress.SecondsCounted, " seconds. time: ", elapsed,
+  // The catch-up's cost and its sums are measurements for the developers, not news for the player.
+  Krel::LogDebug("simulating ", progress.SecondsCounted, " seconds. time: ", elapsed,
             "ms, ms/sec: ", elapsed / static_cast<double>(progress.SecondsCounted));
-  engine::Log::Info(Krel::MakeLogString(finished->SumNow(), ", ", finished->SumBefore(), " = ", progress.ItemsMade));
+  engine::Log::Debug(Krel::MakeLogString(finished->SumNow(), ", ", finished->SumBefore(), " = ", progress.ItemsMade));
   CatchUpProgressed.Emit(1.0f);
   OfflineProgressMade.Emit(progress);
   if (startedPending) {

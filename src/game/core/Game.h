@@ -42,6 +42,8 @@ class Economy;
 class StatModifiers;
 class Managers;
 class Prestige;
+class AutoSale;
+class PrestigeShop;
 class OfflineCatchUp;
 class PlayStatistics;
 // Parts of the screen, only named here: see the handles below.
@@ -63,6 +65,8 @@ struct OfflineProgress {
   float SecondsCounted = 0;
   // What the goods made are worth at their sale values, with the money made itself.
   double MoneyValue = 0;
+  // The money the automatic sales brought at the end of the catch-up; part of MoneyValue.
+  double SoldMoney = 0;
 
   // A glance away (another tab, a reload, a notification) is no absence to be welcomed back
   // from: the goods it made still count, but no dialog interrupts the player for them.
@@ -109,6 +113,8 @@ class Game : public engine::Component {
   engine::Ref<game::Managers> Managers;
   engine::Ref<game::Prestige> Prestige;
   engine::Ref<game::Economy> Economy;
+  engine::Ref<game::AutoSale> AutoSale;
+  engine::Ref<PrestigeShop> Shop;
   // The player's figures and progress graph, written with the rest of the save.
   engine::Ref<PlayStatistics> Statistics;
   // The balance bot, off at launch. F2 switches it, once per frame in which the key is released.
@@ -177,6 +183,8 @@ class Game : public engine::Component {
   bool TakesPlayerPurchases() const { return !catchUp || simulating; }
   // Runs what is left of a catch-up in one go (before a save, which must hold the present).
   void FinishCatchUp();
+  // The most of the time away that counts: MaximumSimulatedSpan and what the prestige shop adds.
+  float AwaySpanCap() const;
   // UTC seconds since 1970-01-01, from the engine's clock.
   static double UtcSecondsNow();
 

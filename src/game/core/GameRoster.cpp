@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"

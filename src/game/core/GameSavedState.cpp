@@ -5,10 +5,12 @@
 
 #include "engine/runtime/Engine.h"
 #include "game/core/Game.h"
+#include "game/economy/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/PlayStatistics.h"
 #include "game/progression/Prestige.h"
+#include "game/progression/PrestigeShop.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
 
@@ -24,7 +26,9 @@ void Game::SavePlayerData() {
     store.SetInt(ManagedKey(id), generator->Managed ? 1 : 0);
   }
   if (Managers) Managers->SavePlayerData();
+  if (AutoSale) AutoSale->SavePlayerData();
   if (Prestige) Prestige->SavePlayerData();
+  if (Shop) Shop->SavePlayerData();
   if (Economy) Economy->SavePlayerData();
   if (Statistics) Statistics->SavePlayerData(store);
 }

@@ -5,11 +5,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/services/Analytics.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/progression/PrestigeShop.h"
 #include "game/progression/StatModifiers.h"
 
 namespace game {
@@ -35,7 +36,7 @@ void Generator::SetCurrentLevel(int value) {
   }
   currentLevel = value;
   PlayerOwns = value > 0;
-  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged();
+  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged(*this);
   Game* game = Game::Running();
   if (game && game->Stats) game->Stats->ProcessGenerator(*this);
   LevelChanged.Emit(*this);
@@ -45,13 +46,13 @@ void Generator::SetCurrentLevel(int value) {
 void Generator::SetManaged(bool value) {
   if (Managed == value) return;
   Managed = value;
-  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged();
+  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged(*this);
   AutomationChanged.Emit(*this);
 }
 
 void Generator::SetCurrentStage(GeneratorStage stage) {
   CurrentStage = std::move(stage);
-  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged();
+  if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged(*this);
 }
 
 float Generator::Progress01() const {
@@ -144,6 +145,17 @@ Generator::UpgradePrice Generator::PriceUpgrade(float currencyConsumptionRatio) 
 
   int levels = 0;
   double total = 0;
+  if (currencyConsumptionRatio == NextStageRatio) {
+    // Every level to the stage is bought together or none is, whatever the balance.
+    const int wanted = LevelsToNextStage();
+    while (levels < wanted && currentLevel + levels < INT_MAX && levels < MaxLevelsPerPurchase) {
+      const double next = total + PowerOfCoefficient(coefficient, currentLevel + levels) * first.Value;
+      if (levels >= 1 && !std::isfinite(next)) break;
+      total = next;
+      ++levels;
+    }
+    return {first.Currency.get(), std::floor(total), levels};
+  }
   while (true) {
     if (levels >= 1 && pricesOnlyAdd && finiteBalance && total > 0 && total / balance > ratio) break;
     double next = total + PowerOfCoefficient(coefficient, currentLevel + levels) * first.Value;
@@ -156,6 +168,16 @@ Generator::UpgradePrice Generator::PriceUpgrade(float currencyConsumptionRatio) 
     ++levels;
   }
   return {first.Currency.get(), std::floor(total), levels};
+}
+
+int Generator::LevelsToNextStage() const {
+  int nextStart = INT_MAX;
+  for (const auto& [level, stage] : *Base.Stages) {
+    if (stage.UpgradeLevel > currentLevel && stage.UpgradeLevel < nextStart) nextStart = stage.UpgradeLevel;
+  }
+  // Past the last stage there is no step ahead: the purchase is one level.
+  if (nextStart == INT_MAX) return 1;
+  return nextStart - currentLevel;
 }
 
 Generator::FixedPrice Generator::PriceOfOneLevelWhateverTheBalance() const {
@@ -221,13 +243,27 @@ bool Generator::Upgrade(float currencyConsumptionRatio) {
   return true;
 }
 
+SharedCurrencyValue Generator::AutomationPrice() const {
+  const Game* game = Game::Running();
+  const double factor = game && game->Shop ? game->Shop->AutomationPriceFactor() : 1;
+  // Without a discount the sheet's own price, exactly as before.
+  if (!Base.ManagerCost || !(factor < 1)) return Base.ManagerCost;
+  if (!discountedAutomation || discountedFactor != factor) {
+    discountedFactor = factor;
+    discountedAutomation = MakeCurrencyValue(Base.ManagerCost->Currency, std::floor(Base.ManagerCost->Value * factor));
+  }
+  return discountedAutomation;
+}
+
 bool Generator::CanAffordAutomation() const {
-  return !Managed && Base.ManagerCost && Economy && Economy->Has(*Base.ManagerCost);
+  if (Managed || !Base.ManagerCost || !Economy) return false;
+  const SharedCurrencyValue price = AutomationPrice();
+  return Economy->Has(*price);
 }
 
 bool Generator::PurchaseAutomation() {
   if (!CanAffordAutomation() || !PurchasesOpen()) return false;
-  Economy->Withdraw(*Base.ManagerCost);
+  Economy->Withdraw(*AutomationPrice());
   SetManaged(true);
   AutomationBought.Emit(*this);
   if (Game* game = Game::Instance.Get()) game->PurchaseMade.Emit();

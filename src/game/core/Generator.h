@@ -104,9 +104,16 @@ class Generator final : public engine::Object {
   // a level never overflows.
   static constexpr std::int32_t MaximumLevel = std::numeric_limits<std::int32_t>::max();
 
+  // The ratio that buys "to the next stage": the levels up to the start of the next stage,
+  // where output steps up, priced level by level as any purchase of several levels is (one
+  // level past the last stage). Every other ratio below 0 buys one level, as it always has.
+  static constexpr float NextStageRatio = -1.0f;
+  // The levels from the current level to the next stage's start: at least 1.
+  int LevelsToNextStage() const;
+
   // The price of the levels one purchase buys and their number (at least 1, at most
   // MaxLevelsPerPurchase): as many as fit into the share currencyConsumptionRatio of the
-  // balance of the price's currency.
+  // balance of the price's currency, or those to the next stage (NextStageRatio).
   std::pair<SharedCurrencyValue, int> CalculateCurrentUpgradeCost(float currencyConsumptionRatio) const;
   // The same price without making a CurrencyValue, for the checks that run in every
   // simulation step (the balance bot's, the tab alerts'). Currency is null when the stage
@@ -139,6 +146,8 @@ class Generator final : public engine::Object {
   // False, changing nothing, when it is already automated, has no such price, or the price
   // is not held.
   bool CanAffordAutomation() const;
+  // What automation costs now: Base.ManagerCost, less what the prestige shop takes off.
+  SharedCurrencyValue AutomationPrice() const;
   bool PurchaseAutomation();
 
  private:
@@ -163,6 +172,9 @@ class Generator final : public engine::Object {
     double Value = 0;
   };
   mutable RememberedPower lastPower;
+  // The last discounted automation price and the share it was made for.
+  mutable SharedCurrencyValue discountedAutomation;
+  mutable double discountedFactor = 1;
 };
 
 }  // namespace game

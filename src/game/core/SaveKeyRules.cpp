@@ -3,14 +3,17 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/Log.h"
 #include "game/config/Configurations.h"
 #include "game/core/Autosave.h"
 #include "game/core/Game.h"
 #include "game/core/Generator.h"
+#include "game/economy/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/PlayStatistics.h"
 #include "game/progression/Prestige.h"
+#include "game/progression/PrestigeShop.h"
 #include "game/support/AmountNotation.h"
 #include "game/support/NumberText.h"
 #include "game/support/PlayerSettings.h"
@@ -40,6 +43,7 @@ SaveKeyRules SaveKeyRules::ForContent(const Configurations& configs) {
     rules.AddWhole(Game::LevelKey(id), 0, Generator::MaximumLevel);
     rules.AddFloat(Game::ProgressKey(id), 0, std::numeric_limits<float>::max());
     rules.AddWhole(Game::ManagedKey(id), 0, 1);
+    rules.AddWhole(AutoSale::StateKey(id), 0, static_cast<std::int32_t>(AutoSale::State::On));
   }
   for (const auto& [id, currency] : configs.Currencies) {
     rules.AddNumberText(Economy::AmountKey(id), 0);
@@ -51,6 +55,9 @@ SaveKeyRules SaveKeyRules::ForContent(const Configurations& configs) {
     rules.AddWhole(Managers::ManagerLevelKey(id), 0, static_cast<std::int32_t>(list.size()));
   }
   rules.AddWhole(Prestige::PrestigeLevelKey, 0, MostWhole);
+  rules.AddNumberText(PrestigeShop::BalanceKey, 0);
+  rules.AddNumberText(PrestigeShop::RunEarningsKey, 0);
+  for (const ShopBoost& boost : configs.ShopBoosts) rules.AddWhole(PrestigeShop::RankKey(boost.Id), 0, boost.MaxRank);
   // The shutdown time is a UTC time in seconds; any finite one reads (a clock set back
   // before 1970 gives a negative one).
   rules.AddNumberText(Game::ClosedGameTimeKey, -std::numeric_limits<double>::max());
@@ -63,6 +70,7 @@ SaveKeyRules SaveKeyRules::ForContent(const Configurations& configs) {
   rules.AddWhole(PlayerSettings::TextSizeKey, PlayerSettings::TextSizes.front(), PlayerSettings::TextSizes.back());
   rules.AddWhole(PlayerSettings::SoundOnKey, 0, 1);
   rules.AddWhole(PlayerSettings::VolumeKey, 0, 100);
+  rules.AddFloat(PlayerSettings::UpgradeMultiplierKey, Generator::NextStageRatio, 1);
   rules.AddWhole(Autosave::IntervalKey, Autosave::MinimumIntervalSeconds, Autosave::MaximumIntervalSeconds);
   for (const char* key : {PlayStatistics::SecondsPlayedKey, PlayStatistics::MoneyEarnedKey, PlayStatistics::PurchasesKey,
                           PlayStatistics::BestRateKey, PlayStatistics::MinuteSecondsKey}) {
@@ -98,9 +106,9 @@ void SaveKeyRules::AddText(const std::string& key, std::function<std::string(con
 
 std::string SaveKeyRules::Check(const std::string& key, const engine::PreferenceStore::Value& value) const {
   const auto found = rules.find(key);
-  if (found == rules.end()) return "the key \"" + key + "\" is not one this game keeps";
+  if (found == rules.end()) return "the key \"" + engine::Log::Printable(key) + "\" is not one this game keeps";
   const Rule& rule = found->second;
-  const std::string named = "\"" + key + "\" ";
+  const std::string named = "\"" + engine::Log::Printable(key) + "\" ";
   const auto range = [&rule] {
     if (rule.High >= std::numeric_limits<float>::max()) return "at least " + Shown(rule.Low);
     return "from " + Shown(rule.Low) + " to " + Shown(rule.High);

@@ -1,10 +1,12 @@
 #include "game/economy/Economy.h"
 
+#include <algorithm>
+#include <limits>
 #include <string_view>
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
@@ -86,45 +88,16 @@ void Economy::SavePlayerData() {
 void Economy::GameUpdate() {
   Game* game = Game::Running();
   if (!game) return;
-  if (!ratesSummed || summedVersion != generatorsVersion || summedGame.Get() != game ||
-      summedRosterSize != game->Generators.size()) {
-    SumRates(*game);
-  }
+  if (rates.Sum(game->Generators)) ++ratesVersion;
   // Written every frame, so a rate set from outside is overwritten as a new sum would.
-  for (const RateTerm& term : rateTerms) term.Currency->Rate = term.Rate;
-}
-
-void Economy::SumRates(Game& game) {
-  // Every currency that some generator makes or consumes starts at 0 and then gains and
-  // loses the generators' terms in map order.
-  rateTerms.clear();
-  for (const auto& [id, handle] : game.Generators) {
-    const Generator* generator = handle.Get();
-    if (!generator) continue;
-    const double level = generator->CurrentLevel();
-    const double cycle = static_cast<double>(generator->CurrentStage.ProductionSpeed);
-    if (const auto& output = generator->CurrentStage.CraftingOutput) RateTermOf(output->Currency) += output->Value * level / cycle;
-    for (const SharedCurrencyValue& input : *generator->CurrentStage.CraftingInputs) {
-      RateTermOf(input->Currency) -= (generator->CurrentLevel() > 0 ? input->Value : 0) / cycle;
-    }
-  }
-  ratesSummed = true;
-  ++ratesVersion;
-  summedVersion = generatorsVersion;
-  summedGame = &game;
-  summedRosterSize = game.Generators.size();
-}
-
-double& Economy::RateTermOf(const std::shared_ptr<Currency>& currency) {
-  // A few dozen currencies at most, and sums are rare: a plain search is enough.
-  for (RateTerm& term : rateTerms) {
-    if (term.Currency == currency) return term.Rate;
-  }
-  rateTerms.push_back({currency, 0});
-  return rateTerms.back().Rate;
+  rates.Write();
 }
 
 double Economy::SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> source) {
+  return SellAmount(currencyId, std::numeric_limits<double>::infinity(), std::move(source));
+}
+
+double Economy::SellAmount(const std::string& currencyId, double amount, engine::Ref<engine::SceneObject> source) {
   Configurations* configs = SheetConfigs();
   if (!configs || configs->Currencies.find(currencyId) == configs->Currencies.end()) {
     engine::Log::Info(currencyId);
@@ -133,11 +106,13 @@ double Economy::SellCurrency(const std::string& currencyId, engine::Ref<engine::
   const Currency& currency = *configs->Currencies.at(currencyId);
   const Slot slot = Account.SlotOf(currencyId);
   if (!Account.IsOpen(slot)) return 0;
-  double amount = GetAt(slot);
-  if (!WithdrawAt(slot, amount)) return 0;
-  double value = amount * currency.SellValue;
+  // Written so that not-a-number sells nothing.
+  if (!(amount > 0)) return 0;
+  const double sold = std::min(amount, GetAt(slot));
+  if (!WithdrawAt(slot, sold)) return 0;
+  double value = sold * currency.SellValue;
   Deposit(MoneyCurrency, value);
-  Sold.Emit(Sale{&currency, amount, value, std::move(source)});
+  Sold.Emit(Sale{&currency, sold, value, std::move(source)});
   return value;
 }
 

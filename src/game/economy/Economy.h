@@ -19,6 +19,7 @@
 #include "game/config/Currency.h"
 #include "game/config/CurrencyValue.h"
 #include "game/economy/CurrencyAccounts.h"
+#include "game/economy/RateSums.h"
 
 namespace engine {
 class SceneObject;
@@ -27,6 +28,7 @@ class SceneObject;
 namespace game {
 
 class Game;
+class Generator;
 
 // One sale, as the economy reports it once the money is paid.
 struct Sale {
@@ -94,12 +96,19 @@ class Economy : public engine::Component {
   void Initialize();
   // Writes every sheet currency's balance (Get, so 0 without an account) and flag.
   void SavePlayerData();
-  // Sets Rate of every currency that some generator makes or consumes. The rates follow
-  // from the generators' levels and stages alone, so they are summed again only after one
-  // of those changed (NoteGeneratorChanged) and written from the last sums otherwise.
+  // Sets Rate of every currency that some generator makes or consumes: what the crafters
+  // that run make and use. An automated crafter always counts; a manual one only while one
+  // of its cycles runs, so a good that a manual crafter would use is not shown running
+  // short while nobody taps it. The rates follow from the generators' levels, stages,
+  // automation and the manual ones' running cycles alone, so they are summed again only
+  // after one of those changed (NoteGeneratorChanged, or a manual cycle that started or
+  // ended) and written from the last sums otherwise (see RateSums).
   void GameUpdate();
   // Called by a generator of this economy whose level, stage or automation changed.
-  void NoteGeneratorChanged() { ++generatorsVersion; }
+  void NoteGeneratorChanged(const Generator& generator) {
+    ++generatorsVersion;
+    rates.NoteChanged(generator);
+  }
   // Grows with every such change: equal versions mean no level, stage or automation
   // changed between.
   std::uint64_t GeneratorsVersion() const { return generatorsVersion; }
@@ -110,6 +119,8 @@ class Economy : public engine::Component {
   // Sells the whole balance of a currency for money, emits Sold and returns the money paid.
   // source is where on the screen the sale was made (the sell button), or empty.
   double SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> source = {});
+  // Sells up to amount of a currency's balance (never more than the balance) the same way.
+  double SellAmount(const std::string& currencyId, double amount, engine::Ref<engine::SceneObject> source = {});
   // Forgets every balance; nothing is restored, so every balance reads 0 afterwards.
   void ResetAccounts();
 
@@ -124,21 +135,9 @@ class Economy : public engine::Component {
   static std::string HasHadKey(const std::string& currencyId) { return currencyId + "_HasHad"; }
 
  private:
-  // One currency's rate as the last sum over the generators left it.
-  struct RateTerm {
-    std::shared_ptr<game::Currency> Currency;
-    double Rate = 0;
-  };
-  void SumRates(Game& game);
-  double& RateTermOf(const std::shared_ptr<Currency>& currency);
-
-  std::vector<RateTerm> rateTerms;  // in the order the walk first met each currency
+  RateSums rates;
   std::uint64_t generatorsVersion = 0;
-  std::uint64_t summedVersion = 0;
   std::uint64_t ratesVersion = 0;
-  bool ratesSummed = false;
-  engine::Ref<Game> summedGame;
-  std::size_t summedRosterSize = 0;
   // The money's slot once it is known; slots never change while the accounts live.
   Slot moneySlot = CurrencyAccounts::NoSlot;
   double moneyReceived = 0;

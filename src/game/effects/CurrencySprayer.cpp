@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/WorldSprite.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/WorldSprite.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"

@@ -1,6 +1,6 @@
 #include "game/effects/SceneObjectPool.h"
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/support/Krel.h"
 #include "game/support/Util.h"

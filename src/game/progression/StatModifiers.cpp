@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "game/config/CurrencyValue.h"
 #include "game/core/Game.h"
 #include "game/core/Generator.h"

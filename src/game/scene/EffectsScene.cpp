@@ -1,12 +1,12 @@
 #include "game/scene/EffectsScene.h"
 
-#include "engine/render/WorldSprite.h"
 #include "engine/runtime/Engine.h"
 #include "engine/storage/Resources.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/WorldSprite.h"
 #include "game/core/Game.h"
 #include "game/effects/CurrencySprayer.h"
 #include "game/effects/SceneObjectPool.h"

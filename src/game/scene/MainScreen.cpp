@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -19,6 +19,7 @@
 #include "engine/ui/VerticalLayout.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
+#include "game/economy/AutoSale.h"
 #include "game/scene/ScreenArt.h"
 #include "game/scene/ScreenKit.h"
 #include "game/scene/ScreenStyle.h"
@@ -26,6 +27,7 @@
 #include "game/scene/StatisticsDialog.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/AddGeneratorModal.h"
+#include "game/ui/BotMark.h"
 #include "game/ui/CatchUpOverlay.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/KeyboardShortcuts.h"
@@ -111,6 +113,7 @@ kit::PushButton HeaderButton(engine::SceneObject& bar, const char* name, HeaderS
 }
 
 struct TopBarButtons {
+  engine::Button* SellAll;
   engine::Button* Settings;
   engine::Button* Statistics;
   engine::Button* Prestige;
@@ -164,6 +167,20 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
   buttons.Statistics =
       HeaderButton(bar, MainScreen::StatisticsButtonName, HeaderSlot::Statistics, art.Chart, art).Button;
 
+  // Sell all: every product's surplus at once, by the automatic sale's rule.
+  engine::RectTransform& sellAllRect = kit::Box(bar, MainScreen::SellAllButtonName, kit::TopRight,
+                                                {style::Margin, style::HeaderStripTop},
+                                                {style::SellAllWidth, style::HeaderStripHeight});
+  kit::PushButton sellAll = kit::Push(sellAllRect, art.Sell);
+  kit::Text(kit::Fill(sellAll.FaceRect->GetSceneObject(), "Caption", 12, 2, 12, 12), "Sell all",
+            {style::SmallFont + 4, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20, true});
+  engine::Ref<engine::SceneObject> sellAllSource(&sellAllRect.GetSceneObject());
+  sellAll.Button->OnClick.AddListener([sellAllSource] {
+    Game* game = Game::Running();
+    if (game && game->AutoSale) game->AutoSale->SellAllSurplus(sellAllSource);
+  });
+  buttons.SellAll = sellAll.Button;
+
   for (std::size_t i = 0; i < style::UpgradeMultipliers.size(); ++i) {
     ui.UpgradeMultipliers.push_back(
         {style::UpgradeMultipliers[i].Multiplier, art.Multipliers[i].Up, art.Multipliers[i].Down});
@@ -197,30 +214,61 @@ struct PillPlace {
   float TextInset;
 };
 
-Toast& BuildToast(engine::Scene& scene, const char* name, int sortOrder, const PillPlace& place) {
+struct Pill {
+  engine::SceneObject* Frame;
+  engine::CanvasGroup* Group;
+  engine::Label* Text;
+};
+
+Pill BuildPill(engine::Scene& scene, const char* name, int sortOrder, const PillPlace& place,
+               engine::Color colour = style::ChocolateDark) {
   engine::Canvas& canvas = RootCanvas(scene, name, sortOrder);
   engine::RectTransform& frame = SafeFrame(canvas.GetSceneObject(), "Frame");
   auto& group = frame.GetSceneObject().AddComponent<engine::CanvasGroup>();
   engine::RectTransform& pill = kit::Box(frame.GetSceneObject(), "Pill", place.Pin, place.Offset, place.Size);
-  kit::Paint(pill, style::ChocolateDark, place.Radius).RaycastTarget = false;
+  kit::Paint(pill, colour, place.Radius).RaycastTarget = false;
   engine::Label& text = kit::Text(kit::Fill(pill.GetSceneObject(), "Text", place.TextInset, 0, place.TextInset, 0), "",
                                   {style::NameFont, style::Cream, engine::FontWeight::Bold,
                                    engine::HorizontalAlignment::Center, 24});
-  auto& toast = frame.GetSceneObject().AddComponent<Toast>();
-  toast.Text = &text;
-  toast.Group = &group;
+  return {&frame.GetSceneObject(), &group, &text};
+}
+
+Toast& BuildToast(engine::Scene& scene, const char* name, int sortOrder, const PillPlace& place) {
+  const Pill pill = BuildPill(scene, name, sortOrder, place);
+  auto& toast = pill.Frame->AddComponent<Toast>();
+  toast.Text = pill.Text;
+  toast.Group = pill.Group;
   return toast;
 }
 
-// The hint line that a press of a locked tab shows just above the tab bar, above the tab
-// pages and below the dialogs.
+// The hint line that a press of a locked tab shows just above the tab bar. It also says
+// what Export and Import did, which are pressed inside the settings dialog, so it lies above
+// every dialog: a message that shows only once its dialog is closed is read too late. It is
+// tall enough for three lines, since an exported file is named with its whole folder.
 void BuildHint(engine::Scene& scene, GameUI& ui) {
-  ui.Hint = &BuildToast(scene, MainScreen::HintName, 5, {kit::Bottom, {0, style::TabBarHeight + 24}, {980, 120}, 60, 40});
+  ui.Hint = &BuildToast(scene, MainScreen::HintName, MainScreen::MessageSortOrder,
+                        {kit::Bottom, {0, style::TabBarHeight + 24}, {1000, 170}, 60, 40});
 }
 
-// The mark an autosave shows for a moment in the top corner, under the money bar's edge.
+// The marks under the header lie across its lower edge, between the money counter and the
+// first row's card, so that they cover neither a caption nor a button.
+constexpr float MarkTop = style::TopBarHeight - 38;
+constexpr float MarkHeight = 60;
+
+// The mark an autosave or Ctrl+S shows for a moment in the top corner, above the dialogs like
+// the hint.
 void BuildSavedMark(engine::Scene& scene, GameUI& ui) {
-  ui.SavedMark = &BuildToast(scene, MainScreen::SavedMarkName, 6, {kit::TopRight, {-style::Margin, -200}, {180, 64}, 32, 12});
+  ui.SavedMark = &BuildToast(scene, MainScreen::SavedMarkName, MainScreen::MessageSortOrder + 1,
+                             {kit::TopRight, {style::Margin, MarkTop}, {190, MarkHeight}, MarkHeight / 2, 14});
+}
+
+// The mark that stands under the money bar's left end while the balance bot plays, in the
+// blue of the buttons that make things: the bot is making them now.
+void BuildBotMark(engine::Scene& scene) {
+  const Pill pill = BuildPill(scene, MainScreen::BotMarkName, MainScreen::MessageSortOrder,
+                              {kit::TopLeft, {style::Margin, MarkTop}, {400, MarkHeight}, MarkHeight / 2, 18}, style::MakeBlue);
+  pill.Text->Text = BotMark::Caption;
+  pill.Frame->AddComponent<BotMark>().Group = pill.Group;
 }
 
 // A dialog: its own canvas above the main screen, a shade over everything that closes the
@@ -546,6 +594,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   BuildTabBar(screen, ui);
   BuildHint(scene, ui);
   BuildSavedMark(scene, ui);
+  BuildBotMark(scene);
 
   MainScreen built;
   built.UI = &ui;
@@ -592,6 +641,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   keyboard.Dialogs.push_back({prestigePanel ? prestigePanel->Modal : engine::Ref<Modal>(), {}});
   keyboard.Dialogs.push_back({built.Statistics ? built.Statistics->Modal : engine::Ref<Modal>(), {}});
   keyboard.StatisticsButton = header.Statistics;
+  keyboard.SellAllButton = header.SellAll;
   engine::Ref<ManagerListPanel> managerList = built.ManagerList;
   keyboard.Dialogs.push_back({managerList ? managerList->Modal : engine::Ref<Modal>(), [managerList]() -> engine::Button* {
                                 // Enter hires the next manager when it can be paid.
@@ -614,7 +664,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
 
 void MainScreen::Hide(engine::Engine& engine) const {
   for (const char* name :
-       {BackdropName, RootName, HintName, SavedMarkName, AddGeneratorDialogName, ManagerListDialogName, PrestigeDialogName,
+       {BackdropName, RootName, HintName, SavedMarkName, BotMarkName, AddGeneratorDialogName, ManagerListDialogName, PrestigeDialogName,
         SettingsDialogName, StatisticsDialogName, IdleProgressDialogName, KeysOverlayName, CatchUpOverlayName}) {
     if (engine::SceneObject* root = engine.GetScene().Find(name)) root->SetActive(false);
   }

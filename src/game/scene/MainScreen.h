@@ -6,7 +6,7 @@
 // Every button has a stable object name, so a script or a test presses it by path with
 // engine::UiSystem::PressButton (a full path, or the last names of one):
 //
-//   MainScreen/TopBar/MultiplierButton          cycles x1, 10 %, 25 %, 50 %, 100 %
+//   MainScreen/TopBar/MultiplierButton          cycles x1, next stage, 10 %, 25 %, 50 %, 100 %
 //   MainScreen/TabBar/Tabs/<tab>                shows a tab: wood, stone, metal, workshop
 //   Page_<tab>/AddGeneratorButton               opens the add-generator dialog for the tab
 //   Row_<generator id>/Card/ProduceButton       starts a cycle by hand
@@ -20,6 +20,8 @@
 //   AddGeneratorDialog/Backdrop                 (a tap beside the panel closes it too)
 //   Offer_<generator id>/BuyButton              buys that generator from the open dialog
 //   IdleProgressDialog/Panel/ContinueButton     closes the "While you were away" dialog
+//   MainScreen/TopBar/SellAllButton             sells every product's surplus ("S" too)
+//   Row_<generator id>/Card/AutoSellButton      buys the automatic sale, then switches it
 //   MainScreen/TopBar/SettingsButton            opens the settings panel
 //   MainScreen/TopBar/PrestigeButton            opens the prestige dialog
 //   PrestigeDialog/Panel/PrestigeConfirmButton  asks for a second press, then prestiges
@@ -58,6 +60,7 @@ struct MainScreen {
   static constexpr const char* HintName = "Hint";
   static constexpr const char* BackdropName = "WindowBackdrop";
   static constexpr const char* SavedMarkName = "SavedMark";
+  static constexpr const char* BotMarkName = "BotMark";
   static constexpr const char* IdleProgressDialogName = "IdleProgressDialog";
   static constexpr const char* SettingsDialogName = "SettingsDialog";
   static constexpr const char* ManagerListDialogName = "ManagerListDialog";
@@ -65,10 +68,14 @@ struct MainScreen {
   static constexpr const char* PrestigeButtonName = "PrestigeButton";
   static constexpr const char* PrestigeConfirmButtonName = "PrestigeConfirmButton";
   static constexpr const char* SettingsButtonName = "SettingsButton";
+  static constexpr const char* SellAllButtonName = "SellAllButton";
   static constexpr const char* KeysOverlayName = "KeysOverlay";
   static constexpr const char* StatisticsDialogName = "StatisticsDialog";
   static constexpr const char* StatisticsButtonName = "StatisticsButton";
   static constexpr const char* CatchUpOverlayName = "CatchUpOverlay";
+  // The hint line and the saved mark draw above every dialog and the list of keys (sort
+  // orders 10 to 30), and below the catch-up's shade, which nothing is said under.
+  static constexpr int MessageSortOrder = 34;
 
   engine::Ref<GameUI> UI;
   engine::Ref<game::AddGeneratorModal> AddGeneratorModal;

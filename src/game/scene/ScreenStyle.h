@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/scene/Math.h"
+#include "game/core/Generator.h"
 
 namespace game::style {
 
@@ -67,8 +68,9 @@ struct MultiplierStyle {
 };
 // One press of an upgrade button buys one level, or as many as fit into a share of the
 // balance. Each setting has its own colour, so the button shows at a glance which is on.
-inline constexpr std::array<MultiplierStyle, 5> UpgradeMultipliers{{
+inline constexpr std::array<MultiplierStyle, 6> UpgradeMultipliers{{
     {0.0f, Hex(0x4C7FC0)},
+    {Generator::NextStageRatio, Hex(0x8A63C9)},
     {0.10f, Hex(0x2FA39A)},
     {0.25f, Hex(0x4FAE5A)},
     {0.50f, Hex(0xE08A2C)},
@@ -89,7 +91,12 @@ inline constexpr std::array<TabStyle, 4> Tabs{{
 
 // Layout, in reference units (the canvas is 1080 wide; its height follows the screen).
 inline constexpr float ScreenWidth = 1080;
-inline constexpr float TopBarHeight = 250;
+inline constexpr float TopBarHeight = 346;
+// The header's second line, under the money counter and its buttons: the next goal on the
+// left, then the buttons of the whole stock and of the prestige shop.
+inline constexpr float HeaderStripTop = 236;
+inline constexpr float HeaderStripHeight = 92;
+inline constexpr float SellAllWidth = 230;
 inline constexpr float TabBarHeight = 210;
 inline constexpr float AddButtonBand = 160;
 inline constexpr float Margin = 24;
@@ -105,6 +112,8 @@ inline constexpr float HeaderButtonGap = 14;
 // The manager list button of a row while the automation button is beside it, and the rows
 // of the manager list.
 inline constexpr float ManagerListButtonWidth = 164;
+// The automatic sale's price or switch beside the sell button.
+inline constexpr float AutoSellButtonWidth = 150;
 inline constexpr float ManagerRankHeight = 176;
 // The settings panel's rows.
 inline constexpr float SettingRowHeight = 150;

@@ -265,6 +265,26 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     row.SellValue = &kit::Text(kit::Box(sellFace, "Value", kit::Right, {20, 4}, {250, 56}), "",
                                {34, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Right, 20, true});
 
+    // The automatic sale, at the left end of the sell button's place: its price until it is
+    // bought, then a switch. The row narrows the sell button while it is shown.
+    engine::RectTransform& autoRect =
+        kit::Box(card, "AutoSellButton", kit::TopRight, {24 + rightWidth - style::AutoSellButtonWidth, 158},
+                 {style::AutoSellButtonWidth, 82});
+    kit::PushButton autoSell = kit::Push(autoRect, art.Plain);
+    engine::SceneObject& autoFace = autoSell.FaceRect->GetSceneObject();
+    engine::Label& autoCaption = kit::Text(kit::Fill(autoFace, "Caption", 8, 2, 8, 12), "",
+                                           {28, style::Cream, engine::FontWeight::Bold,
+                                            engine::HorizontalAlignment::Center, 16});
+    autoCaption.LineSpacing = 0.82f;
+    row.AutoSellButton = autoSell.Button;
+    row.AutoSellButtonRoot = &autoRect;
+    row.AutoSellFace = autoSell.Face;
+    row.AutoSellCaption = &autoCaption;
+    row.AutoSellGap = 12;
+    row.AutoSellOnColour = style::BuyGreen;
+    row.AutoSellOffColour = style::Disabled;
+    row.AutoSellPriceColour = style::SellOrange;
+
     engine::RectTransform& managerRoot = kit::Box(card, "Manager", kit::TopRight, {24, 252}, {rightWidth, 82});
     engine::RectTransform& managerRect = kit::Fill(managerRoot.GetSceneObject(), "ManagerButton");
     kit::PushButton manager = kit::Push(managerRect, art.Hire);
@@ -311,6 +331,9 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     });
     sell.Button->OnClick.AddListener([bound] {
       if (bound) bound->OnSellButtonClicked();
+    });
+    autoSell.Button->OnClick.AddListener([bound] {
+      if (bound) bound->OnAutoSellButtonClicked();
     });
     manager.Button->OnClick.AddListener([bound] {
       if (bound) bound->OnManagerButtonClicked();

@@ -1,7 +1,7 @@
 #include "game/services/SocialSdkInit.h"
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/scene/Ref.h"
 
 namespace game {
@@ -31,7 +31,7 @@ void SocialSdkInit::InitCallback() {
     activeSdk->ActivateApp();
   } else {
     // The game goes on without the SDK; this is not an error of the game.
-    engine::Log::Info("Failed to initialize the social SDK");
+    engine::Log::Record("Failed to initialize the social SDK");
   }
 }
 

@@ -9,13 +9,12 @@
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
-#include "engine/runtime/Log.h"
-#include "engine/runtime/NumberChars.h"
+#include "engine/base/Log.h"
+#include "engine/base/NumberChars.h"
 
 namespace game {
 
@@ -117,6 +116,11 @@ class Krel {
   static void Log(const Values&... values) {
     engine::Log::Info(MakeLogString(values...));
   }
+  // A line for whoever works on the game; see engine::Log::Debug.
+  template <class... Values>
+  static void LogDebug(const Values&... values) {
+    engine::Log::Debug(MakeLogString(values...));
+  }
   template <class... Values>
   static void LogWarning(const Values&... values) {
     engine::Log::Warning(MakeLogString(values...));
@@ -124,11 +128,6 @@ class Krel {
   template <class... Values>
   static void LogError(const Values&... values) {
     engine::Log::Error(MakeLogString(values...));
-  }
-
-  // Ends the current operation with an error when the condition does not hold.
-  static void Assert(bool condition, const std::string& message = "") {
-    if (!condition) throw std::runtime_error("Assertion failure: " + message);
   }
 
   // The compact form of a number: the plain whole number while it has fewer than

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/runtime/NumberChars.h"
+#include "engine/base/NumberChars.h"
 
 namespace game {
 

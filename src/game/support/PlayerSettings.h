@@ -26,6 +26,9 @@ class PlayerSettings : public engine::Component {
   static constexpr const char* TextSizeKey = "SettingTextSizePercent";
   static constexpr const char* SoundOnKey = "SettingSoundOn";
   static constexpr const char* VolumeKey = "SettingVolumePercent";
+  // The purchase multiplier last chosen on the main screen (its share, or the next-stage
+  // ratio); the screen reads and writes it.
+  static constexpr const char* UpgradeMultiplierKey = "SettingUpgradeMultiplier";
 
   // The text sizes on offer, in percent of the designed size.
   static constexpr std::array<std::int32_t, 3> TextSizes = {100, 125, 150};

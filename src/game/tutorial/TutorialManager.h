@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
-#include "game/tutorial/TutorialState.h"
+#include "game/ui/TutorialState.h"
 
 namespace game {
 

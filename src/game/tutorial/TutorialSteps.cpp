@@ -2,8 +2,8 @@
 // that shows the player did what was asked.
 #include "game/tutorial/TutorialManager.h"
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/Game.h"
 #include "game/core/Generator.h"

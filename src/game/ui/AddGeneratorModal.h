@@ -12,7 +12,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
-#include "game/tutorial/TutorialState.h"
+#include "game/ui/TutorialState.h"
 
 namespace engine {
 class CanvasGroup;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/runtime/NumberChars.h"
+#include "engine/base/NumberChars.h"
 #include "game/support/AmountNotation.h"
 
 namespace game {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -17,6 +17,7 @@
 #include "game/core/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
+#include "game/support/PlayerSettings.h"
 #include "game/ui/CraftingCanvas.h"
 #include "game/ui/DisplayNumber.h"
 #include "game/ui/GeneratorEntry.h"
@@ -97,7 +98,19 @@ void GameUI::Initialize() {
 
   if (!CraftingTabDefinitions.empty()) SwitchToTab(CraftingTabDefinitions.front().Name);
   CurrentVimbleLerp = game.Economy->Get(Economy::MoneyCurrency);
-  SetUpgradeMultiplier(0);
+  ShowUpgradeMultiplier(StoredUpgradeMultiplierIndex());
+}
+
+int GameUI::StoredUpgradeMultiplierIndex() const {
+  const engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  if (!store.HasKey(PlayerSettings::UpgradeMultiplierKey)) return 0;
+  const float stored = store.GetFloat(PlayerSettings::UpgradeMultiplierKey, 0);
+  for (std::size_t i = 0; i < UpgradeMultipliers.size(); ++i) {
+    if (UpgradeMultipliers[i].Multiplier == stored) return static_cast<int>(i);
+  }
+  Krel::LogWarning("The stored purchase multiplier under ", PlayerSettings::UpgradeMultiplierKey, " (", stored,
+                   ") is none of the multiplier button's; it counts as x1");
+  return 0;
 }
 
 std::shared_ptr<GameUI::TabData> GameUI::CreateTab(const TabDefinition& definition) {
@@ -313,14 +326,22 @@ void GameUI::SnapToBalances() {
 
 std::string GameUI::UpgradeMultiplierCaption(float multiplier) {
   if (multiplier == 0) return "Upgrade x1";
+  if (multiplier == Generator::NextStageRatio) return "Next stage";
   const float percent = multiplier * 100.0f;
   return "Upgrade " + DisplayNumber::General(percent, 7) + "%";
 }
 
 void GameUI::SetUpgradeMultiplier(int index) {
+  if (!ShowUpgradeMultiplier(index)) return;
+  // The choice is the player's, and a restart keeps it.
+  engine::Engine::Current().GetPreferences().SetFloat(
+      PlayerSettings::UpgradeMultiplierKey, UpgradeMultipliers[static_cast<std::size_t>(index)].Multiplier);
+}
+
+bool GameUI::ShowUpgradeMultiplier(int index) {
   if (index < 0 || index >= static_cast<int>(UpgradeMultipliers.size())) {
     Krel::LogError("Upgrade multiplier index out of range: ", index);
-    return;
+    return false;
   }
   currentUpgradeMultiplierIndex = index;
   const UpgradeMultiplier& selected = UpgradeMultipliers[static_cast<std::size_t>(index)];
@@ -330,11 +351,16 @@ void GameUI::SetUpgradeMultiplier(int index) {
     button->HighlightedSprite = selected.ButtonUpSprite;
     if (auto* image = dynamic_cast<engine::Image*>(button->ResolvedTarget())) image->Sprite = selected.ButtonUpSprite;
   }
+  return true;
 }
 
 void GameUI::IncrementUpgradeMultiplier() {
   if (UpgradeMultipliers.empty()) return;
   SetUpgradeMultiplier((currentUpgradeMultiplierIndex + 1) % static_cast<int>(UpgradeMultipliers.size()));
+}
+
+float GameUI::CounterShare(float speed, float deltaTime) const {
+  return CountersGlide ? std::clamp(speed * deltaTime, 0.0f, 1.0f) : 1.0f;
 }
 
 void GameUI::Update() {
@@ -344,7 +370,7 @@ void GameUI::Update() {
   if (!game || !game->Economy) return;
 
   const float deltaTime = engine::Engine::Current().GetTime().DeltaTime;
-  const float share = std::clamp(VimbleLerpSpeed * deltaTime, 0.0f, 1.0f);
+  const float share = CounterShare(VimbleLerpSpeed, deltaTime);
   CurrentVimbleLerp += (game->Economy->Get(Economy::MoneyCurrency) - CurrentVimbleLerp) * share;
   if (engine::Label* counter = VimblesText.Get()) {
     counter->Text = Game::MakeCurrencyString(Economy::MoneyCurrency, CurrentVimbleLerp);

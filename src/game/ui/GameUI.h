@@ -19,7 +19,7 @@
 #include "engine/scene/Signal.h"
 #include "engine/scene/Template.h"
 #include "engine/storage/Sprite.h"
-#include "game/tutorial/TutorialState.h"
+#include "game/ui/TutorialState.h"
 
 namespace engine {
 class Button;
@@ -103,6 +103,13 @@ class GameUI : public engine::Component {
   engine::Ref<Toast> SavedMark;
   engine::Connection SavedMarkConnection;
 
+  // False for a player who asked for less motion: the money counter and the rows' stock then
+  // show each amount at once instead of counting towards it.
+  bool CountersGlide = true;
+  // The share of the gap to its amount that a counter gliding at `speed` (a share a second)
+  // closes in a frame of deltaTime seconds: all of it when counters do not glide.
+  float CounterShare(float speed, float deltaTime) const;
+
   int CurrentUpgradeMultiplierIndex() const { return currentUpgradeMultiplierIndex; }
   float CurrentUpgradeMultiplier() const;
 
@@ -128,9 +135,11 @@ class GameUI : public engine::Component {
   std::shared_ptr<TabData> CreateTab(const TabDefinition& definition);
   void SwitchToTab(const std::string& tabName);
   void IncrementUpgradeMultiplier();
+  // Selects a multiplier and keeps the choice in the store for the next start.
   void SetUpgradeMultiplier(int index);
 
-  // The caption of the multiplier button for a multiplier: "Upgrade x1", "Upgrade 25%".
+  // The caption of the multiplier button for a multiplier: "Upgrade x1", "Next stage",
+  // "Upgrade 25%".
   static std::string UpgradeMultiplierCaption(float multiplier);
   // Whether a tab's button is unlocked (shows its own icon and takes presses).
   static bool IsUnlocked(const TabData& tab);
@@ -145,6 +154,10 @@ class GameUI : public engine::Component {
 
  private:
   void RefreshTabs();
+  // Shows a multiplier as selected without storing it; false for an index out of range.
+  bool ShowUpgradeMultiplier(int index);
+  // The multiplier the player chose last, as the store keeps it; 0 (x1) when none is kept.
+  int StoredUpgradeMultiplierIndex() const;
   // The row of a generator that has none yet, in its tab and in sheet order; none when the
   // tab is missing.
   GeneratorEntry* MakeRow(Generator& gen);

@@ -14,6 +14,7 @@
 #include "game/core/Game.h"
 #include "game/core/Generator.h"
 #include "game/config/Configurations.h"
+#include "game/economy/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/support/AmountNotation.h"
@@ -105,7 +106,9 @@ void GeneratorEntry::LateUpdate() {
   if (engine::Label* name = NameText.Get()) name->Text = gen->Name() + " x" + std::to_string(gen->CurrentLevel());
 
   const double stock = economy.Get(product);
-  currentCountDisplay += (stock - currentCountDisplay) * LerpShare(OutputLerpSpeed, deltaTime);
+  const GameUI* screen = Screen.Get();
+  const float share = screen ? screen->CounterShare(OutputLerpSpeed, deltaTime) : LerpShare(OutputLerpSpeed, deltaTime);
+  currentCountDisplay += (stock - currentCountDisplay) * share;
   if (engine::Label* count = CraftingOutput.Count.Get()) count->Text = AmountNotation::Format(currentCountDisplay);
 
   // Several cycles finished since the last refresh still give one pulse.
@@ -122,12 +125,46 @@ void GeneratorEntry::LateUpdate() {
   }
 
   RefreshManagerButtons(economy);
+  RefreshAutoSell();
+}
+
+void GeneratorEntry::RefreshAutoSell() {
+  engine::RectTransform* autoRect = AutoSellButtonRoot.Get();
+  engine::RectTransform* sellRect = SellButtonRoot.Get();
+  if (!autoRect || !sellRect) return;
+  Generator& gen = *generator;
+  const Game* game = Game::Running();
+  const AutoSale* sales = game ? game->AutoSale.Get() : nullptr;
+  const SharedCurrencyValue price = sales ? sales->PriceOf(gen.Id()) : nullptr;
+  const bool bought = sales && sales->IsBought(gen.Id());
+  const bool shown = bought || price != nullptr;
+  if (!sellPlaceTaken) {
+    sellPlaceTaken = true;
+    sellPlace = {sellRect->AnchoredPosition(), sellRect->SizeDelta()};
+  }
+  autoRect->GetSceneObject().SetActive(shown);
+  // The sell button keeps to the right of the switch, and has its whole place without it.
+  const float narrowed = shown ? autoRect->SizeDelta().X + AutoSellGap : 0;
+  sellRect->SetSizeDelta({sellPlace.Size.X - narrowed, sellPlace.Size.Y});
+  if (!shown) return;
+  engine::Label* caption = AutoSellCaption.Get();
+  engine::Image* face = AutoSellFace.Get();
+  if (!bought) {
+    if (caption) caption->Text = "Auto\n" + Game::MakeCurrencyString(*price);
+    if (face) face->Color = AutoSellPriceColour;
+    if (engine::Button* button = AutoSellButton.Get()) button->Interactable = sales->CanBuy(gen.Id());
+    return;
+  }
+  const bool on = sales->IsOn(gen.Id());
+  if (caption) caption->Text = on ? "Auto\nON" : "Auto\nOFF";
+  if (face) face->Color = on ? AutoSellOnColour : AutoSellOffColour;
+  if (engine::Button* button = AutoSellButton.Get()) button->Interactable = true;
 }
 
 void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
   Generator& gen = *generator;
   engine::SceneObject* managerRoot = ManagerButtonRoot.Get();
-  const SharedCurrencyValue& managerCost = gen.Base.ManagerCost;
+  const SharedCurrencyValue managerCost = gen.AutomationPrice();
   // A generator that the sheet gives no manager price cannot be automated from its row.
   const bool automationShown = managerRoot && !gen.Managed && managerCost != nullptr;
   if (managerRoot) {
@@ -251,6 +288,18 @@ void GeneratorEntry::OnSellButtonClicked() {
   if (!output || !output->Currency) return;
   engine::SceneObject* source = SellButton ? &SellButton->GetSceneObject() : nullptr;
   game->Economy->SellCurrency(output->Currency->ID, source);
+}
+
+void GeneratorEntry::OnAutoSellButtonClicked() {
+  Generator* gen = generator.Get();
+  Game* game = Game::Running();
+  AutoSale* sales = game ? game->AutoSale.Get() : nullptr;
+  if (!gen || !sales) return;
+  if (sales->IsBought(gen->Id())) {
+    sales->SetOn(gen->Id(), !sales->IsOn(gen->Id()));
+  } else {
+    sales->Buy(gen->Id());
+  }
 }
 
 void GeneratorEntry::OnManagerButtonClicked() {

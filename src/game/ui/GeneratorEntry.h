@@ -68,6 +68,17 @@ class GeneratorEntry : public engine::Component {
   engine::Ref<engine::RectTransform> SellButtonRoot;
   engine::Ref<engine::Button> SellButton;  // optional
   engine::Ref<engine::Label> SellValue;
+  // The automatic sale (optional): its price until bought, then a switch; shown while the
+  // generator has a price for it, at the left end of the sell button's place, with
+  // AutoSellGap between the two.
+  engine::Ref<engine::Button> AutoSellButton;
+  engine::Ref<engine::RectTransform> AutoSellButtonRoot;
+  engine::Ref<engine::Image> AutoSellFace;
+  engine::Ref<engine::Label> AutoSellCaption;
+  float AutoSellGap = 0;
+  engine::Color AutoSellOnColour;
+  engine::Color AutoSellOffColour;
+  engine::Color AutoSellPriceColour;
   game::CraftingSlot CraftingOutput;
   std::vector<CraftingSlot> CraftingInputs;
   engine::Ref<engine::Image> OutputBackgroundImage;
@@ -94,6 +105,8 @@ class GeneratorEntry : public engine::Component {
   void OnGenerateButtonClicked();
   void OnUpgradeButtonClicked();
   void OnSellButtonClicked();
+  // Buys the automatic sale, or switches a bought one on or off.
+  void OnAutoSellButtonClicked();
   void OnManagerButtonClicked();
   void OnManagerListButtonClicked();
 
@@ -106,6 +119,7 @@ class GeneratorEntry : public engine::Component {
  private:
   void RefreshInputs(float deltaTime);
   void RefreshManagerButtons(Economy& economy);
+  void RefreshAutoSell();
 
   // Where the automation and manager list buttons sit, as the template placed them.
   struct Place {
@@ -115,6 +129,8 @@ class GeneratorEntry : public engine::Component {
   bool placesTaken = false;
   Place automationPlace;
   Place listPlace;
+  bool sellPlaceTaken = false;
+  Place sellPlace;
 
   engine::Ref<Generator> generator;
   engine::Connection stageChanged;

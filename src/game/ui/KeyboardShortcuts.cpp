@@ -31,6 +31,7 @@ const std::vector<std::string>& KeyboardShortcuts::KeyLines() {
       "M: how much one upgrade press buys",
       "N: a new crafter for this tab",
       "I: your statistics",
+      "S: sell all (what no crafter needs next)",
       "Ctrl+S: save now",
       "?: this list",
       "F1: one hour later (in --dev only)",
@@ -121,6 +122,7 @@ void KeyboardShortcuts::Update() {
   }
   if (input.GetKeyDown(engine::Key::M) && !input.ControlWith(engine::Key::M)) Press(ui->UpgradeMultiplierButton.Get());
   if (input.GetKeyDown(engine::Key::I) && !input.ControlWith(engine::Key::I)) Press(StatisticsButton.Get());
+  if (input.GetKeyDown(engine::Key::S) && !input.ControlWith(engine::Key::S)) Press(SellAllButton.Get());
   if (input.GetKeyDown(engine::Key::N) && !input.ControlWith(engine::Key::N) && ui->CurrentTab) {
     if (CraftingCanvas* page = ui->CurrentTab->CraftingCanvas.Get()) Press(page->AddGeneratorButton.Get());
   }

@@ -1,7 +1,7 @@
 // KeyboardShortcuts: the game at a desk. Escape closes the topmost dialog (Continue on the
 // welcome-back dialog), Enter and Space press its main button, 1 to 9 open the tabs in
 // order, M steps the purchase multiplier, N opens the add-generator dialog of the tab shown,
-// I opens the statistics, Ctrl+S saves now, and ? shows the list of every key, which any key
+// I opens the statistics, S sells every surplus, Ctrl+S saves now, and ? shows the list of every key, which any key
 // closes again.
 //
 // A key presses the same button a finger would, so whatever stops a press (a dialog in
@@ -39,6 +39,8 @@ class KeyboardShortcuts : public engine::Component {
   engine::Ref<GameUI> UI;
   // The header's button that opens the statistics panel.
   engine::Ref<engine::Button> StatisticsButton;
+  // The header's Sell all button.
+  engine::Ref<engine::Button> SellAllButton;
   // Where "Saved" is said after Ctrl+S: the mark an autosave shows.
   engine::Ref<Toast> Hint;
   std::function<void()> SaveNow;

@@ -1,7 +1,7 @@
 // Showing and hiding a modal: stop the running fade, start the new one, switch input.
 #include "game/ui/Modal.h"
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/tween/Tweens.h"
 
 namespace game {

@@ -16,7 +16,7 @@
 
 #include "engine/BuildConfig.h"
 #include "engine/audio/AudioOutput.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {

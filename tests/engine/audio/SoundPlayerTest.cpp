@@ -11,8 +11,8 @@
 #include <limits>
 
 #include "RecordingAudioDevice.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@ using namespace engine;
 
 namespace {
 
-DrawCommand Command(DrawCommand::Kind kind, PixelRect bounds, float alpha = 1, float radius = 0) {
+DrawCommand Command(DrawCommand::Kind kind, Rect bounds, float alpha = 1, float radius = 0) {
   DrawCommand command;
   command.Type = kind;
   command.Bounds = bounds;
@@ -15,11 +15,11 @@ DrawCommand Command(DrawCommand::Kind kind, PixelRect bounds, float alpha = 1, f
   return command;
 }
 
-DrawCommand Fill(PixelRect bounds, float alpha = 1) { return Command(DrawCommand::Kind::FillRect, bounds, alpha); }
+DrawCommand Fill(Rect bounds, float alpha = 1) { return Command(DrawCommand::Kind::FillRect, bounds, alpha); }
 
-long long VisibleArea(Occlusion& occlusion, const PixelBox& box, std::size_t index) {
+long long VisibleArea(Occlusion& occlusion, const RectInt& box, std::size_t index) {
   long long area = 0;
-  for (const PixelBox& piece : occlusion.Visible(box, index)) area += piece.Area();
+  for (const RectInt& piece : occlusion.Visible(box, index)) area += piece.Area();
   return area;
 }
 
@@ -57,8 +57,8 @@ TEST(OcclusionTest, LaterOpaqueFillsCutEarlierOnesDownToWhatShows) {
     EXPECT_EQ(VisibleArea(occlusion, {0, 0, 100, 100}, 0), c.visible);
     // The pieces left never overlap the cover nor one another.
     long long sum = 0;
-    const PixelBox first{0, 0, 100, 100};
-    for (const PixelBox& piece : occlusion.Visible(first, 0)) {
+    const RectInt first{0, 0, 100, 100};
+    for (const RectInt& piece : occlusion.Visible(first, 0)) {
       EXPECT_TRUE(first.Contains(piece));
       sum += piece.Area();
     }

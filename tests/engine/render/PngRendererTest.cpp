@@ -7,8 +7,7 @@
 #include <fstream>
 
 #include "../ui/UiTestScene.h"
-#include "engine/render/WorldSprite.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/WorldSprite.h"
 
 using namespace engine;
 using engine::testing::UiScene;

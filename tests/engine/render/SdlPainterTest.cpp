@@ -23,7 +23,7 @@ Sprite SolidSprite(int size, std::uint8_t red, std::uint8_t green, std::uint8_t 
   return Sprite(data);
 }
 
-DrawCommand SpriteAt(const Sprite& sprite, PixelRect bounds, Color tint = Color::White()) {
+DrawCommand SpriteAt(const Sprite& sprite, Rect bounds, Color tint = Color::White()) {
   DrawCommand command;
   command.Type = DrawCommand::Kind::Sprite;
   command.Image = sprite;
@@ -32,7 +32,7 @@ DrawCommand SpriteAt(const Sprite& sprite, PixelRect bounds, Color tint = Color:
   return command;
 }
 
-DrawCommand FillAt(PixelRect bounds, Color tint, DrawCommand::Kind kind = DrawCommand::Kind::FillRect) {
+DrawCommand FillAt(Rect bounds, Color tint, DrawCommand::Kind kind = DrawCommand::Kind::FillRect) {
   DrawCommand command;
   command.Type = kind;
   command.Bounds = bounds;
@@ -40,7 +40,7 @@ DrawCommand FillAt(PixelRect bounds, Color tint, DrawCommand::Kind kind = DrawCo
   return command;
 }
 
-void AddText(DrawList& list, const std::string& text, PixelRect bounds, Color tint) {
+void AddText(DrawList& list, const std::string& text, Rect bounds, Color tint) {
   TextDraw draw;
   draw.Runs.push_back({RichTextRun::Kind::Text, text});
   draw.RunSprites.resize(1);

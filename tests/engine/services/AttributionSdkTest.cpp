@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/AttributionSdk.h"
 
 using namespace engine;

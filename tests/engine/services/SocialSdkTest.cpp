@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/services/SocialSdk.h"
 
 using namespace engine;

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/runtime/Log.h"
-#include "engine/storage/Resources.h"
 #include "../../game/GameTestSupport.h"
+#include "engine/base/Log.h"
+#include "engine/storage/Resources.h"
 
 namespace engine {
 namespace {

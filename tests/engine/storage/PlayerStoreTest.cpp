@@ -19,7 +19,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -462,11 +462,19 @@ TEST_F(PlayerStoreTest, AJournalBesideTheSaveIsCopiedAsItIsBeforeItIsPlayedBack)
     LogCapture capture;
     auto result = OpenPlayerStore(folder.string(), clock);
     fs::path kept = folder / (std::string(PlayerStoreFileName) + ".damaged-" + DamageStamp);
-    ASSERT_GE(result.KeptBeforePlayback.size(), 2u) << result.Message;
-    EXPECT_EQ(result.KeptBeforePlayback[0], kept.string());
-    EXPECT_EQ(result.KeptBeforePlayback[1], kept.string() + "-journal");
-    EXPECT_EQ(ReadBytes(kept), save);
-    EXPECT_EQ(ReadBytes(kept.string() + "-journal"), journal);
+    if (c.ForeignJournal) {
+      ASSERT_GE(result.KeptBeforePlayback.size(), 2u) << result.Message;
+      EXPECT_EQ(result.KeptBeforePlayback[0], kept.string());
+      EXPECT_EQ(result.KeptBeforePlayback[1], kept.string() + "-journal");
+      EXPECT_EQ(ReadBytes(kept), save);
+      EXPECT_EQ(ReadBytes(kept.string() + "-journal"), journal);
+    } else {
+      // SQLite's own recovery of this game's save is no damage: the copies go once it worked.
+      EXPECT_TRUE(result.KeptBeforePlayback.empty());
+      EXPECT_FALSE(fs::exists(kept));
+      EXPECT_FALSE(fs::exists(kept.string() + "-journal"));
+      EXPECT_FALSE(fs::exists(StoreFile().string() + "-journal"));
+    }
     EXPECT_TRUE(capture.Contains("PlayerStore: " + StoreFile().string() +
                                  " has the journal of an unfinished save beside it; the files as they were are kept as " +
                                  kept.string() + ", " + kept.string() + "-journal before it is played back"));
@@ -505,6 +513,9 @@ TEST_F(PlayerStoreTest, AStoreOfANewerShapeIsRefusedAndLeftAsItIs) {
        "its table has a shape this version does not know (a view 'levels')"},
       {"store version", [](const fs::path& file) { RunSql(file, "PRAGMA user_version = 2;"); },
        "it was written by a newer version of the game (store version 2; this version knows up to 1)"},
+      // No version ever wrote a negative one: it is named as unknown, not as newer.
+      {"store version below 0", [](const fs::path& file) { RunSql(file, "PRAGMA user_version = -1;"); },
+       "its store version -1 is not one any version of the game writes (this version knows 0 to 1)"},
       {"write version",
        [](const fs::path& file) {
          std::string bytes = ReadBytes(file);

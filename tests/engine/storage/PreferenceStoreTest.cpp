@@ -12,7 +12,7 @@
 
 #include <sqlite3.h>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 
 using namespace engine;

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/render/SpriteRaster.h"
-#include "engine/runtime/Log.h"
 #include "engine/storage/Resources.h"
 
 using namespace engine;

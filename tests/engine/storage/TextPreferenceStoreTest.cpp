@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/TextPreferenceStore.h"
 
 using namespace engine;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/tween/TweenManager.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
-#include "engine/render/Camera.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 
 using namespace engine;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "UiTestScene.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

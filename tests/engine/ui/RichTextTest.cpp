@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiFactory.h"
 

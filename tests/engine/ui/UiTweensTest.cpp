@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
-#include "engine/render/WorldSprite.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/WorldSprite.h"
 
 using namespace engine;
 using engine::testing::UiScene;

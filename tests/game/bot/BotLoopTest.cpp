@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "../GameTestSupport.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "game/bot/Bot.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"

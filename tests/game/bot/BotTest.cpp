@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "../GameTestSupport.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "game/bot/Bot.h"
 #include "game/progression/StatModifiers.h"
 #include "game/ui/GameUI.h"

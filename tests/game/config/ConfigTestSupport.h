@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../GameTestSupport.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "game/config/Configurations.h"
 
 namespace game::testing {

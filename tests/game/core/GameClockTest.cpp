@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "../GameTestSupport.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 namespace game {
 namespace {
@@ -51,6 +51,8 @@ TEST_F(GameClock, TheFirstFrameOnlyStartsTheClock) {
   ASSERT_FALSE(game.StartupFailed()) << game.StartupError();
   Generator& probe = AddStepCounter(game);
   const auto& wood = *game.Configs->Currencies.at("wood");
+  // Automated, the wood crafter counts in the rates whether or not a cycle of it runs.
+  game.Generators.at("wood")->SetManaged(true);
 
   harness.Frame(0.5);
   EXPECT_EQ(game.LastUpdateTime, harness.Clock().UtcSecondsNow());

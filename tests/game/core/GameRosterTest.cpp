@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../GameTestSupport.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "game/ui/GameUI.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "../GameTestSupport.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "game/support/NumberText.h"
 
@@ -42,12 +42,15 @@ TEST(GameSavedState, TheFirstPauseWritesEveryKey) {
                                             "vimble_Level", "vimble_Progress", "vimble_Managed",
                                             "stick_Level", "stick_Progress", "stick_Managed",
                                             "wood_ManagerLevel", "vimble_ManagerLevel", "stick_ManagerLevel",
-                                            "PrestigeLevel",
+                                            "wood_AutoSell", "vimble_AutoSell", "stick_AutoSell",
+                                            "PrestigeLevel", "RenownBalance", "RenownRunEarnings",
                                             "wood_Amount", "wood_HasHad", "stick_Amount", "stick_HasHad",
                                             "vimble_Amount", "vimble_HasHad",
                                             "StatisticsSecondsPlayed", "StatisticsMoneyEarned", "StatisticsPurchases",
                                             "StatisticsBestRate", "StatisticsMinuteSeconds", "StatisticsHistory"}))
-      << "shutdown time first, then every generator, the managers, prestige, every currency, the statistics";
+      << "shutdown time first, then every generator, the managers, the automatic sales, prestige, the shop, "
+         "every currency, "
+         "the statistics";
   EXPECT_EQ(store.GetString(Game::ClosedGameTimeKey), NumberText::RoundTrip(harness.Clock().UtcSecondsNow()));
   EXPECT_EQ(store.GetInt("stick_Level", -1), 0) << "generators that are not owned are saved too";
   EXPECT_TRUE(std::holds_alternative<float>(store.Values().at("wood_Progress")));

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "../GameTestSupport.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/services/Analytics.h"
 #include "game/economy/Economy.h"
 
@@ -225,6 +225,50 @@ TEST_F(GeneratorBench, UpgradeBuysLevelsAndMovesUpTheStages) {
   EXPECT_EQ(generator->CurrentStage.UpgradeLevel, 3);
   EXPECT_EQ(generator->CurrentStage.CraftingOutput->Value, 2);
   EXPECT_EQ(generator->Name(), "wood name") << "named after what it makes";
+}
+
+TEST_F(GeneratorBench, ToTheNextStageBuysExactlyTheLevelsToTheStagesStart) {
+  // Stages at 1, 10 and 25 with a flat price of 10 a level, so each price is 10 x levels.
+  const auto stages = [&] {
+    return std::vector<GeneratorStage>{Stage(1, 1, Amount("wood", 1), {}, 10, 1.0f),
+                                       Stage(10, 1, Amount("wood", 2), {}, 10, 1.0f),
+                                       Stage(25, 1, Amount("wood", 4), {}, 10, 1.0f)};
+  };
+  struct Case {
+    int Level;
+    int Levels;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {0, 1, "not owned: the first stage starts at level 1"},
+      {1, 9, "from the first level to the second stage's start"},
+      {9, 1, "one level short of the stage"},
+      {10, 15, "a level at a stage's start aims at the next one"},
+      {24, 1, ""},
+      {25, 1, "past the last stage there is no step ahead: one level"},
+      {40, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Why);
+    auto generator = Make("wood", stages(), c.Level);
+    economy->Account.insert_or_assign("vimble", 1e6);
+    EXPECT_EQ(generator->LevelsToNextStage(), c.Levels);
+    auto [cost, levels] = generator->CalculateCurrentUpgradeCost(Generator::NextStageRatio);
+    EXPECT_EQ(levels, c.Levels);
+    EXPECT_EQ(cost->Value, 10.0 * c.Levels);
+    ASSERT_TRUE(generator->Upgrade(Generator::NextStageRatio));
+    EXPECT_EQ(generator->CurrentLevel(), c.Level + c.Levels);
+    EXPECT_EQ(economy->Get("vimble"), 1e6 - 10.0 * c.Levels);
+  }
+
+  // The price grows level by level as any purchase of several levels does, and a balance
+  // short of the whole step buys none of it.
+  auto growing = Make("wood", {Stage(1, 1, Amount("wood", 1), {}, 10, 2.0f), Stage(4, 1, Amount("wood", 2), {}, 10, 2.0f)}, 1);
+  economy->Account.insert_or_assign("vimble", 59);
+  EXPECT_EQ(growing->CalculateCurrentUpgradeCost(Generator::NextStageRatio).first->Value, 20 + 40 + 80);
+  EXPECT_FALSE(growing->Upgrade(Generator::NextStageRatio));
+  EXPECT_EQ(growing->CurrentLevel(), 1);
+  EXPECT_EQ(growing->CalculateCurrentUpgradeCost(-0.5f).second, 1) << "another negative ratio still buys one level";
 }
 
 TEST_F(GeneratorBench, TheStageFollowsTheLevelUpwardsOnly) {

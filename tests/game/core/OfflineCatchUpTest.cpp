@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../GameTestSupport.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "game/core/OfflineCatchUp.h"
 #include "game/progression/Managers.h"
 #include "game/support/NumberText.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "../GameTestSupport.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
 #include "game/progression/StatModifiers.h"
@@ -210,12 +210,13 @@ TEST(EconomyRates, FollowTheCurrentStagesAndLevels) {
       testing::CurrencyHeader + "\nwood,Wood,1,,0\nplank,Plank,1,,0\nstick,Stick,1,,0\nvimble,Vimble,1,,0\nbark,Bark,1,,0\n",
       testing::GeneratorHeader +
           "\n"
-          // The generators every game starts with, making nothing these rates count.
+          // The generators every game starts with, making nothing these rates count; the
+          // others run by themselves, so they count whether or not a cycle runs now.
           "wood,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
           "vimble,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
-          "a,1,2,wood:1,,,,vimble:1,,,1.15,,t,false,,\n"
-          "b,1,4,plank:1,wood:2,,,vimble:1,,,1.15,,t,false,,\n"
-          "c,1,1,stick:5,wood:7,,,vimble:1,,,1.15,,t,false,,\n",
+          "a,1,2,wood:1,,,,vimble:1,,,1.15,,t,true,,\n"
+          "b,1,4,plank:1,wood:2,,,vimble:1,,,1.15,,t,true,,\n"
+          "c,1,1,stick:5,wood:7,,,vimble:1,,,1.15,,t,true,,\n",
       testing::ManagerHeader + "\n"};
   SmallWorldContent content(sheets, {"wood", "plank", "stick", "vimble"});
   LogCapture quiet;
@@ -238,6 +239,62 @@ TEST(EconomyRates, FollowTheCurrentStagesAndLevels) {
   EXPECT_EQ(currencies.at("plank")->Rate, 0);
 }
 
+// The sums find each currency's term by the record's sheet index; a copy of a record carries
+// the same index and a record made by hand has none, and each is still a currency of its own,
+// in the first sum and in every sum after it.
+TEST(EconomyRates, ACopyOfARecordAndAHandMadeRecordAreSummedApart) {
+  testing::Sheets sheets{
+      testing::CurrencyHeader + "\nwood,Wood,1,,0\nplank,Plank,1,,0\nvimble,Vimble,1,,0\nbark,Bark,1,,0\n",
+      testing::GeneratorHeader +
+          "\n"
+          "wood,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
+          "vimble,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
+          "a,1,2,wood:1,,,,vimble:1,,,1.15,,t,true,,\n"
+          "b,1,4,plank:1,wood:2,,,vimble:1,,,1.15,,t,true,,\n"
+          "c,1,1,plank:1,wood:7,,,vimble:1,,,1.15,,t,true,,\n",
+      testing::ManagerHeader + "\n"};
+  // Automated, so that every one of them counts whether or not a cycle runs.
+  SmallWorldContent content(sheets, {"wood", "plank", "vimble"});
+  LogCapture quiet;
+  GameHarness harness(content.Path());
+  Game& game = harness.TheGame();
+  const std::shared_ptr<Currency> wood = game.Configs->Currencies.at("wood");
+  auto copy = std::make_shared<Currency>(*wood);
+  auto resin = std::make_shared<Currency>();
+  resin->ID = "resin";
+  ASSERT_EQ(copy->Index, wood->Index);
+  ASSERT_EQ(resin->Index, Currency::NoIndex);
+  // The copy comes first in the walk, so it holds the index that the sheet's wood has too.
+  GeneratorStage a = game.Generators.at("a")->CurrentStage;
+  a.CraftingOutput = MakeCurrencyValue(copy, 1);
+  game.Generators.at("a")->SetCurrentStage(a);
+  GeneratorStage c = game.Generators.at("c")->CurrentStage;
+  c.CraftingOutput = MakeCurrencyValue(resin, 5);
+  game.Generators.at("c")->SetCurrentStage(c);
+  game.Generators.at("a")->SetCurrentLevel(2);
+  game.Generators.at("b")->SetCurrentLevel(3);
+  game.Generators.at("c")->SetCurrentLevel(1);
+
+  struct Sums {
+    double Wood, Copy, Resin, Plank;
+  };
+  auto sums = [&] { return Sums{wood->Rate, copy->Rate, resin->Rate, game.Configs->Currencies.at("plank")->Rate}; };
+  harness.TheEconomy().GameUpdate();
+  Sums first = sums();
+  EXPECT_EQ(first.Wood, -7.5) << "b's 0.5 and c's 7 a second, the copy's output not among them";
+  EXPECT_EQ(first.Copy, 1);
+  EXPECT_EQ(first.Resin, 5);
+  EXPECT_EQ(first.Plank, 0.75);
+
+  game.Generators.at("b")->SetCurrentLevel(0);
+  harness.TheEconomy().GameUpdate();
+  Sums second = sums();
+  EXPECT_EQ(second.Wood, -7);
+  EXPECT_EQ(second.Copy, 1) << "the next sum starts from empty terms";
+  EXPECT_EQ(second.Resin, 5);
+  EXPECT_EQ(second.Plank, 0);
+}
+
 // Rates are summed again only after a level or a stage changed and written back from the
 // last sums in every other frame. Each case changes the world in one way between two frames;
 // the rates must then be what a fresh sum gives.
@@ -246,11 +303,12 @@ TEST(EconomyRates, FollowEveryChangeBetweenTwoFrames) {
       testing::CurrencyHeader + "\nwood,Wood,1,,0\nplank,Plank,1,,0\nvimble,Vimble,1,,0\nbark,Bark,1,,0\n",
       testing::GeneratorHeader +
           "\n"
-          // The generators every game starts with, making nothing these rates count.
+          // The generators every game starts with, making nothing these rates count; the
+          // others run by themselves, so they count whether or not a cycle runs now.
           "wood,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
           "vimble,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
-          "a,1,2,wood:1,,,,vimble:1,,,1.15,,t,false,,\n"
-          "b,1,4,plank:1,wood:2,,,vimble:1,,,1.15,,t,false,,\n",
+          "a,1,2,wood:1,,,,vimble:1,,,1.15,,t,true,,\n"
+          "b,1,4,plank:1,wood:2,,,vimble:1,,,1.15,,t,true,,\n",
       testing::ManagerHeader + "\n"};
   struct Case {
     const char* Why;
@@ -278,6 +336,49 @@ TEST(EconomyRates, FollowEveryChangeBetweenTwoFrames) {
     harness.TheEconomy().GameUpdate();
     EXPECT_EQ(game.Configs->Currencies.at("wood")->Rate, c.Wood) << c.Why;
     EXPECT_EQ(game.Configs->Currencies.at("plank")->Rate, c.Plank) << c.Why;
+  }
+}
+
+// A manual crafter counts in the rates only while one of its cycles runs: a player who
+// bought one and never taps it must not see the goods it would use running short. The
+// cases start, end and automate the cycle of "press" (manual, two wood into a plank) beside
+// "saw" (automated, one wood a second), frame after frame.
+TEST(EconomyRates, CountAManualCrafterOnlyWhileItRuns) {
+  testing::Sheets sheets{
+      testing::CurrencyHeader + "\nwood,Wood,1,,0\nplank,Plank,1,,0\nvimble,Vimble,1,,0\nbark,Bark,1,,0\n",
+      testing::GeneratorHeader +
+          "\n"
+          "wood,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
+          "vimble,1,1,bark:0,,,,vimble:1,,,1.15,,t,false,,\n"
+          "saw,1,1,wood:1,,,,vimble:1,,,1.15,,t,true,,\n"
+          "press,1,4,plank:1,wood:2,,,vimble:1,vimble:9,,1.15,,t,false,,\n",
+      testing::ManagerHeader + "\n"};
+  SmallWorldContent content(sheets, {"wood", "plank", "vimble"});
+  LogCapture quiet;
+  GameHarness harness(content.Path());
+  Game& game = harness.TheGame();
+  Generator& saw = *game.Generators.at("saw");
+  Generator& press = *game.Generators.at("press");
+  saw.SetCurrentLevel(1);
+  press.SetCurrentLevel(1);
+  harness.TheEconomy().Deposit("wood", 10);
+  struct Step {
+    const char* Why;
+    void (*Change)(Generator& press);
+    double Wood;
+    double Plank;
+  };
+  const Step steps[] = {
+      {"bought and never tapped: only the saw counts", [](Generator&) {}, 1, 0},
+      {"tapped: its cycle runs and counts", [](Generator& p) { p.Craft(); }, 0.5, 0.25},
+      {"its cycle over: it stands again", [](Generator& p) { p.Crafting = false; }, 1, 0},
+      {"automated: it counts while it waits for its inputs too", [](Generator& p) { p.SetManaged(true); }, 0.5, 0.25},
+  };
+  for (const Step& step : steps) {
+    step.Change(press);
+    harness.TheEconomy().GameUpdate();
+    EXPECT_EQ(game.Configs->Currencies.at("wood")->Rate, step.Wood) << step.Why;
+    EXPECT_EQ(game.Configs->Currencies.at("plank")->Rate, step.Plank) << step.Why;
   }
 }
 

@@ -9,9 +9,9 @@
 
 #include "../scene/ScreenHarness.h"
 #include "EffectsWorld.h"
-#include "engine/render/WorldSprite.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/WorldSprite.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GeneratorEntry.h"

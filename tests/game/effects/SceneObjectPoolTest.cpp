@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 namespace game {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/runtime/Log.h"
+#include "ProgressionWorld.h"
+#include "engine/base/Log.h"
 #include "game/core/Game.h"
 #include "game/core/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
-#include "ProgressionWorld.h"
 #include "game/progression/StatModifiers.h"
 
 namespace game::testing {

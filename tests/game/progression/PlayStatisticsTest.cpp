@@ -16,22 +16,7 @@ namespace {
 using engine::LogLevel;
 using testing::GameHarness;
 
-// A store holding what another store holds, as a restart reads it back.
-std::unique_ptr<engine::PreferenceStore> CopyOf(const engine::PreferenceStore& store) {
-  auto copy = std::make_unique<engine::MemoryPreferenceStore>();
-  // The key gets a name of its own: clang 14 cannot capture a structured binding in a lambda.
-  for (const auto& entry : store.Values()) {
-    const auto& key = entry.first;
-    const auto& value = entry.second;
-    std::visit([&copy, &key](const auto& held) {
-      using Held = std::decay_t<decltype(held)>;
-      if constexpr (std::is_same_v<Held, std::int32_t>) copy->SetInt(key, held);
-      else if constexpr (std::is_same_v<Held, float>) copy->SetFloat(key, held);
-      else copy->SetString(key, held);
-    }, value);
-  }
-  return copy;
-}
+using testing::CopyOf;
 
 class PlayStatisticsTest : public testing::SmallWorldGame {
  protected:

@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/runtime/Log.h"
+#include "ProgressionWorld.h"
+#include "engine/base/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "game/core/Game.h"
 #include "game/core/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"
-#include "ProgressionWorld.h"
 #include "game/progression/StatModifiers.h"
 
 namespace game::testing {

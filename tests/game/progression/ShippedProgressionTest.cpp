@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/BuildConfig.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
 #include "game/core/Generator.h"

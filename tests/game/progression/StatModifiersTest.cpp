@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Log.h"
+#include "ProgressionWorld.h"
+#include "engine/base/Log.h"
 #include "game/core/Game.h"
 #include "game/core/Generator.h"
 #include "game/progression/StatModifiers.h"
-#include "ProgressionWorld.h"
 
 namespace game::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "../GameTestSupport.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/ui/Label.h"
 #include "game/ui/Modal.h"

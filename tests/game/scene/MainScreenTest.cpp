@@ -11,13 +11,13 @@
 
 #include "../ui/ScreenWorld.h"
 #include "ScreenHarness.h"
-#include "engine/runtime/Log.h"
+#include "engine/BuildConfig.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
-#include "engine/BuildConfig.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/scene/ScreenStyle.h"
@@ -132,9 +132,9 @@ TEST(MainScreenScene, TheOfflineDialogTellsWhatWasMadeAndStepsAsideWhenClosed) {
   ASSERT_EQ(text.rfind(before, 0), 0u) << text;
   ASSERT_GT(text.size(), before.size() + after.size());
   EXPECT_EQ(text.substr(text.size() - after.size()), after);
-  const int items = std::stoi(text.substr(before.size()));
-  EXPECT_GE(items, 7190);
-  EXPECT_LE(items, 7200);
+  // About 7200 items, in the letters notation as every amount on the screen.
+  const std::string items = text.substr(before.size(), text.size() - before.size() - after.size());
+  EXPECT_TRUE(items == "7.19K" || items == "7.20K") << items;
 
   screen.Tap("Row_wood/Card/SellButton");
   EXPECT_GT(screen.TheEconomy().Get("wood"), 7000) << "the open dialog lies over the sell button and takes the tap";

@@ -11,7 +11,7 @@
 #include "../ui/NoBreak.h"
 #include "../ui/ScreenWorld.h"
 #include "ScreenHarness.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/ui/Label.h"

@@ -8,7 +8,7 @@
 
 #include "../GameTestSupport.h"
 #include "engine/BuildConfig.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/Autosave.h"
 #include "game/scene/GameScene.h"

@@ -9,16 +9,34 @@
 #include <gtest/gtest.h>
 
 #include "../GameTestSupport.h"
+#include "../ui/ScreenWorld.h"
 #include "engine/BuildConfig.h"
 #include "engine/render/PngRenderer.h"
+#include "engine/render/DrawnTexts.h"
+#include "engine/render/FontCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/support/PlayerSettings.h"
 #include "game/ui/GameUI.h"
 
 namespace game::testing {
+
+// Where a text is drawn last (topmost), or -1 when the frame draws no such text.
+inline int DrawnAt(const std::vector<engine::DrawnText>& texts, const std::string& text) {
+  for (int i = static_cast<int>(texts.size()) - 1; i >= 0; --i) {
+    if (texts[static_cast<std::size_t>(i)].Text == text) return i;
+  }
+  return -1;
+}
+
+// Whether a box lies wholly inside the screen.
+inline bool OnScreen(const engine::Rect& box, const engine::Screen& screen) {
+  return box.X >= 0 && box.Y >= 0 && box.X + box.Width <= static_cast<float>(screen.Width) + 0.5f &&
+         box.Y + box.Height <= static_cast<float>(screen.Height) + 0.5f;
+}
 
 class ScreenHarness {
  public:
@@ -26,6 +44,8 @@ class ScreenHarness {
                          std::unique_ptr<engine::PreferenceStore> store = nullptr, double utc = GameHarness::StartUtc,
                          CatchUpPacing catchUpPace = {})
       : harness(contentDirectory, std::move(store), utc, engine::RunsInEditor::No, "", catchUpPace) {}
+  ScreenHarness(const GameSceneOptions& scene, std::unique_ptr<engine::PreferenceStore> store)
+      : harness(scene, std::move(store)) {}
 
   GameHarness& Game() { return harness; }
   game::Game& TheGame() { return harness.TheGame(); }
@@ -33,6 +53,7 @@ class ScreenHarness {
   Economy& TheEconomy() { return harness.TheEconomy(); }
   Generator& GeneratorById(const std::string& id) { return harness.GeneratorById(id); }
   engine::Engine& Engine() { return harness.Engine(); }
+  PlayerSettings& Settings() { return *Engine().GetScene().Find("Game")->GetComponent<PlayerSettings>(); }
 
   // Frames of dt seconds each, on the UTC clock and the frame clock alike.
   void Frames(int count, double dt = 1.0 / 60) {
@@ -59,6 +80,10 @@ class ScreenHarness {
     Frames(1);
   }
 
+  // The texts the next frame draws at the screen's present size, in the order it draws them
+  // (later ones lie on top), line breaks and inline sprites read as spaces.
+  std::vector<engine::DrawnText> Texts() { return engine::ListDrawnTexts(Engine().GetScene(), Engine().GetScreen(), fonts); }
+
   // Draws the current state at a screen size and writes it into the tests' output folder.
   std::filesystem::path Shot(const std::string& name, int width, int height) {
     engine::Screen& screen = Engine().GetScreen();
@@ -77,6 +102,7 @@ class ScreenHarness {
 
  private:
   GameHarness harness;
+  engine::FontCache fonts;
 };
 
 }  // namespace game::testing

@@ -11,17 +11,19 @@
 
 #include "../ui/ScreenWorld.h"
 #include "ScreenHarness.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiTraversal.h"
+#include "game/economy/Economy.h"
 #include "game/scene/MainScreen.h"
+#include "game/ui/GeneratorEntry.h"
 #include "game/support/AmountNotation.h"
 #include "game/support/PlayerSettings.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 #include "game/ui/Toast.h"
-#include "engine/ui/CanvasGroup.h"
 
 namespace game {
 namespace {
@@ -62,7 +64,7 @@ std::vector<std::string> ScreenTexts(ScreenHarness& screen) {
 }
 
 PlayerSettings& SettingsOf(ScreenHarness& screen) {
-  return *screen.Engine().GetScene().Find("Game")->GetComponent<PlayerSettings>();
+  return screen.Settings();
 }
 
 class SettingsPanelInPlay : public ::testing::Test {
@@ -201,6 +203,23 @@ TEST_F(SettingsPanelInPlay, UnderReducedMotionTheSavedMarkIsStill) {
   EXPECT_EQ(alphaAfter(static_cast<int>((Toast::ShownSeconds + Toast::FadeSeconds) * 60) + 2), 0.0f);
   EXPECT_FALSE(mark.IsShown());
   EXPECT_FALSE(ui.Hint->Fades);
+}
+
+// Less motion stops the counting too: after a sale the money counter and the sold row's
+// stock show their new amounts in the next frame, where with motion they count towards them.
+TEST_F(SettingsPanelInPlay, UnderReducedMotionTheCountersShowTheirAmountsAtOnce) {
+  for (const bool reduced : {false, true}) {
+    ScreenHarness screen(engine::build::ContentDirectory, RichGame());
+    screen.Settings().SetReduceMotion(reduced);
+    screen.Frames(120);
+    ASSERT_TRUE(screen.Press("Row_wood/Card/SellButton"));
+    screen.Frames(1);
+    const std::string money = Game::MakeCurrencyString(Economy::MoneyCurrency, screen.TheEconomy().Get("vimble"));
+    EXPECT_EQ(screen.UI().VimblesText->Text == money, reduced) << "money, reduced motion " << reduced;
+    const std::string stock = AmountNotation::Format(screen.TheEconomy().Get("wood"));
+    EXPECT_EQ(screen.UI().FindRow("wood")->CraftingOutput.Count->Text == stock, reduced)
+        << "the stock, reduced motion " << reduced;
+  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "../GameTestSupport.h"
 #include "engine/BuildConfig.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 
 namespace game {
 namespace {

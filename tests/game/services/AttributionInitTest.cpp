@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/BuildConfig.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/services/AttributionSdk.h"
 #include "engine/services/SocialSdk.h"
 #include "game/services/AttributionInit.h"

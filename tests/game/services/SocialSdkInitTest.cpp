@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/services/SocialSdk.h"
 #include "game/services/SocialSdkInit.h"
 

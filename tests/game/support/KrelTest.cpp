@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Math.h"
 
 namespace game {
@@ -67,22 +67,6 @@ TEST(KrelLog, EachFunctionWritesItsLevel) {
   EXPECT_EQ(lines[1].Message, "level 2");
   EXPECT_EQ(lines[2].Level, LogLevel::Error);
   EXPECT_EQ(lines[2].Message, "level 3");
-}
-
-TEST(KrelAssert, RaisesOnlyWhenTheConditionFails) {
-  EXPECT_NO_THROW(Krel::Assert(true, "never"));
-  try {
-    Krel::Assert(false, "the roster is empty");
-    FAIL() << "Assert did not raise";
-  } catch (const std::exception& error) {
-    EXPECT_STREQ(error.what(), "Assertion failure: the roster is empty");
-  }
-  try {
-    Krel::Assert(false);
-    FAIL() << "Assert did not raise";
-  } catch (const std::exception& error) {
-    EXPECT_STREQ(error.what(), "Assertion failure: ");
-  }
 }
 
 }  // namespace

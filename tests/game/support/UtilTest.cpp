@@ -7,19 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 namespace game {
 namespace {
 
-TEST(UtilLookups, GetLogsTheMissingKeyAndGetOrDefaultStaysSilent) {
+TEST(UtilLookups, GetLogsTheMissingKey) {
   std::map<std::string, int> levels{{"wood", 3}};
   engine::LogCapture capture;
-  EXPECT_EQ(Util::GetOrDefault(levels, "wood"), 3);
-  EXPECT_EQ(Util::GetOrDefault(levels, "stick"), 0);
-  EXPECT_EQ(capture.Lines().size(), 0u);
-
   EXPECT_EQ(Util::Get(levels, "wood"), 3);
   EXPECT_EQ(Util::Get(levels, "stick"), 0);
   EXPECT_EQ(capture.Messages(engine::LogLevel::Error),
@@ -60,38 +56,6 @@ TEST(UtilGetRandom, DrawsFromTheWholeListAndHandlesEmptyOnes) {
   enum class Ease { None, Linear };
   std::array<Ease, 0> noEases{};
   EXPECT_EQ(Util::GetRandom(noEases), std::make_pair(Ease::None, false));
-}
-
-TEST(UtilNumbers, MapLerpAndClamp) {
-  EXPECT_DOUBLE_EQ(Util::Map(5.0, 0.0, 10.0, 100.0, 200.0), 150.0);
-  EXPECT_DOUBLE_EQ(Util::Map(15.0, 0.0, 10.0, 100.0, 200.0), 250.0) << "no clamping";
-  EXPECT_DOUBLE_EQ(Util::Map(123.0, 3.0, 3.0, 7.0, 9.0), 7.0) << "an empty source range gives min1";
-  EXPECT_DOUBLE_EQ(Util::Map(123.0, 0.0, 1.0, 7.0, 7.0), 7.0);
-  EXPECT_FLOAT_EQ(Util::Map(5.0f, 0.0f, 10.0f, 100.0f, 200.0f), 150.0f);
-  EXPECT_FLOAT_EQ(Util::Map(1.0f, 3.0f, 3.0f, 7.0f, 9.0f), 7.0f);
-
-  EXPECT_DOUBLE_EQ(Util::Lerp(10, 20, 0.25), 12.5);
-  EXPECT_DOUBLE_EQ(Util::Lerp(10, 20, 1.5), 20);
-  EXPECT_DOUBLE_EQ(Util::Lerp(10, 20, -1), 10);
-  EXPECT_DOUBLE_EQ(Util::Clamp01(-0.5), 0);
-  EXPECT_DOUBLE_EQ(Util::Clamp01(2), 1);
-  EXPECT_DOUBLE_EQ(Util::Clamp01(0.3), 0.3);
-}
-
-TEST(UtilFire, CallsOnlyASetAction) {
-  int calls = 0;
-  Util::Fire([&] { ++calls; });
-  Util::Fire({});
-  EXPECT_EQ(calls, 1);
-}
-
-TEST(UtilDeconstruct, SplitsAMapEntry) {
-  std::map<std::string, double> balances{{"wood", 2.5}};
-  std::string key;
-  double value = 0;
-  Util::Deconstruct(*balances.begin(), key, value);
-  EXPECT_EQ(key, "wood");
-  EXPECT_EQ(value, 2.5);
 }
 
 }  // namespace

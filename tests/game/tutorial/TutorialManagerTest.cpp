@@ -11,7 +11,7 @@
 #include <string>
 
 #include "../scene/ScreenHarness.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "game/ui/AddGeneratorEntry.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../../engine/ui/UiTestScene.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

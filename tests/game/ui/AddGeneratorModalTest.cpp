@@ -10,8 +10,8 @@
 
 #include "../scene/ScreenHarness.h"
 #include "ScreenWorld.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

@@ -9,13 +9,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../scene/ScreenHarness.h"
 #include "ScreenWorld.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/support/PlayerSettings.h"
 #include "game/progression/Prestige.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorEntry.h"
@@ -199,9 +201,11 @@ TEST_F(MainScreenTest, EveryBuyerGetsTheRowFromTheOneSignalOfANewGenerator) {
     ASSERT_NE(UI().FindRow("stick"), nullptr);
 
     screen->TheEconomy().Deposit("vimble", 100);
+    // The bot may have levelled the new crafter already in its two frames.
+    const int level = screen->GeneratorById("stick").CurrentLevel();
     ASSERT_TRUE(screen->Press("Row_stick/Card/UpgradeButton")) << "a level more, from the row";
     screen->Frames(1);
-    EXPECT_EQ(screen->GeneratorById("stick").CurrentLevel(), 2);
+    EXPECT_EQ(screen->GeneratorById("stick").CurrentLevel(), level + 1);
     EXPECT_EQ(owned.size(), 1u) << "a further level makes no second row";
     EXPECT_EQ(ShownRows(Tab("wood")).size(), 2u);
   }
@@ -486,7 +490,8 @@ TEST(GameUICaption, NamesTheShareOfTheBalanceOrOneLevel) {
     const char* Caption;
   };
   const Case cases[] = {{0, "Upgrade x1"},     {0.1f, "Upgrade 10%"},  {0.25f, "Upgrade 25%"},
-                        {1, "Upgrade 100%"},   {0.025f, "Upgrade 2.5%"}, {0.5f, "Upgrade 50%"}};
+                        {1, "Upgrade 100%"},   {0.025f, "Upgrade 2.5%"}, {0.5f, "Upgrade 50%"},
+                        {Generator::NextStageRatio, "Next stage"}};
   for (const Case& c : cases) EXPECT_EQ(GameUI::UpgradeMultiplierCaption(c.Multiplier), c.Caption) << c.Multiplier;
 }
 
@@ -512,6 +517,33 @@ TEST_F(MainScreenTest, TheMultiplierButtonCyclesThroughEveryEntryAndBackToTheFir
   UI().SetUpgradeMultiplier(count);
   EXPECT_EQ(capture.Count(LogLevel::Error), 1) << "an index past the end is refused";
   EXPECT_EQ(UI().CurrentUpgradeMultiplierIndex(), 0);
+}
+
+TEST(GameUIMultiplier, TheChoiceSurvivesARestartAndADamagedOneCountsAsOneLevel) {
+  LogCapture capture;
+  SmallWorldContent content;
+  std::unique_ptr<engine::PreferenceStore> kept;
+  {
+    ScreenHarness screen(content.Path(), testing::StoreWithLevels({{"wood", 3}}));
+    ASSERT_TRUE(screen.Press("MainScreen/TopBar/MultiplierButton"));
+    kept = testing::CopyOf(screen.Game().Store());
+  }
+  ScreenHarness again(content.Path(), std::move(kept));
+  EXPECT_EQ(again.UI().UpgradeMultiplierText->Text, "Next stage");
+  again.Frames(1);
+  EXPECT_EQ(again.UI().FindRow("wood")->UpgradeCost->Text.rfind("Upgrade x7 ", 0), 0u)
+      << "from level 3 to the stage at 10: " << again.UI().FindRow("wood")->UpgradeCost->Text;
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
+
+  for (const float damaged : {0.33f, -7.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(damaged);
+    auto store = testing::StoreWithLevels({{"wood", 3}});
+    store->SetFloat(PlayerSettings::UpgradeMultiplierKey, damaged);
+    LogCapture warned;
+    ScreenHarness screen(content.Path(), std::move(store));
+    EXPECT_EQ(screen.UI().CurrentUpgradeMultiplierIndex(), 0);
+    EXPECT_EQ(warned.Count(LogLevel::Warning), 1);
+  }
 }
 
 TEST_F(MainScreenTest, TheMoneyCounterGlidesTowardsTheBalance) {

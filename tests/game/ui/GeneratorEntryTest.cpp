@@ -11,7 +11,7 @@
 
 #include "../scene/ScreenHarness.h"
 #include "ScreenWorld.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -91,6 +91,7 @@ TEST_F(GeneratorRowTest, TheUpgradePriceFollowsTheSelectedMultiplier) {
   // Wood costs 10 a level (coefficient 1) and the balance is 100.
   const Case cases[] = {
       {0, "Upgrade x1 <sprite name=vimble> 10", "one level"},
+      {1, "Upgrade x1 <sprite name=vimble> 10", "wood has one stage: to the next stage is one level"},
       {1, "Upgrade x1 <sprite name=vimble> 10", "10 % of 100 still buys one level"},
       {1, "Upgrade x2 <sprite name=vimble> 20", "25 % buys two"},
       {1, "Upgrade x5 <sprite name=vimble> 50", "50 % buys five, the last exactly at the share"},
@@ -134,12 +135,29 @@ TEST_F(GeneratorRowTest, RateLabelAndProductTileTellGrowthFromShrinkage) {
   }
 }
 
+// The rows show what runs: wood runs by itself here, and the stick crafter, manual, counts
+// only while a tap's cycle of it runs. A row is red only while its stock truly goes down.
 TEST_F(GeneratorRowTest, TheRatesOfTheSimulationReachTheLabels) {
   Start(StoreWithLevels({{"stick", 1}}));
+  screen->GeneratorById("wood").SetManaged(true);
   screen->Frames(1);
+  EXPECT_EQ(Row("wood").Rate->Text, "1/s") << "the stick crafter stands, so nothing eats the wood";
+  EXPECT_EQ(Row("wood").Rate->Color, Row("wood").HappyColor);
+  EXPECT_EQ(Row("wood").OutputBackgroundImage->Color, Row("wood").NormalColor) << "no red while the stock rises";
+  EXPECT_EQ(Row("stick").Rate->Text, "0/s");
+
+  Money().Deposit("wood", 3);
+  ASSERT_TRUE(screen->Press("Row_stick/Card/ProduceButton"));
+  screen->Frames(1);
+  ASSERT_TRUE(screen->GeneratorById("stick").Crafting);
   EXPECT_EQ(Row("wood").Rate->Text, "-0.5/s") << "wood makes 1 a second, the stick eats 3 every 2 seconds";
   EXPECT_EQ(Row("wood").Rate->Color, Row("wood").SadColor);
   EXPECT_EQ(Row("stick").Rate->Text, "0.5/s");
+
+  screen->Frames(150);
+  ASSERT_FALSE(screen->GeneratorById("stick").Crafting) << "one tap, one cycle";
+  EXPECT_EQ(Row("wood").Rate->Text, "1/s") << "its cycle over, the stick crafter counts no more";
+  EXPECT_EQ(Row("stick").Rate->Text, "0/s");
 }
 
 TEST_F(GeneratorRowTest, InputSlotsShowWhatACycleNeedsAndWhetherItIsThere) {
@@ -153,7 +171,7 @@ TEST_F(GeneratorRowTest, InputSlotsShowWhatACycleNeedsAndWhetherItIsThere) {
   const Case cases[] = {
       {1, 2.5, false, "sad", "2.5 of the 3 wood the next cycle needs"},
       {1, 2.5, true, "warning", "a cycle under way has paid; wood is used up faster than it is made"},
-      {1, 5, false, "warning", "enough wood, but it is used up faster than it is made"},
+      {1, 5, false, "normal", "enough wood, and the manual stick crafter uses none while it stands"},
       {2, 5, false, "normal", "enough wood, made faster than it is used"},
   };
   for (const Case& c : cases) {
@@ -297,7 +315,7 @@ TEST_F(GeneratorRowTest, RowsFollowTheGeneratorsOfARebuiltRoster) {
 
 TEST_F(GeneratorRowTest, TheUpgradeButtonBuysWhatItsCaptionPrices) {
   Start();
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(screen->Press("MainScreen/TopBar/MultiplierButton"));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(screen->Press("MainScreen/TopBar/MultiplierButton"));
   screen->Frames(1);
   ASSERT_EQ(Row("wood").UpgradeCost->Text, "Upgrade x5 <sprite name=vimble> 50");
   ASSERT_TRUE(screen->Press("Row_wood/Card/UpgradeButton"));

@@ -8,8 +8,8 @@
 
 #include "../scene/ScreenHarness.h"
 #include "ScreenWorld.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Input.h"
-#include "engine/runtime/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/Game.h"

@@ -12,7 +12,7 @@
 
 #include "../scene/ScreenHarness.h"
 #include "ScreenWorld.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -100,7 +100,7 @@ TEST_F(ManagerListTest, AHirePaysRefreshesTheRowAndShowsTheNextRank) {
   StartRun();
   ASSERT_TRUE(screen->Press(ListButton));
   screen->Frames(1);
-  EXPECT_EQ(Row().Rate->Text, "1/s");
+  EXPECT_EQ(Row().Rate->Text, "0/s") << "a manual crafter that nobody taps makes nothing";
   const std::string upgradeBefore = Row().UpgradeCost->Text;
 
   ASSERT_TRUE(screen->Press(HireButton));

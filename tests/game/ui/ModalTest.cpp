@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../../engine/ui/UiTestScene.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "game/ui/EmptyImage.h"
 
 using game::Modal;

@@ -12,7 +12,7 @@
 
 #include "../scene/ScreenHarness.h"
 #include "ScreenWorld.h"
-#include "engine/runtime/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/core/Game.h"
@@ -124,6 +124,9 @@ TEST_F(PrestigeDialogTest, TheSecondPressResetsTheGameAndShowsTheNewMultiplier) 
   ASSERT_TRUE(screen->UI().Hint);
   EXPECT_TRUE(screen->UI().Hint->IsShown());
   EXPECT_EQ(screen->UI().Hint->ShownText(), "Prestige 1: every crafter makes x2");
+  // Manual again, the crafter counts in the rates while a tap's cycle runs.
+  ASSERT_TRUE(screen->Press("Row_wood/Card/ProduceButton"));
+  screen->Frames(1);
   EXPECT_EQ(screen->UI().AllGenerators.at("wood")->Rate->Text, "2/s") << "the row shows the doubled output";
 
   ASSERT_TRUE(screen->Press(OpenButton));

@@ -1,0 +1,26 @@
+#include "game/ui/BotMark.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/Game.h"
+
+namespace game {
+
+void BotMark::Start() {
+  if (engine::CanvasGroup* group = Group.Get()) {
+    group->Interactable = false;
+    group->BlocksRaycasts = false;
+  }
+  Update();
+}
+
+void BotMark::Update() {
+  const Game* game = Game::Running();
+  Show(game && game->Bot.Enabled);
+}
+
+void BotMark::Show(bool playing) {
+  shown = playing;
+  if (engine::CanvasGroup* group = Group.Get()) group->Alpha = playing ? 1.0f : 0.0f;
+}
+
+}  // namespace game

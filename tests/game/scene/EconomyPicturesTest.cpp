@@ -1,0 +1,47 @@
+// Pictures of the economy's controls as a player sees them on a phone of the reference
+// shape, written into the build folder for a person to look at. The presses go through the
+// real buttons, so each picture also proves that the controls are there and take presses.
+
+#include <gtest/gtest.h>
+
+#include "../ui/ScreenWorld.h"
+#include "ScreenHarness.h"
+#include "engine/base/Log.h"
+#include "game/economy/AutoSale.h"
+
+namespace game {
+namespace {
+
+using testing::ScreenHarness;
+
+class EconomyPictures : public ::testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0); }
+  engine::LogCapture capture;
+};
+
+TEST_F(EconomyPictures, RowsWithTheirAutomaticSale) {
+  auto store = testing::StoreWithLevels({{"wood", 40}, {"stick", 12}, {"fiber", 8}, {"plank", 3}});
+  store->SetString("vimble_Amount", "2500");
+  ScreenHarness screen(engine::build::ContentDirectory, std::move(store));
+  ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+  screen.Frames(30);
+  // Wood's sale bought and on, the stick's bought and then switched off, the fiber's for sale.
+  ASSERT_TRUE(screen.Press("Row_wood/Card/AutoSellButton"));
+  ASSERT_TRUE(screen.Press("Row_stick/Card/AutoSellButton"));
+  ASSERT_TRUE(screen.Press("Row_stick/Card/AutoSellButton"));
+  EXPECT_TRUE(screen.TheGame().AutoSale->IsOn("wood"));
+  EXPECT_FALSE(screen.TheGame().AutoSale->IsOn("stick"));
+  EXPECT_TRUE(screen.TheGame().AutoSale->IsBought("stick"));
+  screen.Frames(240);
+  EXPECT_EQ(screen.TheEconomy().Get("wood"), screen.TheGame().AutoSale->ReserveOf("wood"));
+  screen.Shot("economy-row-auto-sale", 540, 960);
+
+  const double money = screen.TheEconomy().Get("vimble");
+  ASSERT_TRUE(screen.Press("MainScreen/TopBar/SellAllButton"));
+  EXPECT_GT(screen.TheEconomy().Get("vimble"), money);
+  EXPECT_EQ(screen.TheEconomy().Get("stick"), screen.TheGame().AutoSale->ReserveOf("stick"));
+}
+
+}  // namespace
+}  // namespace game
