@@ -52,8 +52,36 @@ OptionSpec NotingGiven(OptionSpec option, bool CommandLine::*given) {
 }
 
 std::string ReadBot(CommandLine& line, const std::string& value) {
-  if (value != "classic" && value != "loop") return NeedsMessage("bot", "classic or loop", value);
+  if (value != "classic" && value != "loop" && value != "player" && value != "greedy") {
+    return NeedsMessage("bot", "classic, loop, player or greedy", value);
+  }
   line.ClassicBot = value == "classic";
+  line.BotName = value;
+  return "";
+}
+
+// "8x10" or "8x10min": eight sessions a day of ten minutes; "none": play without a break.
+std::string ReadSessions(CommandLine& line, const std::string& value) {
+  const std::string wanted = "N sessions a day of M minutes as NxM (for example 8x10), at most a day in all, or none";
+  if (value == "none") {
+    line.SessionsPerDay = 0;
+    return "";
+  }
+  const std::size_t x = value.find('x');
+  std::string minutes = x == std::string::npos ? "" : value.substr(x + 1);
+  if (minutes.size() > 3 && minutes.ends_with("min")) minutes.resize(minutes.size() - 3);
+  long long count = 0;
+  double length = 0;
+  char* end = nullptr;
+  if (x == std::string::npos || !ReadWholeNumber(value.substr(0, x), Between(1, 86400), count) || minutes.empty()) {
+    return NeedsMessage("sessions", wanted, value);
+  }
+  length = std::strtod(minutes.c_str(), &end);
+  if (end != minutes.c_str() + minutes.size() || !(length > 0) || !(static_cast<double>(count) * length <= 1440)) {
+    return NeedsMessage("sessions", wanted, value);
+  }
+  line.SessionsPerDay = static_cast<int>(count);
+  line.SessionMinutes = length;
   return "";
 }
 
@@ -129,7 +157,14 @@ const std::vector<OptionSpec>& OptionTable() {
       Text("plot", "FILE.svg", SimOnly, "a picture of the progress curve", &CommandLine::PlotPath),
       Text("events", "FILE.csv", SimOnly, "every purchase of the run (generator, automation, manager, prestige), one a line",
            &CommandLine::EventsPath),
-      Custom("bot", "classic|loop", SimOnly, "the original bot alone, or the whole loop (default loop)", ReadBot),
+      Custom("bot", "classic|loop|player|greedy", SimOnly,
+             "the original bot alone, the whole loop, a person playing in sessions, or a hard player who buys the cheapest "
+             "level every second (default: player for --check, loop otherwise)",
+             ReadBot),
+      Custom("sessions", "NxM", SimOnly,
+             "the player bot's sessions: N a day of M minutes each, away in between (default from pacing.csv, "
+             "else 8x10); none plays without a break",
+             ReadSessions),
       Number("frame", "SECONDS", SimOnly, "game time per frame, from 0.001 to 21600 (default 1/60)", &CommandLine::FrameSeconds,
              Between(SimLimits::MinFrameSeconds, SimLimits::MaxFrameSeconds)),
       Whole("seed", "N", SimOnly, "the random seed", &CommandLine::Seed, Between(0, 9.0e18)),

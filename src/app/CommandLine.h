@@ -44,6 +44,12 @@ struct CommandLine {
   std::string MinutesPath;    // balance and owned count once a game minute
   std::string EventsPath;  // empty: no events file
   bool ClassicBot = false;  // --bot classic: the original balance bot alone
+  // --bot: classic, loop, player or greedy; empty: the player for --check, the loop otherwise.
+  std::string BotName;
+  // --sessions NxM: N sessions a day of M minutes; 0 sessions: play without a break; -1:
+  // not given (the pacing sheet's, or its default).
+  int SessionsPerDay = -1;
+  double SessionMinutes = 0;
   double FrameSeconds = 1.0 / 60.0;
   std::optional<unsigned long long> Seed;
   // shot

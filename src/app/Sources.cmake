@@ -7,6 +7,7 @@ set(CRAFTER_APP_SOURCES
   src/app/CommandLine.cpp
   src/app/ContentReload.cpp
   src/app/ContentSearch.cpp
+  src/app/ContentVariant.cpp
   src/app/DataFolderStore.cpp
   src/app/GameSession.cpp
   src/app/ManualPage.cpp

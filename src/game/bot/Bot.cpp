@@ -141,6 +141,11 @@ void Bot::Run(float time) {
   RefreshUpgradeOrder();
 
   const Generator* moneyGenerator = money.Get();
+  if (Play == BotPlay::Player || Play == BotPlay::Greedy) {
+    PlayAsPerson(*economy, time, moneyGenerator);
+    ++stepsRun;
+    return;
+  }
 
   // The next generator to buy: the first one not owned, in roster order. Only a level can
   // change which one that is.
@@ -189,16 +194,21 @@ void Bot::Run(float time) {
   totalPlayTime += time;
   if (timeSinceSold > SaleInterval) {
     timeSinceSold = 0;
-    for (const engine::Ref<Generator>& handle : rosterOrder) {
-      const Generator* generator = handle.Get();
-      if (!generator || generator->CurrentLevel() <= 0 || generator == moneyGenerator) continue;
-      // The whole loop keeps the goods that the manager it waits for costs, as a player would.
-      if (Play == BotPlay::WholeLoop && KeptForManager(generator->Id())) continue;
-      economy->SellCurrency(generator->Id());
-    }
+    SellStocks(*economy, moneyGenerator);
   }
   if (Play == BotPlay::WholeLoop) PlayWholeLoop(*economy, time, saving);
   ++stepsRun;
+}
+
+void Bot::SellStocks(Economy& economy, const Generator* moneyGenerator) {
+  for (const engine::Ref<Generator>& handle : rosterOrder) {
+    const Generator* generator = handle.Get();
+    if (!generator || generator->CurrentLevel() <= 0 || generator == moneyGenerator) continue;
+    // Every play but the original keeps the goods that the manager it waits for costs, as a
+    // player would.
+    if (Play != BotPlay::Classic && KeptForManager(generator->Id())) continue;
+    economy.SellCurrency(generator->Id());
+  }
 }
 
 void Bot::LevelGenerators(Economy& economy, const Generator* moneyGenerator) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "game/bot/Bot.h"
+#include "game/bot/BotPricing.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
 #include "game/core/Generator.h"
@@ -15,36 +16,11 @@
 
 namespace game {
 
+using bot_pricing::Boost;
+using bot_pricing::MoneyPart;
+using bot_pricing::MoneyWorth;
+
 namespace {
-
-// The money part of a price: the amount in the money currency, or the first amount when
-// none is money.
-template <class Costs>
-double MoneyPart(const Costs& costs) {
-  double first = 0;
-  bool any = false;
-  for (const SharedCurrencyValue& cost : costs) {
-    if (!cost) continue;
-    if (cost->Currency && cost->Currency->ID == Economy::MoneyCurrency) return cost->Value;
-    if (!any) first = cost->Value;
-    any = true;
-  }
-  return first;
-}
-
-// What a price is worth in money when its goods are counted at their sale value.
-template <class Costs>
-double MoneyWorth(const Costs& costs) {
-  double worth = 0;
-  for (const SharedCurrencyValue& cost : costs) {
-    if (!cost || !cost->Currency) continue;
-    worth += cost->Currency->ID == Economy::MoneyCurrency ? cost->Value : cost->Value * cost->Currency->SellValue;
-  }
-  return worth;
-}
-
-// A boost field as it is recorded: below 1 counts as 1.
-double Boost(std::int32_t value) { return value < 1 ? 1.0 : static_cast<double>(value); }
 
 // Money a second that a generator's product brings when sold, at its current stage.
 double SaleValuePerSecond(const Generator& generator) {
