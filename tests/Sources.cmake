@@ -19,6 +19,7 @@ set(CRAFTER_TEST_SOURCES
   tests/app/ShotCommandTest.cpp
   tests/app/SimCommandTest.cpp
   tests/app/SimSessionsTest.cpp
+  tests/app/SweepCommandTest.cpp
   tests/app/SimReportTest.cpp
   tests/app/WindowSaveTransferTest.cpp
 

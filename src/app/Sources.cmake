@@ -25,6 +25,7 @@ set(CRAFTER_APP_SOURCES
   src/app/ShotCommand.cpp
   src/app/SimCommand.cpp
   src/app/SimReport.cpp
+  src/app/SweepCommand.cpp
   src/app/Terminal.cpp
   src/app/WindowSaveTransfer.cpp
 )
