@@ -640,7 +640,7 @@ int RunSimCommand(const CommandLine& line) {
     engine::Log::SetTerminalLevel(std::max(before, engine::LogLevel::Warning));
     RunOutcome greedyOutcome;
     RunAndCollect(*hard, total, "greedy ",
-                  ChooseProgressStyle(line.Quiet, ::isatty(::fileno(stderr)) == 1, std::getenv("TERM"), std::getenv("NO_COLOR")),
+                  ChooseProgressStyle(line.Quiet, StandardErrorIsTerminal(), std::getenv("TERM"), std::getenv("NO_COLOR")),
                   greedyOutcome);
     hard->Finish(Simulation::Ending::WriteNothing);
     engine::Log::SetTerminalLevel(before);
