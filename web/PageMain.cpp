@@ -151,33 +151,25 @@ EMSCRIPTEN_KEEPALIVE const char* crafter_page_state() {
   out = "{\"frames\":" + std::to_string(page->Frames) + ",\"paused\":" + (page->Hidden ? "true" : "false");
   out += ",\"renderer\":";
   AppendJsonString(out, page->Window.RendererName());
-  out += ",\"levels\":{";
-  if (game::Game* live = page->Session->GetGame().Get()) {
-    bool first = true;
+  // Each crafter's level, and the balance of what it makes as it stands now.
+  std::string levels;
+  std::string balances;
+  game::Game* live = page->Session->GetGame().Get();
+  if (live) {
     for (const auto& [id, generator] : live->Generators) {
       if (!generator) continue;
-      if (!first) out += ",";
-      first = false;
-      AppendJsonString(out, id);
-      out += ":" + std::to_string(generator->CurrentLevel());
-    }
-  }
-  out += "}";
-  // The balance of what each crafter makes, as it stands now.
-  out += ",\"balances\":{";
-  if (game::Game* live = page->Session->GetGame().Get(); live && live->Economy.Get()) {
-    bool first = true;
-    for (const auto& [id, generator] : live->Generators) {
-      if (!generator) continue;
-      if (!first) out += ",";
-      first = false;
-      AppendJsonString(out, id);
+      const char* comma = levels.empty() ? "" : ",";
+      levels += comma;
+      AppendJsonString(levels, id);
+      levels += ":" + std::to_string(generator->CurrentLevel());
       char amount[40];
-      std::snprintf(amount, sizeof amount, ":%.17g", live->Economy->Get(id));
-      out += amount;
+      std::snprintf(amount, sizeof amount, ":%.17g", live->Economy.Get() ? live->Economy->Get(id) : 0.0);
+      balances += comma;
+      AppendJsonString(balances, id);
+      balances += amount;
     }
   }
-  out += "}";
+  out += ",\"levels\":{" + levels + "},\"balances\":{" + balances + "}";
   out += std::string(",\"dialog\":") + (DialogOpen() ? "true" : "false");
   // Where each list on the screen has scrolled to, in layout units from its top.
   out += ",\"scrolled\":[";
