@@ -22,6 +22,7 @@ constexpr CommandSet SweepOnly{Command::Sweep};
 constexpr CommandSet ShotOnly{Command::Shot};
 constexpr CommandSet Windowed{Command::Play, Command::Shot};
 constexpr CommandSet PlayOnly{Command::Play};
+constexpr CommandSet SaveOnly{Command::Save};
 
 std::string ReadSize(CommandLine& line, const std::string& value) {
   long long width = 0, height = 0;
@@ -225,6 +226,8 @@ const std::vector<OptionSpec>& OptionTable() {
       Text("data-dir", "DIR", Common, "where the save, the log and analytics live", &CommandLine::DataDirectory),
       Text("sheets", "DIR", Common, "another content folder (sheets/ and sprites/)", &CommandLine::SheetsDirectory),
       Flag("autoplay", PlayOnly, "lets the balance bot play in the window, as sim does headless", &CommandLine::Bot),
+      Flag("force", SaveOnly, "save import: replaces the save even with one of no values or no progress",
+           &CommandLine::Force),
       Flag("dev", Common, "runs as inside the editor (F1 adds an hour)", &CommandLine::Dev),
       Flag("quiet", Common, "prints errors only", &CommandLine::Quiet),
       Flag("help", Common, "prints this help (of the command, after one)", &CommandLine::Help),

@@ -29,6 +29,7 @@ struct CommandLine {
   // Common to every command.
   std::string DataDirectory;    // empty: the default data folder
   bool Dev = false;             // runs as "inside the editor"
+  bool Force = false;           // save import: replaces a save that has progress with one that has none
   bool Bot = false;             // play: the balance bot plays in the window
   std::string SheetsDirectory;  // another content folder
   // sim
