@@ -72,6 +72,7 @@ set(CRAFTER_VIEW_SOURCES
   src/game/ui/ShopPanel.cpp
   src/game/ui/StatisticsPanel.cpp
   src/game/ui/TabButton.cpp
+  src/game/ui/TextRoom.cpp
   src/game/ui/Toast.cpp
   src/game/ui/UIParent.cpp
 

@@ -30,6 +30,20 @@ std::string JoinedText(const TextDraw& text) {
   return joined;
 }
 
+// The smallest rectangle around a laid text's pieces, placed in its box.
+Rect InkOf(const TextLayoutResult& laid, const Rect& box) {
+  if (laid.Pieces.empty()) return {box.X, box.Y, 0, 0};
+  float left = laid.Pieces.front().X, top = laid.Pieces.front().Y;
+  float right = left, bottom = top;
+  for (const TextPiece& piece : laid.Pieces) {
+    left = std::min(left, piece.X);
+    top = std::min(top, piece.Y);
+    right = std::max(right, piece.X + piece.Width);
+    bottom = std::max(bottom, piece.Y + piece.Height);
+  }
+  return {box.X + left, box.Y + top, right - left, bottom - top};
+}
+
 }  // namespace
 
 std::vector<DrawnText> ListDrawnTexts(Scene& scene, const Screen& screen, FontCache& fonts) {
@@ -53,7 +67,8 @@ std::vector<DrawnText> ListDrawnTexts(Scene& scene, const Screen& screen, FontCa
     std::string joined = JoinedText(text);
     if (joined.find_first_not_of(' ') == std::string::npos) continue;
     const TextLayoutResult laid = TextLayout::Lay(text, command.Bounds.Width, command.Bounds.Height, fonts);
-    drawn.push_back({std::move(joined), laid.PixelSize, command.Bounds, command.Tint.A, laid.Fits});
+    drawn.push_back({std::move(joined), laid.PixelSize, command.Bounds, command.Tint.A, laid.Fits, InkOf(laid, command.Bounds),
+                     clips.back()});
   }
   return drawn;
 }

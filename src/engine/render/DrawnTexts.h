@@ -21,6 +21,8 @@ struct DrawnText {
   Rect Bounds;  // the label's box, from the screen's upper-left corner
   float Alpha = 1;   // the colour's opacity with every group above it
   bool Fits = true;  // whether the text, at the size drawn, stays inside its box
+  Rect Ink;          // where its letters and sprites are laid, from the screen's upper-left corner
+  Rect Clip;         // the part of the screen it may show in: a scrolled list's viewport, or the screen
 };
 
 std::vector<DrawnText> ListDrawnTexts(Scene& scene, const Screen& screen, FontCache& fonts);

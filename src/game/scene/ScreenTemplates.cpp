@@ -21,6 +21,7 @@
 #include "game/ui/ManagerRankEntry.h"
 #include "game/ui/SafeAreaRect.h"
 #include "game/ui/TabButton.h"
+#include "game/ui/TextRoom.h"
 #include "game/ui/UIParent.h"
 
 namespace game {
@@ -161,6 +162,11 @@ engine::Template ScreenTemplates::TabButton(const ScreenArt& art) {
     engine::RectTransform& captionRect = kit::Box(face, "Caption", kit::Bottom, {0, 16}, {220, 42});
     engine::Label& caption = kit::Text(captionRect, "", {style::SmallFont, style::Ink, engine::FontWeight::Bold,
                                                          engine::HorizontalAlignment::Center, 20});
+    // Larger text takes its room from the icon.
+    constexpr float captionRoom = 40;
+    auto& room = object.AddComponent<TextRoom>();
+    room.Add(icon, 0, -captionRoom);
+    room.Add(captionRect, 0, captionRoom);
     engine::RectTransform& alert = kit::Box(object, "Alert", kit::TopRight, {-6, -10}, {60, 60}, kit::Center);
     kit::Picture(alert, art.AlertBadge);
     alert.GetSceneObject().SetActive(false);
@@ -232,14 +238,15 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     constexpr float middle = 228;
     constexpr float middleWidth = 360;
     constexpr float rightWidth = 400;
-    row.NameText = &kit::Text(kit::Box(card, "Name", kit::TopLeft, {middle, 22}, {middleWidth, 62}), "",
-                              {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 28, true});
-    // Tall enough for its line at every text size, shrinking where the rate is long.
-    row.Rate = &kit::Text(kit::Box(card, "Rate", kit::TopLeft, {middle, 84}, {middleWidth, 50}), "",
-                          {34, style::HappyColor, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 22, true});
-    row.UpgradeEffect = &kit::Text(kit::Box(card, "UpgradeEffect", kit::TopLeft, {middle, 84}, {middleWidth, 44}), "",
-                                   {style::TinyFont, style::InkSoft, engine::FontWeight::Regular,
-                                    engine::HorizontalAlignment::Right});
+    engine::RectTransform& nameRect = kit::Box(card, "Name", kit::TopLeft, {middle, 22}, {middleWidth, 62});
+    row.NameText = &kit::Text(nameRect, "", {style::NameFont, style::Ink, engine::FontWeight::Bold,
+                                             engine::HorizontalAlignment::Left, 28, true});
+    // Shrinking where the rate is long.
+    engine::RectTransform& rateRect = kit::Box(card, "Rate", kit::TopLeft, {middle, 84}, {middleWidth, 50});
+    row.Rate = &kit::Text(rateRect, "", {34, style::HappyColor, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 22, true});
+    engine::RectTransform& effectRect = kit::Box(card, "UpgradeEffect", kit::TopLeft, {middle, 84}, {middleWidth, 44});
+    row.UpgradeEffect = &kit::Text(effectRect, "", {style::TinyFont, style::InkSoft, engine::FontWeight::Regular,
+                                                    engine::HorizontalAlignment::Right});
 
     engine::RectTransform& barRect = kit::Box(card, "Progress", kit::TopLeft, {middle, 138}, {middleWidth, 40}, kit::Center);
     kit::Paint(kit::Fill(barRect.GetSceneObject(), "Track"), style::TrackBrown, 20).RaycastTarget = false;
@@ -257,6 +264,25 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
       row.CraftingInputs.push_back(InputSlot(card, i, {middle + i * 124.0f, 216}, 110, true));
     }
 
+    // Larger text takes room from the row's height: the name and the rate grow, what lies
+    // under them in the middle column moves down, and the tile grows so its count can.
+    auto& room = object.AddComponent<TextRoom>();
+    constexpr float nameRoom = 64;
+    constexpr float rateRoom = 40;
+    constexpr float rowRoom = nameRoom + rateRoom;
+    room.Add(rect, 0, rowRoom);
+    room.Add(nameRect, 0, nameRoom);
+    room.Add(rateRect, nameRoom, rateRoom);
+    room.Add(effectRect, nameRoom, 0);
+    room.Add(barRect, rowRoom, 0);
+    for (const CraftingSlot& slot : row.CraftingInputs) {
+      room.Add(*slot.Root->GetComponent<engine::RectTransform>(), rowRoom, 0);
+    }
+    room.Add(produceRect, 0, rowRoom);
+    constexpr float countRoom = 60;
+    room.Add(output, countRoom / 2, countRoom);
+    room.Add(outputCount, 0, countRoom);
+
     // The right column: upgrade (green), sell (orange), hire a manager (violet).
     engine::RectTransform& upgradeRect = kit::Box(card, "UpgradeButton", kit::TopRight, {24, 24}, {rightWidth, 122});
     kit::PushButton upgrade = kit::Push(upgradeRect, art.Buy);
@@ -272,10 +298,10 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     row.SellButtonRoot = &sellRect;
     row.SellButton = sell.Button;
     engine::SceneObject& sellFace = sell.FaceRect->GetSceneObject();
-    kit::Text(kit::Box(sellFace, "Caption", kit::Left, {22, 4}, {110, 56}), "SELL",
-              {34, style::Cream, engine::FontWeight::Bold});
-    row.SellValue = &kit::Text(kit::Box(sellFace, "Value", kit::Right, {20, 4}, {250, 56}), "",
-                               {34, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Right, 20, true});
+    // The word and the value are one line, which shrinks as a whole where the automatic
+    // sale makes the button narrow, so the two never run into each other.
+    row.SellValue = &kit::Text(kit::Fill(sellFace, "Value", 18, 9, 18, 17), "",
+                               {34, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20, true});
 
     // The automatic sale, at the left end of the sell button's place: its price until it is
     // bought, then a switch. The row narrows the sell button while it is shown.

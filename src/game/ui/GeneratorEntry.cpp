@@ -120,7 +120,7 @@ void GeneratorEntry::LateUpdate() {
   if (engine::Button* sell = SellButton.Get()) {
     sell->Interactable = stock > 0;
     if (engine::Label* value = SellValue.Get()) {
-      value->Text = "+ " + Game::MakeCurrencyString(Economy::MoneyCurrency, stock * product.SellValue);
+      value->Text = "SELL  + " + Game::MakeCurrencyString(Economy::MoneyCurrency, stock * product.SellValue);
     }
   }
 

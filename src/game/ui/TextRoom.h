@@ -1,0 +1,41 @@
+// TextRoom: makes room in a control for larger text. Each entry moves a rectangle down and
+// grows it by so many reference units for every step of the canvas's text scale above one,
+// so that at 150 % a name, a rate or a count is drawn larger instead of being shrunk back
+// into the box it had at 100 %. The control's own rectangle is usually one of the entries,
+// so a row of the list grows with its texts and the list lays the rows below further down.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class RectTransform;
+}  // namespace engine
+
+namespace game {
+
+class TextRoom : public engine::Component {
+ public:
+  struct Entry {
+    engine::Ref<engine::RectTransform> Rect;
+    float Moves = 0;  // down, in the parent's units, at twice the base text size
+    float Grows = 0;  // taller, likewise; negative gives room to a neighbour
+  };
+  std::vector<Entry> Entries;
+
+  void Add(engine::RectTransform& rect, float moves, float grows) { Entries.push_back({&rect, moves, grows}); }
+  void LateUpdate() override;
+
+ private:
+  struct Base {
+    engine::Vector2 Position;
+    engine::Vector2 Size;
+  };
+  std::vector<Base> bases;
+  float appliedScale = 1;
+};
+
+}  // namespace game
