@@ -59,7 +59,7 @@ TEST_F(GeneratorRowTest, ShowsNameLevelSaleAndManagerPrice) {
   Start();
   GeneratorEntry& row = Row("wood");
   EXPECT_EQ(row.NameText->Text, "Wood x1");
-  EXPECT_EQ(row.SellValue->Text, "+ <sprite name=vimble> 0");
+  EXPECT_EQ(row.SellValue->Text, "SELL  + <sprite name=vimble> 0");
   EXPECT_FALSE(row.SellButton->Interactable) << "nothing to sell";
   EXPECT_EQ(row.ManagerButtonText->Text, "Automate:\n<sprite name=vimble> 50") << "told apart from the managers";
   EXPECT_TRUE(row.ManagerButton->Interactable);
@@ -68,7 +68,7 @@ TEST_F(GeneratorRowTest, ShowsNameLevelSaleAndManagerPrice) {
   Money().Deposit("wood", 12.5);
   Money().Withdraw("vimble", 60);
   screen->Frames(1);
-  EXPECT_EQ(row.SellValue->Text, "+ <sprite name=vimble> 12");
+  EXPECT_EQ(row.SellValue->Text, "SELL  + <sprite name=vimble> 12");
   EXPECT_TRUE(row.SellButton->Interactable);
   EXPECT_FALSE(row.ManagerButton->Interactable) << "40 does not pay a manager of 50";
 }
