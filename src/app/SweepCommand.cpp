@@ -18,6 +18,7 @@
 #include "app/ContentVariant.h"
 #include "app/OutputFile.h"
 #include "app/SimCommand.h"
+#include "app/Terminal.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/JsonReader.h"
 #include "game/support/NumberText.h"
@@ -80,7 +81,7 @@ std::string BarOf(int done, int total, int running) {
 void RunAll(const CommandLine& line, const std::vector<SweepVariant>& variants, const std::string& outputs, int jobs) {
   const std::string program = ProgramPath();
   const ProgressStyle style =
-      ChooseProgressStyle(line.Quiet, ::isatty(::fileno(stderr)) == 1, std::getenv("TERM"), std::getenv("NO_COLOR"));
+      ChooseProgressStyle(line.Quiet, StandardErrorIsTerminal(), std::getenv("TERM"), std::getenv("NO_COLOR"));
   std::size_t next = 0;
   int running = 0;
   int done = 0;
