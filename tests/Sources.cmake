@@ -19,6 +19,7 @@ set(CRAFTER_TEST_SOURCES
   tests/app/ShotCommandTest.cpp
   tests/app/SimCommandTest.cpp
   tests/app/SimSessionsTest.cpp
+  tests/app/SweepCommandTest.cpp
   tests/app/SimReportTest.cpp
   tests/app/WindowSaveTransferTest.cpp
 
@@ -29,6 +30,7 @@ set(CRAFTER_TEST_SOURCES
   tests/e2e/TutorialAfterBalanceRunTest.cpp
 
   tests/engine/audio/MixerAudioDeviceTest.cpp
+  tests/engine/audio/SoundLengthTest.cpp
   tests/engine/audio/SoundPlayerTest.cpp
 
   tests/engine/base/LogFileTest.cpp

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "app/ContentSearch.h"
+#include "app/ContentVariant.h"
 #include "app/OutputFile.h"
 #include "app/SimReport.h"
 #include "engine/base/Log.h"
@@ -529,6 +530,44 @@ int RunSimCommand(const CommandLine& line) {
 
   SimSettings settings;
   settings.ContentDirectory = line.SheetsDirectory;
+  // Cells changed on the command line: the run plays a copy of the content with them, made
+  // for the run and removed after it.
+  struct FolderRemover {
+    std::string Path;
+    ~FolderRemover() {
+      std::error_code ignored;
+      if (!Path.empty()) fs::remove_all(Path, ignored);
+    }
+  } variantFolder;
+  std::vector<std::pair<std::string, std::string>> changedCells;
+  if (!line.Sets.empty()) {
+    std::vector<CellOverride> overrides;
+    for (const std::string& text : line.Sets) {
+      CellOverride cell;
+      if (std::string error = ContentVariant::ParseOverride(text, cell); !error.empty()) {
+        std::fprintf(stderr, "crafter: --set: %s\n", error.c_str());
+        return 2;
+      }
+      overrides.push_back(cell);
+      changedCells.emplace_back(cell.Cell(), cell.Value);
+    }
+    const std::string base = FindContentDirectory(CurrentContentSearchInputs(settings.ContentDirectory)).Directory;
+    if (std::string error = ContentVariant::Check(base, overrides); !error.empty()) {
+      std::fprintf(stderr, "crafter: --set %s\n", error.c_str());
+      return 2;
+    }
+    std::string folder = (fs::temp_directory_path() / "crafter-variant-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+      std::fprintf(stderr, "crafter: cannot make a folder for the variant in %s\n", fs::temp_directory_path().c_str());
+      return 1;
+    }
+    variantFolder.Path = folder;
+    if (std::string error = ContentVariant::Write(base, overrides, folder); !error.empty()) {
+      std::fprintf(stderr, "crafter: %s\n", error.c_str());
+      return 1;
+    }
+    settings.ContentDirectory = folder;
+  }
   settings.FrameSeconds = line.FrameSeconds;
   if (line.Seed) settings.Seed = *line.Seed;
   settings.DataDirectory = line.DataDirectory;
@@ -625,6 +664,7 @@ int RunSimCommand(const CommandLine& line) {
     outcome->Summary.FrameSeconds = settings.FrameSeconds;
     outcome->Summary.Seed = settings.Seed;
   }
+  main.Summary.Cells = changedCells;
   auto write = [&](const std::string& path, const std::string& text, const char* what) {
     if (path.empty()) return true;
     const std::string error = WriteOutputFile(path, text);

@@ -25,5 +25,6 @@ set(CRAFTER_APP_SOURCES
   src/app/ShotCommand.cpp
   src/app/SimCommand.cpp
   src/app/SimReport.cpp
+  src/app/SweepCommand.cpp
   src/app/WindowSaveTransfer.cpp
 )

@@ -23,6 +23,7 @@ set(CRAFTER_MODEL_SOURCES
   src/game/core/OfflineCatchUp.cpp
   src/game/core/SaveKeyRules.cpp
   src/game/core/SavedGameSummary.cpp
+  src/game/core/World.cpp
 
   src/game/economy/AmountFormatting.cpp
   src/game/economy/AutoSale.cpp

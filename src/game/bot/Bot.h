@@ -31,7 +31,7 @@
 
 namespace game {
 
-class Game;
+class World;
 class Generator;
 
 // What the bot plays: the original balance bot alone, or that and the rest of the loop; or
@@ -81,8 +81,9 @@ class Bot final : public engine::Object {
     double GameSeconds = 0;
   };
 
-  // The bot belongs to one game and reads its roster, sheets and accounts.
-  explicit Bot(Game& owner);
+  // The bot belongs to one world and reads its roster, sheets and accounts; it learns
+  // each roster the world builds.
+  explicit Bot(World& owner);
 
   bool Enabled = false;
   BotPlay Play = BotPlay::Classic;
@@ -165,7 +166,8 @@ class Bot final : public engine::Object {
   void LevelGenerators(Economy& economy, const Generator* moneyGenerator);
   bool LevellingWouldBuyNothing(const Economy& economy) const;
 
-  Game& game;
+  World& world;
+  engine::Connection rosterLoaded;
   std::vector<PurchaseEvent> purchasePlayTimes;
   float timeSinceSold = 0;
   float totalPlayTime = 0;
