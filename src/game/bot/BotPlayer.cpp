@@ -128,7 +128,7 @@ double PriceOfLevels(const Generator& generator, int toLevel) {
 }  // namespace
 
 double Bot::PrestigeSpeedUpNow() const {
-  const game::Prestige* prestige = game.Prestige.Get();
+  const game::Prestige* prestige = world.Prestige.Get();
   if (!prestige) return 1;
   // The next run makes the next multiplier's share more of everything, so it reaches this
   // run's point in the share of the time that the multipliers' ratio gives.
@@ -139,7 +139,7 @@ double Bot::PrestigeSpeedUpNow() const {
 
 std::vector<PlayerChoice> Bot::PlayerChoices() const {
   std::vector<PlayerChoice> choices;
-  const game::Economy* economy = game.Economy.Get();
+  const game::Economy* economy = world.Economy.Get();
   if (!economy) return choices;
   const Generator* moneyGenerator = money.Get();
   const double balance = Money(*economy);
@@ -225,9 +225,9 @@ std::vector<PlayerChoice> Bot::PlayerChoices() const {
     }
   }
 
-  if (game.Managers && game.Configs) {
-    for (const auto& [listId, list] : game.Configs->Managers) {
-      const std::int32_t rank = game.Managers->GetManagerLevel(listId);
+  if (world.Managers && world.Configs) {
+    for (const auto& [listId, list] : world.Configs->Managers) {
+      const std::int32_t rank = world.Managers->GetManagerLevel(listId);
       if (rank >= static_cast<std::int32_t>(list.size())) continue;
       const Manager& next = list[static_cast<std::size_t>(rank)];
       std::size_t index = 0;
@@ -296,9 +296,9 @@ void Bot::DecideAsPlayer(Economy& economy) {
       }
       if (small && BuyChoice(economy, *small)) continue;
       // Saving for it: a manager's goods stay in stock meanwhile.
-      if (best->Kind == BotEventKind::Manager && best->ListId && game.Configs) {
-        const auto& list = game.Configs->Managers.at(*best->ListId);
-        const Manager& next = list[static_cast<std::size_t>(game.Managers->GetManagerLevel(*best->ListId))];
+      if (best->Kind == BotEventKind::Manager && best->ListId && world.Configs) {
+        const auto& list = world.Configs->Managers.at(*best->ListId);
+        const Manager& next = list[static_cast<std::size_t>(world.Managers->GetManagerLevel(*best->ListId))];
         for (const SharedCurrencyValue& cost : *next.Costs) {
           if (cost && cost->Currency && cost->Currency->ID != Economy::MoneyCurrency) keptGoods.push_back(cost->Currency->ID);
         }
@@ -351,8 +351,8 @@ bool Bot::BuyChoice(Economy& economy, const PlayerChoice& choice) {
       Record(BotEventKind::Automation, generator->Id(), generator->CurrentLevel(), choice.Price, balance);
       return true;
     case BotEventKind::Manager:
-      if (!choice.ListId || !game.Managers || !game.Managers->PurchaseManager(*choice.ListId)) return false;
-      Record(BotEventKind::Manager, *choice.ListId, game.Managers->GetManagerLevel(*choice.ListId), choice.Price, balance);
+      if (!choice.ListId || !world.Managers || !world.Managers->PurchaseManager(*choice.ListId)) return false;
+      Record(BotEventKind::Manager, *choice.ListId, world.Managers->GetManagerLevel(*choice.ListId), choice.Price, balance);
       return true;
     case BotEventKind::Prestige:
       break;
@@ -361,13 +361,13 @@ bool Bot::BuyChoice(Economy& economy, const PlayerChoice& choice) {
 }
 
 bool Bot::PrestigeAsPerson() {
-  game::Prestige* prestige = game.Prestige.Get();
+  game::Prestige* prestige = world.Prestige.Get();
   if (!prestige || !prestige->CanAffordPrestige()) return false;
   // Without an income to judge by (the first steps of a run, before any rate is summed) a
   // person waits: a free prestige would otherwise follow a free prestige.
   if (!(IncomePerSecond() > 0)) return false;
   if (Play == BotPlay::Player && PrestigeSpeedUpNow() < PrestigeSpeedUp) return false;
-  const double balance = Money(*game.Economy);
+  const double balance = Money(*world.Economy);
   const double price = bot_pricing::MoneyPart(prestige->GetPrestigeCosts());
   if (!prestige->AttemptPurchasePrestige()) return false;
   Record(BotEventKind::Prestige, "prestige", prestige->PrestigeLevel, price, balance);
