@@ -89,5 +89,18 @@ TEST_F(EconomyPictures, TheGoalsPanelAndTheNextGoal) {
   screen.Shot("economy-goals", 540, 960);
 }
 
+TEST_F(EconomyPictures, ATutorialStepWithItsWords) {
+  ScreenHarness screen;
+  ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+  screen.Frames(30);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(screen.Press("Row_wood/Card/UpgradeButton"));
+  screen.Frames(60);
+  // The hand at SELL lies over the Managers button beside it, with the step's words.
+  const engine::SceneObject* words = screen.Engine().GetScene().Find("TutorialLayer/Pointers/TutorialPointer/Words/Text");
+  ASSERT_NE(words, nullptr);
+  EXPECT_EQ(words->GetComponent<engine::Label>()->Text, "Sell your wood for vimble");
+  screen.Shot("economy-tutorial-words", 540, 960);
+}
+
 }  // namespace
 }  // namespace game
