@@ -8,6 +8,7 @@ set(CRAFTER_TEST_SOURCES
   tests/app/GameSessionTest.cpp
   tests/app/HeadlessSilenceTest.cpp
   tests/app/ManualPageTest.cpp
+  tests/app/OutputFileTest.cpp
   tests/app/PacingGoalsTest.cpp
   tests/app/ProgressPlotTest.cpp
   tests/app/ReadmeExamplesTest.cpp
@@ -135,6 +136,7 @@ set(CRAFTER_TEST_SOURCES
   tests/game/support/AmountNotationTest.cpp
   tests/game/support/KrelTest.cpp
   tests/game/support/NumberTextTest.cpp
+  tests/game/support/PlayerSettingsTest.cpp
   tests/game/support/UtilTest.cpp
 
   tests/game/tutorial/TutorialManagerTest.cpp

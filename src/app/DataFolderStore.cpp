@@ -12,7 +12,10 @@ DataFolderStore OpenDataFolderStore(const std::string& folder) {
   engine::PlayerStoreResult store = engine::OpenPlayerStore(folder, engine::SystemClock());
   if (!store.CanStart()) {
     result.Error = store.Message;
-    if (!store.Reason.empty()) result.Error += " (" + store.Reason + ")";
+    // The reason is added unless the message already gives it, so that it is said once.
+    if (!store.Reason.empty() && store.Message.find(store.Reason) == std::string::npos) {
+      result.Error += " (" + store.Reason + ")";
+    }
     return result;
   }
   if (store.Status == engine::PlayerStoreStatus::RecoveredFromDamage) result.Notice = store.Message;

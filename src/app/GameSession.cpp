@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 
 #include "app/ContentSearch.h"
@@ -54,7 +55,10 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup,
       session->logFile->Write(engine::LogLevel::Information, opening);
       engine::Log::AddSink(session->logFile);
     } else {
-      engine::Log::Warning("cannot write the log file " + session->logFile->Path() + "; logging to the terminal only");
+      // Said on standard error whether or not the terminal log is on: the player would
+      // otherwise look for a log that is not being written.
+      std::fprintf(stderr, "crafter: warning: cannot write the log file %s: %s; logging to the terminal only\n",
+                   engine::Log::Printable(session->logFile->Path()).c_str(), session->logFile->OpenError().c_str());
       session->logFile.reset();
     }
   }

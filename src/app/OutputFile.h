@@ -2,6 +2,8 @@
 // could not keep its result fails at once, before it has opened, let alone written, the
 // player's store; and each is then written whole or not at all. The name "-" stands for
 // standard output in every option that names a file to write, as it does for most tools.
+// Every output option goes through CheckOutputFile, which also refuses the game's own files:
+// a picture or a table written over the save would lose it.
 #pragma once
 
 #include <string>
@@ -13,6 +15,22 @@ namespace app {
 // The name that means standard output.
 inline constexpr std::string_view StandardOutputName = "-";
 bool IsStandardOutput(const std::string& path);
+
+struct OutputCheck {
+  // 0 when the file can be written; 2 (a usage error) when it is no file to write, such as
+  // the save or a backup; 1 when it cannot be written.
+  int ExitStatus = 0;
+  // One line naming the file and what stands in the way, for "crafter: ...".
+  std::string Message;
+  bool Ok() const { return ExitStatus == 0; }
+};
+
+// Checks the file an output option names. The game's own files are refused whatever name
+// leads to them (a link, a hard link, another spelling of the folder): the store, its journal
+// and its lock, the log and its older copies, and anything under backups/, in the data
+// folder given (empty: none) and in the default data and log folders, compared by device and
+// inode. Then WhyCannotWrite decides. Nothing is created or changed.
+OutputCheck CheckOutputFile(const std::string& path, const std::string& dataDirectory);
 
 // Empty when `path` can be written: standard output, a regular file that can be written, or
 // a file that does not exist yet in a folder that does and can be written into. Otherwise

@@ -37,8 +37,10 @@ void RestoreWindow(engine::WindowRenderer& window, const engine::PreferenceStore
   for (const char* key : WindowKeys) {
     if (!preferences.HasKey(key)) return;
   }
-  engine::WindowPlacement placement{preferences.GetInt(WindowKeys[0]), preferences.GetInt(WindowKeys[1]),
-                                    preferences.GetInt(WindowKeys[2]), preferences.GetInt(WindowKeys[3])};
+  const auto stored = [&preferences](int index) {
+    return preferences.GetIntWithin(WindowKeys[index], 0, WindowKeyLow[index], WindowKeyHigh[index]);
+  };
+  engine::WindowPlacement placement{stored(0), stored(1), stored(2), stored(3)};
   if (!window.RestorePlacement(placement)) {
     engine::Log::Info("Window: the remembered place does not fit the displays connected now; opening in the middle");
   }

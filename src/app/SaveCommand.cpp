@@ -4,8 +4,9 @@
 
 namespace app {
 
-std::string QuoteOperand(const std::string& text) {
+std::string QuoteOperand(const std::string& given) {
   constexpr std::size_t Longest = 80;
+  const std::string text = engine::Log::Printable(given, std::string::npos);
   if (text.size() <= Longest) return "'" + text + "'";
   return "'" + text.substr(0, Longest) + "...' (" + std::to_string(text.size()) + " bytes)";
 }
@@ -49,6 +50,7 @@ std::string CheckSaveOperands(const std::vector<std::string>& operands) {
     const std::size_t wanted = action.OperandName.empty() ? 1 : 2;
     if (operands.size() < wanted) return "save " + action.Name + " needs " + action.OperandName;
     if (operands.size() > wanted) return "save " + action.Name + " takes no argument " + QuoteOperand(operands[wanted]);
+    if (wanted == 2 && operands[1].empty()) return "save " + action.Name + " needs " + action.OperandName + ", not an empty name";
     return "";
   }
   return "save has no action " + QuoteOperand(operands[0]) + "; it takes " + SaveActionUsage();

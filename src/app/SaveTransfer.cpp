@@ -20,6 +20,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/BackupSet.h"
 #include "engine/storage/PlayerStore.h"
+#include "engine/storage/StoreFiles.h"
 #include "game/config/Configurations.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -99,8 +100,8 @@ engine::PlayerStoreResult OpenExisting(const std::string& dataDirectory, SaveTra
 game::SaveKeyRules KnownSaveKeys(const game::Configurations& configs) {
   game::SaveKeyRules rules = game::SaveKeyRules::ForContent(configs);
   rules.AddWhole(game::TutorialManager::FinishedTutorialKey, 0, 1);
-  for (const char* key : WindowKeys) {
-    rules.AddWhole(key, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+  for (std::size_t index = 0; index < std::size(WindowKeys); ++index) {
+    rules.AddWhole(WindowKeys[index], WindowKeyLow[index], WindowKeyHigh[index]);
   }
   return rules;
 }
@@ -160,16 +161,33 @@ bool ReplaceStoreContents(engine::PreferenceStore& store, const engine::Exported
 SaveTransferResult ExportSaveToFile(const std::string& dataDirectory, const std::string& file, const engine::Clock& clock) {
   const std::string folder = dataDirectory.empty() ? DefaultDataDirectory() : dataDirectory;
   // The target is checked first: a file that cannot be written fails before the save is opened.
-  if (std::string why = WhyCannotWrite(file); !why.empty()) return Refused(file, "cannot write it: " + why);
-  SaveTransferResult refusal;
-  engine::PlayerStoreResult opened = OpenExisting(folder, refusal);
-  if (!opened.Store) return refusal;
+  if (OutputCheck output = CheckOutputFile(file, folder); !output.Ok()) return {output.ExitStatus, output.Message, ""};
+  // An export only reads: the save is opened read-only, so that a full or read-only disk
+  // still lets the player take it out. Only an unfinished save beside it, which must be
+  // played back into the file first, needs the store opened as the game opens it.
+  const std::string storeFile = StoreFileOf(folder);
+  std::error_code missing;
+  if (!fs::exists(storeFile, missing)) return Refused(storeFile, "there is no save here to export");
+  if (std::string what = engine::DescribeIfNotAFile(storeFile); !what.empty()) {
+    return Refused(storeFile, "it is " + what + ", not a saved game");
+  }
+  std::unique_ptr<engine::SqlitePreferenceStore> store;
+  if (engine::HasCompanionToPlayBack(storeFile)) {
+    SaveTransferResult refusal;
+    engine::PlayerStoreResult opened = OpenExisting(folder, refusal);
+    if (!opened.Store) return refusal;
+    store = std::move(opened.Store);
+  } else {
+    auto opened = engine::SqlitePreferenceStore::Open(storeFile, engine::SqlitePreferenceStore::Access::ReadOnly);
+    if (!opened.Store) return Refused(storeFile, "cannot read it: " + opened.Detail);
+    store = std::move(opened.Store);
+  }
   std::string error;
-  const std::string text = ExportText(*opened.Store, clock, error);
-  if (text.empty()) return Refused(opened.Store->Path(), error);
+  const std::string text = ExportText(*store, clock, error);
+  if (text.empty()) return Refused(store->Path(), error);
   if (std::string why = WriteExportFile(file, text); !why.empty()) return Refused(file, why);
   const std::string where = IsStandardOutput(file) ? "standard output" : file;
-  return {0, "exported the save in " + folder + " to " + where + " (" + std::to_string(opened.Store->Values().size()) +
+  return {0, "exported the save in " + folder + " to " + where + " (" + std::to_string(store->Values().size()) +
                  " values)", ""};
 }
 

@@ -23,8 +23,8 @@ constexpr double ShotStartUtc = 1'800'000'000.0;
 ShotResult TakeShot(const ShotSettings& settings) {
   // The picture is written at the end: it is checked first, so a shot that could not be
   // kept neither starts nor touches the player's store.
-  if (std::string why = WhyCannotWrite(settings.OutPath); !why.empty()) {
-    return {1, "cannot write " + settings.OutPath + ": " + why};
+  if (OutputCheck output = CheckOutputFile(settings.OutPath, settings.DataDirectory); !output.Ok()) {
+    return {output.ExitStatus, output.Message};
   }
   double startUtc = settings.StartUtc ? *settings.StartUtc
                     : settings.DataDirectory.empty() ? ShotStartUtc

@@ -28,7 +28,8 @@ struct ShotSettings {
 };
 
 struct ShotResult {
-  int Status = 0;     // 0 written, 1 something failed, 2 a press names no object at all
+  int Status = 0;     // 0 written, 1 something failed, 2 a press names no object at all or the
+                      // picture would overwrite one of the game's own files
   std::string Error;  // one line when it failed
 };
 

@@ -448,9 +448,9 @@ int RunSimCommand(const CommandLine& line) {
   // results could not be kept neither starts nor touches the player's store.
   for (const std::string* path : {&line.OutPath, &line.PlotPath, &line.EventsPath, &line.MinutesPath, &line.JsonPath}) {
     if (path->empty()) continue;
-    if (std::string why = WhyCannotWrite(*path); !why.empty()) {
-      std::fprintf(stderr, "crafter: cannot write %s: %s\n", path->c_str(), why.c_str());
-      return 1;
+    if (OutputCheck output = CheckOutputFile(*path, line.DataDirectory); !output.Ok()) {
+      std::fprintf(stderr, "crafter: %s\n", output.Message.c_str());
+      return output.ExitStatus;
     }
   }
 

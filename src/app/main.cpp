@@ -1,4 +1,5 @@
 // The crafter program: parses the command line and hands over to the subcommand.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "app/SimCommand.h"
 
 int main(int argc, char** argv) {
+  // A reader that leaves (`crafter play | head`) must not end the game before its exit
+  // save: a write to a closed pipe fails and is dropped instead of killing the program.
+  std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   app::ParseResult parsed = app::ParseCommandLine(arguments);
   if (!parsed.Line) {

@@ -283,6 +283,9 @@ TEST_F(SaveCommandTest, UsageErrorsExitTwoAndTouchNothing) {
       {"save restore", "crafter: save restore needs NAME\n"},
       {"save restore a b", "crafter: save restore takes no argument 'b'\n"},
       {"save list extra", "crafter: save list takes no argument 'extra'\n"},
+      {"save export ''", "crafter: save export needs FILE, not an empty name\n"},
+      {"save import ''", "crafter: save import needs FILE, not an empty name\n"},
+      {"save \"$(printf 'fr\\033ob')\"", "crafter: save has no action 'fr\\x1bob'"},
       {"save list --hours 3", "crafter: --hours is an option of crafter sim, not of crafter save\n"},
   };
   const std::string before = ReadBytes(Store());

@@ -264,4 +264,42 @@ TEST_F(SaveTransferTest, ABadFileOrFolderIsRefusedInOneLineAndTheSaveStaysAsItWa
   EXPECT_FALSE(fs::exists(data / "backups")) << "nothing was backed up for an import that did not happen";
 }
 
+// Some editors add a UTF-8 byte-order mark when a player opens and saves an export; the
+// mark is no part of the text and the export still imports.
+TEST_F(SaveTransferTest, AnExportSavedWithAByteOrderMarkImports) {
+  const fs::path file = scratch / "export.json";
+  ASSERT_EQ(RunCrafter("save export " + file.string() + " " + DataOption()).Status, 0);
+  WriteBytes(file, "\xEF\xBB\xBF" + ReadBytes(file));
+  const fs::path fresh = scratch / "fresh";
+  const CommandOutput imported = RunCrafter("save import " + file.string() + " --data-dir " + fresh.string());
+  ASSERT_EQ(imported.Status, 0) << imported.Text;
+  ExpectSameValues(StoredValues(fresh), StoredValues(data));
+}
+
+// An export only reads the save, so a data folder that cannot be written (a read-only disk,
+// or one of another account) still lets the player take the save out; the folder is left
+// exactly as it was, without a lock file or a journal made in it.
+TEST_F(SaveTransferTest, ExportReadsTheSaveFromAFolderThatCannotBeWritten) {
+  const std::string ordinary = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  const fs::path out = scratch / "out";
+  fs::create_directories(out);
+  fs::permissions(out, fs::perms::all);
+  fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  std::vector<std::string> before;
+  for (const auto& entry : fs::directory_iterator(data)) before.push_back(entry.path().filename().string());
+  const std::string save = ReadBytes(Store());
+  const CommandOutput exported = RunCrafter("save export " + (out / "save.json").string() + " " + DataOption(), ordinary);
+  fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
+  ASSERT_EQ(exported.Status, 0) << exported.Text;
+  std::vector<std::string> after;
+  for (const auto& entry : fs::directory_iterator(data)) after.push_back(entry.path().filename().string());
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(ReadBytes(Store()), save);
+  const CommandOutput imported =
+      RunCrafter("save import " + (out / "save.json").string() + " --data-dir " + (scratch / "fresh").string());
+  ASSERT_EQ(imported.Status, 0) << imported.Text;
+  ExpectSameValues(StoredValues(scratch / "fresh"), StoredValues(data));
+}
+
 }  // namespace

@@ -44,6 +44,23 @@ std::string Log::Excerpt(std::string_view value, std::size_t limit) {
   return std::string(value.substr(0, cut)) + "\u2026 (" + std::to_string(value.size()) + " bytes in all)";
 }
 
+std::string Log::Printable(std::string_view value, std::size_t limit) {
+  static constexpr char Digits[] = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(value.size());
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      shown += "\\x";
+      shown += Digits[byte >> 4];
+      shown += Digits[byte & 0x0F];
+    } else {
+      shown += c;
+    }
+  }
+  return Excerpt(shown, limit);
+}
+
 void Log::Write(LogLevel level, std::string_view message, Reach reach) {
   std::string cut;
   if (message.size() > MaxLineBytes) {

@@ -47,6 +47,10 @@ class Log {
   // The value itself when it is at most `limit` bytes long; otherwise its start (cut where a
   // character begins), an ellipsis and its full length: "aaaa… (52428800 bytes in all)".
   static std::string Excerpt(std::string_view value, std::size_t limit = ExcerptBytes);
+  // An outside value as a message may quote it: each control character (a NUL, a line feed,
+  // an escape) written as \x00, so that it can neither cut the line short nor start another
+  // or steer the terminal, and the whole cut as Excerpt cuts it.
+  static std::string Printable(std::string_view value, std::size_t limit = ExcerptBytes);
 
   static void AddSink(std::shared_ptr<LogSink> sink);
   static void RemoveSink(const std::shared_ptr<LogSink>& sink);

@@ -1,6 +1,12 @@
 #include "engine/base/LogFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -23,13 +29,47 @@ bool LogFile::IsOpen() const {
   return file != nullptr;
 }
 
+std::string LogFile::OpenError() const {
+  std::lock_guard lock(mutex);
+  return openError;
+}
+
 void LogFile::Open() {
   std::error_code error;
   fs::path folder = fs::path(path).parent_path();
   if (!folder.empty()) fs::create_directories(folder, error);
-  file = std::fopen(path.c_str(), "a");
-  std::uintmax_t size = fs::file_size(path, error);
-  bytes = error ? 0 : size;
+  // Opened without blocking and kept only when it is a regular file: a named pipe in the
+  // log's place would otherwise stop the game at its first line until someone reads it, and
+  // a device is no log.
+  const auto notAFile = [](const struct stat& status) {
+    return S_ISFIFO(status.st_mode) ? "it is a named pipe, not a file"
+           : S_ISDIR(status.st_mode) ? "it is a folder, not a file"
+                                     : "it is not a regular file";
+  };
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    openError = notAFile(status);
+    return;
+  }
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (descriptor < 0) {
+    openError = std::strerror(errno);
+    return;
+  }
+  // Checked again on what was opened, in case the file was swapped in between.
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    openError = notAFile(status);
+    ::close(descriptor);
+    return;
+  }
+  file = ::fdopen(descriptor, "a");
+  if (!file) {
+    openError = std::strerror(errno);
+    ::close(descriptor);
+    return;
+  }
+  openError.clear();
+  bytes = static_cast<std::uintmax_t>(status.st_size);
 }
 
 void LogFile::Rotate() {

@@ -28,6 +28,8 @@ class LogFile final : public LogSink {
   LogFile& operator=(const LogFile&) = delete;
 
   bool IsOpen() const;
+  // Why the file could not be opened, as the end of a sentence; empty when it is open.
+  std::string OpenError() const;
   const std::string& Path() const { return path; }
   void Write(LogLevel level, std::string_view message) override;
 
@@ -43,6 +45,7 @@ class LogFile final : public LogSink {
   std::shared_ptr<const Clock> clock;
   mutable std::mutex mutex;
   std::FILE* file = nullptr;
+  std::string openError;
   std::uintmax_t bytes = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/base/Log.h"
 #include "engine/base/NumberChars.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/JsonReader.h"
@@ -103,14 +104,14 @@ bool ReadEntry(const JsonValue& item, ExportedSave& save, std::string& error) {
   if (!type) return false;
   const JsonValue* value = item.Find("value");
   if (!value) {
-    error = At(item) + "the key \"" + key->Text + "\" has no \"value\"";
+    error = At(item) + "the key \"" + Log::Printable(key->Text) + "\" has no \"value\"";
     return false;
   }
   if (save.Values.find(key->Text) != save.Values.end()) {
-    error = At(*key) + "the key \"" + key->Text + "\" appears twice";
+    error = At(*key) + "the key \"" + Log::Printable(key->Text) + "\" appears twice";
     return false;
   }
-  const std::string wrongValue = At(*value) + "the value of \"" + key->Text + "\" ";
+  const std::string wrongValue = At(*value) + "the value of \"" + Log::Printable(key->Text) + "\" ";
   if (type->Text == IntegerType) {
     long long whole = 0;
     const char* end = value->Text.data() + value->Text.size();
@@ -139,7 +140,7 @@ bool ReadEntry(const JsonValue& item, ExportedSave& save, std::string& error) {
     }
     save.Values.emplace(key->Text, value->Text);
   } else {
-    error = At(*type) + "the type \"" + type->Text + "\" of \"" + key->Text + "\" is not int, float or string";
+    error = At(*type) + "the type \"" + type->Text + "\" of \"" + Log::Printable(key->Text) + "\" is not int, float or string";
     return false;
   }
   return true;

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <tuple>
+#include <unordered_set>
+
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -44,6 +47,8 @@ class Parser {
   Parser(std::string_view text, const JsonLimits& limits) : text(text), limits(limits) {}
 
   std::optional<JsonValue> Document() {
+    // Some editors begin a UTF-8 file with a byte-order mark; it is no part of the text.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") position = lineStart = 3;
     SkipSpace();
     std::optional<JsonValue> value = Value(0);
     if (!value) return std::nullopt;
@@ -121,6 +126,9 @@ class Parser {
       ++position;
       return value;
     }
+    // Repeated keys are found by hash, so an object of half a million members costs as much
+    // to read as half a million members in a list.
+    std::unordered_set<std::string> seen;
     while (true) {
       SkipSpace();
       if (Peek() != '"') return Fail("an object's key must be a string in double quotes");
@@ -128,12 +136,12 @@ class Parser {
       const int keyColumn = Column();
       std::string key;
       if (!String(key)) return std::nullopt;
-      if (value.Find(key)) {
-        failure = {"the key \"" + key + "\" appears twice in one object", keyLine, keyColumn};
+      if (!seen.insert(key).second) {
+        failure = {"the key \"" + Log::Printable(key) + "\" appears twice in one object", keyLine, keyColumn};
         return std::nullopt;
       }
       SkipSpace();
-      if (Peek() != ':') return Fail("a ':' should follow the key \"" + key + "\"");
+      if (Peek() != ':') return Fail("a ':' should follow the key \"" + Log::Printable(key) + "\"");
       ++position;
       SkipSpace();
       std::optional<JsonValue> member = Value(depth);

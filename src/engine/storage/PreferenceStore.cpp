@@ -11,6 +11,12 @@ std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t defaul
   return defaultValue;
 }
 
+std::int32_t PreferenceStore::GetIntWithin(const std::string& key, std::int32_t defaultValue, std::int32_t low,
+                                           std::int32_t high) const {
+  const std::int32_t stored = GetInt(key, defaultValue);
+  return stored < low ? low : stored > high ? high : stored;
+}
+
 float PreferenceStore::GetFloat(const std::string& key, float defaultValue) const {
   auto it = values.find(key);
   if (it == values.end()) return defaultValue;

@@ -28,6 +28,10 @@ class PreferenceStore {
   std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const;
   float GetFloat(const std::string& key, float defaultValue = 0) const;
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  // A setting read into its range: a stored number below low reads as low, above high as
+  // high, and a missing key (or a value of another type) as the default, also brought into
+  // the range. Only comparisons, so no stored value can overflow what is done with it.
+  std::int32_t GetIntWithin(const std::string& key, std::int32_t defaultValue, std::int32_t low, std::int32_t high) const;
   void SetInt(const std::string& key, std::int32_t value) { Set(key, value); }
   void SetFloat(const std::string& key, float value) { Set(key, value); }
   void SetString(const std::string& key, std::string value) { Set(key, std::move(value)); }

@@ -321,9 +321,15 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::string&
   if (shape == Shape::Newer) return fail(Failure::Incompatible, error);
   code = QueryInt(database, "PRAGMA user_version;", store->storedSchemaVersion, error);
   if (code != SQLITE_OK) return fail(Classify(code), error);
-  if (store->storedSchemaVersion > SchemaVersion || store->storedSchemaVersion < 0) {
+  if (store->storedSchemaVersion > SchemaVersion) {
     return fail(Failure::Incompatible, "it was written by a newer version of the game (store version " +
                                            std::to_string(store->storedSchemaVersion) + "; this version knows up to " +
+                                           std::to_string(SchemaVersion) + ")");
+  }
+  if (store->storedSchemaVersion < 0) {
+    // No version of the game ever wrote a version below 0: the file was made by something else.
+    return fail(Failure::Incompatible, "its store version " + std::to_string(store->storedSchemaVersion) +
+                                           " is not one any version of the game writes (this version knows 0 to " +
                                            std::to_string(SchemaVersion) + ")");
   }
   if (readOnly) {

@@ -13,7 +13,7 @@ namespace game {
 int Autosave::ReadInterval(const engine::PreferenceStore& store) {
   if (!store.HasKey(IntervalKey)) return DefaultIntervalSeconds;
   const int stored = store.GetInt(IntervalKey, DefaultIntervalSeconds);
-  const int interval = std::clamp(stored, MinimumIntervalSeconds, MaximumIntervalSeconds);
+  const int interval = store.GetIntWithin(IntervalKey, DefaultIntervalSeconds, MinimumIntervalSeconds, MaximumIntervalSeconds);
   if (interval != stored) {
     Krel::LogWarning("The stored autosave interval (", stored, " s) is outside ", MinimumIntervalSeconds, " to ",
                      MaximumIntervalSeconds, " s; it counts as ", interval, " s");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/Log.h"
 #include "game/config/Configurations.h"
 #include "game/core/Autosave.h"
 #include "game/core/Game.h"
@@ -101,9 +102,9 @@ void SaveKeyRules::AddText(const std::string& key, std::function<std::string(con
 
 std::string SaveKeyRules::Check(const std::string& key, const engine::PreferenceStore::Value& value) const {
   const auto found = rules.find(key);
-  if (found == rules.end()) return "the key \"" + key + "\" is not one this game keeps";
+  if (found == rules.end()) return "the key \"" + engine::Log::Printable(key) + "\" is not one this game keeps";
   const Rule& rule = found->second;
-  const std::string named = "\"" + key + "\" ";
+  const std::string named = "\"" + engine::Log::Printable(key) + "\" ";
   const auto range = [&rule] {
     if (rule.High >= std::numeric_limits<float>::max()) return "at least " + Shown(rule.Low);
     return "from " + Shown(rule.Low) + " to " + Shown(rule.High);

@@ -11,7 +11,9 @@ namespace game {
 
 namespace {
 
-std::int32_t NearestTextSize(std::int32_t percent) {
+std::int32_t NearestTextSize(std::int32_t given) {
+  // Brought into the sizes' range first, so that the distances below cannot overflow.
+  const std::int32_t percent = std::clamp(given, PlayerSettings::TextSizes.front(), PlayerSettings::TextSizes.back());
   std::int32_t best = PlayerSettings::TextSizes.front();
   for (std::int32_t size : PlayerSettings::TextSizes) {
     if (std::abs(size - percent) < std::abs(best - percent)) best = size;
@@ -27,10 +29,13 @@ void PlayerSettings::Awake() {
 
 void PlayerSettings::Load(const engine::PreferenceStore& store) {
   notation = AmountNotation::FromKey(store.GetString(NotationKey, std::string(AmountNotation::Key(notation))));
-  reduceMotion = store.GetInt(ReduceMotionKey, reduceMotion ? 1 : 0) != 0;
-  textSizePercent = NearestTextSize(store.GetInt(TextSizeKey, textSizePercent));
-  soundOn = store.GetInt(SoundOnKey, soundOn ? 1 : 0) != 0;
-  volumePercent = std::clamp(store.GetInt(VolumeKey, volumePercent), 0, 100);
+  // Every number goes through the store's clamp first: a stored extreme (a hand-edited or
+  // damaged save) then reads as the nearest end of its range, and nothing after it overflows.
+  reduceMotion = store.GetIntWithin(ReduceMotionKey, reduceMotion ? 1 : 0, 0, 1) != 0;
+  textSizePercent = NearestTextSize(
+      store.GetIntWithin(TextSizeKey, textSizePercent, TextSizes.front(), TextSizes.back()));
+  soundOn = store.GetIntWithin(SoundOnKey, soundOn ? 1 : 0, 0, 1) != 0;
+  volumePercent = store.GetIntWithin(VolumeKey, volumePercent, 0, 100);
   AmountNotation::SetCurrent(notation);
   Changed.Emit();
 }

@@ -1,10 +1,12 @@
 #include "engine/base/LogFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -96,6 +98,32 @@ TEST_F(LogFileTest, UnwritableFolderIsClosedNotFatal) {
   LogFile file((folder / "file/crafter.log").string(), {}, clock);
   EXPECT_FALSE(file.IsOpen());
   file.Write(LogLevel::Error, "goes nowhere");
+}
+
+// Only a regular file is a log: a named pipe in its place would stop the game at its first
+// line until something read it (and with it every later start, which found the folder held).
+// Each is left as it is, and writing to the closed log is harmless.
+TEST_F(LogFileTest, SomethingOtherThanAFileInItsPlaceIsRefusedAtOnce) {
+  fs::create_directories(folder);
+  struct Case {
+    const char* Note;
+    std::function<void(const fs::path&)> Make;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {"a named pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }, "a named pipe"},
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); }, "a folder"},
+      {"a link to a device", [](const fs::path& at) { fs::create_symlink("/dev/null", at); }, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    const fs::path at = folder / (std::string(c.Note) + ".log");
+    c.Make(at);
+    LogFile file(at.string(), {}, clock);
+    EXPECT_FALSE(file.IsOpen()) << c.Note;
+    EXPECT_NE(file.OpenError().find(c.Says), std::string::npos) << c.Note << ": " << file.OpenError();
+    file.Write(LogLevel::Warning, "goes nowhere");
+    EXPECT_FALSE(fs::is_regular_file(at)) << c.Note;
+  }
 }
 
 }  // namespace

@@ -58,6 +58,23 @@ TEST(LogTest, LongValuesAndLinesAreCutWithTheirFullLength) {
   EXPECT_NE(lines[0].find("\u2026 (" + std::to_string(message.size()) + " bytes in all)"), std::string::npos);
 }
 
+// A quoted value can neither end a message early (a NUL cuts a C string), start a line of
+// its own, nor steer the terminal; the rest of it, UTF-8 included, is left as it is.
+TEST(LogTest, PrintableShowsControlCharactersEscaped) {
+  struct Case {
+    std::string Value;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {std::string("wood\0_Level", 11), "wood\\x00_Level"},
+      {"two\nlines\r", "two\\x0alines\\x0d"},
+      {"\x1b[31mred\x7f", "\\x1b[31mred\\x7f"},
+      {"caf\u00e9 \"quoted\"", "caf\u00e9 \"quoted\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::Log::Printable(c.Value), c.Expected);
+  EXPECT_EQ(engine::Log::Printable(std::string(10, '\n'), 8), "\\x0a\\x0a\u2026 (40 bytes in all)");
+}
+
 namespace {
 
 // What `body` writes to standard error, which is sent to a file meanwhile.

@@ -58,6 +58,9 @@ TEST(JsonReaderTest, RefusesTextThatIsNotStrictJsonAndSaysWhere) {
       {"cut in an object", "{\"a\": 1", "ends inside an object", 1, 8},
       {"cut in a string", "[\"abc", "ends inside a string", 1, 6},
       {"a missing colon", "{\"a\" 1}", "':' should follow the key \"a\"", 1, 6},
+      {"a key twice with a NUL in it, which the message shows escaped",
+       std::string("{\"a\\u0000b\": 1, \"a\\u0000b\": 2}"), "the key \"a\\x00b\" appears twice", 1, 17},
+      {"a byte-order mark in the middle", "[\xEF\xBB\xBF1]", "unexpected character '\\xef'", 1, 2},
   };
   for (const Case& c : cases) {
     const JsonReadResult read = JsonReader::Read(c.Text);
@@ -66,6 +69,41 @@ TEST(JsonReaderTest, RefusesTextThatIsNotStrictJsonAndSaysWhere) {
     EXPECT_EQ(read.Line, c.Line) << c.Note;
     EXPECT_EQ(read.Column, c.Column) << c.Note;
   }
+}
+
+TEST(JsonReaderTest, ALeadingByteOrderMarkIsNoPartOfTheText) {
+  const JsonReadResult read = JsonReader::Read("\xEF\xBB\xBF{\"a\": [1,\n x]}");
+  EXPECT_FALSE(read.Value);
+  // Positions count from after the mark, as an editor that hides it shows them.
+  EXPECT_EQ(read.Line, 2);
+  EXPECT_EQ(read.Column, 2);
+  const JsonReadResult good = JsonReader::Read("\xEF\xBB\xBF {\"a\": 1}");
+  ASSERT_TRUE(good.Value) << good.Error;
+  ASSERT_NE(good.Value->Find("a"), nullptr);
+  EXPECT_EQ(good.Value->Find("a")->Column, 8);
+}
+
+// An object as wide as the size limit allows, its one repeated key at the very end: a
+// reader that compared each key with every key before it took minutes here (the time grew
+// with the square of the members); one that looks keys up by hash reads it at once.
+TEST(JsonReaderTest, AWideObjectIsReadInOnePassAndItsLastRepeatedKeyFound) {
+  JsonLimits limits;
+  limits.MaximumBytes = 4 << 20;
+  std::string text = "{";
+  int members = 0;
+  while (text.size() < limits.MaximumBytes - 32) {
+    text += "\"k" + std::to_string(members++) + "\":0,";
+  }
+  std::string wide = text + "\"k0\":1}";
+  ASSERT_LE(wide.size(), limits.MaximumBytes);
+  const JsonReadResult repeated = JsonReader::Read(wide, limits);
+  EXPECT_FALSE(repeated.Value);
+  EXPECT_NE(repeated.Error.find("the key \"k0\" appears twice"), std::string::npos) << repeated.Error;
+  text.back() = '}';
+  const JsonReadResult read = JsonReader::Read(text, limits);
+  ASSERT_TRUE(read.Value) << read.Error;
+  EXPECT_EQ(read.Value->Members.size(), static_cast<std::size_t>(members));
+  EXPECT_GT(members, 300'000);
 }
 
 // A hostile text must cost neither the stack (deep nesting) nor the time of reading it

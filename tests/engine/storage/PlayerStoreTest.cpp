@@ -505,6 +505,9 @@ TEST_F(PlayerStoreTest, AStoreOfANewerShapeIsRefusedAndLeftAsItIs) {
        "its table has a shape this version does not know (a view 'levels')"},
       {"store version", [](const fs::path& file) { RunSql(file, "PRAGMA user_version = 2;"); },
        "it was written by a newer version of the game (store version 2; this version knows up to 1)"},
+      // No version ever wrote a negative one: it is named as unknown, not as newer.
+      {"store version below 0", [](const fs::path& file) { RunSql(file, "PRAGMA user_version = -1;"); },
+       "its store version -1 is not one any version of the game writes (this version knows 0 to 1)"},
       {"write version",
        [](const fs::path& file) {
          std::string bytes = ReadBytes(file);
