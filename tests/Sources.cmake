@@ -57,6 +57,7 @@ set(CRAFTER_TEST_SOURCES
 
   tests/engine/storage/BackupSetTest.cpp
   tests/engine/storage/Base64Test.cpp
+  tests/engine/storage/DamagedSaveFallbackTest.cpp
   tests/engine/storage/ExportedSaveTest.cpp
   tests/engine/storage/ImageSizeTest.cpp
   tests/engine/storage/JsonReaderTest.cpp
@@ -110,6 +111,7 @@ set(CRAFTER_TEST_SOURCES
   tests/game/effects/SceneObjectPoolTest.cpp
 
   tests/game/progression/ManagersTest.cpp
+  tests/game/progression/PrestigeShopTest.cpp
   tests/game/progression/PlayStatisticsTest.cpp
   tests/game/progression/PrestigeTest.cpp
   tests/game/progression/ProgressHistoryTest.cpp

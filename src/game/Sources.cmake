@@ -7,6 +7,7 @@ set(CRAFTER_VIEW_FOLDERS game/tutorial game/ui game/effects game/scene)
 set(CRAFTER_MODEL_SOURCES
   src/game/config/Configurations.cpp
   src/game/config/SheetRow.cpp
+  src/game/config/ShopBoost.cpp
 
   src/game/support/AmountNotation.cpp
   src/game/support/Krel.cpp
@@ -30,6 +31,7 @@ set(CRAFTER_MODEL_SOURCES
   src/game/economy/RateSums.cpp
 
   src/game/progression/Managers.cpp
+  src/game/progression/PrestigeShop.cpp
   src/game/progression/PlayStatistics.cpp
   src/game/progression/Prestige.cpp
   src/game/progression/ProgressHistory.cpp

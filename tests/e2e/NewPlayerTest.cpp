@@ -16,6 +16,7 @@
 #include "engine/ui/WorldSprite.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/support/AmountNotation.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorModal.h"
 #include "game/ui/GameUI.h"
@@ -123,7 +124,7 @@ TEST(NewPlayer, PlaysTheFirstLoopWithPressesAndFindsItAllAfterTwoHoursAway) {
     EXPECT_GT(items, 1000) << "two hours of wood and sticks";
     EXPECT_TRUE(screen.TheGame().IdleProgressModal->IsOpen());
     EXPECT_EQ(screen.TheGame().IdleProgressDetails->Text,
-              "While you were away, your crafters made " + std::to_string(static_cast<long long>(items)) + " items!");
+              "While you were away, your crafters made " + AmountNotation::Format(items) + " items!");
 
     EXPECT_EQ(screen.GeneratorById("wood").CurrentLevel(), 6);
     EXPECT_EQ(screen.GeneratorById("stick").CurrentLevel(), stickLevel);

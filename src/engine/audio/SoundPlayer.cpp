@@ -23,6 +23,7 @@ SoundPlayer& SoundPlayer::Of(Engine& engine) { return engine.GetSystem<SoundPlay
 void SoundPlayer::Attach(std::unique_ptr<AudioDevice> output) {
   clips.clear();
   device = std::move(output);
+  looked = true;
 }
 
 void SoundPlayer::SetVolume(float level) {

@@ -28,6 +28,10 @@ class SoundPlayer {
   // earlier device are read again for the new one.
   void Attach(std::unique_ptr<AudioDevice> output);
   bool HasDevice() const { return device != nullptr; }
+  // True once an output was looked for and none was found (a machine without sound): what a
+  // sound setting should tell the player. A player that was never given one (a headless run)
+  // has not looked.
+  bool FoundNoDevice() const { return looked && !device; }
 
   void SetEnabled(bool on) { enabled = on; }
   bool IsEnabled() const { return enabled; }
@@ -46,6 +50,7 @@ class SoundPlayer {
 
   Engine& engine;
   std::unique_ptr<AudioDevice> device;
+  bool looked = false;
   bool enabled = true;
   float volume = 1;
   // NoClip for a name that was looked for and not found, so the miss is logged once.

@@ -125,6 +125,17 @@ void WindowRenderer::Close() {
   startedVideo = false;
 }
 
+void WindowRenderer::KeepMinimumSize() {
+  // The minimum size is a request to the window manager; without one (a bare X server) a
+  // client can still make the window smaller, so the window grows back by itself.
+  if (!window || minimumWidth <= 0 || minimumHeight <= 0) return;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  if (width >= minimumWidth && height >= minimumHeight) return;
+  SDL_SetWindowSize(window, std::max(width, minimumWidth), std::max(height, minimumHeight));
+}
+
 std::string WindowRenderer::RendererName() const {
   SDL_RendererInfo info;
   if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return {};
@@ -228,6 +239,7 @@ void WindowRenderer::HandleEvent(const SDL_Event& event, Engine& engine) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
+          KeepMinimumSize();
           UpdateScreen(engine);
           break;
         default: break;

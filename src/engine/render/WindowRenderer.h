@@ -82,6 +82,8 @@ class WindowRenderer final : public Renderer {
   void SizeInPixels(int& width, int& height) const;
   // Copies the engine screen's size and density from the window.
   void UpdateScreen(Engine& engine) const;
+  // Grows a window that was made smaller than the minimum size back to it.
+  void KeepMinimumSize();
   // The window's place on the desktop in points; all zero when it is closed.
   WindowPlacement Placement() const;
   // Moves and resizes the window to a remembered place if that lies wholly on one of the

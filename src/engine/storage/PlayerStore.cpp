@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/base/LogFile.h"
 #include "engine/storage/BackupSet.h"
 #include "engine/storage/StoreFiles.h"
 
@@ -181,7 +182,28 @@ PlayerStoreResult OpenPlayerStore(const std::string& dataDirectory, const Clock&
     auto salvaged = std::move(opened.Salvaged);
     bool reachedTheEnd = opened.SalvageReachedTheEnd;
     opened = SqlitePreferenceStore::Open(file);
-    if (opened.Store && !salvaged.empty()) {
+    // A salvage that read the whole table keeps every value that passed its checks. One cut
+    // short has lost rows that no one can name, so the newest backup that reads, a whole
+    // save of its own moment, comes first; then the damage costs the play since that backup
+    // rather than the game.
+    int unreadableBackups = 0;
+    if (opened.Store && (salvaged.empty() || !reachedTheEnd)) {
+      for (const BackupSet::Entry& backup : BackupSet(dataDirectory).List()) {
+        auto candidate = SqlitePreferenceStore::Open(backup.Path, SqlitePreferenceStore::Access::ReadOnly);
+        const bool reads = candidate.Store && !candidate.Store->Values().empty();
+        candidate.Store.reset();
+        std::string error;
+        if (reads && opened.Store->ReplaceWith(backup.Path, error)) {
+          result.RestoredBackup = backup.Name;
+          result.LostKeys.clear();
+          break;
+        }
+        ++unreadableBackups;
+        Log::Warning("PlayerStore: the backup " + backup.Path + " cannot take the damaged save's place: " +
+                     (reads ? error : candidate.Error.empty() ? std::string("it holds no saved game") : candidate.Error));
+      }
+    }
+    if (opened.Store && !salvaged.empty() && result.RestoredBackup.empty()) {
       for (auto& [key, value] : salvaged) {
         if (const auto* integer = std::get_if<std::int32_t>(&value)) opened.Store->SetInt(key, *integer);
         else if (const auto* real = std::get_if<float>(&value)) opened.Store->SetFloat(key, *real);
@@ -194,9 +216,16 @@ PlayerStoreResult OpenPlayerStore(const std::string& dataDirectory, const Clock&
       if (!reachedTheEnd) lost += " The rest of the file could not be read.";
       result.Message = "The saved game was damaged. " + std::to_string(result.RecoveredKeyCount) +
                        " saved values were read back into a new save." + lost + " The old file was kept as " + kept + ".";
+    } else if (!result.RestoredBackup.empty()) {
+      const auto backup = BackupSet(dataDirectory).Find(result.RestoredBackup);
+      result.Message = "The saved game could not be read, so the game goes on from its newest backup that reads, made " +
+                       LogFile::UtcStamp(backup ? backup->UtcSeconds : 0) + " (" + result.RestoredBackup +
+                       "). The damaged file was kept as " + kept + ".";
     } else {
+      const std::string none = unreadableBackups == 0 ? "" : " and none of its " + std::to_string(unreadableBackups) +
+                                                                  " backups could be read";
       result.Message =
-          "The saved game could not be read, so a new game has started. The old file was kept as " + kept + ".";
+          "The saved game could not be read" + none + ", so a new game has started. The old file was kept as " + kept + ".";
     }
   }
   switch (opened.Why) {
@@ -229,6 +258,13 @@ PlayerStoreResult OpenPlayerStore(const std::string& dataDirectory, const Clock&
                     migrateError);
     }
     result.MigrationBackup = backup.Copy.Path;
+  }
+  // A playback that gave back this game's own save was SQLite's ordinary recovery of a save
+  // that was cut short, not damage: the copies made before it hold nothing worth keeping.
+  if (!keptBeforePlayback.empty() && result.Status == PlayerStoreStatus::Opened) {
+    for (const std::string& copy : result.KeptBeforePlayback) fs::remove(copy, error);
+    Log::Info("PlayerStore: the unfinished save beside " + file + " was rolled back; the save before it is whole");
+    result.KeptBeforePlayback.clear();
   }
   for (FileLock& lock : locks) opened.Store->HoldLock(std::move(lock));
   result.Store = std::move(opened.Store);

@@ -15,7 +15,8 @@ namespace engine {
 
 enum class PlayerStoreStatus {
   Opened,              // the store opened as it was (or new, on a first run); no message
-  RecoveredFromDamage, // the old file could not be read; it was moved aside and a new store began
+  RecoveredFromDamage, // the old file could not be read; it was moved aside and what could be read
+                       // of it, else the newest backup that reads, else nothing began the new store
   InUse,               // another running copy holds the folder; nothing was touched
   Unusable,            // the folder or the file cannot be made, written or opened
   Incompatible,        // a store of a newer version or shape; it was left exactly as it was
@@ -30,6 +31,9 @@ struct PlayerStoreResult {
   std::string Message;
   // Where a damaged file now is (RecoveredFromDamage), otherwise empty.
   std::string KeptDamagedFile;
+  // The backup that took a damaged save's place when nothing of it could be read back: the
+  // newest one that reads. Empty when none did (a new game) or none was needed.
+  std::string RestoredBackup;
   // For RecoveredFromDamage: how many values were read back from the damaged file into the
   // new store, and the keys that could not be.
   int RecoveredKeyCount = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <span>
 
 #include "engine/base/Log.h"
@@ -124,6 +125,8 @@ void Configurations::Initialize() {
   LoadGeneratorConfigs();
   LoadManagerConfigs();
   LoadPrestigeConfigs();
+  LoadRenownConfig();
+  LoadShopConfigs();
 }
 
 void Configurations::LoadCurrencies() {
@@ -317,6 +320,96 @@ void Configurations::LoadPrestigeConfigs() {
       if (!(price.Coefficient >= 1)) row.Fail("Coefficient", Quoted(coefficient) + " must be at least 1");
     }
     PrestigePrices.push_back(std::move(price));
+  });
+}
+
+namespace {
+
+// A number that must be finite and above 0 (a scale, a price).
+double PositiveNumber(const SheetRow& row, const char* column) {
+  const double value = row.StrictDouble(column);
+  if (!(value > 0) || !std::isfinite(value)) row.Fail(column, Quoted(row.Cell(column)) + " must be a finite number above 0");
+  return value;
+}
+
+}  // namespace
+
+void Configurations::LoadRenownConfig() {
+  Renown = PrestigeCurrencyRule{};
+  if (!RenownSheet && !UnreadableSheets.contains(RenownSheetName)) return;
+  int rows = 0;
+  ForEachDataRow(*this, RenownSheet, RenownSheetName, [&](const SheetRow& row) {
+    if (++rows > 1) row.Fail("", "the sheet holds one rule, on its first data row, and this is a second");
+    Renown.Present = true;
+    Renown.Name = row.DisplayName("Name");
+    if (IsBlank(Renown.Name)) row.Fail("Name", "the currency needs a name the player reads");
+    Renown.Scale = PositiveNumber(row, "Scale");
+    Renown.Power = PositiveNumber(row, "Power");
+    // A power of 1 or more would pay in proportion to the earnings or faster, which no
+    // later price could keep up with: the rule is a root.
+    if (!(Renown.Power < 1)) row.Fail("Power", Quoted(row.Cell("Power")) + " must be below 1, a root of the earnings");
+  });
+}
+
+void Configurations::LoadShopConfigs() {
+  ShopBoosts.clear();
+  if (!ShopSheet && !UnreadableSheets.contains(ShopSheetName)) return;
+  static const std::map<std::string, ShopBoost::Kind> kinds = {
+      {"tab speed", ShopBoost::Kind::TabSpeed},
+      {"cheaper automation", ShopBoost::Kind::CheaperAutomation},
+      {"longer offline", ShopBoost::Kind::LongerOffline},
+      {"start automated", ShopBoost::Kind::StartAutomated},
+      {"earlier selling", ShopBoost::Kind::EarlierSelling},
+  };
+  std::set<std::string> tabs;
+  for (const auto& [id, base] : Base_Generators) tabs.insert(base.Tab);
+  std::map<std::string, int> declaredOn;
+  ForEachDataRow(*this, ShopSheet, ShopSheetName, [&](const SheetRow& row) {
+    ShopBoost boost;
+    boost.SheetLine = row.Line();
+    boost.Id = row.Cell("ID");
+    if (IsBlank(boost.Id)) row.Fail("ID", "the boost needs an id");
+    if (auto earlier = declaredOn.find(boost.Id); earlier != declaredOn.end()) {
+      row.Fail("ID", "the boost " + Quoted(boost.Id) + " is already declared on line " + std::to_string(earlier->second));
+    }
+    declaredOn.emplace(boost.Id, row.Line());
+    boost.Name = row.DisplayName("Name");
+    if (IsBlank(boost.Name)) row.Fail("Name", "the boost needs a name the player reads");
+    const std::string& kind = row.Cell("Kind");
+    auto found = kinds.find(kind);
+    if (found == kinds.end()) {
+      std::string known;
+      for (const auto& [name, what] : kinds) known += (known.empty() ? "" : ", ") + name;
+      row.Fail("Kind", Quoted(kind) + " is no kind of boost; the kinds are " + known);
+    }
+    boost.What = found->second;
+    boost.Target = row.Cell("Target");
+    switch (boost.What) {
+      case ShopBoost::Kind::TabSpeed:
+        if (!tabs.contains(boost.Target)) row.Fail("Target", Quoted(boost.Target) + " is not the tab of any generator");
+        break;
+      case ShopBoost::Kind::StartAutomated:
+        if (!Base_Generators.contains(boost.Target)) row.Fail("Target", Quoted(boost.Target) + " is not the id of a generator");
+        break;
+      default:
+        if (!boost.Target.empty()) row.Fail("Target", "this kind of boost has no target; leave the cell empty");
+    }
+    boost.Effect = PositiveNumber(row, "Effect");
+    const bool share = boost.What == ShopBoost::Kind::CheaperAutomation || boost.What == ShopBoost::Kind::EarlierSelling;
+    if (share && !(boost.Effect < 1)) row.Fail("Effect", Quoted(row.Cell("Effect")) + " must be a share below 1");
+    if (boost.What == ShopBoost::Kind::TabSpeed && boost.Effect != std::floor(boost.Effect)) {
+      row.Fail("Effect", Quoted(row.Cell("Effect")) + " must be a whole number: it adds to the divisor of the cycle time");
+    }
+    boost.Cost = PositiveNumber(row, "Cost");
+    boost.Growth = PositiveNumber(row, "Growth");
+    if (!(boost.Growth >= 1)) row.Fail("Growth", Quoted(row.Cell("Growth")) + " must be at least 1");
+    if (!NumberText::TryParseInt32(row.Cell("MaxRank"), boost.MaxRank) || boost.MaxRank < 1 || boost.MaxRank > 1000) {
+      row.Fail("MaxRank", Quoted(row.Cell("MaxRank")) + " must be a whole number from 1 to 1000");
+    }
+    if (boost.What == ShopBoost::Kind::StartAutomated && boost.MaxRank != 1) {
+      row.Fail("MaxRank", "a crafter starts automated or not: the boost has one rank");
+    }
+    ShopBoosts.push_back(std::move(boost));
   });
 }
 

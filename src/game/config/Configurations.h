@@ -33,6 +33,7 @@
 #include "game/config/PrestigePrice.h"
 #include "game/config/SheetError.h"
 #include "game/config/SheetRow.h"
+#include "game/config/ShopBoost.h"
 
 namespace game {
 
@@ -43,6 +44,10 @@ class Configurations : public engine::Component {
   static constexpr const char* GeneratorSheetName = "generators.csv";
   static constexpr const char* ManagerSheetName = "managers.csv";
   static constexpr const char* PrestigeSheetName = "prestige.csv";
+  // The prestige currency's rule and the prestige shop; both may be missing (no currency,
+  // no shop) without a word.
+  static constexpr const char* RenownSheetName = "renown.csv";
+  static constexpr const char* ShopSheetName = "shop.csv";
   // The sprite folder whose sprites are the currency icons, named after the currency ids.
   static constexpr const char* CurrencySpriteFolder = "Currencies";
   // The generator sheet's optional column with the price of a crafter's automatic sale.
@@ -58,6 +63,11 @@ class Configurations : public engine::Component {
   std::optional<engine::TextAsset> CurrencySheet;
   std::optional<engine::TextAsset> ManagerSheet;
   std::optional<engine::TextAsset> PrestigeSheet;
+  std::optional<engine::TextAsset> RenownSheet;
+  std::optional<engine::TextAsset> ShopSheet;
+  PrestigeCurrencyRule Renown;
+  // The shop's boosts in sheet order.
+  std::vector<ShopBoost> ShopBoosts;
   // One entry per row of the prestige sheet, levels 1, 2, 3 ... in order; empty: no price.
   std::vector<PrestigePrice> PrestigePrices;
   // Set by the scene for a sheet it could not hand over: the file name and why (it is a
@@ -66,7 +76,8 @@ class Configurations : public engine::Component {
   // The mark some editors put at the start of a UTF-8 file; a sheet may begin with it.
   static constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
 
-  // Loads the currency, generator, manager and prestige sheets, in that order. Throws SheetError.
+  // Loads the currency, generator, manager, prestige, renown and shop sheets, in that order.
+  // Throws SheetError.
   void Initialize();
 
   // The price of the purchase that reaches prestige level `level` (1 for the first); empty
@@ -86,6 +97,8 @@ class Configurations : public engine::Component {
   void LoadGeneratorConfigs();
   void LoadManagerConfigs();
   void LoadPrestigeConfigs();
+  void LoadRenownConfig();
+  void LoadShopConfigs();
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"
+#include "game/progression/PrestigeShop.h"
 #include "game/progression/StatModifiers.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
@@ -25,10 +26,10 @@ namespace {
 
 // The span a frame or a return hands to the simulation: narrowed to single precision and
 // capped. A clock that went back gives a negative span, which counts as no time at all.
-float SimulatedSpan(double seconds) {
+float SimulatedSpan(double seconds, float cap = Game::MaximumSimulatedSpan) {
   float span = static_cast<float>(seconds);
   if (!(span > 0)) return 0;
-  return std::min(span, Game::MaximumSimulatedSpan);
+  return std::min(span, cap);
 }
 
 }  // namespace
@@ -77,6 +78,7 @@ void Game::RunStartup() {
   if (Prestige) Prestige->Initialize();
   if (Managers) Managers->Initialize();
   if (AutoSale) AutoSale->Initialize();
+  if (Shop) Shop->Initialize();
   // 11-13. The main screen, the currency spray's icons (made in the pool before the first
   // sale) and the object pool's single instance, by the listeners the scene connected.
   WorldLoaded.Emit();
@@ -183,6 +185,11 @@ std::int64_t Game::Simulate(double timeToSimulate, float timePerGenerator, std::
   return steps;
 }
 
+float Game::AwaySpanCap() const {
+  const float extra = Shop ? Shop->ExtraOfflineSeconds() : 0;
+  return MaximumSimulatedSpan + (extra > 0 ? extra : 0);
+}
+
 double Game::UtcSecondsNow() { return engine::Engine::Current().GetClock().UtcSecondsNow(); }
 
 void Game::OnApplicationPause(bool pause) {
@@ -221,7 +228,7 @@ void Game::SimulateIdleProgress() {
     return;
   }
   const double away = UtcSecondsNow() - closedAt;
-  catchUp = std::make_unique<OfflineCatchUp>(*this, away, SimulatedSpan(away));
+  catchUp = std::make_unique<OfflineCatchUp>(*this, away, SimulatedSpan(away, AwaySpanCap()));
   RunCatchUpSlice();
 }
 

@@ -43,6 +43,7 @@ class StatModifiers;
 class Managers;
 class Prestige;
 class AutoSale;
+class PrestigeShop;
 class OfflineCatchUp;
 class PlayStatistics;
 // Parts of the screen, only named here: see the handles below.
@@ -113,6 +114,7 @@ class Game : public engine::Component {
   engine::Ref<game::Prestige> Prestige;
   engine::Ref<game::Economy> Economy;
   engine::Ref<game::AutoSale> AutoSale;
+  engine::Ref<PrestigeShop> Shop;
   // The player's figures and progress graph, written with the rest of the save.
   engine::Ref<PlayStatistics> Statistics;
   // The balance bot, off at launch. F2 switches it, once per frame in which the key is released.
@@ -181,6 +183,8 @@ class Game : public engine::Component {
   bool TakesPlayerPurchases() const { return !catchUp || simulating; }
   // Runs what is left of a catch-up in one go (before a save, which must hold the present).
   void FinishCatchUp();
+  // The most of the time away that counts: MaximumSimulatedSpan and what the prestige shop adds.
+  float AwaySpanCap() const;
   // UTC seconds since 1970-01-01, from the engine's clock.
   static double UtcSecondsNow();
 

@@ -10,6 +10,7 @@
 #include "game/progression/Managers.h"
 #include "game/progression/PlayStatistics.h"
 #include "game/progression/Prestige.h"
+#include "game/progression/PrestigeShop.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
 
@@ -27,6 +28,7 @@ void Game::SavePlayerData() {
   if (Managers) Managers->SavePlayerData();
   if (AutoSale) AutoSale->SavePlayerData();
   if (Prestige) Prestige->SavePlayerData();
+  if (Shop) Shop->SavePlayerData();
   if (Economy) Economy->SavePlayerData();
   if (Statistics) Statistics->SavePlayerData(store);
 }

@@ -10,6 +10,7 @@
 #include "engine/services/Analytics.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/progression/PrestigeShop.h"
 #include "game/progression/StatModifiers.h"
 
 namespace game {
@@ -242,13 +243,27 @@ bool Generator::Upgrade(float currencyConsumptionRatio) {
   return true;
 }
 
+SharedCurrencyValue Generator::AutomationPrice() const {
+  const Game* game = Game::Running();
+  const double factor = game && game->Shop ? game->Shop->AutomationPriceFactor() : 1;
+  // Without a discount the sheet's own price, exactly as before.
+  if (!Base.ManagerCost || !(factor < 1)) return Base.ManagerCost;
+  if (!discountedAutomation || discountedFactor != factor) {
+    discountedFactor = factor;
+    discountedAutomation = MakeCurrencyValue(Base.ManagerCost->Currency, std::floor(Base.ManagerCost->Value * factor));
+  }
+  return discountedAutomation;
+}
+
 bool Generator::CanAffordAutomation() const {
-  return !Managed && Base.ManagerCost && Economy && Economy->Has(*Base.ManagerCost);
+  if (Managed || !Base.ManagerCost || !Economy) return false;
+  const SharedCurrencyValue price = AutomationPrice();
+  return Economy->Has(*price);
 }
 
 bool Generator::PurchaseAutomation() {
   if (!CanAffordAutomation() || !PurchasesOpen()) return false;
-  Economy->Withdraw(*Base.ManagerCost);
+  Economy->Withdraw(*AutomationPrice());
   SetManaged(true);
   AutomationBought.Emit(*this);
   if (Game* game = Game::Instance.Get()) game->PurchaseMade.Emit();

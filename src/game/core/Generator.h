@@ -146,6 +146,8 @@ class Generator final : public engine::Object {
   // False, changing nothing, when it is already automated, has no such price, or the price
   // is not held.
   bool CanAffordAutomation() const;
+  // What automation costs now: Base.ManagerCost, less what the prestige shop takes off.
+  SharedCurrencyValue AutomationPrice() const;
   bool PurchaseAutomation();
 
  private:
@@ -170,6 +172,9 @@ class Generator final : public engine::Object {
     double Value = 0;
   };
   mutable RememberedPower lastPower;
+  // The last discounted automation price and the share it was made for.
+  mutable SharedCurrencyValue discountedAutomation;
+  mutable double discountedFactor = 1;
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/progression/Managers.h"
 #include "game/progression/PlayStatistics.h"
 #include "game/progression/Prestige.h"
+#include "game/progression/PrestigeShop.h"
 #include "game/support/AmountNotation.h"
 #include "game/support/NumberText.h"
 #include "game/support/PlayerSettings.h"
@@ -54,6 +55,9 @@ SaveKeyRules SaveKeyRules::ForContent(const Configurations& configs) {
     rules.AddWhole(Managers::ManagerLevelKey(id), 0, static_cast<std::int32_t>(list.size()));
   }
   rules.AddWhole(Prestige::PrestigeLevelKey, 0, MostWhole);
+  rules.AddNumberText(PrestigeShop::BalanceKey, 0);
+  rules.AddNumberText(PrestigeShop::RunEarningsKey, 0);
+  for (const ShopBoost& boost : configs.ShopBoosts) rules.AddWhole(PrestigeShop::RankKey(boost.Id), 0, boost.MaxRank);
   // The shutdown time is a UTC time in seconds; any finite one reads (a clock set back
   // before 1970 gives a negative one).
   rules.AddNumberText(Game::ClosedGameTimeKey, -std::numeric_limits<double>::max());

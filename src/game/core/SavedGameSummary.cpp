@@ -15,9 +15,10 @@ SavedGameSummary SavedGameSummary::Read(const tsl::ordered_map<std::string, engi
   SavedGameSummary summary;
   // The level keys are the generator's id and a suffix; a generator is owned from level 1 on.
   const std::string levelSuffix = Game::LevelKey("");
+  const std::string unseen = Game::LevelKey(Economy::MoneyCurrency);
   for (const auto& [key, value] : values) {
     const auto* level = std::get_if<std::int32_t>(&value);
-    if (level && *level > 0 && key.size() > levelSuffix.size() &&
+    if (level && *level > 0 && key.size() > levelSuffix.size() && key != unseen &&
         std::string_view(key).substr(key.size() - levelSuffix.size()) == levelSuffix) {
       ++summary.GeneratorsOwned;
     }

@@ -9,6 +9,7 @@
 #include "game/economy/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
+#include "game/progression/PrestigeShop.h"
 #include "game/progression/StatModifiers.h"
 
 namespace game {
@@ -66,6 +67,8 @@ bool Prestige::AttemptPurchasePrestige() {
   Game& game = *running;
   if (!game.Economy || !game.Stats || !game.Managers || !game.TakesPlayerPurchases()) return false;
   if (!CanAffordPrestige()) return false;
+  // Counted before the run's money goes.
+  const double earned = game.Shop ? game.Shop->EarnedByPrestigeNow() : 0;
   game.Stats->ResetStatMods();
   game.ResetGenerators();
   game.Managers->ResetManagers();
@@ -73,6 +76,7 @@ bool Prestige::AttemptPurchasePrestige() {
   game.Economy->ResetAccounts();
   if (PrestigeLevel < INT_MAX) ++PrestigeLevel;
   RecordMultiplier();
+  if (game.Shop) game.Shop->StartNewRun(earned);
   RefreshCosts();
   // Everything the purchase changed goes to permanent storage together, so a process that
   // ends now never restarts with cleared generators beside old balances.

@@ -9,6 +9,7 @@
 #include "game/progression/Managers.h"
 #include "game/progression/PlayStatistics.h"
 #include "game/progression/Prestige.h"
+#include "game/progression/PrestigeShop.h"
 #include "game/progression/StatModifiers.h"
 #include "game/scene/EffectsScene.h"
 #include "game/scene/MainScreen.h"
@@ -59,6 +60,8 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   LoadSheet(resources, Configurations::GeneratorSheetName, configs, configs.GeneratorSheet);
   LoadSheet(resources, Configurations::ManagerSheetName, configs, configs.ManagerSheet);
   LoadSheet(resources, Configurations::PrestigeSheetName, configs, configs.PrestigeSheet);
+  LoadSheet(resources, Configurations::RenownSheetName, configs, configs.RenownSheet);
+  LoadSheet(resources, Configurations::ShopSheetName, configs, configs.ShopSheet);
 
   auto& economy = root.AddComponent<Economy>();
   auto& stats = root.AddComponent<StatModifiers>();
@@ -76,6 +79,8 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   // After Game, so that each frame it sells what the game's step made.
   auto& autoSale = root.AddComponent<AutoSale>();
   game.AutoSale = &autoSale;
+  auto& shop = root.AddComponent<PrestigeShop>();
+  game.Shop = &shop;
   // After Game, so it wakes with the game running and reads each frame after its step.
   auto& statistics = root.AddComponent<PlayStatistics>();
   game.Statistics = &statistics;

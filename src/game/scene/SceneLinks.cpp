@@ -13,6 +13,7 @@
 #include "game/progression/PlayStatistics.h"
 #include "game/scene/EffectsScene.h"
 #include "game/scene/MainScreen.h"
+#include "game/support/AmountNotation.h"
 #include "game/support/Krel.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorModal.h"
@@ -55,7 +56,8 @@ void ConnectStartup(Game& game, const MainScreen& screen, const EffectsScenePart
 std::string WelcomeBackDetails(const OfflineProgress& progress) {
   std::string text = "Away " + DisplayNumber::Duration(progress.SecondsAway);
   if (progress.SecondsAway > static_cast<double>(progress.SecondsCounted) + 1) {
-    text += "; crafters work at most " + DisplayNumber::Duration(Game::MaximumSimulatedSpan) +
+    // Counted time is the cap in force (the prestige shop lengthens it).
+    text += "; crafters work at most " + DisplayNumber::Duration(progress.SecondsCounted) +
             " unattended, so " + DisplayNumber::Duration(progress.SecondsCounted) + " counted.";
   } else {
     text += ", all of it counted.";
@@ -82,7 +84,8 @@ void ConnectOfflineDialog(Game& game, const MainScreen& screen, SceneLinks& link
        moreDetails = screen.IdleProgressMore](const OfflineProgress& progress) {
         if (!progress.IsWorthTelling()) return;
         if (engine::Label* line = details.Get()) {
-          line->Text = Krel::MakeLogString("While you were away, your crafters made ", progress.ItemsMade, " items!");
+          // The count in the player's notation, as every other amount on the screen.
+          line->Text = "While you were away, your crafters made " + AmountNotation::Format(progress.ItemsMade) + " items!";
         }
         if (engine::Label* more = moreDetails.Get()) more->Text = WelcomeBackDetails(progress);
         if (Modal* live = dialog.Get()) live->Show();

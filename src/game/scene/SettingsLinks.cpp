@@ -41,7 +41,13 @@ void AddRows(PlayerSettings& settings, SettingsPanel& panel) {
                 press([](PlayerSettings& s) { s.SetReduceMotion(!s.ReducesMotion()); })});
   panel.AddRow({"text-size", "Text size", value([](const PlayerSettings& s) { return Percent(s.TextSizePercent()); }),
                 press([](PlayerSettings& s) { s.StepTextSize(); })});
-  panel.AddRow({"sound", "Sound", value([](const PlayerSettings& s) { return OnOff(s.SoundOn()); }),
+  // The setting is kept either way, for a later start on a machine with sound; the row says
+  // why nothing is heard.
+  panel.AddRow({"sound", "Sound", value([](const PlayerSettings& s) {
+                  const bool silent = engine::Engine::HasCurrent() &&
+                                      engine::SoundPlayer::Of(engine::Engine::Current()).FoundNoDevice();
+                  return OnOff(s.SoundOn()) + (silent ? ", no audio device" : "");
+                }),
                 press([](PlayerSettings& s) { s.SetSoundOn(!s.SoundOn()); })});
   panel.AddRow({"volume", "Volume", value([](const PlayerSettings& s) { return Percent(s.VolumePercent()); }),
                 press([](PlayerSettings& s) { s.StepVolume(); })});
@@ -56,6 +62,8 @@ void Apply(const PlayerSettings& settings, engine::Scene& scene, const EffectsSc
   if (CurrencySprayer* spray = effects.CurrencySprayer.Get()) spray->SetEnabled(!settings.ReducesMotion());
   // The "Saved" mark and the hints stay up as still text instead of fading away.
   if (GameUI* ui = screen.UI.Get()) {
+    // Counters show each amount at once.
+    ui->CountersGlide = !settings.ReducesMotion();
     for (Toast* toast : {ui->SavedMark.Get(), ui->Hint.Get()}) {
       if (toast) toast->Fades = !settings.ReducesMotion();
     }

@@ -359,6 +359,10 @@ void GameUI::IncrementUpgradeMultiplier() {
   SetUpgradeMultiplier((currentUpgradeMultiplierIndex + 1) % static_cast<int>(UpgradeMultipliers.size()));
 }
 
+float GameUI::CounterShare(float speed, float deltaTime) const {
+  return CountersGlide ? std::clamp(speed * deltaTime, 0.0f, 1.0f) : 1.0f;
+}
+
 void GameUI::Update() {
   // Nothing to show before the start-up built the screen (or when it failed before that).
   if (Instance.Get() != this) return;
@@ -366,7 +370,7 @@ void GameUI::Update() {
   if (!game || !game->Economy) return;
 
   const float deltaTime = engine::Engine::Current().GetTime().DeltaTime;
-  const float share = std::clamp(VimbleLerpSpeed * deltaTime, 0.0f, 1.0f);
+  const float share = CounterShare(VimbleLerpSpeed, deltaTime);
   CurrentVimbleLerp += (game->Economy->Get(Economy::MoneyCurrency) - CurrentVimbleLerp) * share;
   if (engine::Label* counter = VimblesText.Get()) {
     counter->Text = Game::MakeCurrencyString(Economy::MoneyCurrency, CurrentVimbleLerp);

@@ -103,6 +103,13 @@ class GameUI : public engine::Component {
   engine::Ref<Toast> SavedMark;
   engine::Connection SavedMarkConnection;
 
+  // False for a player who asked for less motion: the money counter and the rows' stock then
+  // show each amount at once instead of counting towards it.
+  bool CountersGlide = true;
+  // The share of the gap to its amount that a counter gliding at `speed` (a share a second)
+  // closes in a frame of deltaTime seconds: all of it when counters do not glide.
+  float CounterShare(float speed, float deltaTime) const;
+
   int CurrentUpgradeMultiplierIndex() const { return currentUpgradeMultiplierIndex; }
   float CurrentUpgradeMultiplier() const;
 

@@ -106,7 +106,9 @@ void GeneratorEntry::LateUpdate() {
   if (engine::Label* name = NameText.Get()) name->Text = gen->Name() + " x" + std::to_string(gen->CurrentLevel());
 
   const double stock = economy.Get(product);
-  currentCountDisplay += (stock - currentCountDisplay) * LerpShare(OutputLerpSpeed, deltaTime);
+  const GameUI* screen = Screen.Get();
+  const float share = screen ? screen->CounterShare(OutputLerpSpeed, deltaTime) : LerpShare(OutputLerpSpeed, deltaTime);
+  currentCountDisplay += (stock - currentCountDisplay) * share;
   if (engine::Label* count = CraftingOutput.Count.Get()) count->Text = AmountNotation::Format(currentCountDisplay);
 
   // Several cycles finished since the last refresh still give one pulse.
@@ -162,7 +164,7 @@ void GeneratorEntry::RefreshAutoSell() {
 void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
   Generator& gen = *generator;
   engine::SceneObject* managerRoot = ManagerButtonRoot.Get();
-  const SharedCurrencyValue& managerCost = gen.Base.ManagerCost;
+  const SharedCurrencyValue managerCost = gen.AutomationPrice();
   // A generator that the sheet gives no manager price cannot be automated from its row.
   const bool automationShown = managerRoot && !gen.Managed && managerCost != nullptr;
   if (managerRoot) {

@@ -19,8 +19,11 @@ struct Span {
   int Minutes;
   int Columns;
 };
-// The spans on offer, each with a whole number of minutes per column.
-constexpr std::array<Span, 6> Spans{{{60, 60}, {120, 60}, {180, 60}, {360, 72}, {720, 72}, {1440, 96}}};
+// The spans on offer, each with a whole number of minutes per column and a whole number of
+// minutes at its middle; the shortest one that holds the history is shown, so a few
+// minutes of play fill most of the width and a day fits too.
+constexpr std::array<Span, 9> Spans{
+    {{10, 10}, {20, 20}, {30, 30}, {60, 60}, {120, 60}, {180, 60}, {360, 72}, {720, 72}, {1440, 96}}};
 constexpr int MostColumns = 96;
 
 // The smallest of 1, 2 and 5 times a power of ten that is at least the value.

@@ -1,8 +1,9 @@
 // ProgressGraph: the statistics panel's picture of the last day of play. The money balance
 // is a filled area, the crafters owned a thick stepped line over it, each against its own
 // scale (money on the left, crafters on the right), with the time along the bottom, the
-// newest minute at the right edge. The span grows with the history, from the last hour to
-// the last 24 hours, so a new player's first minutes fill the graph instead of a sliver.
+// newest minute at the right edge. The span grows with the history, from the last ten
+// minutes to the last 24 hours, so a new player's first minutes fill the graph instead of
+// a sliver.
 //
 // It is drawn with plain rectangles (one per column and per step of the line) pinned by
 // their anchors to fractions of the graph's rectangle, so it is sharp at any window size.

@@ -462,11 +462,19 @@ TEST_F(PlayerStoreTest, AJournalBesideTheSaveIsCopiedAsItIsBeforeItIsPlayedBack)
     LogCapture capture;
     auto result = OpenPlayerStore(folder.string(), clock);
     fs::path kept = folder / (std::string(PlayerStoreFileName) + ".damaged-" + DamageStamp);
-    ASSERT_GE(result.KeptBeforePlayback.size(), 2u) << result.Message;
-    EXPECT_EQ(result.KeptBeforePlayback[0], kept.string());
-    EXPECT_EQ(result.KeptBeforePlayback[1], kept.string() + "-journal");
-    EXPECT_EQ(ReadBytes(kept), save);
-    EXPECT_EQ(ReadBytes(kept.string() + "-journal"), journal);
+    if (c.ForeignJournal) {
+      ASSERT_GE(result.KeptBeforePlayback.size(), 2u) << result.Message;
+      EXPECT_EQ(result.KeptBeforePlayback[0], kept.string());
+      EXPECT_EQ(result.KeptBeforePlayback[1], kept.string() + "-journal");
+      EXPECT_EQ(ReadBytes(kept), save);
+      EXPECT_EQ(ReadBytes(kept.string() + "-journal"), journal);
+    } else {
+      // SQLite's own recovery of this game's save is no damage: the copies go once it worked.
+      EXPECT_TRUE(result.KeptBeforePlayback.empty());
+      EXPECT_FALSE(fs::exists(kept));
+      EXPECT_FALSE(fs::exists(kept.string() + "-journal"));
+      EXPECT_FALSE(fs::exists(StoreFile().string() + "-journal"));
+    }
     EXPECT_TRUE(capture.Contains("PlayerStore: " + StoreFile().string() +
                                  " has the journal of an unfinished save beside it; the files as they were are kept as " +
                                  kept.string() + ", " + kept.string() + "-journal before it is played back"));

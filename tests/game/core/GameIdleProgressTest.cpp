@@ -74,8 +74,9 @@ TEST(GameIdleProgress, LogLinesAndDialogFollowTheNetGain) {
       {"0.3", 65, {"simulating 65 seconds. time: 0ms, ms/sec: 0", "11.8, 10 = 1"}, "", "a gain of 1.8 is one item"},
       {"2", 30 * 3600.0,
        {"simulating 21600 seconds. time: 0ms, ms/sec: 0", "4328, 10 = 4318"},
-       "While you were away, your crafters made 4318 items!",
-       "thirty hours away count as six: 2159 whole cycles of 10 s fit into 1349999 steps"},
+       "While you were away, your crafters made 4.31K items!",
+       "thirty hours away count as six: 2159 whole cycles of 10 s fit into 1349999 steps; the count in the notation "
+       "of every amount"},
       {"2", -600,
        {"simulating 0 seconds. time: 0ms, ms/sec: NaN", "10, 10 = 0"},
        "",

@@ -43,12 +43,13 @@ TEST(GameSavedState, TheFirstPauseWritesEveryKey) {
                                             "stick_Level", "stick_Progress", "stick_Managed",
                                             "wood_ManagerLevel", "vimble_ManagerLevel", "stick_ManagerLevel",
                                             "wood_AutoSell", "vimble_AutoSell", "stick_AutoSell",
-                                            "PrestigeLevel",
+                                            "PrestigeLevel", "RenownBalance", "RenownRunEarnings",
                                             "wood_Amount", "wood_HasHad", "stick_Amount", "stick_HasHad",
                                             "vimble_Amount", "vimble_HasHad",
                                             "StatisticsSecondsPlayed", "StatisticsMoneyEarned", "StatisticsPurchases",
                                             "StatisticsBestRate", "StatisticsMinuteSeconds", "StatisticsHistory"}))
-      << "shutdown time first, then every generator, the managers, the automatic sales, prestige, every currency, "
+      << "shutdown time first, then every generator, the managers, the automatic sales, prestige, the shop, "
+         "every currency, "
          "the statistics";
   EXPECT_EQ(store.GetString(Game::ClosedGameTimeKey), NumberText::RoundTrip(harness.Clock().UtcSecondsNow()));
   EXPECT_EQ(store.GetInt("stick_Level", -1), 0) << "generators that are not owned are saved too";

@@ -22,6 +22,8 @@ TEST(SavedGameSummaryTest, ReadsTheFiguresAPlayerTellsSavesApartBy) {
        {{"wood_Level", std::int32_t{3}}, {"stick_Level", std::int32_t{0}}, {"plank_Level", std::int32_t{1}},
         {"wood_ManagerLevel", std::int32_t{2}}, {"wood_Progress", 0.5f}, {"_Level", std::int32_t{9}}},
        0, 2, 0},
+      {"the money's own crafter has no row, so it is not counted, as the statistics do not count it",
+       {{"wood_Level", std::int32_t{3}}, {"vimble_Level", std::int32_t{1}}}, 0, 1, 0},
       {"money and prestige", {{"vimble_Amount", std::string("1.5e12")}, {"PrestigeLevel", std::int32_t{4}}}, 1.5e12, 0, 4},
       {"damaged values count as none",
        {{"vimble_Amount", std::string("lots")}, {"PrestigeLevel", std::int32_t{-3}}, {"wood_Level", std::string("7")},

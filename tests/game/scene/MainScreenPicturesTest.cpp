@@ -17,6 +17,7 @@
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/progression/PlayStatistics.h"
+#include "game/ui/ProgressGraph.h"
 #include "game/progression/Prestige.h"
 #include "game/support/NumberText.h"
 #include "game/support/PlayerSettings.h"
@@ -212,6 +213,22 @@ TEST_F(MainScreenPictures, TheStatisticsPanelAtEachTextSize) {
   ASSERT_TRUE(fresh.Press("MainScreen/TopBar/StatisticsButton"));
   fresh.Frames(30);
   ShootAllSizes(fresh, "statistics-panel-new-game");
+}
+
+// Six minutes of real play, a second a frame: the graph's axis spans the time played, so
+// the six minutes take most of its width.
+TEST_F(MainScreenPictures, TheGraphAfterSixMinutesOfPlay) {
+  ScreenHarness screen(engine::build::ContentDirectory, testing::StoreWithLevels({{"wood", 5}}));
+  ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+  screen.Frames(6 * 60 + 2, 1.0);
+  ASSERT_TRUE(screen.Press("MainScreen/TopBar/StatisticsButton"));
+  screen.Frames(30);
+  const ProgressGraph::Plot& plot = screen.Engine().GetScene().FindComponents<ProgressGraph>().front()->Shown();
+  EXPECT_EQ(plot.SpanMinutes, 10);
+  int filled = 0;
+  for (const auto& column : plot.Columns) filled += column ? 1 : 0;
+  EXPECT_GE(filled, 6) << "one column a minute";
+  ShootAllSizes(screen, "statistics-graph-six-minutes");
 }
 
 }  // namespace

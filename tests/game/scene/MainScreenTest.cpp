@@ -132,9 +132,9 @@ TEST(MainScreenScene, TheOfflineDialogTellsWhatWasMadeAndStepsAsideWhenClosed) {
   ASSERT_EQ(text.rfind(before, 0), 0u) << text;
   ASSERT_GT(text.size(), before.size() + after.size());
   EXPECT_EQ(text.substr(text.size() - after.size()), after);
-  const int items = std::stoi(text.substr(before.size()));
-  EXPECT_GE(items, 7190);
-  EXPECT_LE(items, 7200);
+  // About 7200 items, in the letters notation as every amount on the screen.
+  const std::string items = text.substr(before.size(), text.size() - before.size() - after.size());
+  EXPECT_TRUE(items == "7.19K" || items == "7.20K") << items;
 
   screen.Tap("Row_wood/Card/SellButton");
   EXPECT_GT(screen.TheEconomy().Get("wood"), 7000) << "the open dialog lies over the sell button and takes the tap";

@@ -16,7 +16,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiTraversal.h"
+#include "game/economy/Economy.h"
 #include "game/scene/MainScreen.h"
+#include "game/ui/GeneratorEntry.h"
 #include "game/support/AmountNotation.h"
 #include "game/support/PlayerSettings.h"
 #include "game/ui/GameUI.h"
@@ -201,6 +203,23 @@ TEST_F(SettingsPanelInPlay, UnderReducedMotionTheSavedMarkIsStill) {
   EXPECT_EQ(alphaAfter(static_cast<int>((Toast::ShownSeconds + Toast::FadeSeconds) * 60) + 2), 0.0f);
   EXPECT_FALSE(mark.IsShown());
   EXPECT_FALSE(ui.Hint->Fades);
+}
+
+// Less motion stops the counting too: after a sale the money counter and the sold row's
+// stock show their new amounts in the next frame, where with motion they count towards them.
+TEST_F(SettingsPanelInPlay, UnderReducedMotionTheCountersShowTheirAmountsAtOnce) {
+  for (const bool reduced : {false, true}) {
+    ScreenHarness screen(engine::build::ContentDirectory, RichGame());
+    screen.Settings().SetReduceMotion(reduced);
+    screen.Frames(120);
+    ASSERT_TRUE(screen.Press("Row_wood/Card/SellButton"));
+    screen.Frames(1);
+    const std::string money = Game::MakeCurrencyString(Economy::MoneyCurrency, screen.TheEconomy().Get("vimble"));
+    EXPECT_EQ(screen.UI().VimblesText->Text == money, reduced) << "money, reduced motion " << reduced;
+    const std::string stock = AmountNotation::Format(screen.TheEconomy().Get("wood"));
+    EXPECT_EQ(screen.UI().FindRow("wood")->CraftingOutput.Count->Text == stock, reduced)
+        << "the stock, reduced motion " << reduced;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "game/effects/SoundCues.h"
 #include "game/support/PlayerSettings.h"
+#include "game/ui/SettingsPanel.h"
 
 namespace game {
 namespace {
@@ -152,6 +153,33 @@ TEST(SoundLinks, TheStoredSwitchAndVolumeHoldFromTheFirstFrameAfterARestart) {
     const engine::SoundPlayer& player = engine::SoundPlayer::Of(game.screen.Engine());
     EXPECT_EQ(player.IsEnabled(), c.SoundOn != 0);
     EXPECT_FLOAT_EQ(player.Volume(), c.VolumePercent / 100.0f);
+  }
+}
+
+// A machine without sound keeps the switch, and its row says why nothing is heard; a run
+// that never looks for a device (shot) has nothing to say about one.
+TEST(SoundLinks, TheSoundRowSaysWhenNoAudioDeviceWasFound) {
+  struct Case {
+    const char* Why;
+    int Device;  // 0 never looked for, 1 none found, 2 found
+    const char* Shown;
+  };
+  const Case cases[] = {
+      {"never looked for", 0, "On"},
+      {"looked for and none found", 1, "On, no audio device"},
+      {"found", 2, "On"},
+  };
+  for (const Case& c : cases) {
+    engine::LogCapture quiet;
+    ScreenHarness screen(engine::build::ContentDirectory, Workshop(3));
+    auto record = std::make_shared<AudioRecord>();
+    if (c.Device == 1) engine::SoundPlayer::Of(screen.Engine()).Attach(nullptr);
+    if (c.Device == 2) engine::SoundPlayer::Of(screen.Engine()).Attach(std::make_unique<RecordingAudioDevice>(record));
+    screen.Frames(2);
+    ASSERT_TRUE(screen.Press("MainScreen/TopBar/SettingsButton"));
+    screen.Frames(2);
+    SettingsPanel& panel = *screen.Engine().GetScene().FindComponents<SettingsPanel>().front();
+    EXPECT_EQ(panel.ValueText("sound"), c.Shown) << c.Why;
   }
 }
 

@@ -24,8 +24,12 @@ TEST(ProgressGraph, TheSpanGrowsWithTheHistoryUpToADay) {
     int FilledColumns;
   };
   const Case cases[] = {
-      {0, 60, 60, 0},       // a new game: an empty hour
-      {1, 60, 60, 1},       // the first minute at the right edge
+      {0, 10, 10, 0},       // a new game: ten empty minutes
+      {1, 10, 10, 1},       // the first minute at the right edge
+      {6, 10, 10, 6},       // six minutes fill most of the graph, not a tenth of an hour
+      {11, 20, 20, 11},     // the span steps up before the history runs out of room
+      {25, 30, 30, 25},
+      {31, 60, 60, 31},
       {60, 60, 60, 60},     // a whole hour fills the graph
       {61, 120, 60, 31},    // two minutes a column: 61 minutes fill 31 of them
       {400, 720, 72, 40},   // ten minutes a column

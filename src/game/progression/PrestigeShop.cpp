@@ -1,0 +1,234 @@
+#include "game/progression/PrestigeShop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "engine/runtime/Engine.h"
+#include "game/config/Configurations.h"
+#include "game/core/Game.h"
+#include "game/economy/AutoSale.h"
+#include "game/economy/Economy.h"
+#include "game/progression/StatModifiers.h"
+#include "game/support/Krel.h"
+#include "game/support/NumberText.h"
+
+namespace game {
+
+namespace {
+
+const Configurations* SheetConfigs() {
+  const Game* game = Game::Running();
+  return game ? game->Configs.Get() : nullptr;
+}
+
+// A stored amount that is a finite number of at least 0, or 0 with one warning.
+double StoredAmount(const engine::PreferenceStore& store, const char* key) {
+  const std::string text = store.GetString(key, "");
+  if (text.empty()) return 0;
+  double value = 0;
+  if (!NumberText::TryParseStoredDouble(text, value) || !std::isfinite(value) || value < 0) {
+    Krel::LogWarning("The stored amount under ", key, " (\"", engine::Log::Excerpt(text), "\") is not an amount; it counts as 0");
+    return 0;
+  }
+  return value;
+}
+
+// A figure as a player reads it in a sentence: at most `digits` significant digits, no
+// trailing zeros ("3", "2.5", "27.1").
+std::string Figure(double value, int digits) {
+  std::ostringstream text;
+  text.precision(digits);
+  text << value;
+  return text.str();
+}
+
+}  // namespace
+
+const ShopBoost* PrestigeShop::Find(const std::string& boostId) const {
+  const Configurations* configs = SheetConfigs();
+  if (!configs) return nullptr;
+  for (const ShopBoost& boost : configs->ShopBoosts) {
+    if (boost.Id == boostId) return &boost;
+  }
+  return nullptr;
+}
+
+void PrestigeShop::Initialize() {
+  const engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  balance = StoredAmount(store, BalanceKey);
+  runEarnings = StoredAmount(store, RunEarningsKey);
+  ranks.clear();
+  if (const Configurations* configs = SheetConfigs()) {
+    for (const ShopBoost& boost : configs->ShopBoosts) {
+      const std::int32_t rank = store.GetInt(RankKey(boost.Id), 0);
+      if (rank < 0 || rank > boost.MaxRank) {
+        Krel::LogWarning("The stored rank under ", RankKey(boost.Id), " (", rank, ") is outside 0 to ", boost.MaxRank,
+                         "; it counts as 0");
+        continue;
+      }
+      if (rank > 0) ranks[boost.Id] = rank;
+    }
+  }
+  moneySeenKnown = false;
+  FollowEarnings();
+  PutInForce(false);
+}
+
+void PrestigeShop::SavePlayerData() {
+  FollowEarnings();
+  engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  store.SetString(BalanceKey, NumberText::RoundTrip(balance));
+  store.SetString(RunEarningsKey, NumberText::RoundTrip(runEarnings));
+  if (const Configurations* configs = SheetConfigs()) {
+    for (const ShopBoost& boost : configs->ShopBoosts) store.SetInt(RankKey(boost.Id), RankOf(boost.Id));
+  }
+}
+
+void PrestigeShop::FollowEarnings() {
+  const Game* game = Game::Running();
+  if (!game || !game->Economy) return;
+  const double received = game->Economy->MoneyReceived();
+  // A new economy (the content reloaded) counts from 0 again.
+  if (!moneySeenKnown || received < moneySeen) {
+    moneySeen = received;
+    moneySeenKnown = true;
+    return;
+  }
+  runEarnings += received - moneySeen;
+  moneySeen = received;
+}
+
+double PrestigeShop::RunEarnings() {
+  FollowEarnings();
+  return runEarnings;
+}
+
+double PrestigeShop::EarnedByPrestigeNow() {
+  const Configurations* configs = SheetConfigs();
+  return configs ? configs->Renown.EarnedFor(RunEarnings()) : 0;
+}
+
+void PrestigeShop::StartNewRun(double earned) {
+  AddToBalance(earned);
+  FollowEarnings();
+  runEarnings = 0;
+  PutInForce(true);
+  Changed.Emit();
+}
+
+void PrestigeShop::AddToBalance(double amount) {
+  if (!(amount > 0) || !std::isfinite(amount)) return;
+  balance += amount;
+  Changed.Emit();
+}
+
+std::int32_t PrestigeShop::RankOf(const std::string& boostId) const {
+  auto found = ranks.find(boostId);
+  return found == ranks.end() ? 0 : found->second;
+}
+
+double PrestigeShop::PriceOfNextRank(const std::string& boostId) const {
+  const ShopBoost* boost = Find(boostId);
+  if (!boost || RankOf(boostId) >= boost->MaxRank) return 0;
+  return boost->PriceOfRank(RankOf(boostId));
+}
+
+bool PrestigeShop::CanBuy(const std::string& boostId) const {
+  const double price = PriceOfNextRank(boostId);
+  return price > 0 && balance >= price;
+}
+
+bool PrestigeShop::Buy(const std::string& boostId) {
+  if (!CanBuy(boostId)) return false;
+  balance -= PriceOfNextRank(boostId);
+  ++ranks[boostId];
+  PutInForce(true);
+  Changed.Emit();
+  if (Game* game = Game::Running()) game->PurchaseMade.Emit();
+  return true;
+}
+
+std::string PrestigeShop::EffectText(const ShopBoost& boost, std::int32_t rank) {
+  switch (boost.What) {
+    case ShopBoost::Kind::TabSpeed: {
+      const auto divisor = static_cast<double>(1 + static_cast<std::int64_t>(boost.Effect) * rank);
+      return "Crafters of the " + boost.Target + " tab work x" + Figure(divisor, 6) + " as fast";
+    }
+    case ShopBoost::Kind::CheaperAutomation:
+      return "Automation costs " + Figure(100 * (1 - std::pow(1 - boost.Effect, rank)), 3) + "% less";
+    case ShopBoost::Kind::LongerOffline:
+      return "Time away counts " + Figure(boost.Effect * rank, 4) + " h longer";
+    case ShopBoost::Kind::StartAutomated:
+      return rank > 0 ? "Starts every run automated" : "Start every run with it automated";
+    case ShopBoost::Kind::EarlierSelling:
+      return "Automatic sale costs " + Figure(100 * (1 - std::pow(1 - boost.Effect, rank)), 3) + "% less";
+  }
+  return "";
+}
+
+double PrestigeShop::AutomationPriceFactor() const {
+  const Configurations* configs = SheetConfigs();
+  double factor = 1;
+  if (!configs) return factor;
+  for (const ShopBoost& boost : configs->ShopBoosts) {
+    if (boost.What == ShopBoost::Kind::CheaperAutomation) factor *= std::pow(1 - boost.Effect, RankOf(boost.Id));
+  }
+  return factor;
+}
+
+double PrestigeShop::AutoSalePriceFactor() const {
+  const Configurations* configs = SheetConfigs();
+  double factor = 1;
+  if (!configs) return factor;
+  for (const ShopBoost& boost : configs->ShopBoosts) {
+    if (boost.What == ShopBoost::Kind::EarlierSelling) factor *= std::pow(1 - boost.Effect, RankOf(boost.Id));
+  }
+  return factor;
+}
+
+float PrestigeShop::ExtraOfflineSeconds() const {
+  const Configurations* configs = SheetConfigs();
+  double hours = 0;
+  if (!configs) return 0;
+  for (const ShopBoost& boost : configs->ShopBoosts) {
+    if (boost.What == ShopBoost::Kind::LongerOffline) hours += boost.Effect * RankOf(boost.Id);
+  }
+  return static_cast<float>(hours * 3600);
+}
+
+std::int32_t PrestigeShop::SpeedDivisorOf(const std::string& tab) const {
+  const Configurations* configs = SheetConfigs();
+  std::int64_t divisor = 1;
+  if (!configs) return 1;
+  for (const ShopBoost& boost : configs->ShopBoosts) {
+    if (boost.What == ShopBoost::Kind::TabSpeed && boost.Target == tab) {
+      divisor += static_cast<std::int64_t>(boost.Effect) * RankOf(boost.Id);
+    }
+  }
+  return static_cast<std::int32_t>(std::min<std::int64_t>(divisor, 1'000'000));
+}
+
+void PrestigeShop::PutInForce(bool startOfRun) {
+  Game* game = Game::Running();
+  if (!game) return;
+  // Only a boost bought is recorded, so a game without one derives its stages as before.
+  if (game->Stats) {
+    for (const auto& [id, generator] : game->Generators) {
+      const std::int32_t divisor = generator ? SpeedDivisorOf(generator->Base.Tab) : 1;
+      if (divisor > 1) game->Stats->ApplyStatModifier(id, ModifierId, {divisor, 1, 1});
+    }
+  }
+  if (game->AutoSale) game->AutoSale->PriceFactor = AutoSalePriceFactor();
+  if (!startOfRun) return;
+  const Configurations* configs = SheetConfigs();
+  if (!configs) return;
+  for (const ShopBoost& boost : configs->ShopBoosts) {
+    if (boost.What != ShopBoost::Kind::StartAutomated || RankOf(boost.Id) < 1) continue;
+    if (Generator* generator = game->FindGenerator(boost.Target).Get()) generator->SetManaged(true);
+  }
+}
+
+void PrestigeShop::Update() { FollowEarnings(); }
+
+}  // namespace game
