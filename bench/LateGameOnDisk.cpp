@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "engine/BuildConfig.h"
 #include "engine/storage/PlayerStore.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
@@ -25,6 +26,7 @@ LateGameOnDisk::LateGameOnDisk(const std::string& name)
   engine::EngineOptions options;
   options.TimeSource = std::make_shared<engine::FakeClock>();
   options.Preferences = std::move(opened.Store);
+  options.ContentDirectory = engine::build::ContentDirectory;
   engine = std::make_unique<engine::Engine>(std::move(options));
   game::GameSceneOptions scene;
   scene.Presentation = game::ScenePresentation::None;

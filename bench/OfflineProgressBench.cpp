@@ -15,6 +15,7 @@
 #include "AllocationCounter.h"
 #include "BenchSupport.h"
 #include "StepFloor.h"
+#include "engine/BuildConfig.h"
 #include "engine/runtime/Engine.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
@@ -37,6 +38,7 @@ struct World {
   explicit World(GameState state) {
     engine::EngineOptions options;
     options.TimeSource = clock;
+    options.ContentDirectory = engine::build::ContentDirectory;
     engine = std::make_unique<engine::Engine>(std::move(options));
     game = game::BuildGameScene(*engine);
     if (state == GameState::Late) {

@@ -18,6 +18,8 @@ set(CRAFTER_TEST_SOURCES
   tests/app/ShellCompletionTest.cpp
   tests/app/ShotCommandTest.cpp
   tests/app/SimCommandTest.cpp
+  tests/app/SimSessionsTest.cpp
+  tests/app/SweepCommandTest.cpp
   tests/app/SimReportTest.cpp
   tests/app/WindowSaveTransferTest.cpp
 
@@ -28,6 +30,7 @@ set(CRAFTER_TEST_SOURCES
   tests/e2e/TutorialAfterBalanceRunTest.cpp
 
   tests/engine/audio/MixerAudioDeviceTest.cpp
+  tests/engine/audio/SoundLengthTest.cpp
   tests/engine/audio/SoundPlayerTest.cpp
 
   tests/engine/base/LogFileTest.cpp
@@ -83,6 +86,7 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/ui/UiTweensTest.cpp
 
   tests/game/bot/BotLoopTest.cpp
+  tests/game/bot/BotPlayerTest.cpp
   tests/game/bot/BotTest.cpp
 
   tests/game/config/ConfigurationsTest.cpp

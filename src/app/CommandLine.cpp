@@ -17,6 +17,8 @@ namespace {
 
 constexpr CommandSet Common = CommandSet::All();
 constexpr CommandSet SimOnly{Command::Sim};
+constexpr CommandSet SimAndSweep{Command::Sim, Command::Sweep};
+constexpr CommandSet SweepOnly{Command::Sweep};
 constexpr CommandSet ShotOnly{Command::Shot};
 constexpr CommandSet Windowed{Command::Play, Command::Shot};
 constexpr CommandSet PlayOnly{Command::Play};
@@ -52,8 +54,36 @@ OptionSpec NotingGiven(OptionSpec option, bool CommandLine::*given) {
 }
 
 std::string ReadBot(CommandLine& line, const std::string& value) {
-  if (value != "classic" && value != "loop") return NeedsMessage("bot", "classic or loop", value);
+  if (value != "classic" && value != "loop" && value != "player" && value != "greedy") {
+    return NeedsMessage("bot", "classic, loop, player or greedy", value);
+  }
   line.ClassicBot = value == "classic";
+  line.BotName = value;
+  return "";
+}
+
+// "8x10" or "8x10min": eight sessions a day of ten minutes; "none": play without a break.
+std::string ReadSessions(CommandLine& line, const std::string& value) {
+  const std::string wanted = "N sessions a day of M minutes as NxM (for example 8x10), at most a day in all, or none";
+  if (value == "none") {
+    line.SessionsPerDay = 0;
+    return "";
+  }
+  const std::size_t x = value.find('x');
+  std::string minutes = x == std::string::npos ? "" : value.substr(x + 1);
+  if (minutes.size() > 3 && minutes.ends_with("min")) minutes.resize(minutes.size() - 3);
+  long long count = 0;
+  double length = 0;
+  char* end = nullptr;
+  if (x == std::string::npos || !ReadWholeNumber(value.substr(0, x), Between(1, 86400), count) || minutes.empty()) {
+    return NeedsMessage("sessions", wanted, value);
+  }
+  length = std::strtod(minutes.c_str(), &end);
+  if (end != minutes.c_str() + minutes.size() || !(length > 0) || !(static_cast<double>(count) * length <= 1440)) {
+    return NeedsMessage("sessions", wanted, value);
+  }
+  line.SessionsPerDay = static_cast<int>(count);
+  line.SessionMinutes = length;
   return "";
 }
 
@@ -98,6 +128,13 @@ const std::vector<CommandSpec>& CommandTable() {
          return CheckOneStandardOutput({line.OutPath, line.PlotPath, line.EventsPath, line.MinutesPath, line.JsonPath},
                                        {"--out", "--plot", "--events", "--minutes", "--json"});
        }},
+      {Command::Sweep, "sweep", "runs variants of the content and tables their pacing goals",
+       "Runs sim --check on variants of the content, each in its own process: every --set gives a cell and its "
+       "values (V1,V2,... or a range A..B, which gives three values, or samples with --random), and the variants "
+       "are their product. One table (CSV and JSON) comes out: the variant's cells, every goal's figure and "
+       "result, the variants that meet most goals first. --print-commands prints one self-contained command a "
+       "variant instead (for GNU parallel or a job array); --collect DIR builds the table from their outputs.",
+       "", 0, {}},
       {Command::Shot, "shot", "draws the game headless into a PNG",
        "Runs the real scene headless, presses the named buttons between frames and draws the last frame into "
        "a PNG. It runs on a fresh store in memory unless --data-dir is given.",
@@ -122,20 +159,43 @@ const std::vector<CommandSpec>& CommandTable() {
 // Every option, in the order the help lists them. One row per option and command group.
 const std::vector<OptionSpec>& OptionTable() {
   static const std::vector<OptionSpec> options = {
-      NotingGiven(Number("hours", "H", SimOnly, "game time to simulate, in hours, at most ten years (default 6)",
+      NotingGiven(Number("hours", "H", SimAndSweep, "game time to simulate, in hours, at most ten years (default 6)",
                          &CommandLine::Hours, Above(0, SimLimits::MaxHours)),
                   &CommandLine::HoursGiven),
       Text("out", "FILE.csv", SimOnly, "the bot's statistics, one line a generator bought", &CommandLine::OutPath),
       Text("plot", "FILE.svg", SimOnly, "a picture of the progress curve", &CommandLine::PlotPath),
       Text("events", "FILE.csv", SimOnly, "every purchase of the run (generator, automation, manager, prestige), one a line",
            &CommandLine::EventsPath),
-      Custom("bot", "classic|loop", SimOnly, "the original bot alone, or the whole loop (default loop)", ReadBot),
+      Custom("bot", "classic|loop|player|greedy", SimOnly,
+             "the original bot alone, the whole loop, a person playing in sessions, or a hard player who buys the cheapest "
+             "level every second (default: player for --check, loop otherwise)",
+             ReadBot),
+      Custom("sessions", "NxM", SimOnly,
+             "the player bot's sessions: N a day of M minutes each, away in between (default from pacing.csv, "
+             "else 8x10); none plays without a break",
+             ReadSessions),
       Number("frame", "SECONDS", SimOnly, "game time per frame, from 0.001 to 21600 (default 1/60)", &CommandLine::FrameSeconds,
              Between(SimLimits::MinFrameSeconds, SimLimits::MaxFrameSeconds)),
-      Whole("seed", "N", SimOnly, "the random seed", &CommandLine::Seed, Between(0, 9.0e18)),
+      Whole("seed", "N", SimAndSweep, "the random seed (sweep: of --random's samples; each variant plays seed 5489)",
+            &CommandLine::Seed, Between(0, 9.0e18)),
+      Custom("set", "SHEET.ROW.COLUMN=V", SimAndSweep,
+             "changes one cell of the content (repeatable); sweep: V1,V2,... or a range A..B",
+             [](CommandLine& line, const std::string& value) {
+               line.Sets.push_back(value);
+               return std::string();
+             }),
+      Whole("random", "N", SweepOnly, "N random variants, each cell drawn from its values or range", &CommandLine::RandomVariants,
+            Between(1, 100000)),
+      Whole("jobs", "N", SweepOnly, "variants run at a time, also -j N (default: the number of CPUs)", &CommandLine::Jobs,
+            Between(1, 1024)),
+      Flag("print-commands", SweepOnly, "prints one command a variant instead of running them", &CommandLine::PrintCommands),
+      Text("collect", "DIR", SweepOnly, "builds the table from the variants' outputs in DIR", &CommandLine::CollectDirectory),
+      Text("outputs", "DIR", SweepOnly, "where each variant writes its summary (default: a temporary folder; sweep-outputs for --print-commands)",
+           &CommandLine::OutputsDirectory),
       Flag("check", SimOnly, "judges the content's pacing.csv goals; exit status 3 when one fails", &CommandLine::Check),
       Text("compare", "DIR", SimOnly, "runs a second content folder side by side", &CommandLine::CompareDirectory),
       Text("json", "FILE", SimOnly, "the summary and the pacing goals as JSON", &CommandLine::JsonPath),
+      Text("out", "FILE.csv", SweepOnly, "the table (default sweep.csv; the JSON beside it, FILE.json)", &CommandLine::OutPath),
       Text("minutes", "FILE.csv", SimOnly, "money, income, owned, levels and prestige level once a game minute", &CommandLine::MinutesPath),
       Custom("plot-time", "log|linear", SimOnly, "the plot's time axis (default log, so the first minutes read)", ReadPlotTime),
       Whole("plot-names", "N", SimOnly, "purchases numbered and named under the plot (default 30)", &CommandLine::PlotNames,
@@ -192,6 +252,7 @@ struct OptionWord {
 
 std::optional<OptionWord> SplitOptionWord(const std::string& argument) {
   if (argument == "-h") return OptionWord{"help", std::nullopt};
+  if (argument == "-j") return OptionWord{"jobs", std::nullopt};
   if (argument.rfind("--", 0) != 0) return std::nullopt;
   std::size_t equals = argument.find('=');
   if (equals == std::string::npos) return OptionWord{argument.substr(2), std::nullopt};

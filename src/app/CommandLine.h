@@ -9,7 +9,7 @@
 
 namespace app {
 
-enum class Command { Play, Sim, Shot, Save };
+enum class Command { Play, Sim, Shot, Save, Sweep };
 
 // One step of a shot's script: a button pressed by id, or a key ("Escape", "Ctrl+S").
 struct ShotInput {
@@ -44,6 +44,20 @@ struct CommandLine {
   std::string MinutesPath;    // balance and owned count once a game minute
   std::string EventsPath;  // empty: no events file
   bool ClassicBot = false;  // --bot classic: the original balance bot alone
+  // --bot: classic, loop, player or greedy; empty: the player for --check, the loop otherwise.
+  std::string BotName;
+  // --sessions NxM: N sessions a day of M minutes; 0 sessions: play without a break; -1:
+  // not given (the pacing sheet's, or its default).
+  int SessionsPerDay = -1;
+  double SessionMinutes = 0;
+  // sim and sweep: cells of the content changed, SHEET.ROW.COLUMN=VALUE (sweep: V1,V2 or A..B)
+  std::vector<std::string> Sets;
+  // sweep
+  int RandomVariants = 0;         // --random N: N samples instead of the product
+  int Jobs = 0;                   // -j N: variants at a time; 0: the number of CPUs
+  bool PrintCommands = false;     // print one command a variant instead of running them
+  std::string CollectDirectory;   // build the table from the outputs in this folder
+  std::string OutputsDirectory;   // where each variant's outputs go
   double FrameSeconds = 1.0 / 60.0;
   std::optional<unsigned long long> Seed;
   // shot

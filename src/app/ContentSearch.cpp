@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -33,8 +34,20 @@ ContentSearchInputs CurrentContentSearchInputs(const std::string& sheetsOption) 
   std::error_code error;
   inputs.ExecutablePath = fs::read_symlink("/proc/self/exe", error).string();
   if (const char* directories = std::getenv("XDG_DATA_DIRS")) inputs.DataDirectories = directories;
-  inputs.BuildDirectory = engine::build::BuildDirectory;
+#ifdef __EMSCRIPTEN__
   inputs.SourceContent = engine::build::ContentDirectory;
+#else
+  // A program in its build folder: the build left the source content's name beside it.
+  const fs::path folder = fs::path(inputs.ExecutablePath).parent_path();
+  if (!folder.empty()) {
+    std::ifstream marker(folder / engine::build::SourceContentMarker);
+    std::string content;
+    if (marker && std::getline(marker, content) && !content.empty()) {
+      inputs.BuildDirectory = folder.string();
+      inputs.SourceContent = content;
+    }
+  }
+#endif
   inputs.ContentFromBinary = engine::build::InstalledContentFromBinary;
   return inputs;
 }

@@ -14,8 +14,8 @@ struct ContentSearchInputs {
   std::string SheetsOption;      // --sheets, or empty
   std::string ExecutablePath;    // the running program
   std::string DataDirectories;   // $XDG_DATA_DIRS as given (may be empty)
-  std::string BuildDirectory;    // where the program was built
-  std::string SourceContent;     // the source tree's content folder
+  std::string BuildDirectory;    // where the program was built, when it runs from there
+  std::string SourceContent;     // the source tree's content folder, then
   std::string ContentFromBinary; // the installed content relative to the program's folder
 };
 

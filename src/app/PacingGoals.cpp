@@ -28,7 +28,38 @@ constexpr MeasureName MeasureNames[] = {
     {"prestiges after", PacingMeasure::PrestigesAfter, true, PacingUnit::Count},
     {"purchases after", PacingMeasure::PurchasesAfter, true, PacingUnit::Count},
     {"catch up", PacingMeasure::CatchUp, false, PacingUnit::Share},
+    {"session decision", PacingMeasure::SessionDecision, false, PacingUnit::Time},
+    {"idle in session", PacingMeasure::IdleInSession, false, PacingUnit::Time},
+    {"prestige gain", PacingMeasure::PrestigeGain, false, PacingUnit::Factor},
+    {"prestiges per day", PacingMeasure::PrestigesPerDay, false, PacingUnit::Count},
+    {"shortest run", PacingMeasure::ShortestRun, false, PacingUnit::Time},
+    {"first run level", PacingMeasure::FirstRunLevel, false, PacingUnit::Count},
+    {"achievements per day", PacingMeasure::AchievementsPerDay, false, PacingUnit::Count},
 };
+
+constexpr const char* GreedyPrefix = "greedy ";
+
+// Measures that say nothing until something has happened (a prestige, a session, an
+// achievement sheet): without it the goal is not reached, never failed.
+bool NeedsAnEvent(PacingMeasure measure) {
+  switch (measure) {
+    case PacingMeasure::CatchUp:
+    case PacingMeasure::SessionDecision:
+    case PacingMeasure::IdleInSession:
+    case PacingMeasure::PrestigeGain:
+    case PacingMeasure::ShortestRun:
+    case PacingMeasure::AchievementsPerDay:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Measures judged over whatever the run lasts.
+bool OverTheWholeRun(PacingMeasure measure) {
+  return measure == PacingMeasure::LargestGap || NeedsAnEvent(measure) || measure == PacingMeasure::FirstRunLevel ||
+         measure == PacingMeasure::PrestigesPerDay;
+}
 
 struct Unit {
   const char* Text;
@@ -114,12 +145,30 @@ double ReadShare(const std::string& cell, int line, const char* role) {
   return value / 100;
 }
 
+// "1.5 x", "2x": a finite number above 0, then an x.
+double ReadFactor(const std::string& cell, int line, const char* role) {
+  const std::size_t sign = cell.find_last_of("x");
+  const std::string number = Trim(cell.substr(0, sign));
+  double value = 0;
+  if (sign == std::string::npos || !Trim(cell.substr(sign + 1)).empty() || number.empty() ||
+      !game::NumberText::TryParseDouble(number, value) || !std::isfinite(value)) {
+    throw game::SheetError(PacingGoals::SheetName, line, role, Quoted(cell) + " is not a factor (a number and x, for example \"1.5 x\")");
+  }
+  if (!(value > 0)) throw game::SheetError(PacingGoals::SheetName, line, role, Quoted(cell) + " must be above 0");
+  return value;
+}
+
 PacingGoal ParseGoal(const std::vector<std::string>& cells, int line) {
   PacingGoal goal;
   goal.Line = line;
+  std::string measureText = cells[0];
+  if (measureText.rfind(GreedyPrefix, 0) == 0) {
+    goal.Greedy = true;
+    measureText = measureText.substr(std::string(GreedyPrefix).size());
+  }
   const MeasureName* measure = nullptr;
   for (const MeasureName& name : MeasureNames) {
-    if (cells[0] == name.Text) measure = &name;
+    if (measureText == name.Text) measure = &name;
   }
   if (!measure) {
     std::string known;
@@ -164,6 +213,8 @@ PacingGoal ParseGoal(const std::vector<std::string>& cells, int line) {
         return ReadDuration(cell, line, role);
       case PacingUnit::Share:
         return ReadShare(cell, line, role);
+      case PacingUnit::Factor:
+        return ReadFactor(cell, line, role);
       case PacingUnit::Count:
         break;
     }
@@ -235,6 +286,85 @@ std::optional<double> SlowestCatchUp(const PacingRecord& record) {
   return slowest;
 }
 
+std::vector<double> PrestigeTimes(const PacingRecord& record) {
+  std::vector<double> times;
+  for (const PacingRecord::Purchase& purchase : record.Purchases) {
+    if (purchase.Kind == "prestige") times.push_back(purchase.GameSeconds);
+  }
+  return times;
+}
+
+// The most events in one day of the run (days counted from its start).
+double MostInADay(const std::vector<double>& times, double length) {
+  const std::size_t days = static_cast<std::size_t>(std::max(1.0, std::ceil(length / 86400)));
+  std::vector<int> counts(days, 0);
+  for (double at : times) ++counts[std::min(days - 1, static_cast<std::size_t>(std::max(0.0, at) / 86400))];
+  return *std::max_element(counts.begin(), counts.end());
+}
+
+// The fewest events in one whole day of the run; a day the run has not finished is not counted.
+std::optional<double> FewestInADay(const std::vector<double>& times, double length) {
+  const std::size_t days = static_cast<std::size_t>(std::floor(length / 86400 + 1e-9));
+  if (days == 0) return std::nullopt;
+  std::vector<int> counts(days, 0);
+  for (double at : times) {
+    const std::size_t day = static_cast<std::size_t>(std::max(0.0, at) / 86400);
+    if (day < days) ++counts[day];
+  }
+  return *std::min_element(counts.begin(), counts.end());
+}
+
+// The slowest start of a session: the time from its beginning to its first purchase of any
+// kind; a session without one counts with the whole time it had.
+std::optional<double> SlowestFirstDecision(const PacingRecord& record) {
+  std::optional<double> slowest;
+  for (double start : record.SessionStarts) {
+    const double end = std::min(start + record.SessionSeconds, record.LengthSeconds);
+    if (!(end > start)) continue;
+    double first = end;
+    for (const PacingRecord::Purchase& purchase : record.Purchases) {
+      if (purchase.GameSeconds >= start && purchase.GameSeconds < end) {
+        first = purchase.GameSeconds;
+        break;
+      }
+    }
+    slowest = std::max(slowest.value_or(0.0), first - start);
+  }
+  return slowest;
+}
+
+// Money a second at a moment: the last sample before it.
+std::optional<double> IncomeBefore(const PacingRecord& record, double seconds) {
+  std::optional<double> income;
+  for (const PacingRecord::IncomeSample& sample : record.Income) {
+    if (sample.GameSeconds >= seconds) break;
+    income = sample.PerSecond;
+  }
+  return income;
+}
+
+// The smallest gain of a prestige: the income of the next run, as long into it as the run
+// before lasted, over the income the run before had at its prestige. A next run that
+// prestiges sooner counts with its income at its own prestige; one still short of that
+// point when the record ends is not judged yet.
+std::optional<double> SmallestPrestigeGain(const PacingRecord& record) {
+  const std::vector<double> prestiges = PrestigeTimes(record);
+  std::optional<double> smallest;
+  double start = 0;
+  for (std::size_t i = 0; i < prestiges.size(); ++i) {
+    const double length = prestiges[i] - start;
+    const double nextEnd = i + 1 < prestiges.size() ? prestiges[i + 1] : record.LengthSeconds;
+    const double point = prestiges[i] + length;
+    start = prestiges[i];
+    if (point > nextEnd && i + 1 >= prestiges.size()) continue;
+    const std::optional<double> before = IncomeBefore(record, prestiges[i]);
+    const std::optional<double> after = IncomeBefore(record, std::min(point, nextEnd));
+    if (!before || !after || !(*before > 0)) continue;
+    smallest = std::min(smallest.value_or(*after / *before), *after / *before);
+  }
+  return smallest;
+}
+
 std::optional<double> Measure(const PacingGoal& goal, const PacingRecord& record) {
   switch (goal.Measure) {
     case PacingMeasure::FirstPurchase:
@@ -280,6 +410,36 @@ std::optional<double> Measure(const PacingGoal& goal, const PacingRecord& record
     }
     case PacingMeasure::CatchUp:
       return SlowestCatchUp(record);
+    case PacingMeasure::SessionDecision:
+      return SlowestFirstDecision(record);
+    case PacingMeasure::IdleInSession:
+      return record.LongestIdleInSession;
+    case PacingMeasure::PrestigeGain:
+      return SmallestPrestigeGain(record);
+    case PacingMeasure::PrestigesPerDay: {
+      std::vector<double> times = PrestigeTimes(record);
+      return MostInADay(times, record.LengthSeconds);
+    }
+    case PacingMeasure::ShortestRun: {
+      std::optional<double> shortest;
+      double start = 0;
+      for (double at : PrestigeTimes(record)) {
+        shortest = std::min(shortest.value_or(at - start), at - start);
+        start = at;
+      }
+      return shortest;
+    }
+    case PacingMeasure::FirstRunLevel: {
+      int highest = 0;
+      for (const PacingRecord::Purchase& purchase : record.Purchases) {
+        if (purchase.Kind == "prestige") break;
+        if (purchase.Kind == "level" || purchase.Kind == "generator") highest = std::max(highest, purchase.Level);
+      }
+      return highest;
+    }
+    case PacingMeasure::AchievementsPerDay:
+      if (!record.Achievements) return std::nullopt;
+      return FewestInADay(*record.Achievements, record.LengthSeconds);
   }
   return std::nullopt;
 }
@@ -302,6 +462,8 @@ std::string FormatValue(PacingUnit unit, double value) {
       return PacingGoals::FormatSpan(value);
     case PacingUnit::Share:
       return Printf("%.1f %%", value * 100);
+    case PacingUnit::Factor:
+      return Printf("%.2f x", value);
     case PacingUnit::Count:
       break;
   }
@@ -316,7 +478,7 @@ std::string Pad(const std::string& text, std::size_t width) {
 
 std::string PacingGoal::Name() const {
   const MeasureName& name = NameOf(Measure);
-  std::string text = name.Text;
+  std::string text = (Greedy ? std::string(GreedyPrefix) : std::string()) + name.Text;
   if (name.HasPeriod) text += " " + (PeriodText.empty() ? PacingGoals::FormatSpan(PeriodSeconds) : PeriodText);
   return text;
 }
@@ -337,7 +499,7 @@ std::string PacingGoal::LimitText() const {
 double PacingGoal::HorizonSeconds() const {
   if (NameOf(Measure).HasPeriod) return PeriodSeconds;
   // Judged over whatever the run lasts.
-  if (Measure == PacingMeasure::LargestGap || Measure == PacingMeasure::CatchUp) return 0;
+  if (OverTheWholeRun(Measure)) return 0;
   return Comparison == PacingComparison::Between ? UpperLimit : Limit;
 }
 
@@ -346,15 +508,42 @@ std::string PacingResult::MeasuredText() const {
   return FormatValue(Goal.Unit(), *Measured);
 }
 
-std::vector<PacingGoal> PacingGoals::Parse(const engine::TextAsset& sheet) {
-  std::vector<PacingGoal> goals;
+std::vector<PacingGoal> PacingGoals::Parse(const engine::TextAsset& sheet) { return ParseSheet(sheet).Goals; }
+
+PacingGoals::Sheet PacingGoals::ParseSheet(const engine::TextAsset& sheet) {
+  Sheet read;
   const std::vector<std::string> lines = game::Configurations::GetCsvLines(sheet);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string line = Trim(lines[i]);
     if (line.empty() || line.front() == '#') continue;
-    goals.push_back(ParseGoal(Cells(line), static_cast<int>(i) + 1));
+    const int number = static_cast<int>(i) + 1;
+    const std::vector<std::string> cells = Cells(line);
+    if (cells[0] == "sessions") {
+      if (cells.size() != 3) {
+        throw game::SheetError(SheetName, number, "Sessions", "\"sessions\" needs two cells: sessions a day and their length, for example \"sessions,8,10 min\"");
+      }
+      std::int32_t perDay = 0;
+      const double length = ReadDuration(cells[2], number, "Length");
+      if (!game::NumberText::TryParseInt32(cells[1], perDay) || perDay < 1 || !(length > 0) || perDay * length > 86400) {
+        throw game::SheetError(SheetName, number, "Sessions",
+                               Quoted(cells[1]) + " sessions of " + Quoted(cells[2]) + " do not fit a day: at least one session, each longer than 0, at most a day in all");
+      }
+      read.Settings.SessionsPerDay = perDay;
+      read.Settings.SessionSeconds = length;
+      continue;
+    }
+    if (cells[0] == "prestige speed-up") {
+      if (cells.size() != 2) throw game::SheetError(SheetName, number, "Speed-up", "\"prestige speed-up\" needs one cell, for example \"1.5 x\"");
+      read.Settings.PrestigeSpeedUp = ReadFactor(cells[1], number, "Speed-up");
+      continue;
+    }
+    read.Goals.push_back(ParseGoal(cells, number));
   }
-  return goals;
+  return read;
+}
+
+bool PacingGoals::NeedsGreedyRun(const std::vector<PacingGoal>& goals) {
+  return std::any_of(goals.begin(), goals.end(), [](const PacingGoal& goal) { return goal.Greedy; });
 }
 
 double PacingGoals::Horizon(const std::vector<PacingGoal>& goals) {
@@ -362,16 +551,22 @@ double PacingGoals::Horizon(const std::vector<PacingGoal>& goals) {
   bool gapsOnly = !goals.empty();
   for (const PacingGoal& goal : goals) {
     horizon = std::max(horizon, goal.HorizonSeconds());
-    if (goal.Measure != PacingMeasure::LargestGap && goal.Measure != PacingMeasure::CatchUp) gapsOnly = false;
+    if (!OverTheWholeRun(goal.Measure)) gapsOnly = false;
   }
   return gapsOnly ? GapOnlyHorizonSeconds : horizon;
 }
 
-std::vector<PacingResult> PacingGoals::Judge(const std::vector<PacingGoal>& goals, const PacingRecord& record) {
+std::vector<PacingResult> PacingGoals::Judge(const std::vector<PacingGoal>& goals, const PacingRecord& playerRecord,
+                                             const PacingRecord* greedy) {
   std::vector<PacingResult> results;
   for (const PacingGoal& goal : goals) {
     PacingResult result;
     result.Goal = goal;
+    if (goal.Greedy && !greedy) {
+      results.push_back(result);
+      continue;
+    }
+    const PacingRecord& record = goal.Greedy ? *greedy : playerRecord;
     result.Measured = Measure(goal, record);
     const bool judgedInTime = goal.HorizonSeconds() <= record.LengthSeconds + 1e-6;
     // A moment that has come is final however long the run goes on; a gap or a count may
@@ -381,7 +576,7 @@ std::vector<PacingResult> PacingGoals::Judge(const std::vector<PacingGoal>& goal
                                              goal.Measure == PacingMeasure::FirstPrestige);
     if (settled) {
       result.Verdict = Holds(goal, *result.Measured) ? PacingVerdict::Pass : PacingVerdict::Fail;
-    } else if (!judgedInTime) {
+    } else if (!judgedInTime || (!result.Measured && NeedsAnEvent(goal.Measure))) {
       result.Verdict = PacingVerdict::NotReached;
     } else if (!result.Measured) {
       // What never came within a run long enough meets only a lower bound.

@@ -34,8 +34,13 @@ namespace app {
 struct PacingRecord {
   struct Purchase {
     double GameSeconds = 0;
-    std::string Kind;  // generator, automation, manager or prestige
+    std::string Kind;  // generator, automation, manager, prestige or level
     std::string Id;
+    int Level = 0;     // the generator's level after it, the manager's rank, the prestige level
+  };
+  struct IncomeSample {
+    double GameSeconds = 0;
+    double PerSecond = 0;
   };
   // A change of the number of generators owned (a purchase raises it, a prestige lowers it).
   struct OwnedChange {
@@ -47,6 +52,24 @@ struct PacingRecord {
   int OwnedAtStart = 0;
   std::vector<Purchase> Purchases;  // in the order of the run
   std::vector<OwnedChange> Owned;   // in the order of the run, a prestige's reset included
+  std::vector<IncomeSample> Income; // money a second now and then, in the order of the run
+  // The player's sessions: when each began and how long each lasts; none for a run played
+  // without a break.
+  std::vector<double> SessionStarts;
+  double SessionSeconds = 0;
+  // The longest stretch of session time in which nothing was affordable; empty when the bot
+  // does not say.
+  std::optional<double> LongestIdleInSession;
+  // When each achievement came; empty when the game has none to reach.
+  std::optional<std::vector<double>> Achievements;
+};
+
+// How the player bot plays, read from the same sheet as the goals.
+struct PacingSettings {
+  int SessionsPerDay = 8;
+  double SessionSeconds = 600;
+  // The player prestiges once the next run promises to be at least this many times faster.
+  double PrestigeSpeedUp = 1.5;
 };
 
 enum class PacingMeasure {
@@ -57,10 +80,18 @@ enum class PacingMeasure {
   FirstPrestige,
   PrestigesAfter,
   PurchasesAfter,
-  CatchUp
+  CatchUp,
+  SessionDecision,
+  IdleInSession,
+  PrestigeGain,
+  PrestigesPerDay,
+  ShortestRun,
+  FirstRunLevel,
+  AchievementsPerDay
 };
-// What a goal's limits and measure are: game seconds, a count, or a share (0.6 for 60 %).
-enum class PacingUnit { Time, Count, Share };
+// What a goal's limits and measure are: game seconds, a count, a share (0.6 for 60 %), or a
+// factor (1.5 for "1.5 x").
+enum class PacingUnit { Time, Count, Share, Factor };
 enum class PacingComparison { AtMost, AtLeast, Between };
 enum class PacingVerdict { Pass, Fail, NotReached };
 
@@ -75,6 +106,7 @@ struct PacingGoal {
   double Limit = 0;            // seconds for times, a number for counts, a fraction for shares
   double UpperLimit = 0;       // the second limit of "between"
   int Line = 0;
+  bool Greedy = false;         // judged on the greedy player's run ("greedy shortest run")
 
   // The goal as a designer wrote it, tidied: "owned after 1 h".
   std::string Name() const;
@@ -102,9 +134,20 @@ class PacingGoals {
 
   // Reads the goals. Throws game::SheetError.
   static std::vector<PacingGoal> Parse(const engine::TextAsset& sheet);
+  // Reads the goals and the player bot's settings (lines "sessions,8,10 min" and
+  // "prestige speed-up,1.5 x"; what is not given keeps its default). Throws game::SheetError.
+  struct Sheet {
+    std::vector<PacingGoal> Goals;
+    PacingSettings Settings;
+  };
+  static Sheet ParseSheet(const engine::TextAsset& sheet);
+  // Whether any goal is judged on the greedy player's run.
+  static bool NeedsGreedyRun(const std::vector<PacingGoal>& goals);
   // The game time a run must last to judge every goal.
   static double Horizon(const std::vector<PacingGoal>& goals);
-  static std::vector<PacingResult> Judge(const std::vector<PacingGoal>& goals, const PacingRecord& record);
+  // The greedy goals are judged on `greedy`; without it they are not reached.
+  static std::vector<PacingResult> Judge(const std::vector<PacingGoal>& goals, const PacingRecord& record,
+                                         const PacingRecord* greedy = nullptr);
   static bool AllPass(const std::vector<PacingResult>& results);
   // How many results have this verdict: failures and goals not reached are counted apart,
   // since a goal the run could not judge yet is no failure.

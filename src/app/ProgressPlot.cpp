@@ -98,6 +98,8 @@ std::string Mark(PurchaseKind kind, double px, double py, const char* colour) {
     case PurchaseKind::Prestige:
       return "<polygon points=\"" + Number(px) + "," + Number(py - 7) + " " + Number(px + 6) + "," + Number(py + 4) + " " +
              Number(px - 6) + "," + Number(py + 4) + "\" fill=\"#c0392b\" stroke=\"#fff\"/>\n";
+    case PurchaseKind::Level:
+      break;
   }
   return "";
 }
@@ -114,6 +116,8 @@ const char* PurchaseKindName(PurchaseKind kind) {
       return "manager";
     case PurchaseKind::Prestige:
       return "prestige";
+    case PurchaseKind::Level:
+      return "level";
   }
   return "generator";
 }
@@ -127,7 +131,7 @@ std::string MakeProgressPlot(const std::vector<ProgressSeries>& series, const st
   double endTime = 1;
   double maxBalance = 10;
   int maxCount = 1;
-  bool kindsUsed[4] = {false, false, false, false};
+  bool kindsUsed[5] = {false, false, false, false, false};
   // The purchases that get a number and a line in the table, across every run in order.
   struct Named {
     std::size_t Series;
@@ -144,6 +148,7 @@ std::string MakeProgressPlot(const std::vector<ProgressSeries>& series, const st
     for (const auto& purchase : series[s].Purchases) {
       endTime = std::max(endTime, purchase.TimeSeconds);
       maxCount = std::max(maxCount, purchase.GeneratorCount);
+      if (purchase.Kind == PurchaseKind::Level) continue;
       kindsUsed[static_cast<int>(purchase.Kind)] = true;
       if (!purchase.Label.empty() && namedHere < options.NamedPurchases) {
         named.push_back({s, &purchase});
@@ -156,12 +161,37 @@ std::string MakeProgressPlot(const std::vector<ProgressSeries>& series, const st
   const int topExponent = std::max(1, static_cast<int>(std::ceil(std::log10(maxBalance))));
   const int countTop = std::max(5, ((maxCount + 4) / 5) * 5);
 
-  // The table of named purchases under the plot: four columns of lines.
+  // The legend's entries.
+  std::vector<std::string> entries;
+  for (std::size_t s = 0; s < series.size(); ++s) {
+    const SeriesColours& colours = ColoursOf(s);
+    const std::string suffix = series[s].Name.empty() ? "" : " (" + Escape(series[s].Name) + ")";
+    const std::string dash = *colours.Dash ? " stroke-dasharray=\"" + std::string(colours.Dash) + "\"" : "";
+    entries.push_back("<line x1=\"0\" x2=\"24\" y1=\"0\" y2=\"0\" stroke=\"" + std::string(colours.Money) +
+                      "\" stroke-width=\"2\"" + dash + "/><text x=\"30\" y=\"4\">money balance" + suffix + "</text>");
+    entries.push_back("<line x1=\"0\" x2=\"24\" y1=\"0\" y2=\"0\" stroke=\"" + std::string(colours.Owned) +
+                      "\" stroke-width=\"2\"" + dash + "/><text x=\"30\" y=\"4\">generators owned" + suffix + "</text>");
+  }
+  if (kindsUsed[0] || std::none_of(std::begin(kindsUsed), std::end(kindsUsed), [](bool used) { return used; })) {
+    entries.push_back("<circle r=\"4\" cx=\"12\" cy=\"0\" fill=\"#2e6fba\"/><text x=\"30\" y=\"4\">a purchase</text>");
+  }
+  const char* kindNames[] = {"", "automation bought", "manager hired", "prestige", ""};
+  for (int kind = 1; kind < 4; ++kind) {
+    if (kindsUsed[kind]) {
+      entries.push_back("<g transform=\"translate(12 0)\">" + Mark(static_cast<PurchaseKind>(kind), 0, 0, "#2e6fba") +
+                        "</g><text x=\"30\" y=\"4\">" + kindNames[kind] + "</text>");
+    }
+  }
+  constexpr std::size_t LegendColumns = 3;
+  const double legendHeight = 18.0 * static_cast<double>((entries.size() + LegendColumns - 1) / LegendColumns) + 12;
+
+  // The table of named purchases under the legend: four columns of lines.
   constexpr int TableColumns = 4;
   constexpr double TableLine = 17;
   const int tableRows = static_cast<int>((named.size() + TableColumns - 1) / TableColumns);
   const double tableHeight = named.empty() ? 0 : 24 + tableRows * TableLine;
-  const double height = Height + tableHeight;
+  const double tableTop = Height + legendHeight;
+  const double height = tableTop + tableHeight;
 
   const double plotWidth = Width - Left - Right;
   const double plotHeight = Height - Top - Bottom;
@@ -264,48 +294,45 @@ std::string MakeProgressPlot(const std::vector<ProgressSeries>& series, const st
       svg += Mark(purchase.Kind, px, yCount(purchase.GeneratorCount), colours.Owned);
     }
   }
-  // Numbers beside the named marks, matching the table's lines.
+  // Numbers beside the named marks, matching the table's lines. A number that would run into
+  // one placed before it moves up a line, and again, a few times; one that still finds no
+  // room is left out (its line in the table remains).
+  struct PlacedLabel {
+    double X0, X1, Y0, Y1;
+  };
+  std::vector<PlacedLabel> placed;
   for (std::size_t i = 0; i < named.size(); ++i) {
     const ProgressPurchase& purchase = *named[i].Purchase;
-    svg += "<text x=\"" + Number(x(purchase.TimeSeconds) + 5) + "\" y=\"" + Number(yCount(purchase.GeneratorCount) - 6) +
-           "\" font-size=\"10\" fill=\"" + ColoursOf(named[i].Series).Owned + "\">" + std::to_string(i + 1) + "</text>\n";
-  }
-
-  // Legend, in the lower right, where a rising curve leaves room: a money and an owned line
-  // per run, then one mark per kind of purchase that the picture shows.
-  std::vector<std::string> entries;
-  for (std::size_t s = 0; s < series.size(); ++s) {
-    const SeriesColours& colours = ColoursOf(s);
-    const std::string suffix = series[s].Name.empty() ? "" : " (" + Escape(series[s].Name) + ")";
-    const std::string dash = *colours.Dash ? " stroke-dasharray=\"" + std::string(colours.Dash) + "\"" : "";
-    entries.push_back("<line x1=\"0\" x2=\"24\" y1=\"0\" y2=\"0\" stroke=\"" + std::string(colours.Money) +
-                      "\" stroke-width=\"2\"" + dash + "/><text x=\"30\" y=\"4\">money balance" + suffix + "</text>");
-    entries.push_back("<line x1=\"0\" x2=\"24\" y1=\"0\" y2=\"0\" stroke=\"" + std::string(colours.Owned) +
-                      "\" stroke-width=\"2\"" + dash + "/><text x=\"30\" y=\"4\">generators owned" + suffix + "</text>");
-  }
-  if (kindsUsed[0] || std::none_of(std::begin(kindsUsed), std::end(kindsUsed), [](bool used) { return used; })) {
-    entries.push_back("<circle r=\"4\" cx=\"12\" cy=\"0\" fill=\"#2e6fba\"/><text x=\"30\" y=\"4\">a purchase</text>");
-  }
-  const char* kindNames[] = {"", "automation bought", "manager hired", "prestige"};
-  for (int kind = 1; kind < 4; ++kind) {
-    if (kindsUsed[kind]) {
-      entries.push_back("<g transform=\"translate(12 0)\">" + Mark(static_cast<PurchaseKind>(kind), 0, 0, "#2e6fba") +
-                        "</g><text x=\"30\" y=\"4\">" + kindNames[kind] + "</text>");
+    const std::string text = std::to_string(i + 1);
+    const double lx = x(purchase.TimeSeconds) + 5;
+    const double width = 6.0 * static_cast<double>(text.size()) + 1;
+    for (int shift = 0; shift < 6; ++shift) {
+      const double ly = yCount(purchase.GeneratorCount) - 6 - 11.0 * shift;
+      const PlacedLabel box{lx, lx + width, ly - 9, ly + 1};
+      const bool clashes = std::any_of(placed.begin(), placed.end(), [&](const PlacedLabel& other) {
+        return box.X0 < other.X1 && other.X0 < box.X1 && box.Y0 < other.Y1 && other.Y0 < box.Y1;
+      });
+      if (clashes || box.Y0 < Top) continue;
+      placed.push_back(box);
+      svg += "<text x=\"" + Number(lx) + "\" y=\"" + Number(ly) + "\" font-size=\"10\" fill=\"" + ColoursOf(named[i].Series).Owned +
+             "\">" + text + "</text>\n";
+      break;
     }
   }
-  const double legendWidth = series.size() > 1 || (!series.empty() && !series[0].Name.empty()) ? 330 : 250;
-  const double legendHeight = 18.0 * static_cast<double>(entries.size()) + 4;
-  svg += "<g transform=\"translate(" + Number(Left + plotWidth - legendWidth - 6) + " " +
-         Number(Top + plotHeight - legendHeight) + ")\"><rect x=\"-6\" y=\"-12\" width=\"" + Number(legendWidth) +
-         "\" height=\"" + Number(legendHeight) + "\" fill=\"#fffdf8\" stroke=\"#ccc\"/>";
+
+  // The legend, under the plot and its time axis, where it can cover no data: a money and an
+  // owned line per run, then one mark per kind of purchase that the picture shows, in rows
+  // of LegendColumns.
+  const double legendTop = Height;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    svg += "<g transform=\"translate(0 " + Number(18.0 * static_cast<double>(i)) + ")\">" + entries[i] + "</g>";
+    const double lx = 30 + 12 + static_cast<double>(i % LegendColumns) * ((Width - 60) / LegendColumns);
+    const double ly = legendTop + 14 + 18.0 * static_cast<double>(i / LegendColumns);
+    svg += "<g transform=\"translate(" + Number(lx) + " " + Number(ly) + ")\">" + entries[i] + "</g>\n";
   }
-  svg += "</g>\n";
 
   if (!named.empty()) {
     const double columnWidth = (Width - 2 * 30) / TableColumns;
-    svg += "<text x=\"30\" y=\"" + Number(Height + 4) + "\" font-weight=\"bold\">purchases</text>\n";
+    svg += "<text x=\"30\" y=\"" + Number(tableTop + 4) + "\" font-weight=\"bold\">purchases</text>\n";
     for (std::size_t i = 0; i < named.size(); ++i) {
       const int row = static_cast<int>(i) / TableColumns;
       const int column = static_cast<int>(i) % TableColumns;
@@ -313,7 +340,7 @@ std::string MakeProgressPlot(const std::vector<ProgressSeries>& series, const st
       const std::string when = purchase.TimeSeconds < 120  ? Number(purchase.TimeSeconds) + " s"
                                : purchase.TimeSeconds < 7200 ? Number(purchase.TimeSeconds / 60) + " min"
                                                              : Number(purchase.TimeSeconds / 3600) + " h";
-      svg += "<text x=\"" + Number(30 + column * columnWidth) + "\" y=\"" + Number(Height + 24 + row * TableLine) +
+      svg += "<text x=\"" + Number(30 + column * columnWidth) + "\" y=\"" + Number(tableTop + 24 + row * TableLine) +
              "\" font-size=\"12\" fill=\"" + ColoursOf(named[i].Series).Owned + "\">" + std::to_string(i + 1) + ". " +
              Escape(purchase.Label) + ", " + when + "</text>\n";
     }

@@ -20,8 +20,9 @@ struct ProgressSample {
   std::vector<int> Levels = {};  // each generator's level, in the roster's order
 };
 
-// What a purchase bought; each kind has a mark of its own shape.
-enum class PurchaseKind { Generator, Automation, Manager, Prestige };
+// What a purchase bought; each kind has a mark of its own shape, but levels (which a
+// person's play buys by the thousand) have none.
+enum class PurchaseKind { Generator, Automation, Manager, Prestige, Level };
 
 struct ProgressPurchase {
   ProgressPurchase() = default;
@@ -35,6 +36,7 @@ struct ProgressPurchase {
   PurchaseKind Kind = PurchaseKind::Generator;
   std::string Id;     // what was bought: the generator's id, or empty for a prestige
   std::string Label;  // the name shown for a numbered mark; empty: the mark is not named
+  int Level = 0;      // the generator's level after it, the manager's rank or the prestige level
 };
 
 // One run's curves.

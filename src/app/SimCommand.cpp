@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/ContentSearch.h"
+#include "app/ContentVariant.h"
 #include "app/OutputFile.h"
 #include "app/SimReport.h"
 #include "engine/base/Log.h"
@@ -75,6 +77,8 @@ Simulation::Simulation(const SimSettings& givenSettings) : settings(givenSetting
   game = session->GetGame();
   game->Bot.Enabled = true;
   game->Bot.Play = settings.Play;
+  game->Bot.PrestigeSpeedUp = settings.PrestigeSpeedUp;
+  if (PlaysInSessions()) sessionStarts.push_back(0);
   samples.reserve(1024);
   ownedAtStart = GeneratorsOwned();
   Sample();
@@ -86,12 +90,45 @@ void Simulation::RunFrame() {
   if (firstFrameDone) {
     clock->Advance(settings.FrameSeconds);
     ++frames;
-    gameSeconds = static_cast<double>(frames) * settings.FrameSeconds;
+    gameSeconds = static_cast<double>(frames) * settings.FrameSeconds + awaySeconds;
   }
   session->Engine().RunFrame(settings.FrameSeconds);
   firstFrameDone = true;
   if (game->Bot.Events().size() != eventsSeen) Record();
   if (gameSeconds >= nextSampleAt) Sample();
+  if (game->Bot.NothingAffordable()) {
+    idleStretch += settings.FrameSeconds;
+    longestIdle = std::max(longestIdle, idleStretch);
+  } else {
+    idleStretch = 0;
+  }
+}
+
+bool Simulation::PlaysInSessions() const {
+  return settings.SessionsPerDay > 0 && settings.SessionsPerDay * settings.SessionSeconds < 86400;
+}
+
+double Simulation::SessionStartAfter(double seconds) const {
+  const double every = 86400.0 / settings.SessionsPerDay;
+  return std::floor(seconds / every + 1e-9) * every + every;
+}
+
+void Simulation::GoAway(double seconds) {
+  // The player leaves as a player does (the game saves), is away, and comes back: the time
+  // away runs through the game's own offline progress, with its cap, while the bot rests.
+  Sample();
+  engine::Engine& engine = session->Engine();
+  engine.SendPause(true);
+  game->Bot.Enabled = false;
+  clock->Advance(seconds);
+  awaySeconds += seconds;
+  gameSeconds = static_cast<double>(frames) * settings.FrameSeconds + awaySeconds;
+  game->Bot.NoteTimeAway(seconds);
+  engine.SendPause(false);
+  game->Bot.Enabled = true;
+  idleStretch = 0;
+  sessionStarts.push_back(gameSeconds);
+  Sample();
 }
 
 void Simulation::RunUntil(double targetSeconds, const std::function<void(double)>& progress) {
@@ -105,11 +142,31 @@ void Simulation::RunUntil(double targetSeconds, const std::function<void(double)
     return;
   }
   if (!firstFrameDone) RunFrame();
-  // Whole frames, counted, so that a long run does not drift from the frames it promised.
-  const long long target = static_cast<long long>(frameCount);
-  while (frames < target) {
-    RunFrame();
-    if (progress && frames % FramesPerProgressCall == 0) progress(gameSeconds);
+  if (!PlaysInSessions()) {
+    // Whole frames, counted, so that a long run does not drift from the frames it promised.
+    const long long target = static_cast<long long>(frameCount);
+    while (frames < target) {
+      RunFrame();
+      if (progress && frames % FramesPerProgressCall == 0) progress(gameSeconds);
+    }
+    if (progress) progress(gameSeconds);
+    return;
+  }
+  const double end = targetSeconds - 1e-9;
+  while (gameSeconds < end) {
+    const double sessionStart = sessionStarts.back();
+    if (gameSeconds < sessionStart + settings.SessionSeconds - 1e-9) {
+      RunFrame();
+      if (progress && frames % FramesPerProgressCall == 0) progress(gameSeconds);
+      continue;
+    }
+    const double back = std::min(SessionStartAfter(sessionStart), targetSeconds);
+    if (back > gameSeconds) GoAway(back - gameSeconds);
+    // A session begins only where the run goes on.
+    if (gameSeconds >= end) {
+      sessionStarts.pop_back();
+      break;
+    }
   }
   if (progress) progress(gameSeconds);
 }
@@ -135,7 +192,11 @@ void Simulation::Record() {
       case game::BotEventKind::Prestige:
         mark.Label = "prestige " + std::to_string(event.Level);
         break;
+      case game::BotEventKind::Level:
+        // Levels come by the thousand: they count for the goals but are never named.
+        break;
     }
+    mark.Level = event.Level;
     marks.push_back(mark);
     if (event.Kind != game::BotEventKind::Generator) continue;
     SimPurchase purchase;
@@ -212,9 +273,13 @@ PacingRecord Simulation::MakePacingRecord() const {
   record.OwnedAtStart = ownedAtStart;
   record.GeneratorsToOwn = static_cast<int>(game->GeneratorsList.size());
   for (const ProgressPurchase& purchase : PlotPurchases()) {
-    record.Purchases.push_back({purchase.TimeSeconds, PurchaseKindName(purchase.Kind), purchase.Id});
+    record.Purchases.push_back({purchase.TimeSeconds, PurchaseKindName(purchase.Kind), purchase.Id, purchase.Level});
   }
   record.Owned = ownedChanges;
+  for (const ProgressSample& sample : samples) record.Income.push_back({sample.TimeSeconds, sample.IncomePerSecond});
+  record.SessionStarts = sessionStarts;
+  record.SessionSeconds = settings.SessionSeconds;
+  if (settings.Play == game::BotPlay::Player || settings.Play == game::BotPlay::Greedy) record.LongestIdleInSession = longestIdle;
   return record;
 }
 
@@ -282,15 +347,23 @@ struct RunOutcome {
   double LastBotClock = 0;  // exact game time of the bot's last generator purchase
   bool GoalsRead = false;
   std::vector<PacingGoal> Goals;
+  PacingSettings Settings;
+  std::optional<PacingRecord> GreedyRecord;  // the greedy player's run, for its goals
 };
 
 // The goals of a content folder; no file means no goals. Throws SheetError.
-std::optional<std::vector<PacingGoal>> ReadGoals(const std::string& contentDirectory) {
+std::optional<PacingGoals::Sheet> ReadGoals(const std::string& contentDirectory) {
   const std::string path = (fs::path(contentDirectory) / PacingGoals::SheetName).string();
   if (!fs::exists(path)) return std::nullopt;
   std::optional<engine::TextAsset> sheet = engine::LoadTextAsset(path);
   if (!sheet) throw game::SheetError(PacingGoals::SheetName, 0, "", "cannot read " + path);
-  return PacingGoals::Parse(*sheet);
+  return PacingGoals::ParseSheet(*sheet);
+}
+
+void JudgeGoals(RunOutcome& outcome) {
+  if (!outcome.GoalsRead) return;
+  outcome.Summary.Goals =
+      PacingGoals::Judge(outcome.Goals, outcome.Record, outcome.GreedyRecord ? &*outcome.GreedyRecord : nullptr);
 }
 
 // Starts a run; a failure is said once. What start-up warned about is passed on either
@@ -378,7 +451,7 @@ void RunAndCollect(Simulation& run, double totalSeconds, const std::string& barN
   summary.Purchases = outcome.Purchases;
   summary.NotOwned = run.NotOwned();
   summary.GoalsRead = outcome.GoalsRead;
-  if (outcome.GoalsRead) summary.Goals = PacingGoals::Judge(outcome.Goals, outcome.Record);
+  JudgeGoals(outcome);
 }
 
 void PrintSummary(std::FILE* out, const RunOutcome& outcome) {
@@ -402,9 +475,10 @@ void PrintSummary(std::FILE* out, const RunOutcome& outcome) {
     for (const std::string& id : summary.NotOwned) list += (list.empty() ? "" : ", ") + id;
     std::fprintf(out, "  not bought: %s\n", list.c_str());
   }
-  int kinds[4] = {0, 0, 0, 0};
+  int kinds[5] = {0, 0, 0, 0, 0};
   for (const ProgressPurchase& purchase : summary.Purchases) ++kinds[static_cast<int>(purchase.Kind)];
-  std::fprintf(out, "  events: %d generator, %d automation, %d manager, %d prestige\n", kinds[0], kinds[1], kinds[2], kinds[3]);
+  std::fprintf(out, "  events: %d generator, %d automation, %d manager, %d prestige", kinds[0], kinds[1], kinds[2], kinds[3]);
+  std::fprintf(out, kinds[4] > 0 ? ", %d level\n" : "\n", kinds[4]);
   if (kinds[3] > 0) {
     std::fprintf(out, "  last prestige: level %d\n", summary.PrestigeLevel);
   } else {
@@ -456,26 +530,69 @@ int RunSimCommand(const CommandLine& line) {
 
   SimSettings settings;
   settings.ContentDirectory = line.SheetsDirectory;
+  // Cells changed on the command line: the run plays a copy of the content with them, made
+  // for the run and removed after it.
+  struct FolderRemover {
+    std::string Path;
+    ~FolderRemover() {
+      std::error_code ignored;
+      if (!Path.empty()) fs::remove_all(Path, ignored);
+    }
+  } variantFolder;
+  std::vector<std::pair<std::string, std::string>> changedCells;
+  if (!line.Sets.empty()) {
+    std::vector<CellOverride> overrides;
+    for (const std::string& text : line.Sets) {
+      CellOverride cell;
+      if (std::string error = ContentVariant::ParseOverride(text, cell); !error.empty()) {
+        std::fprintf(stderr, "crafter: --set: %s\n", error.c_str());
+        return 2;
+      }
+      overrides.push_back(cell);
+      changedCells.emplace_back(cell.Cell(), cell.Value);
+    }
+    const std::string base = FindContentDirectory(CurrentContentSearchInputs(settings.ContentDirectory)).Directory;
+    if (std::string error = ContentVariant::Check(base, overrides); !error.empty()) {
+      std::fprintf(stderr, "crafter: --set %s\n", error.c_str());
+      return 2;
+    }
+    std::string folder = (fs::temp_directory_path() / "crafter-variant-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+      std::fprintf(stderr, "crafter: cannot make a folder for the variant in %s\n", fs::temp_directory_path().c_str());
+      return 1;
+    }
+    variantFolder.Path = folder;
+    if (std::string error = ContentVariant::Write(base, overrides, folder); !error.empty()) {
+      std::fprintf(stderr, "crafter: %s\n", error.c_str());
+      return 1;
+    }
+    settings.ContentDirectory = folder;
+  }
   settings.FrameSeconds = line.FrameSeconds;
   if (line.Seed) settings.Seed = *line.Seed;
   settings.DataDirectory = line.DataDirectory;
-  settings.Play = line.ClassicBot ? game::BotPlay::Classic : game::BotPlay::WholeLoop;
+  const std::string botName = !line.BotName.empty() ? line.BotName : line.Check ? "player" : "loop";
+  settings.Play = botName == "classic"  ? game::BotPlay::Classic
+                  : botName == "player" ? game::BotPlay::Player
+                  : botName == "greedy" ? game::BotPlay::Greedy
+                                        : game::BotPlay::WholeLoop;
 
-  std::unique_ptr<Simulation> run = StartRun(settings);
-  if (!run) return 1;
-
-  // The goals are read from the folder the run plays, so an edited copy brings its own.
+  // The goals (and the player's settings) are read from the folder the run plays, so an
+  // edited copy brings its own. Without --sheets that is the folder the game finds.
   RunOutcome main;
   RunOutcome other;
+  const std::string contentFolder = FindContentDirectory(CurrentContentSearchInputs(settings.ContentDirectory)).Directory;
   try {
-    if (auto goals = ReadGoals(run->ContentDirectory())) {
+    if (auto goals = contentFolder.empty() ? std::nullopt : ReadGoals(contentFolder)) {
       main.GoalsRead = true;
-      main.Goals = *goals;
+      main.Goals = goals->Goals;
+      main.Settings = goals->Settings;
     }
     if (!line.CompareDirectory.empty()) {
       if (auto goals = ReadGoals(line.CompareDirectory)) {
         other.GoalsRead = true;
-        other.Goals = *goals;
+        other.Goals = goals->Goals;
+        other.Settings = goals->Settings;
       } else {
         other.GoalsRead = main.GoalsRead;
         other.Goals = main.Goals;
@@ -485,8 +602,21 @@ int RunSimCommand(const CommandLine& line) {
     std::fprintf(stderr, "crafter: %s\n", error.what());
     return 1;
   }
+  // The player plays in the sheet's sessions unless told otherwise; every other bot plays
+  // without a break unless given sessions.
+  if (line.SessionsPerDay >= 0) {
+    settings.SessionsPerDay = line.SessionsPerDay;
+    settings.SessionSeconds = line.SessionMinutes * 60;
+  } else if (settings.Play == game::BotPlay::Player) {
+    settings.SessionsPerDay = main.Settings.SessionsPerDay;
+    settings.SessionSeconds = main.Settings.SessionSeconds;
+  }
+  settings.PrestigeSpeedUp = main.Settings.PrestigeSpeedUp;
+
   if (line.Check && !main.GoalsRead) {
-    std::fprintf(stderr, "crafter: --check: %s has no %s\n", run->ContentDirectory().c_str(), PacingGoals::SheetName);
+    // Content that does not load says so first.
+    if (!StartRun(settings)) return 1;
+    std::fprintf(stderr, "crafter: --check: %s has no %s\n", contentFolder.c_str(), PacingGoals::SheetName);
     return 1;
   }
 
@@ -497,6 +627,29 @@ int RunSimCommand(const CommandLine& line) {
     total = line.HoursGiven ? std::max(total, horizon) : horizon;
     total = std::max(total, settings.FrameSeconds);
   }
+
+  // The greedy player's run, when goals are judged on it: the same content, in memory, played
+  // without a break. It runs first, since one run at a time holds the engine.
+  if (settings.Play == game::BotPlay::Player && main.GoalsRead && PacingGoals::NeedsGreedyRun(main.Goals)) {
+    SimSettings greedy = settings;
+    greedy.Play = game::BotPlay::Greedy;
+    greedy.DataDirectory.clear();
+    greedy.SessionsPerDay = 0;
+    std::unique_ptr<Simulation> hard = StartRun(greedy);
+    if (!hard) return 1;
+    const engine::LogLevel before = engine::Log::TerminalLevel();
+    engine::Log::SetTerminalLevel(std::max(before, engine::LogLevel::Warning));
+    RunOutcome greedyOutcome;
+    RunAndCollect(*hard, total, "greedy ",
+                  ChooseProgressStyle(line.Quiet, ::isatty(::fileno(stderr)) == 1, std::getenv("TERM"), std::getenv("NO_COLOR")),
+                  greedyOutcome);
+    hard->Finish(Simulation::Ending::WriteNothing);
+    engine::Log::SetTerminalLevel(before);
+    main.GreedyRecord = greedyOutcome.Record;
+  }
+
+  std::unique_ptr<Simulation> run = StartRun(settings);
+  if (!run) return 1;
 
   // The run itself shows only what went wrong; information lines would bury the bar.
   const engine::LogLevel terminalLevel = engine::Log::TerminalLevel();
@@ -511,6 +664,7 @@ int RunSimCommand(const CommandLine& line) {
     outcome->Summary.FrameSeconds = settings.FrameSeconds;
     outcome->Summary.Seed = settings.Seed;
   }
+  main.Summary.Cells = changedCells;
   auto write = [&](const std::string& path, const std::string& text, const char* what) {
     if (path.empty()) return true;
     const std::string error = WriteOutputFile(path, text);

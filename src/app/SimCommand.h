@@ -42,8 +42,14 @@ struct SimSettings {
   std::string DataDirectory;
   // A run presents nothing unless told to: the game's state is the same either way.
   game::ScenePresentation Presentation = game::ScenePresentation::None;
-  // The whole loop unless told to play the original balance bot alone.
+  // The whole loop unless told to play the original balance bot alone, or a person.
   game::BotPlay Play = game::BotPlay::WholeLoop;
+  // A person's sessions: this many a day, evenly spread from the start of each day, each
+  // this long; between them the player is away. 0 sessions: play without a break.
+  int SessionsPerDay = 0;
+  double SessionSeconds = 600;
+  // The player bot prestiges once the next run promises to be this many times faster.
+  double PrestigeSpeedUp = 1.5;
 };
 
 // One generator bought by the bot, on the run's game-time axis.
@@ -111,6 +117,11 @@ class Simulation {
 
  private:
   void RunFrame();
+  bool PlaysInSessions() const;
+  // The start of the session after the one that started at `seconds`.
+  double SessionStartAfter(double seconds) const;
+  // The time away between two sessions, run as a player's return.
+  void GoAway(double seconds);
   void Record();
   void Sample();
   ProgressSample TakeSample() const;
@@ -125,6 +136,10 @@ class Simulation {
   bool finished = false;
   long long frames = 0;
   double gameSeconds = 0;
+  double awaySeconds = 0;
+  std::vector<double> sessionStarts;
+  double idleStretch = 0;
+  double longestIdle = 0;
   double nextSampleAt = 0;
   std::size_t eventsSeen = 0;
   std::vector<ProgressPurchase> marks;  // every event of the bot, for the plot and the goals

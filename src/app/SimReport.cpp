@@ -57,6 +57,11 @@ std::string SimReport::CountByKind(const std::vector<ProgressPurchase>& purchase
 std::string SimReport::Json(const SimSummary& summary) {
   std::string json = "{\n";
   json += "  \"content\": " + JsonString(summary.ContentDirectory.empty() ? "shipped" : summary.ContentDirectory) + ",\n";
+  json += "  \"cells\": {";
+  for (std::size_t i = 0; i < summary.Cells.size(); ++i) {
+    json += (i ? ", " : "") + JsonString(summary.Cells[i].first) + ": " + JsonString(summary.Cells[i].second);
+  }
+  json += "},\n";
   json += "  \"game_seconds\": " + JsonNumber(summary.GameSeconds) + ",\n";
   json += "  \"wall_seconds\": " + JsonNumber(summary.WallSeconds) + ",\n";
   json += "  \"frame_seconds\": " + JsonNumber(summary.FrameSeconds) + ",\n";

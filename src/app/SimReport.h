@@ -14,6 +14,7 @@ namespace app {
 // A run's figures for the summary and the JSON file.
 struct SimSummary {
   std::string ContentDirectory;  // empty: the shipped content
+  std::vector<std::pair<std::string, std::string>> Cells;  // cells changed by --set, and their values
   double GameSeconds = 0;
   double WallSeconds = 0;
   double FrameSeconds = 0;

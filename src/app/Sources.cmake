@@ -7,6 +7,7 @@ set(CRAFTER_APP_SOURCES
   src/app/CommandLine.cpp
   src/app/ContentReload.cpp
   src/app/ContentSearch.cpp
+  src/app/ContentVariant.cpp
   src/app/DataFolderStore.cpp
   src/app/GameSession.cpp
   src/app/ManualPage.cpp
@@ -24,5 +25,6 @@ set(CRAFTER_APP_SOURCES
   src/app/ShotCommand.cpp
   src/app/SimCommand.cpp
   src/app/SimReport.cpp
+  src/app/SweepCommand.cpp
   src/app/WindowSaveTransfer.cpp
 )

@@ -10,6 +10,7 @@
 #include "app/SaveCommand.h"
 #include "app/ShotCommand.h"
 #include "app/SimCommand.h"
+#include "app/SweepCommand.h"
 
 int main(int argc, char** argv) {
   // A reader that leaves (`crafter play | head`) must not end the game before its exit
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
       return app::RunShotCommand(line);
     case app::Command::Play:
       return app::RunPlayCommand(line);
+    case app::Command::Sweep:
+      return app::RunSweepCommand(line);
     case app::Command::Save:
       return app::RunSaveCommand(line);
   }

@@ -3,6 +3,7 @@
 set(CRAFTER_ENGINE_SOURCES
   src/engine/audio/AudioOutput.cpp
   src/engine/audio/MixerAudioDevice.cpp
+  src/engine/audio/SoundLength.cpp
   src/engine/audio/SoundPlayer.cpp
 
   src/engine/base/Clock.cpp

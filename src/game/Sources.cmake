@@ -23,6 +23,7 @@ set(CRAFTER_MODEL_SOURCES
   src/game/core/OfflineCatchUp.cpp
   src/game/core/SaveKeyRules.cpp
   src/game/core/SavedGameSummary.cpp
+  src/game/core/World.cpp
 
   src/game/economy/AmountFormatting.cpp
   src/game/economy/AutoSale.cpp
@@ -39,6 +40,7 @@ set(CRAFTER_MODEL_SOURCES
 
   src/game/bot/Bot.cpp
   src/game/bot/BotLoop.cpp
+  src/game/bot/BotPlayer.cpp
 
   src/game/services/AttributionInit.cpp
   src/game/services/SocialSdkInit.cpp
@@ -67,6 +69,7 @@ set(CRAFTER_VIEW_SOURCES
   src/game/ui/ProgressGraph.cpp
   src/game/ui/SafeAreaRect.cpp
   src/game/ui/SettingsPanel.cpp
+  src/game/ui/ShopPanel.cpp
   src/game/ui/StatisticsPanel.cpp
   src/game/ui/TabButton.cpp
   src/game/ui/Toast.cpp
@@ -77,6 +80,7 @@ set(CRAFTER_VIEW_SOURCES
   src/game/effects/SoundCues.cpp
 
   src/game/scene/ButtonArt.cpp
+  src/game/scene/EconomyDialogs.cpp
   src/game/scene/EffectsScene.cpp
   src/game/scene/GameScene.cpp
   src/game/scene/MainScreen.cpp
@@ -84,6 +88,7 @@ set(CRAFTER_VIEW_SOURCES
   src/game/scene/SaveRows.cpp
   src/game/scene/SceneLinks.cpp
   src/game/scene/ScreenArt.cpp
+  src/game/scene/ScreenDialogs.cpp
   src/game/scene/ScreenKit.cpp
   src/game/scene/ScreenTemplates.cpp
   src/game/scene/SettingsLinks.cpp

@@ -122,3 +122,15 @@ TEST_F(ContentSearchTest, ProgramWithoutContentStopsWithStatusOne) {
 }
 
 }  // namespace
+
+// The inputs of this very process: a program in the build folder (as the tests are) learns
+// the source content from the file the build left beside it, not from a path compiled in.
+TEST(ContentSearchInputsTest, AProgramInItsBuildFolderReadsTheSourceContentFromTheFileBesideIt) {
+  const app::ContentSearchInputs inputs = app::CurrentContentSearchInputs("");
+  const fs::path folder = fs::path(inputs.ExecutablePath).parent_path();
+  ASSERT_TRUE(fs::exists(folder / engine::build::SourceContentMarker)) << folder;
+  EXPECT_EQ(inputs.BuildDirectory, folder.string());
+  EXPECT_TRUE(fs::equivalent(inputs.SourceContent, engine::build::ContentDirectory)) << inputs.SourceContent;
+  EXPECT_EQ(fs::path(app::FindContentDirectory(inputs).Directory), fs::path(inputs.SourceContent));
+}
+

@@ -38,6 +38,15 @@ TEST(PacingGoals, EveryGoalOfTheGrammarReads) {
       // Spaces around cells and between a number and its unit are the designer's to choose.
       {"  first purchase , at most , 1.5min", PacingMeasure::FirstPurchase, PacingComparison::AtMost, 0, 90, 0, "first purchase", "at most 1.5min"},
       {"catch up , between , 12.5% , 60 %", PacingMeasure::CatchUp, PacingComparison::Between, 0, 0.125, 0.6, "catch up", "between 12.5% and 60 %"},
+      {"session decision,at most,1 min", PacingMeasure::SessionDecision, PacingComparison::AtMost, 0, 60, 0, "session decision", "at most 1 min"},
+      {"idle in session,at most,5 min", PacingMeasure::IdleInSession, PacingComparison::AtMost, 0, 300, 0, "idle in session", "at most 5 min"},
+      {"prestige gain,at least,1.5 x", PacingMeasure::PrestigeGain, PacingComparison::AtLeast, 0, 1.5, 0, "prestige gain", "at least 1.5 x"},
+      {"prestiges per day,at most,4", PacingMeasure::PrestigesPerDay, PacingComparison::AtMost, 0, 4, 0, "prestiges per day", "at most 4"},
+      {"shortest run,at least,2 h", PacingMeasure::ShortestRun, PacingComparison::AtLeast, 0, 7200, 0, "shortest run", "at least 2 h"},
+      {"first run level,at least,50", PacingMeasure::FirstRunLevel, PacingComparison::AtLeast, 0, 50, 0, "first run level", "at least 50"},
+      {"achievements per day,at least,1", PacingMeasure::AchievementsPerDay, PacingComparison::AtLeast, 0, 1, 0, "achievements per day", "at least 1"},
+      // The same measures, judged on the greedy player's run.
+      {"greedy shortest run,at least,30 min", PacingMeasure::ShortestRun, PacingComparison::AtLeast, 0, 1800, 0, "greedy shortest run", "at least 30 min"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Line);
@@ -71,7 +80,14 @@ TEST(PacingGoals, ALineThatDoesNotReadNamesTheLineTheCellAndTheCause) {
   const Case cases[] = {
       {"first purchace,at most,120 s",
        "pacing.csv line 1, column Goal: unknown goal \"first purchace\" (known: first purchase, owned after, largest gap, "
-       "all owned, first prestige, prestiges after, purchases after, catch up)"},
+       "all owned, first prestige, prestiges after, purchases after, catch up, session decision, idle in session, "
+       "prestige gain, prestiges per day, shortest run, first run level, achievements per day)"},
+      {"prestige gain,at least,1.5", "pacing.csv line 1, column Limit: \"1.5\" is not a factor (a number and x, for example \"1.5 x\")"},
+      {"prestige gain,at least,0 x", "pacing.csv line 1, column Limit: \"0 x\" must be above 0"},
+      {"sessions,8", "pacing.csv line 1, column Sessions: \"sessions\" needs two cells: sessions a day and their length, for example \"sessions,8,10 min\""},
+      {"sessions,100,15 min", "pacing.csv line 1, column Sessions: \"100\" sessions of \"15 min\" do not fit a day: at least one session, each longer than 0, at most a day in all"},
+      {"sessions,0,10 min", "pacing.csv line 1, column Sessions: \"0\" sessions of \"10 min\" do not fit a day: at least one session, each longer than 0, at most a day in all"},
+      {"prestige speed-up,fast", "pacing.csv line 1, column Speed-up: \"fast\" is not a factor (a number and x, for example \"1.5 x\")"},
       {"first purchase,at most,120", "pacing.csv line 1, column Limit: \"120\" needs a unit: s, min, h or d"},
       {"first purchase,at most,2 hours", "pacing.csv line 1, column Limit: unknown unit \"hours\" in \"2 hours\" (use s, min, h or d)"},
       {"first purchase,at most,soon",
@@ -208,7 +224,7 @@ TEST(PacingGoals, CatchUpIsTheSlowestRunToReachWhereTheRunBeforeItPrestiged) {
       {"a run still on its way counts with the time it has had", 2600, "catch up,at most,60 %", "60.0 %", PacingVerdict::Pass},
       {"a run still on its way counts with the time it has had", 2650, "catch up,at most,60 %", "65.0 %", PacingVerdict::Fail},
       {"before the second prestige only the second run is judged", 1900, "catch up,at most,50 %", "50.0 %", PacingVerdict::Pass},
-      {"nothing to judge without a prestige", 900, "catch up,at most,60 %", "never", PacingVerdict::Fail},
+      {"nothing to judge without a prestige", 900, "catch up,at most,60 %", "never", PacingVerdict::NotReached},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Why);
@@ -221,6 +237,89 @@ TEST(PacingGoals, CatchUpIsTheSlowestRunToReachWhereTheRunBeforeItPrestiged) {
     EXPECT_EQ(results[0].MeasuredText(), c.Measured);
     EXPECT_EQ(results[0].Verdict, c.Verdict);
   }
+}
+
+// ThreeRuns, cut at 2950 s, with what a person's play adds: sessions of 200 s every 1000 s,
+// the income now and then, and levels bought.
+PacingRecord ThreeRunsOfAPerson() {
+  PacingRecord record = ThreeRuns();
+  record.Purchases.insert(record.Purchases.begin() + 2, {300, "level", "b", 12});
+  record.Purchases.insert(record.Purchases.begin() + 1, {150, "level", "a", 25});
+  record.Purchases.push_back({2800, "level", "a", 60});
+  record.Income = {{0, 1}, {900, 10}, {1000, 0}, {1500, 30}, {1950, 12}, {2000, 0}, {2900, 20}};
+  record.LengthSeconds = 2950;
+  record.SessionStarts = {0, 1000, 2000};
+  record.SessionSeconds = 200;
+  record.LongestIdleInSession = 45;
+  return record;
+}
+
+TEST(PacingGoals, APersonsGoalsMeasureSessionsRunsPrestigesAndLevels) {
+  struct Case {
+    const char* Goal;
+    const char* Measured;
+    PacingVerdict Verdict;
+  };
+  const Case cases[] = {
+      // The sessions at 0 and 2000 s start with a purchase after 100 s; the one at 1000 s at once.
+      {"session decision,at most,100 s", "100 s", PacingVerdict::Pass},
+      {"session decision,at most,99 s", "100 s", PacingVerdict::Fail},
+      {"idle in session,at most,1 min", "45 s", PacingVerdict::Pass},
+      // The first run prestiged at 10 a second; the second, 1000 s in (just before its own
+      // prestige), made 12: a gain of 1.2. The third is not as far into its run yet.
+      {"prestige gain,at least,1.2 x", "1.20 x", PacingVerdict::Pass},
+      {"prestige gain,at least,1.5 x", "1.20 x", PacingVerdict::Fail},
+      {"prestiges per day,at most,2", "2", PacingVerdict::Pass},
+      {"prestiges per day,at most,1", "2", PacingVerdict::Fail},
+      {"shortest run,at least,1000 s", "16.7 min", PacingVerdict::Pass},
+      {"shortest run,at least,1001 s", "16.7 min", PacingVerdict::Fail},
+      // Level 25 of a in the first run; level 60 comes in the third.
+      {"first run level,at least,25", "25", PacingVerdict::Pass},
+      {"first run level,at least,26", "25", PacingVerdict::Fail},
+      // A game without achievements cannot be judged on them: not reached, never failed.
+      {"achievements per day,at least,1", "never", PacingVerdict::NotReached},
+      // Nothing of the greedy player's was run.
+      {"greedy prestiges per day,at most,9", "never", PacingVerdict::NotReached},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Goal);
+    const std::vector<PacingResult> results = PacingGoals::Judge(Parse(c.Goal), ThreeRunsOfAPerson());
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].MeasuredText(), c.Measured);
+    EXPECT_EQ(results[0].Verdict, c.Verdict);
+  }
+}
+
+TEST(PacingGoals, GreedyGoalsAreJudgedOnTheGreedyRunAndAchievementsOnWholeDays) {
+  PacingRecord person = ThreeRunsOfAPerson();
+  PacingRecord greedy = ThreeRuns();
+  greedy.Purchases.push_back({2500, "prestige", "prestige"});
+  const auto results = PacingGoals::Judge(Parse("greedy prestiges per day,at most,2\nprestiges per day,at most,2\n"), person, &greedy);
+  EXPECT_EQ(results[0].MeasuredText(), "3");
+  EXPECT_EQ(results[0].Verdict, PacingVerdict::Fail);
+  EXPECT_EQ(results[1].Verdict, PacingVerdict::Pass) << "the player's own run has two";
+
+  PacingRecord week;
+  week.LengthSeconds = 2.5 * 86400;
+  week.Achievements = std::vector<double>{100, 90000, 95000, 200000};
+  const auto spread = PacingGoals::Judge(Parse("achievements per day,at least,1\n"), week);
+  EXPECT_EQ(spread[0].MeasuredText(), "1") << "days one and two; the half day that follows is not counted";
+  EXPECT_EQ(spread[0].Verdict, PacingVerdict::Pass);
+  week.Achievements = std::vector<double>{100, 200};
+  EXPECT_EQ(PacingGoals::Judge(Parse("achievements per day,at least,1\n"), week)[0].Verdict, PacingVerdict::Fail);
+}
+
+TEST(PacingGoals, TheSheetAlsoSetsThePlayersSessionsAndPrestigeSpeedUp) {
+  const PacingGoals::Sheet sheet =
+      PacingGoals::ParseSheet({PacingGoals::SheetName, "sessions,6,15 min\nprestige speed-up,2 x\nfirst purchase,at most,2 min\n"});
+  EXPECT_EQ(sheet.Settings.SessionsPerDay, 6);
+  EXPECT_DOUBLE_EQ(sheet.Settings.SessionSeconds, 900);
+  EXPECT_DOUBLE_EQ(sheet.Settings.PrestigeSpeedUp, 2);
+  ASSERT_EQ(sheet.Goals.size(), 1u);
+  EXPECT_EQ(sheet.Goals[0].Line, 3);
+  const PacingSettings defaults = PacingGoals::ParseSheet({PacingGoals::SheetName, "first purchase,at most,2 min\n"}).Settings;
+  EXPECT_EQ(defaults.SessionsPerDay, 8);
+  EXPECT_DOUBLE_EQ(defaults.SessionSeconds, 600);
 }
 
 TEST(PacingGoals, TheTableListsGoalLimitMeasuredAndResult) {

@@ -37,10 +37,6 @@ std::string ReadBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Root is no ordinary player: permissions do not bind it, so the cases that need them run
-// the program as "nobody".
-std::string AsOrdinaryUser() { return ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""; }
-
 // A folder whose files can be read and whose names can be listed, by anyone, but in which
 // nothing can be made.
 constexpr fs::perms ReadAndEnterOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -96,8 +92,15 @@ class SaveCommandTest : public ::testing::Test {
     return names;
   }
 
-  CommandOutput Crafter(const std::string& arguments, const std::string& prefix = "") const {
-    return RunShell(prefix + CRAFTER_BINARY + " " + arguments + " --data-dir " + data.string() + " 2>&1");
+  // Root is no ordinary player: permissions do not bind it, so the cases that need them run
+  // the program as an account they bind (see CrafterAsOrdinaryUser).
+  CommandOutput Crafter(const std::string& arguments, bool asOrdinaryUser = false) const {
+    std::string program = CRAFTER_BINARY;
+    if (asOrdinaryUser) {
+      program = testing_shell::CrafterAsOrdinaryUser(root / "ordinary");
+      EXPECT_FALSE(program.empty()) << "the program cannot be copied where an ordinary account reaches it";
+    }
+    return RunShell(program + " " + arguments + " --data-dir " + data.string() + " 2>&1");
   }
 
   fs::path root;
@@ -261,7 +264,7 @@ TEST_F(SaveCommandTest, BadInputIsOneLineAndLeavesTheSaveAsItWas) {
     c.Arrange();
     const std::string before = ReadBytes(Store());
     const std::vector<std::string> backupsBefore = BackupNames();
-    CommandOutput out = Crafter("save restore '" + c.Name + "'", c.AsOrdinaryUser ? AsOrdinaryUser() : "");
+    CommandOutput out = Crafter("save restore '" + c.Name + "'", c.AsOrdinaryUser);
     EXPECT_EQ(out.Status, 1) << out.Text;
     EXPECT_EQ(out.Text.rfind(c.Expected, 0), 0u) << out.Text;
     EXPECT_EQ(std::count(out.Text.begin(), out.Text.end(), '\n'), 1) << out.Text;
@@ -286,7 +289,7 @@ TEST_F(SaveCommandTest, UsageErrorsExitTwoAndTouchNothing) {
       {"save export ''", "crafter: save export needs FILE, not an empty name\n"},
       {"save import ''", "crafter: save import needs FILE, not an empty name\n"},
       {"save \"$(printf 'fr\\033ob')\"", "crafter: save has no action 'fr\\x1bob'"},
-      {"save list --hours 3", "crafter: --hours is an option of crafter sim, not of crafter save\n"},
+      {"save list --hours 3", "crafter: --hours is an option of crafter sim and crafter sweep, not of crafter save\n"},
   };
   const std::string before = ReadBytes(Store());
   for (const Case& c : cases) {

@@ -195,8 +195,9 @@ TEST_F(SaveTransferTest, ABadFileOrFolderIsRefusedInOneLineAndTheSaveStaysAsItWa
     EXPECT_NE(at, std::string::npos) << from;
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
   };
-  // Runs as an account that is not root, for whom folder permissions bind.
-  const std::string ordinary = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  // Runs as an account for which folder permissions bind.
+  const std::string ordinary = testing_shell::CrafterAsOrdinaryUser(scratch.parent_path() / "ordinary");
+  ASSERT_FALSE(ordinary.empty()) << "the program cannot be copied where an ordinary account reaches it";
   const fs::path locked = scratch / "locked";
 
   struct Case {
@@ -205,7 +206,7 @@ TEST_F(SaveTransferTest, ABadFileOrFolderIsRefusedInOneLineAndTheSaveStaysAsItWa
     std::string Arguments;
     std::string Named;  // the file the line must name
     const char* Says;
-    std::string Prefix = "";
+    bool AsOrdinaryUser = false;
   };
   const std::string import = "save import " + file.string() + " " + DataOption();
   const Case cases[] = {
@@ -237,7 +238,7 @@ TEST_F(SaveTransferTest, ABadFileOrFolderIsRefusedInOneLineAndTheSaveStaysAsItWa
        file.string(), "not a finite number"},
       {"an import into a folder that cannot be written",
        [&] { WriteBytes(file, exported); },
-       import, data.string(), "write to the data folder", ordinary},
+       import, data.string(), "write to the data folder", true},
       {"an export into a folder that cannot be written",
        [&] {
          fs::create_directories(locked);
@@ -245,7 +246,7 @@ TEST_F(SaveTransferTest, ABadFileOrFolderIsRefusedInOneLineAndTheSaveStaysAsItWa
                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
        },
        "save export " + (locked / "out.json").string() + " " + DataOption(), (locked / "out.json").string(),
-       "cannot be written", ordinary},
+       "cannot be written", true},
       {"an export onto a folder", [&] { fs::create_directories(out); }, "save export " + out.string() + " " + DataOption(),
        out.string(), "it is a folder"},
       {"an export of a folder without a save", [] {}, "save export " + out.string() + "x --data-dir " + (scratch / "none").string(),
@@ -254,7 +255,8 @@ TEST_F(SaveTransferTest, ABadFileOrFolderIsRefusedInOneLineAndTheSaveStaysAsItWa
   for (const Case& c : cases) {
     fs::remove_all(file);
     c.Prepare();
-    const CommandOutput run = RunCrafter(c.Arguments, c.Prefix);
+    const CommandOutput run =
+        c.AsOrdinaryUser ? RunShell(ordinary + " " + c.Arguments + " 2>&1") : RunCrafter(c.Arguments);
     EXPECT_EQ(run.Status, 1) << c.Note << ": " << run.Text;
     EXPECT_EQ(LineCount(run.Text), 1) << c.Note << ": " << run.Text;
     EXPECT_NE(run.Text.find(c.Named), std::string::npos) << c.Note << ": " << run.Text;

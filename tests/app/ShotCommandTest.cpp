@@ -10,6 +10,7 @@
 #include "ShellCommand.h"
 #include "app/ShotCommand.h"
 #include "engine/BuildConfig.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 
@@ -312,4 +313,31 @@ TEST(PlayCommandTest, TheWindowsBotKeepsItsStatisticsInTheDataFolderAndTheLogSta
   }
   EXPECT_EQ(starts, 1);
   EXPECT_TRUE(named) << "the log names the statistics file";
+}
+
+// A reader that leaves early (`crafter play | head -n 2`) closes the pipe the game's log
+// lines go to: the game plays on, and a stop signal later still ends it with its exit save.
+TEST(PlayCommandTest, APipeClosedByItsReaderNeitherEndsPlayNorLosesTheExitSave) {
+  if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "Skipped: no xvfb-run to give the window a display";
+  const fs::path folder = Scratch("closed-pipe");
+  const double started = engine::SystemClock().UtcSecondsNow();
+  const std::string game = "ASAN_OPTIONS=detect_leaks=0 " + std::string(CRAFTER_BINARY) + " play --autoplay --data-dir " +
+                           (folder / "data").string() + " & echo \\$! > " + (folder / "pid").string() +
+                           "; wait \\$!; echo \\$? > " + (folder / "status").string();
+  const std::string script = "(sh -c \"" + game + "\" 2>&1 | head -n 2 > " + (folder / "head.txt").string() +
+                             ") & sleep 6; kill -TERM $(cat " + (folder / "pid").string() + "); wait";
+  const CommandOutput out = RunShell("xvfb-run -a sh -c '" + script + "' 2>&1");
+  std::ifstream status(folder / "status");
+  int exitStatus = -1;
+  ASSERT_TRUE(status >> exitStatus) << out.Text;
+  EXPECT_EQ(exitStatus, 0) << "141 is the death by SIGPIPE";
+  std::ifstream head(folder / "head.txt");
+  int lines = 0;
+  for (std::string line; std::getline(head, line);) ++lines;
+  EXPECT_EQ(lines, 2) << "the reader left after two lines";
+  auto store = engine::SqlitePreferenceStore::Open((folder / "data" / "preferences.sqlite").string(),
+                                                   engine::SqlitePreferenceStore::Access::ReadOnly);
+  ASSERT_TRUE(store.Store) << store.Error;
+  const double shutdown = std::stod(store.Store->GetString("TimeShutdown_DoubleAsString", "0"));
+  EXPECT_GE(shutdown, started + 5) << "the save is the one made at the exit, not the first autosave";
 }

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/BuildConfig.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/storage/PreferenceStore.h"
@@ -137,7 +138,8 @@ class GameHarness {
     engine::EngineOptions options;
     options.TimeSource = clock;
     options.Preferences = std::move(store);
-    options.ContentDirectory = scene.ContentDirectory;
+    // A scene that names no content plays the shipped one.
+    options.ContentDirectory = scene.ContentDirectory.empty() ? engine::build::ContentDirectory : scene.ContentDirectory;
     options.DataDirectory = std::move(dataDirectory);
     options.Editor = editor;
     engineInstance = std::make_unique<engine::Engine>(std::move(options));

@@ -1,4 +1,4 @@
-// The game as a user installs it: `cmake --install` into a scratch DESTDIR, then the
+// The game as a user installs it: `cmake --install --strip` into a scratch DESTDIR, then the
 // installed program run from elsewhere, and the desktop's own checkers on the installed
 // desktop entry and AppStream metadata.
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ class InstallTest : public ::testing::Test {
     fs::remove_all(scratch);
     fs::create_directories(scratch / "elsewhere");
     installed = RunShell("DESTDIR=" + Quote(scratch / "root") + " " + Quote(CRAFTER_CMAKE_COMMAND) +
-                         " --install " + Quote(engine::build::BuildDirectory) + " --prefix /usr");
+                         " --install " + Quote(engine::build::BuildDirectory) + " --strip --prefix /usr");
   }
   static void TearDownTestSuite() { fs::remove_all(scratch); }
 
@@ -111,6 +111,20 @@ TEST_F(InstallTest, InstalledProgramRunsFromAnotherFolder) {
   CommandOutput shot = RunShell(run + " shot --frames 3 --out shot.png");
   EXPECT_EQ(shot.Status, 0) << shot.Text;
   EXPECT_EQ(PngSize(scratch / "elsewhere/shot.png"), std::make_pair(540, 960)) << shot.Text;
+}
+
+// The installed program carries no debug information and no path of the machine it was
+// built on: not the source tree, not the build folder.
+TEST_F(InstallTest, TheInstalledProgramIsStrippedAndNamesNoBuildPath) {
+  ASSERT_EQ(installed.Status, 0) << installed.Text;
+  const CommandOutput sections = RunShell("readelf -S " + Quote(Program()));
+  ASSERT_EQ(sections.Status, 0) << sections.Text;
+  EXPECT_EQ(sections.Text.find(".debug_"), std::string::npos) << sections.Text;
+  if (CRAFTER_SANITIZED_BUILD) GTEST_SKIP() << "Skipped: the sanitizers keep each global's source file for their reports";
+  for (const std::string& path : {std::string(CRAFTER_SOURCE_DIR), std::string(engine::build::BuildDirectory)}) {
+    const CommandOutput found = RunShell("strings -a " + Quote(Program()) + " | grep -F " + Quote(path));
+    EXPECT_EQ(found.Text, "") << path;
+  }
 }
 
 TEST_F(InstallTest, DesktopCheckersAcceptTheInstalledFiles) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/SoundLength.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -51,6 +52,14 @@ AudioDevice::ClipId MixerAudioDevice::LoadClip(const std::string& filePath) {
   Mix_Chunk* chunk = Mix_LoadWAV(filePath.c_str());
   if (!chunk) {
     Log::Warning("Sound: cannot read " + filePath + ": " + Mix_GetError());
+    return NoClip;
+  }
+  // A file whose headers said too little to be refused before decoding is still bounded.
+  const double seconds = static_cast<double>(chunk->alen) / (OutputRate * OutputChannels * 2);
+  if (seconds > SoundLimits::MaxSeconds) {
+    Mix_FreeChunk(chunk);
+    Log::Warning("Sound: " + filePath + " plays for longer than the " + std::to_string(static_cast<int>(SoundLimits::MaxSeconds)) +
+                 " s a sound may last; it plays as silence");
     return NoClip;
   }
   clips.emplace_back(chunk);

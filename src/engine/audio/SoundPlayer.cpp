@@ -1,5 +1,7 @@
 #include "engine/audio/SoundPlayer.h"
 
+#include "engine/audio/SoundLength.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -54,7 +56,11 @@ AudioDevice::ClipId SoundPlayer::Clip(std::string_view name) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) continue;
     found = true;
-    clip = device->LoadClip(file.string());
+    if (std::string why = WhySoundIsRefused(file.string()); !why.empty()) {
+      Log::Warning("Sound: " + file.string() + " is refused: " + why + "; it plays as silence");
+    } else {
+      clip = device->LoadClip(file.string());
+    }
     break;
   }
   if (!found) Log::Warning("Sound: there is no sound named \"" + Log::Excerpt(name) + "\" in " + folder.string());

@@ -17,6 +17,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/storage/PlayerStore.h"
+#include "engine/storage/Sha256.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/storage/StoreFiles.h"
 
@@ -196,11 +197,23 @@ std::optional<BackupSet::Entry> BackupSet::Find(const std::string& name) const {
 }
 
 std::vector<bool> BackupSet::KeptByRule(const std::vector<double>& newestFirst, double utcSeconds) {
+  return KeptByRule(newestFirst, {}, utcSeconds);
+}
+
+std::vector<bool> BackupSet::KeptByRule(const std::vector<double>& newestFirst, const std::vector<std::string>& digests,
+                                        double utcSeconds) {
   std::vector<bool> kept(newestFirst.size(), false);
   const long long today = static_cast<long long>(std::floor(utcSeconds / SecondsPerDay));
   std::set<long long> daysKept;
+  std::set<std::string> held;
+  int distinct = 0;
   for (std::size_t i = 0; i < newestFirst.size(); ++i) {
-    if (i < static_cast<std::size_t>(HourlyKept)) kept[i] = true;
+    const std::string digest = i < digests.size() ? digests[i] : "";
+    // Among the newest, a copy of what a newer copy holds takes no place of its own.
+    if (distinct < HourlyKept && (digest.empty() || held.insert(digest).second)) {
+      kept[i] = true;
+      ++distinct;
+    }
     const long long day = static_cast<long long>(std::floor(newestFirst[i] / SecondsPerDay));
     // The newest of each of the last days; a copy from a day after today (the clock was put
     // back) is no day of the last week and stays only among the newest.
@@ -209,11 +222,45 @@ std::vector<bool> BackupSet::KeptByRule(const std::vector<double>& newestFirst, 
   return kept;
 }
 
+void BackupSet::SetTimeKeys(std::function<bool(const std::string& key)> changesWithTime) {
+  timeKeys = std::move(changesWithTime);
+}
+
+std::string BackupSet::ContentDigest(const std::string& file) const {
+  auto opened = SqlitePreferenceStore::Open(file, SqlitePreferenceStore::Access::ReadOnly);
+  if (!opened.Store) return "";
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const auto& [key, value] : opened.Store->Values()) {
+    if (timeKeys && timeKeys(key)) continue;
+    std::string text;
+    if (const auto* whole = std::get_if<std::int32_t>(&value)) {
+      text = "i" + std::to_string(*whole);
+    } else if (const auto* number = std::get_if<float>(&value)) {
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, number, sizeof bits);
+      text = "f" + std::to_string(bits);
+    } else {
+      text = "s" + std::get<std::string>(value);
+    }
+    rows.emplace_back(key, std::move(text));
+  }
+  std::sort(rows.begin(), rows.end());
+  std::string canonical;
+  for (const auto& [key, text] : rows) {
+    canonical += std::to_string(key.size()) + ":" + key + std::to_string(text.size()) + ":" + text;
+  }
+  return Sha256::HexDigest(canonical);
+}
+
 int BackupSet::Prune(double utcSeconds, const std::string& spare) const {
   std::vector<Entry> entries = List();
   std::vector<double> times;
-  for (const Entry& entry : entries) times.push_back(entry.UtcSeconds);
-  std::vector<bool> kept = KeptByRule(times, utcSeconds);
+  std::vector<std::string> digests;
+  for (const Entry& entry : entries) {
+    times.push_back(entry.UtcSeconds);
+    digests.push_back(ContentDigest(entry.Path));
+  }
+  std::vector<bool> kept = KeptByRule(times, digests, utcSeconds);
   int removed = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     std::error_code error;
@@ -222,7 +269,8 @@ int BackupSet::Prune(double utcSeconds, const std::string& spare) const {
   return removed;
 }
 
-BackupSet::Made BackupSet::BackUp(const std::string& storeFile, double utcSeconds, const std::string& spare) {
+BackupSet::Made BackupSet::BackUp(const std::string& storeFile, double utcSeconds, const std::string& spare,
+                                  WhenUnchanged unchanged) {
   Made made;
   std::error_code error;
   fs::create_directories(folder, error);
@@ -236,6 +284,17 @@ BackupSet::Made BackupSet::BackUp(const std::string& storeFile, double utcSecond
     const std::string name = it->path().filename().string();
     std::error_code ignored;
     if (name.rfind(IncompletePrefix, 0) == 0) fs::remove(it->path(), ignored);
+  }
+  if (unchanged == WhenUnchanged::Skip) {
+    const std::vector<Entry> existing = List();
+    const std::string now = existing.empty() ? "" : ContentDigest(storeFile);
+    if (!now.empty() && now == ContentDigest(existing.front().Path)) {
+      made.Ok = true;
+      made.Unchanged = true;
+      made.Copy = existing.front();
+      made.Removed = Prune(utcSeconds, spare);
+      return made;
+    }
   }
   std::string name;
   int sequence = 1;
@@ -276,7 +335,9 @@ BackupSet::Made BackupSet::BackUpCurrentStore(const SqlitePreferenceStore& store
 
 bool BackupSet::BackUpInBackground(const std::string& storeFile, double utcSeconds) {
   if (background.valid()) return false;
-  background = std::async(std::launch::async, [this, storeFile, utcSeconds] { return BackUp(storeFile, utcSeconds); });
+  background = std::async(std::launch::async, [this, storeFile, utcSeconds] {
+    return BackUp(storeFile, utcSeconds, "", WhenUnchanged::Skip);
+  });
   return true;
 }
 

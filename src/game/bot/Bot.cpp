@@ -11,6 +11,7 @@
 #include "engine/storage/TextAsset.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
+#include "game/core/World.h"
 #include "game/core/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
@@ -70,7 +71,8 @@ std::string FormatAtMostTwoDecimals(double value) {
 
 }  // namespace
 
-Bot::Bot(Game& owner) : game(owner) {
+Bot::Bot(World& owner) : world(owner) {
+  rosterLoaded = world.RosterLoaded.Connect(engine::Ref<Bot>(this), [](Bot& bot) { bot.LearnRoster(); });
   keptGoods.reserve(3);
   // Room for the decisions of a long run, so that recording them seldom reaches the allocator.
   events.reserve(4096);
@@ -87,21 +89,21 @@ void Bot::RefreshUpgradeOrder() {
   rosterOrder.clear();
   upgradeOrder.clear();
   money.Reset();
-  for (const auto& [id, handle] : game.Generators) {
+  for (const auto& [id, handle] : world.Generators) {
     if (!handle) continue;
     rosterOrder.push_back(handle);
     if (id == MoneyId) money = handle;
   }
   moneyRecord.reset();
-  if (!game.Configs) return;
-  if (auto record = game.Configs->Currencies.find(Economy::MoneyCurrency); record != game.Configs->Currencies.end()) {
+  if (!world.Configs) return;
+  if (auto record = world.Configs->Currencies.find(Economy::MoneyCurrency); record != world.Configs->Currencies.end()) {
     moneyRecord = record->second;
   }
-  const std::vector<std::string>& ordered = game.Configs->OrderedGenerators;
+  const std::vector<std::string>& ordered = world.Configs->OrderedGenerators;
   for (auto id = ordered.rbegin(); id != ordered.rend(); ++id) {
-    auto found = game.Generators.find(*id);
+    auto found = world.Generators.find(*id);
     // Both lists come from the same sheet; an id without a generator is simply passed by.
-    if (found != game.Generators.end() && found->second) upgradeOrder.push_back(found->second);
+    if (found != world.Generators.end() && found->second) upgradeOrder.push_back(found->second);
   }
   purchasePlayTimes.reserve(purchasePlayTimes.size() + rosterOrder.size());
   levellingRates.reserve(upgradeOrder.size());
@@ -136,11 +138,16 @@ double Bot::Money(const Economy& economy) const {
 
 void Bot::Run(float time) {
   if (!Enabled) return;
-  game::Economy* economy = game.Economy.Get();
+  game::Economy* economy = world.Economy.Get();
   if (!economy) return;
   RefreshUpgradeOrder();
 
   const Generator* moneyGenerator = money.Get();
+  if (Play == BotPlay::Player || Play == BotPlay::Greedy) {
+    PlayAsPerson(*economy, time, moneyGenerator);
+    ++stepsRun;
+    return;
+  }
 
   // The next generator to buy: the first one not owned, in roster order. Only a level can
   // change which one that is.
@@ -189,16 +196,21 @@ void Bot::Run(float time) {
   totalPlayTime += time;
   if (timeSinceSold > SaleInterval) {
     timeSinceSold = 0;
-    for (const engine::Ref<Generator>& handle : rosterOrder) {
-      const Generator* generator = handle.Get();
-      if (!generator || generator->CurrentLevel() <= 0 || generator == moneyGenerator) continue;
-      // The whole loop keeps the goods that the manager it waits for costs, as a player would.
-      if (Play == BotPlay::WholeLoop && KeptForManager(generator->Id())) continue;
-      economy->SellCurrency(generator->Id());
-    }
+    SellStocks(*economy, moneyGenerator);
   }
   if (Play == BotPlay::WholeLoop) PlayWholeLoop(*economy, time, saving);
   ++stepsRun;
+}
+
+void Bot::SellStocks(Economy& economy, const Generator* moneyGenerator) {
+  for (const engine::Ref<Generator>& handle : rosterOrder) {
+    const Generator* generator = handle.Get();
+    if (!generator || generator->CurrentLevel() <= 0 || generator == moneyGenerator) continue;
+    // Every play but the original keeps the goods that the manager it waits for costs, as a
+    // player would.
+    if (Play != BotPlay::Classic && KeptForManager(generator->Id())) continue;
+    economy.SellCurrency(generator->Id());
+  }
 }
 
 void Bot::LevelGenerators(Economy& economy, const Generator* moneyGenerator) {

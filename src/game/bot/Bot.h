@@ -31,11 +31,29 @@
 
 namespace game {
 
-class Game;
+class World;
 class Generator;
 
-// What the bot plays: the original balance bot alone, or that and the rest of the loop.
-enum class BotPlay { Classic, WholeLoop };
+// What the bot plays: the original balance bot alone, or that and the rest of the loop; or
+// a person: the engaged player who buys whatever pays for itself soonest (Player), or the
+// hard player who buys the cheapest level every second and prestiges at every price met
+// (Greedy).
+enum class BotPlay { Classic, WholeLoop, Player, Greedy };
+
+// One thing a person could buy next, with what it costs and what it adds: the next new
+// generator, one more level or the levels up to the next stage, a crafter's automation, a
+// manager's next rank.
+struct PlayerChoice {
+  BotEventKind Kind = BotEventKind::Level;
+  Generator* Target = nullptr;  // the generator bought, levelled, automated or managed
+  const std::string* ListId = nullptr;  // the manager list, for a manager
+  int Levels = 1;               // levels a level purchase buys
+  double Price = 0;             // in money, goods counted at their sale value
+  double GainPerSecond = 0;     // money a second it adds at the rates it would run at
+  bool Affordable = false;
+  // Seconds until it has paid for itself: the wait for the money, then the price over the gain.
+  double Score = 0;
+};
 
 class Bot final : public engine::Object {
  public:
@@ -63,11 +81,22 @@ class Bot final : public engine::Object {
     double GameSeconds = 0;
   };
 
-  // The bot belongs to one game and reads its roster, sheets and accounts.
-  explicit Bot(Game& owner);
+  // The bot belongs to one world and reads its roster, sheets and accounts; it learns
+  // each roster the world builds.
+  explicit Bot(World& owner);
 
   bool Enabled = false;
   BotPlay Play = BotPlay::Classic;
+  // The player prestiges once the next run promises to reach this run's point at least this
+  // many times faster.
+  double PrestigeSpeedUp = 1.5;
+  // A new generator opens what comes after it: however little it makes, a player counts it
+  // as paid back within this many seconds.
+  static constexpr double NewGeneratorPayback = 600;
+  // While the player saves for something, it still buys what costs at most this share of it.
+  static constexpr double SmallPurchaseShare = 0.25;
+  // The most purchases a person makes in one look at the shop.
+  static constexpr int PurchasesPerLook = 50;
   // One step of `time` seconds, after every generator has advanced for that step.
   void Run(float time);
   // Learns the roster the game has just built, so that no step of the bot pays for it.
@@ -94,6 +123,13 @@ class Bot final : public engine::Object {
   const std::vector<PurchaseEvent>& PurchasePlayTimes() const { return purchasePlayTimes; }
   // Every spending decision in order (the generators bought in both plays, the rest in WholeLoop).
   const std::vector<BotEvent>& Events() const { return events; }
+  // Whether nothing the player or the greedy player buys was affordable at their last look.
+  bool NothingAffordable() const { return nothingAffordable; }
+  // What a person could buy now, each with its price, gain and score (the player bot's
+  // choices; the lowest score is bought first).
+  std::vector<PlayerChoice> PlayerChoices() const;
+  // How many times faster the next run reaches this run's point after a prestige now.
+  double PrestigeSpeedUpNow() const;
   // Enabled steps run so far.
   std::int64_t StepsRun() const { return stepsRun; }
   float TimeSinceSold() const { return timeSinceSold; }
@@ -112,6 +148,13 @@ class Bot final : public engine::Object {
   bool BuyAutomation(bool saving);
   bool HireBestManager(bool saving);
   bool TryPrestige();
+  // A person's play (BotPlayer.cpp): taps, sales and a look at the shop every second.
+  void PlayAsPerson(Economy& economy, float time, const Generator* moneyGenerator);
+  void SellStocks(Economy& economy, const Generator* moneyGenerator);
+  void DecideAsPlayer(Economy& economy);
+  void DecideGreedily(Economy& economy);
+  bool BuyChoice(Economy& economy, const PlayerChoice& choice);
+  bool PrestigeAsPerson();
   // Whether the goods of this id are part of the price of the manager the bot waits for.
   bool KeptForManager(const std::string& currencyId) const;
   // Money a second that the bot's sales bring at the current rates.
@@ -123,7 +166,8 @@ class Bot final : public engine::Object {
   void LevelGenerators(Economy& economy, const Generator* moneyGenerator);
   bool LevellingWouldBuyNothing(const Economy& economy) const;
 
-  Game& game;
+  World& world;
+  engine::Connection rosterLoaded;
   std::vector<PurchaseEvent> purchasePlayTimes;
   float timeSinceSold = 0;
   float totalPlayTime = 0;
@@ -132,6 +176,7 @@ class Bot final : public engine::Object {
   std::vector<BotEvent> events;
   std::int64_t stepsRun = 0;
   double timeAway = 0;
+  bool nothingAffordable = false;
   double pressCredit = 0;
   double sinceDecision = 0;
   double runSeconds = 0;  // whole-loop play since the start or the last prestige

@@ -1,5 +1,5 @@
 // BotEvent: one decision of the balance bot that spent something: a generator bought, a
-// crafter automated, a manager hired or a prestige made. The time is the count of
+// crafter automated, a manager hired, a prestige made, or (by a person's play) levels bought. The time is the count of
 // simulation steps the bot had run, which a balance run turns into exact game time.
 #pragma once
 
@@ -8,14 +8,14 @@
 
 namespace game {
 
-enum class BotEventKind { Generator, Automation, Manager, Prestige };
+enum class BotEventKind { Generator, Automation, Manager, Prestige, Level };
 
 struct BotEvent {
   std::int64_t Step = 0;       // enabled simulation steps run before this decision's step
   double GameSeconds = 0;      // exact game time: Step times the step, plus the time away before it
   BotEventKind Kind = BotEventKind::Generator;
   std::string Id;              // the generator (or manager list); "prestige" for a prestige
-  std::int32_t Level = 0;      // the generator's level, the manager's rank or the prestige level
+  std::int32_t Level = 0;      // the generator's level (after the levels bought), the manager's rank or the prestige level
   double Price = 0;            // the money part of the price (the first cost when none is money)
   double BalanceBefore = 0;    // money just before paying
 
@@ -30,6 +30,8 @@ struct BotEvent {
         return "manager";
       case BotEventKind::Prestige:
         return "prestige";
+      case BotEventKind::Level:
+        return "level";
     }
     return "generator";
   }

@@ -6,8 +6,10 @@
 #include <limits>
 
 #include "game/bot/Bot.h"
+#include "game/bot/BotPricing.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
+#include "game/core/World.h"
 #include "game/core/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
@@ -15,36 +17,11 @@
 
 namespace game {
 
+using bot_pricing::Boost;
+using bot_pricing::MoneyPart;
+using bot_pricing::MoneyWorth;
+
 namespace {
-
-// The money part of a price: the amount in the money currency, or the first amount when
-// none is money.
-template <class Costs>
-double MoneyPart(const Costs& costs) {
-  double first = 0;
-  bool any = false;
-  for (const SharedCurrencyValue& cost : costs) {
-    if (!cost) continue;
-    if (cost->Currency && cost->Currency->ID == Economy::MoneyCurrency) return cost->Value;
-    if (!any) first = cost->Value;
-    any = true;
-  }
-  return first;
-}
-
-// What a price is worth in money when its goods are counted at their sale value.
-template <class Costs>
-double MoneyWorth(const Costs& costs) {
-  double worth = 0;
-  for (const SharedCurrencyValue& cost : costs) {
-    if (!cost || !cost->Currency) continue;
-    worth += cost->Currency->ID == Economy::MoneyCurrency ? cost->Value : cost->Value * cost->Currency->SellValue;
-  }
-  return worth;
-}
-
-// A boost field as it is recorded: below 1 counts as 1.
-double Boost(std::int32_t value) { return value < 1 ? 1.0 : static_cast<double>(value); }
 
 // Money a second that a generator's product brings when sold, at its current stage.
 double SaleValuePerSecond(const Generator& generator) {
@@ -105,7 +82,7 @@ void Bot::PressManualCrafter(const Economy& economy) {
 
 bool Bot::BuyAutomation(bool saving) {
   if (saving) return false;
-  game::Economy* economy = game.Economy.Get();
+  game::Economy* economy = world.Economy.Get();
   for (const engine::Ref<Generator>& handle : rosterOrder) {
     Generator* generator = handle.Get();
     if (!generator || !generator->PlayerOwns || !generator->CanAffordAutomation()) continue;
@@ -119,21 +96,21 @@ bool Bot::BuyAutomation(bool saving) {
 }
 
 bool Bot::HireBestManager(bool saving) {
-  if (saving || !game.Managers || !game.Configs) return false;
-  game::Managers& managers = *game.Managers;
-  game::Economy& economy = *game.Economy;
+  if (saving || !world.Managers || !world.Configs) return false;
+  game::Managers& managers = *world.Managers;
+  game::Economy& economy = *world.Economy;
 
   // The next rank of every list whose generator is owned, judged by how soon the money it
   // adds pays its price back. A rank replaces the one before, so only the step up counts.
   const std::string* bestList = nullptr;
   const Manager* best = nullptr;
   double bestPayback = std::numeric_limits<double>::infinity();
-  for (const auto& [listId, list] : game.Configs->Managers) {
+  for (const auto& [listId, list] : world.Configs->Managers) {
     const std::int32_t rank = managers.GetManagerLevel(listId);
     if (rank >= static_cast<std::int32_t>(list.size())) continue;
     const Manager& next = list[static_cast<std::size_t>(rank)];
-    auto target = game.Generators.find(next.GeneratorId);
-    if (target == game.Generators.end() || !target->second || !target->second->PlayerOwns) continue;
+    auto target = world.Generators.find(next.GeneratorId);
+    if (target == world.Generators.end() || !target->second || !target->second->PlayerOwns) continue;
     double before = 1;
     if (rank > 0) {
       const Manager& hired = list[static_cast<std::size_t>(rank - 1)];
@@ -176,12 +153,12 @@ bool Bot::KeptForManager(const std::string& currencyId) const {
   return false;
 }
 
-double Bot::IncomePerSecond() const { return game.Economy ? game.Economy->IncomePerSecond() : 0; }
+double Bot::IncomePerSecond() const { return world.Economy ? world.Economy->IncomePerSecond() : 0; }
 
 bool Bot::TryPrestige() {
-  game::Prestige* prestige = game.Prestige.Get();
+  game::Prestige* prestige = world.Prestige.Get();
   if (!prestige || !prestige->CanAffordPrestige()) return false;
-  game::Economy& economy = *game.Economy;
+  game::Economy& economy = *world.Economy;
   const double balance = Money(economy);
 
   // While a new generator can still be bought within the horizon, the run is not over yet.
@@ -207,13 +184,13 @@ bool Bot::TryPrestige() {
     if (!generator || generator->PlayerOwns || generator == moneyGenerator) continue;
     if (withinHorizon(generator->PriceUpgrade(0).Value)) return false;
   }
-  if (free && game.Managers && game.Configs) {
-    for (const auto& [listId, list] : game.Configs->Managers) {
-      const std::int32_t rank = game.Managers->GetManagerLevel(listId);
+  if (free && world.Managers && world.Configs) {
+    for (const auto& [listId, list] : world.Configs->Managers) {
+      const std::int32_t rank = world.Managers->GetManagerLevel(listId);
       if (rank >= static_cast<std::int32_t>(list.size())) continue;
       const Manager& next = list[static_cast<std::size_t>(rank)];
-      auto target = game.Generators.find(next.GeneratorId);
-      if (target == game.Generators.end() || !target->second || !target->second->PlayerOwns) continue;
+      auto target = world.Generators.find(next.GeneratorId);
+      if (target == world.Generators.end() || !target->second || !target->second->PlayerOwns) continue;
       if (withinHorizon(MoneyWorth(*next.Costs))) return false;
     }
   }

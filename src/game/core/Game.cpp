@@ -34,7 +34,25 @@ float SimulatedSpan(double seconds, float cap = Game::MaximumSimulatedSpan) {
 
 }  // namespace
 
-Game::Game() : Bot(*this), StartingGenerators{"wood", Economy::MoneyCurrency} {}
+Game::Game(game::World& world)
+    : World(world),
+      GeneratorsList(world.GeneratorsList),
+      Generators(world.Generators),
+      Configs(world.Configs),
+      Stats(world.Stats),
+      Managers(world.Managers),
+      Prestige(world.Prestige),
+      Economy(world.Economy),
+      Statistics(world.Statistics),
+      Bot(world),
+      RosterLoaded(world.RosterLoaded),
+      PurchaseMade(world.PurchaseMade),
+      GeneratorOwned(world.GeneratorOwned),
+      MilestoneReached(world.MilestoneReached),
+      ShownGeneratorRows(world.ShownGeneratorRows) {
+  // Purchases wait while a catch-up of time away spans frames (see TakesPlayerPurchases).
+  world.PurchasesOpen = [this] { return TakesPlayerPurchases(); };
+}
 
 Game::~Game() = default;
 
@@ -100,7 +118,7 @@ void Game::RequireStartingContent() const {
     throw SheetError(Configurations::CurrencySheetName, 0, "ID",
                      std::string("the game needs the money currency \"") + Economy::MoneyCurrency + "\", and the sheet has none");
   }
-  for (const std::string& id : StartingGenerators) {
+  for (const std::string& id : game::World::StartingGenerators()) {
     if (Configs->Base_Generators.find(id) == Configs->Base_Generators.end()) {
       throw SheetError(Configurations::GeneratorSheetName, 0, "ID",
                        "the game needs the generator \"" + id + "\", which every new game owns, and the sheet has none");
@@ -113,7 +131,7 @@ void Game::RequireStartingContent() const {
   for (const auto& [id, currency] : Configs->Currencies) {
     if (!currency->UnlockedTab.empty()) reachable.insert(currency->UnlockedTab);
   }
-  for (const std::string& id : StartingGenerators) reachable.insert(Configs->Base_Generators.at(id).Tab);
+  for (const std::string& id : game::World::StartingGenerators()) reachable.insert(Configs->Base_Generators.at(id).Tab);
   for (const std::string& id : Configs->OrderedGenerators) {
     const Generator_Base& base = Configs->Base_Generators.at(id);
     if (!base.Tab.empty() && reachable.contains(base.Tab)) continue;

@@ -29,6 +29,7 @@
 #include "game/config/CurrencyValue.h"
 #include "game/core/Generator.h"
 #include "game/core/GeneratorSteps.h"
+#include "game/core/World.h"
 
 namespace engine {
 class Engine;
@@ -103,20 +104,23 @@ class Game : public engine::Component {
   // The longest span one frame or one return from the background simulates, in seconds.
   static constexpr float MaximumSimulatedSpan = 21600.0f;
 
+  // The world the game runs, handed in at construction; the names below are views of it,
+  // kept under the names the rest of the game knows.
+  game::World& World;
   // Owns the generators, in roster order; the simulation advances them in this order.
-  std::vector<std::unique_ptr<Generator>> GeneratorsList;
+  std::vector<std::unique_ptr<Generator>>& GeneratorsList;
   // The same generators by id. A Ref reads as empty once the roster has been rebuilt.
-  tsl::ordered_map<std::string, engine::Ref<Generator>> Generators;
+  tsl::ordered_map<std::string, engine::Ref<Generator>>& Generators;
 
-  engine::Ref<Configurations> Configs;
-  engine::Ref<StatModifiers> Stats;
-  engine::Ref<game::Managers> Managers;
-  engine::Ref<game::Prestige> Prestige;
-  engine::Ref<game::Economy> Economy;
+  engine::Ref<Configurations>& Configs;
+  engine::Ref<StatModifiers>& Stats;
+  engine::Ref<game::Managers>& Managers;
+  engine::Ref<game::Prestige>& Prestige;
+  engine::Ref<game::Economy>& Economy;
   engine::Ref<game::AutoSale> AutoSale;
   engine::Ref<PrestigeShop> Shop;
   // The player's figures and progress graph, written with the rest of the save.
-  engine::Ref<PlayStatistics> Statistics;
+  engine::Ref<PlayStatistics>& Statistics;
   // The balance bot, off at launch. F2 switches it, once per frame in which the key is released.
   game::Bot Bot;
 
@@ -135,8 +139,11 @@ class Game : public engine::Component {
   // state, boosts) and the time away not yet simulated. The screen, the spray's icons and
   // the object pool get ready here.
   engine::Signal<> WorldLoaded;
-  // The roster was built again (LoadGenerators): every Ref to an earlier generator is empty.
-  engine::Signal<> RosterLoaded;
+  // The world's signals of the roster and of purchases (see World).
+  engine::Signal<>& RosterLoaded;
+  engine::Signal<>& PurchaseMade;
+  engine::Signal<Generator&>& GeneratorOwned;
+  engine::Signal<Generator&>& MilestoneReached;
   // The time away was simulated, at start-up (step 14) or on a return from the background.
   engine::Signal<const OfflineProgress&> OfflineProgressMade;
   // Start-up, step 15: the last step; the first-run tutorial starts here. After a catch-up
@@ -149,13 +156,13 @@ class Game : public engine::Component {
   CatchUpPacing CatchUpPace{};
   // How many generator rows the main screen shows, which the purchase event reports. The
   // scene hands it in; without it there are none.
-  std::function<int()> ShownGeneratorRows;
+  std::function<int()>& ShownGeneratorRows;
 
   bool DidNavigateAway = false;
   double LastUpdateTime = 0;         // UTC seconds of the previous frame; 0 before the first
   double SimulationAccumulator = 0;  // real time handed over but not yet run as whole steps
 
-  Game();
+  explicit Game(game::World& world);
   ~Game() override;
 
   // The start-up sequence. A failure ends it, marks the game as failed and is logged once;
@@ -191,18 +198,6 @@ class Game : public engine::Component {
   bool StartupFailed() const { return startupFailed; }
   const std::string& StartupError() const { return startupError; }
 
-  // Emitted after every purchase the player (or the bot) makes: a generator, its levels, a
-  // manager or an automation, a prestige. The autosave listens, to keep each one.
-  engine::Signal<> PurchaseMade;
-  // Emitted when a purchase of levels (Generator::Upgrade, whoever makes it) takes a
-  // generator from no level to its first: the main screen makes its row. Before that
-  // purchase's MilestoneReached and PurchaseMade.
-  engine::Signal<Generator&> GeneratorOwned;
-  // Emitted when an upgrade (the player's or the bot's) takes a generator into a new stage,
-  // the level milestone where its output or speed steps up; before that purchase's
-  // PurchaseMade.
-  engine::Signal<Generator&> MilestoneReached;
-
   // Roster.
   void LoadGenerators();
   // The generator of that id, or empty (silently: asking is how to find out).
@@ -212,7 +207,7 @@ class Game : public engine::Component {
   // the one purchase of levels, found by id; false, with an error line, for an id that is
   // no generator.
   bool Purchase(const std::string& generatorId, float currencyConsumptionRatio = 0);
-  int CountShownGeneratorRows() const { return ShownGeneratorRows ? ShownGeneratorRows() : 0; }
+  int CountShownGeneratorRows() const;
   void ResetGenerators();
   // The whole save chain, then the store written to permanent storage at once: for a
   // change that must survive the process ending right after it (a prestige purchase).
@@ -243,9 +238,6 @@ class Game : public engine::Component {
   void OnGamePauseOrExit();
   void SavePlayerData();
   void ApplyPlayerData();
-  bool IsStartingGenerator(const std::string& id) const;
-
-  std::array<std::string, 2> StartingGenerators;
   std::unique_ptr<OfflineCatchUp> catchUp;
   // Inside Simulate's steps, where the bot buys.
   bool simulating = false;

@@ -9,6 +9,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/services/Analytics.h"
 #include "game/core/Game.h"
+#include "game/core/World.h"
 #include "game/economy/Economy.h"
 #include "game/progression/PrestigeShop.h"
 #include "game/progression/StatModifiers.h"
@@ -22,12 +23,6 @@ namespace {
 // zero cycle does.
 constexpr float ManyCycles = 1024;
 
-// No game running (a generator tested on its own) takes every purchase.
-bool PurchasesOpen() {
-  const Game* game = Game::Running();
-  return !game || game->TakesPlayerPurchases();
-}
-
 }  // namespace
 
 void Generator::SetCurrentLevel(int value) {
@@ -37,8 +32,7 @@ void Generator::SetCurrentLevel(int value) {
   currentLevel = value;
   PlayerOwns = value > 0;
   if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged(*this);
-  Game* game = Game::Running();
-  if (game && game->Stats) game->Stats->ProcessGenerator(*this);
+  if (game::World* world = World.Get(); world && world->Stats) world->Stats->ProcessGenerator(*this);
   LevelChanged.Emit(*this);
   StageChanged.Emit(*this);
 }
@@ -222,25 +216,7 @@ bool Generator::CanAffordUpgrade(float currencyConsumptionRatio) const {
 }
 
 bool Generator::Upgrade(float currencyConsumptionRatio) {
-  if (!CanAffordUpgrade(currencyConsumptionRatio) || !PurchasesOpen()) return false;
-  const UpgradePrice price = PriceUpgrade(currencyConsumptionRatio);
-  Economy->Withdraw(*price.Currency, price.Value);
-  const int stageBefore = CurrentStage.UpgradeLevel;
-  const bool ownedBefore = PlayerOwns;
-  SetCurrentLevel(currentLevel + price.Levels);
-  Game* game = Game::Running();
-  if (currentLevel == 1 && !engine::Engine::Current().IsEditor()) {
-    const int order = game ? game->CountShownGeneratorRows() : 0;
-    engine::Analytics::CustomEvent(PurchaseEventName, {{"id", Id()}, {"purchase_order", order}});
-  }
-  if (game) {
-    // Whoever bought it (a row, the dialog, the bot, a key), a generator that has just
-    // become the player's gets its row from this one signal.
-    if (!ownedBefore && PlayerOwns) game->GeneratorOwned.Emit(*this);
-    if (CurrentStage.UpgradeLevel > stageBefore) game->MilestoneReached.Emit(*this);
-    game->PurchaseMade.Emit();
-  }
-  return true;
+  return game::World::Purchase(World.Get(), *this, currencyConsumptionRatio);
 }
 
 SharedCurrencyValue Generator::AutomationPrice() const {
@@ -262,11 +238,12 @@ bool Generator::CanAffordAutomation() const {
 }
 
 bool Generator::PurchaseAutomation() {
-  if (!CanAffordAutomation() || !PurchasesOpen()) return false;
+  game::World* world = World.Get();
+  if (!CanAffordAutomation() || (world && !world->TakesPurchases())) return false;
   Economy->Withdraw(*AutomationPrice());
   SetManaged(true);
   AutomationBought.Emit(*this);
-  if (Game* game = Game::Instance.Get()) game->PurchaseMade.Emit();
+  if (world) world->NotePurchase();
   return true;
 }
 

@@ -25,6 +25,7 @@
 namespace game {
 
 class Economy;
+class World;
 
 class Generator final : public engine::Object {
  public:
@@ -34,6 +35,9 @@ class Generator final : public engine::Object {
   static constexpr const char* PurchaseEventName = "generator_purchase";
 
   Generator_Base Base;
+  // The world whose roster holds the generator, given when the roster is built; empty for a
+  // generator on its own, which then pays and levels but tells nobody.
+  engine::Ref<game::World> World;
   engine::Ref<game::Economy> Economy;
 
   // What listeners (the generator's row, above all) hear of. Each passes the generator.
@@ -136,11 +140,11 @@ class Generator final : public engine::Object {
   std::string GetCurrentCostText(float currencyConsumptionRatio) const;
   bool CanAffordUpgrade(float currencyConsumptionRatio) const;
   // The one purchase of levels, whoever buys (a row, the add-generator dialog, the bot, a
-  // key that presses a button): pays the price of what currencyConsumptionRatio affords and
-  // sets the level. Then, in this order, the game's GeneratorOwned when the generator was
-  // not owned before, MilestoneReached when a new stage began, and PurchaseMade. False,
-  // changing nothing, when the price is not held or the game takes no purchases now (see
-  // Game::TakesPlayerPurchases).
+  // key that presses a button), through the world's Purchase: pays the price of what
+  // currencyConsumptionRatio affords and sets the level. Then, in this order, the world's
+  // GeneratorOwned when the generator was not owned before, MilestoneReached when a new
+  // stage began, and PurchaseMade. False, changing nothing, when the price is not held or
+  // the world takes no purchases now (see Game::TakesPlayerPurchases).
   bool Upgrade(float currencyConsumptionRatio);
   // Automation: pays Base.ManagerCost and makes the generator start its cycles by itself.
   // False, changing nothing, when it is already automated, has no such price, or the price

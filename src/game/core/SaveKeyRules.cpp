@@ -84,6 +84,17 @@ SaveKeyRules SaveKeyRules::ForContent(const Configurations& configs) {
   return rules;
 }
 
+bool SaveKeyRules::ChangesWithTimeAlone(const std::string& key) {
+  for (const std::string& suffix : {Economy::AmountKey(""), Economy::HasHadKey(""), Game::ProgressKey("")}) {
+    if (key.size() > suffix.size() && key.ends_with(suffix)) return true;
+  }
+  for (const char* single : {Game::ClosedGameTimeKey, PlayStatistics::SecondsPlayedKey, PlayStatistics::MoneyEarnedKey,
+                             PlayStatistics::BestRateKey, PlayStatistics::MinuteSecondsKey, PlayStatistics::HistoryKey}) {
+    if (key == single) return true;
+  }
+  return false;
+}
+
 void SaveKeyRules::AddWhole(const std::string& key, std::int32_t low, std::int32_t high) {
   rules[key] = Rule{Kind::Whole, static_cast<double>(low), static_cast<double>(high), {}, {}};
 }

@@ -35,6 +35,11 @@ class SaveKeyRules {
   // A text of its owner's own form, which problem reads: empty when it reads, otherwise why not.
   void AddText(const std::string& key, std::function<std::string(const std::string&)> problem);
 
+  // Whether time alone changes the key, with no choice of the player's: a balance, a cycle's
+  // progress, the shutdown time, the time-played statistics. Two saves that differ only in
+  // such keys hold the same restore point, so a restart of the game makes no new backup.
+  static bool ChangesWithTimeAlone(const std::string& key);
+
   bool Knows(const std::string& key) const { return rules.find(key) != rules.end(); }
   // Empty when the key is known and the value has its type and fits its range; otherwise
   // what is wrong, as a phrase that names the key.

@@ -9,19 +9,11 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "game/config/Configurations.h"
-#include "game/core/Game.h"
+#include "game/core/World.h"
 #include "game/support/NumberText.h"
 
 namespace game {
 
-namespace {
-
-Configurations* SheetConfigs() {
-  Game* game = Game::Running();
-  return game ? game->Configs.Get() : nullptr;
-}
-
-}  // namespace
 
 Economy::Slot Economy::MakeSlot(const std::string& currencyId) {
   const Slot slot = Account.MakeSlot(currencyId);
@@ -85,10 +77,15 @@ void Economy::SavePlayerData() {
   }
 }
 
+Configurations* Economy::SheetConfigs() const {
+  const game::World* owner = world.Get();
+  return owner ? owner->Configs.Get() : nullptr;
+}
+
 void Economy::GameUpdate() {
-  Game* game = Game::Running();
-  if (!game) return;
-  if (rates.Sum(game->Generators)) ++ratesVersion;
+  const game::World* owner = world.Get();
+  if (!owner) return;
+  if (rates.Sum(owner->Generators)) ++ratesVersion;
   // Written every frame, so a rate set from outside is overwritten as a new sum would.
   rates.Write();
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -29,6 +30,8 @@ namespace game {
 
 class Game;
 class Generator;
+class World;
+class Configurations;
 
 // One sale, as the economy reports it once the money is paid.
 struct Sale {
@@ -42,6 +45,10 @@ struct Sale {
 
 class Economy : public engine::Component {
  public:
+  // The world the economy belongs to, handed in by the scene; without one (an economy
+  // tested on its own) no sheet is known and no rates are summed.
+  explicit Economy(engine::Ref<game::World> world = {}) : world(std::move(world)) {}
+
   using Slot = CurrencyAccounts::Slot;
   // The money currency, which sales pay into.
   static constexpr const char* MoneyCurrency = "vimble";
@@ -135,6 +142,10 @@ class Economy : public engine::Component {
   static std::string HasHadKey(const std::string& currencyId) { return currencyId + "_HasHad"; }
 
  private:
+  // The sheets of the world, or none.
+  Configurations* SheetConfigs() const;
+
+  engine::Ref<game::World> world;
   RateSums rates;
   std::uint64_t generatorsVersion = 0;
   std::uint64_t ratesVersion = 0;

@@ -5,8 +5,8 @@
 
 #include "engine/runtime/Engine.h"
 #include "game/config/Configurations.h"
-#include "game/core/Game.h"
 #include "game/core/Generator.h"
+#include "game/core/World.h"
 #include "game/economy/Economy.h"
 #include "game/progression/StatModifiers.h"
 #include "game/support/Krel.h"
@@ -14,18 +14,18 @@
 namespace game {
 
 const std::vector<Manager>* Managers::FindList(const std::string& id) const {
-  Game* game = Game::Running();
-  if (!game || !game->Configs) return nullptr;
-  const auto& lists = game->Configs->Managers;
+  const game::World* owner = world.Get();
+  if (!owner || !owner->Configs) return nullptr;
+  const auto& lists = owner->Configs->Managers;
   auto found = lists.find(id);
   return found == lists.end() ? nullptr : &found->second;
 }
 
 void Managers::Initialize() {
-  Game* game = Game::Running();
-  if (!game) return;
+  const game::World* owner = world.Get();
+  if (!owner) return;
   engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
-  for (const auto& [id, generator] : game->Generators) {
+  for (const auto& [id, generator] : owner->Generators) {
     std::int32_t level = std::max(store.GetInt(ManagerLevelKey(id), 0), 0);
     if (level > 0) {
       const std::vector<Manager>* list = FindList(id);
@@ -61,8 +61,8 @@ ModificationData Managers::GetModificationData(const Manager& manager) {
 }
 
 bool Managers::PurchaseManager(const std::string& id) {
-  Game* game = Game::Running();
-  if (!game || !game->Economy || !game->TakesPlayerPurchases()) return false;
+  game::World* owner = world.Get();
+  if (!owner || !owner->Economy || !owner->TakesPurchases()) return false;
   const std::vector<Manager>* list = FindList(id);
   if (!list) {
     Krel::LogWarning("No manager list for ", id);
@@ -71,7 +71,7 @@ bool Managers::PurchaseManager(const std::string& id) {
   const std::int32_t level = GetManagerLevel(id);
   if (level >= static_cast<std::int32_t>(list->size())) return false;
   const Manager& manager = (*list)[level];
-  Generator* target = game->FindGenerator(manager.GeneratorId).Get();
+  Generator* target = owner->FindGenerator(manager.GeneratorId).Get();
   if (!target) {
     // Taking the price for a manager that has nothing to act on would only cost the player.
     Krel::LogWarning("Manager ", manager.DisplayName, " of ", id, " acts on ", manager.GeneratorId,
@@ -79,7 +79,7 @@ bool Managers::PurchaseManager(const std::string& id) {
     return false;
   }
 
-  game::Economy& economy = *game->Economy;
+  game::Economy& economy = *owner->Economy;
   for (const SharedCurrencyValue& cost : *manager.Costs) {
     if (cost && !economy.Has(*cost)) return false;
   }
@@ -89,14 +89,14 @@ bool Managers::PurchaseManager(const std::string& id) {
   ManagerLevels[id] = level + 1;
   RecordBoost(id, manager);
   target->SetManaged(true);
-  Game::Instance->PurchaseMade.Emit();
+  owner->NotePurchase();
   ManagerHired.Emit(id, level + 1);
   return true;
 }
 
 void Managers::RecordBoost(const std::string& listId, const Manager& manager) {
-  Game* game = Game::Running();
-  if (game && game->Stats) game->Stats->ApplyStatModifier(manager.GeneratorId, listId, GetModificationData(manager));
+  const game::World* owner = world.Get();
+  if (owner && owner->Stats) owner->Stats->ApplyStatModifier(manager.GeneratorId, listId, GetModificationData(manager));
 }
 
 Manager Managers::GetNextManager(const std::string& id) const {

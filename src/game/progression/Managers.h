@@ -10,19 +10,27 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <tsl/ordered_map.h>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Signal.h"
 #include "game/config/Manager.h"
 #include "game/config/ModificationData.h"
 
 namespace game {
 
+class World;
+
 class Managers : public engine::Component {
  public:
+  // The world whose roster the managers act on, handed in by the scene; without one (the
+  // managers tested on their own) there are no lists and nothing can be bought.
+  explicit Managers(engine::Ref<game::World> world = {}) : world(std::move(world)) {}
+
   static std::string ManagerLevelKey(const std::string& id) { return id + "_ManagerLevel"; }
 
   // A manager was bought: the list id and the count bought of it now, after the payment,
@@ -52,6 +60,7 @@ class Managers : public engine::Component {
   const std::vector<Manager>* FindList(const std::string& id) const;
   void RecordBoost(const std::string& listId, const Manager& manager);
 
+  engine::Ref<game::World> world;
   tsl::ordered_map<std::string, std::int32_t> ManagerLevels;
 };
 

@@ -1,6 +1,7 @@
 #include "game/progression/PrestigeShop.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -153,7 +154,9 @@ std::string PrestigeShop::EffectText(const ShopBoost& boost, std::int32_t rank) 
   switch (boost.What) {
     case ShopBoost::Kind::TabSpeed: {
       const auto divisor = static_cast<double>(1 + static_cast<std::int64_t>(boost.Effect) * rank);
-      return "Crafters of the " + boost.Target + " tab work x" + Figure(divisor, 6) + " as fast";
+      std::string tab = boost.Target;
+      if (!tab.empty()) tab[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(tab[0])));
+      return tab + " crafters work x" + Figure(divisor, 6) + " as fast";
     }
     case ShopBoost::Kind::CheaperAutomation:
       return "Automation costs " + Figure(100 * (1 - std::pow(1 - boost.Effect, rank)), 3) + "% less";

@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "game/config/CurrencyValue.h"
-#include "game/core/Game.h"
+#include "game/core/World.h"
 #include "game/core/Generator.h"
 #include "game/support/Krel.h"
 
@@ -23,12 +23,13 @@ void StatModifiers::ApplyStatModifier(const std::string& generatorId, const std:
   modifiers[generatorId][modifierId] = data;
   derived[generatorId].RecordedVersion = ++boostsVersion;
 
-  Game* game = Game::Running();
-  if (!game) {
+  const game::World* owner = world.Get();
+  // The roster is built in start-up step 8; a boost before it has no generator to act on.
+  if (!owner || owner->Generators.empty()) {
     Krel::LogWarning("Stat modifier ", modifierId, " recorded for ", generatorId, " before the game has started");
     return;
   }
-  Generator* generator = game->FindGenerator(generatorId).Get();
+  Generator* generator = owner->FindGenerator(generatorId).Get();
   if (!generator) {
     Krel::LogWarning("Stat modifier ", modifierId, " recorded for ", generatorId,
                      ", which is not a generator of the roster");

@@ -10,21 +10,28 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
 #include <tsl/ordered_map.h>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "game/config/GeneratorStage.h"
 #include "game/config/ModificationData.h"
 
 namespace game {
 
 class Generator;
+class World;
 
 class StatModifiers : public engine::Component {
  public:
+  // The world whose generators the boosts act on, handed in by the scene; without one (the
+  // boosts tested on their own) a boost is recorded and acts on nothing.
+  explicit StatModifiers(engine::Ref<game::World> world = {}) : world(std::move(world)) {}
+
   using ModifierMap = tsl::ordered_map<std::string, ModificationData>;
 
   // There is nothing to prepare; the start-up sequence calls it all the same.
@@ -43,6 +50,7 @@ class StatModifiers : public engine::Component {
   const ModifierMap* GetModifiers(const std::string& generatorId) const;
 
  private:
+  engine::Ref<game::World> world;
   // A generator's boosted stages, derived for every one of its sheet stages at once after
   // its boosts were recorded: a level bought later, even one that reaches the next stage,
   // only puts a derived stage in force again and allocates nothing. Each generator's

@@ -4,6 +4,7 @@
 
 #include "game/config/Configurations.h"
 #include "game/core/Autosave.h"
+#include "game/core/World.h"
 #include "game/economy/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
@@ -49,11 +50,15 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine) { return BuildGameScene
 engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions& options) {
   engine::Scene& scene = engine.GetScene();
   engine::Resources& resources = engine.GetResources();
-  if (resources.ContentDirectory() != options.ContentDirectory) resources.SetContentDirectory(options.ContentDirectory);
+  if (!options.ContentDirectory.empty() && resources.ContentDirectory() != options.ContentDirectory) {
+    resources.SetContentDirectory(options.ContentDirectory);
+  }
 
   scene.BeginBuild();
   engine::SceneObject& root = scene.CreateObject("Game");
 
+  // The world first: every part of the model is handed it.
+  auto& world = root.AddComponent<World>();
   auto& configs = root.AddComponent<Configurations>();
   // A sheet that cannot be read stays empty; Initialize reports it as missing.
   LoadSheet(resources, Configurations::CurrencySheetName, configs, configs.CurrencySheet);
@@ -63,14 +68,14 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   LoadSheet(resources, Configurations::RenownSheetName, configs, configs.RenownSheet);
   LoadSheet(resources, Configurations::ShopSheetName, configs, configs.ShopSheet);
 
-  auto& economy = root.AddComponent<Economy>();
-  auto& stats = root.AddComponent<StatModifiers>();
-  auto& managers = root.AddComponent<Managers>();
+  auto& economy = root.AddComponent<Economy>(world);
+  auto& stats = root.AddComponent<StatModifiers>(world);
+  auto& managers = root.AddComponent<Managers>(world);
   auto& prestige = root.AddComponent<Prestige>();
   // Read from the store as it wakes, so the first amount shown is in the player's notation.
   auto& settings = root.AddComponent<PlayerSettings>();
 
-  auto& game = root.AddComponent<Game>();
+  auto& game = root.AddComponent<Game>(world);
   game.Configs = &configs;
   game.Economy = &economy;
   game.Stats = &stats;

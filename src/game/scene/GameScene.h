@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "engine/BuildConfig.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Ref.h"
 #include "game/core/Game.h"
@@ -21,8 +20,9 @@ namespace game {
 enum class ScenePresentation { MainScreen, None };
 
 struct GameSceneOptions {
-  // The folder with sheets/ and sprites/; the engine's resources are pointed at it.
-  std::string ContentDirectory = engine::build::ContentDirectory;
+  // The folder with sheets/ and sprites/; the engine's resources are pointed at it. Empty:
+  // the folder the engine's resources already use.
+  std::string ContentDirectory;
   ScenePresentation Presentation = ScenePresentation::MainScreen;
   // Whether the game writes its save by itself during play (see Autosave). Only the window's
   // game does: shot and sim run on made-up clocks, and tests count their own saves.

@@ -21,6 +21,8 @@
 #include "game/core/Game.h"
 #include "game/economy/AutoSale.h"
 #include "game/scene/ScreenArt.h"
+#include "game/scene/EconomyDialogs.h"
+#include "game/scene/ScreenDialogs.h"
 #include "game/scene/ScreenKit.h"
 #include "game/scene/ScreenStyle.h"
 #include "game/scene/ScreenTemplates.h"
@@ -36,6 +38,7 @@
 #include "game/ui/PrestigePanel.h"
 #include "game/ui/SafeAreaRect.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/ShopPanel.h"
 #include "game/ui/StatisticsPanel.h"
 #include "game/ui/Toast.h"
 
@@ -44,18 +47,17 @@ namespace game {
 namespace {
 
 using engine::Vector2;
+using kit::BuildDialog;
+using kit::BuildPanelDialog;
+using kit::BuildTitledDialog;
+using kit::CloseButton;
+using kit::Dialog;
+using kit::DialogTitle;
+using kit::RootCanvas;
 
 // How far the top and bottom bars reach beyond the safe area, behind a notch or the
 // rounded corners; off screen on a phone without them.
 constexpr float BarOverhang = 400;
-
-engine::Canvas& RootCanvas(engine::Scene& scene, const char* name, int sortOrder) {
-  engine::Canvas& canvas = engine::UiFactory::CreateCanvas(scene, name, sortOrder);
-  // A portrait column that fits any window: a taller phone shows more rows, never squeezed
-  // ones, and a landscape window shows the whole column in its middle.
-  canvas.GetSceneObject().GetComponent<engine::CanvasScaler>()->MatchMode = engine::ScreenMatchMode::Column;
-  return canvas;
-}
 
 // Behind the column, over the whole window: a quiet colour for the sides of a window wider
 // than the column, with a soft edge so the column reads as a page lying on a desk.
@@ -114,6 +116,7 @@ kit::PushButton HeaderButton(engine::SceneObject& bar, const char* name, HeaderS
 
 struct TopBarButtons {
   engine::Button* SellAll;
+  engine::Button* Shop;
   engine::Button* Settings;
   engine::Button* Statistics;
   engine::Button* Prestige;
@@ -180,6 +183,16 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
     if (game && game->AutoSale) game->AutoSale->SellAllSurplus(sellAllSource);
   });
   buttons.SellAll = sellAll.Button;
+
+  // The prestige shop, beside Sell all.
+  engine::RectTransform& shopRect =
+      kit::Box(bar, MainScreen::ShopButtonName, kit::TopRight,
+               {style::Margin + style::SellAllWidth + style::HeaderButtonGap, style::HeaderStripTop},
+               {style::ShopButtonWidth, style::HeaderStripHeight});
+  kit::PushButton shop = kit::Push(shopRect, art.Header);
+  kit::Text(kit::Fill(shop.FaceRect->GetSceneObject(), "Caption", 12, 2, 12, 12), "Shop",
+            {style::SmallFont + 4, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20, true});
+  buttons.Shop = shop.Button;
 
   for (std::size_t i = 0; i < style::UpgradeMultipliers.size(); ++i) {
     ui.UpgradeMultipliers.push_back(
@@ -269,86 +282,6 @@ void BuildBotMark(engine::Scene& scene) {
                               {kit::TopLeft, {style::Margin, MarkTop}, {400, MarkHeight}, MarkHeight / 2, 18}, style::MakeBlue);
   pill.Text->Text = BotMark::Caption;
   pill.Frame->AddComponent<BotMark>().Group = pill.Group;
-}
-
-// A dialog: its own canvas above the main screen, a shade over everything that closes the
-// dialog when tapped, and a rounded panel. Closed at the start.
-struct Dialog {
-  engine::SceneObject* Root;
-  game::Modal* Modal;
-  engine::CanvasGroup* Group;
-  engine::SceneObject* Panel;
-};
-
-Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, Vector2 panelSize) {
-  engine::Canvas& canvas = RootCanvas(scene, name, sortOrder);
-  engine::SceneObject& root = canvas.GetSceneObject();
-  auto& group = root.AddComponent<engine::CanvasGroup>();
-  group.Alpha = 0;
-  group.Interactable = false;
-  group.BlocksRaycasts = false;
-  auto& modal = root.AddComponent<Modal>();
-  modal.CanvasGroup = &group;
-
-  engine::RectTransform& backdrop = kit::Fill(root, "Backdrop");
-  kit::Paint(backdrop, style::Shade);
-  auto& close = backdrop.GetSceneObject().AddComponent<engine::Button>();
-  close.TintColors = false;
-  engine::Ref<Modal> bound(&modal);
-  close.OnClick.AddListener([bound] {
-    if (bound) bound->Hide();
-  });
-
-  // The panel sits in the middle of the screen, well inside any safe area.
-  kit::Paint(kit::Box(root, "PanelShadow", kit::Center, {0, -12}, panelSize), style::Shade, 48);
-  engine::RectTransform& panel = kit::Box(root, "Panel", kit::Center, {0, 0}, panelSize);
-  kit::Paint(panel, style::Paper, 48);
-  return {&root, &modal, &group, &panel.GetSceneObject()};
-}
-
-void DialogTitle(engine::SceneObject& panel, const std::string& title, float width) {
-  engine::RectTransform& header = kit::Band(panel, "Header", kit::Edge::Top, 150);
-  kit::Paint(header, style::Chocolate, 48).RaycastTarget = false;
-  kit::Text(kit::Box(header.GetSceneObject(), "Title", kit::Left, {48, 0}, {width - 220, 110}), title,
-            {style::TitleFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 36});
-}
-
-engine::Button& CloseButton(engine::SceneObject& panel, Modal& modal, const ScreenArt& art) {
-  engine::RectTransform& rect = kit::Box(panel, "CloseButton", kit::TopRight, {26, 20}, {112, 112});
-  kit::PushButton close = kit::Push(rect, art.Close);
-  kit::Text(kit::Fill(close.FaceRect->GetSceneObject(), "Caption", 0, 0, 0, 10), "X",
-            {52, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
-  engine::Ref<Modal> bound(&modal);
-  close.Button->OnClick.AddListener([bound] {
-    if (bound) bound->Hide();
-  });
-  return *close.Button;
-}
-
-// A dialog with a title bar and a close button, the opening every panel of the screen shares.
-Dialog BuildTitledDialog(engine::Scene& scene, const ScreenArt& art, const char* name, int sortOrder, Vector2 panelSize,
-                         const std::string& title) {
-  Dialog dialog = BuildDialog(scene, name, sortOrder, panelSize);
-  DialogTitle(*dialog.Panel, title, panelSize.X);
-  CloseButton(*dialog.Panel, *dialog.Modal, art);
-  return dialog;
-}
-
-// The same, run by a panel component on its root that opens and closes through the dialog's
-// modal.
-template <typename Panel>
-struct PanelDialog {
-  Dialog Frame;
-  Panel* Component;
-};
-
-template <typename Panel>
-PanelDialog<Panel> BuildPanelDialog(engine::Scene& scene, const ScreenArt& art, const char* name, int sortOrder,
-                                    Vector2 panelSize, const std::string& title) {
-  Dialog dialog = BuildTitledDialog(scene, art, name, sortOrder, panelSize, title);
-  auto& panel = dialog.Root->AddComponent<Panel>();
-  panel.Modal = dialog.Modal;
-  return {dialog, &panel};
 }
 
 AddGeneratorModal& BuildAddGeneratorDialog(engine::Scene& scene, const ScreenArt& art) {
@@ -445,7 +378,7 @@ engine::Label& MultiplierTile(engine::SceneObject& panel, const char* name, cons
 }
 
 PrestigePanel& BuildPrestigeDialog(engine::Scene& scene, const ScreenArt& art) {
-  constexpr Vector2 size{1000, 1320};
+  constexpr Vector2 size{1000, 1500};
   const auto built = BuildPanelDialog<PrestigePanel>(scene, art, MainScreen::PrestigeDialogName, 14, size, "Prestige");
   PrestigePanel& panel = *built.Component;
   engine::SceneObject& body = *built.Frame.Panel;
@@ -457,7 +390,8 @@ PrestigePanel& BuildPrestigeDialog(engine::Scene& scene, const ScreenArt& art) {
             {96, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
   panel.KeepText = &PrestigeParagraph(body, "Keep", "YOU KEEP", 510, 170, style::HappyColor);
   panel.LoseText = &PrestigeParagraph(body, "Lose", "YOU LOSE", 740, 150, style::SadColor);
-  panel.PriceText = &kit::Text(kit::Box(body, "Price", kit::TopLeft, {56, 940}, {size.X - 112, 130}), "",
+  panel.GainText = &PrestigeParagraph(body, "Gain", "THIS PRESTIGE BRINGS", 930, 150, style::MakeBlue);
+  panel.PriceText = &kit::Text(kit::Box(body, "Price", kit::TopLeft, {56, 1140}, {size.X - 112, 120}), "",
                                {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20});
 
   engine::RectTransform& rect = kit::Box(body, MainScreen::PrestigeConfirmButtonName, kit::Bottom, {0, 48}, {760, 150}, kit::Bottom);
@@ -614,6 +548,10 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   header.Settings->OnClick.AddListener([panel = built.Settings] {
     if (SettingsPanel* live = panel.Get()) live->Show();
   });
+  built.Shop = &BuildShopDialog(scene, art);
+  header.Shop->OnClick.AddListener([panel = built.Shop] {
+    if (ShopPanel* live = panel.Get()) live->Show();
+  });
   built.Statistics = &BuildStatisticsDialog(scene, art);
   header.Statistics->OnClick.AddListener([panel = built.Statistics] {
     if (StatisticsPanel* live = panel.Get()) live->Show();
@@ -640,6 +578,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   engine::Ref<PrestigePanel> prestigePanel = built.Prestige;
   keyboard.Dialogs.push_back({prestigePanel ? prestigePanel->Modal : engine::Ref<Modal>(), {}});
   keyboard.Dialogs.push_back({built.Statistics ? built.Statistics->Modal : engine::Ref<Modal>(), {}});
+  keyboard.Dialogs.push_back({built.Shop ? built.Shop->Modal : engine::Ref<Modal>(), {}});
   keyboard.StatisticsButton = header.Statistics;
   keyboard.SellAllButton = header.SellAll;
   engine::Ref<ManagerListPanel> managerList = built.ManagerList;
@@ -665,7 +604,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
 void MainScreen::Hide(engine::Engine& engine) const {
   for (const char* name :
        {BackdropName, RootName, HintName, SavedMarkName, BotMarkName, AddGeneratorDialogName, ManagerListDialogName, PrestigeDialogName,
-        SettingsDialogName, StatisticsDialogName, IdleProgressDialogName, KeysOverlayName, CatchUpOverlayName}) {
+        SettingsDialogName, StatisticsDialogName, ShopDialogName, IdleProgressDialogName, KeysOverlayName, CatchUpOverlayName}) {
     if (engine::SceneObject* root = engine.GetScene().Find(name)) root->SetActive(false);
   }
 }

@@ -22,6 +22,9 @@
 //   IdleProgressDialog/Panel/ContinueButton     closes the "While you were away" dialog
 //   MainScreen/TopBar/SellAllButton             sells every product's surplus ("S" too)
 //   Row_<generator id>/Card/AutoSellButton      buys the automatic sale, then switches it
+//   MainScreen/TopBar/ShopButton                opens the prestige shop
+//   Boost_<boost id>/BuyButton                  buys the next rank of a boost in the open shop
+//   ShopDialog/Panel/CloseButton                closes the shop
 //   MainScreen/TopBar/SettingsButton            opens the settings panel
 //   MainScreen/TopBar/PrestigeButton            opens the prestige dialog
 //   PrestigeDialog/Panel/PrestigeConfirmButton  asks for a second press, then prestiges
@@ -52,6 +55,7 @@ class KeyboardShortcuts;
 class ManagerListPanel;
 class PrestigePanel;
 class SettingsPanel;
+class ShopPanel;
 class StatisticsPanel;
 
 struct MainScreen {
@@ -69,6 +73,7 @@ struct MainScreen {
   static constexpr const char* PrestigeConfirmButtonName = "PrestigeConfirmButton";
   static constexpr const char* SettingsButtonName = "SettingsButton";
   static constexpr const char* SellAllButtonName = "SellAllButton";
+  static constexpr const char* ShopButtonName = "ShopButton";
   static constexpr const char* KeysOverlayName = "KeysOverlay";
   static constexpr const char* StatisticsDialogName = "StatisticsDialog";
   static constexpr const char* StatisticsButtonName = "StatisticsButton";
@@ -87,6 +92,7 @@ struct MainScreen {
   engine::Ref<StatisticsPanel> Statistics;
   engine::Ref<ManagerListPanel> ManagerList;
   engine::Ref<PrestigePanel> Prestige;
+  engine::Ref<ShopPanel> Shop;
   engine::Ref<KeyboardShortcuts> Keyboard;
   engine::Ref<CatchUpOverlay> CatchUp;
 

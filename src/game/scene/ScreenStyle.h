@@ -97,6 +97,7 @@ inline constexpr float TopBarHeight = 346;
 inline constexpr float HeaderStripTop = 236;
 inline constexpr float HeaderStripHeight = 92;
 inline constexpr float SellAllWidth = 230;
+inline constexpr float ShopButtonWidth = 180;
 inline constexpr float TabBarHeight = 210;
 inline constexpr float AddButtonBand = 160;
 inline constexpr float Margin = 24;

@@ -116,6 +116,12 @@ engine::Template ScreenTemplates::TabPage(const std::string& tabName, const Scre
     kit::Picture(alert, art.AlertBadge);
     alert.GetSceneObject().SetActive(false);
 
+    // Where the rows would be: what a tab without rows makes first, hidden until then.
+    engine::Label& empty = kit::Text(kit::Box(page, "EmptyHint", kit::Top, {0, style::TopBarHeight + 120}, {900, 260}), "",
+                                     {style::BodyFont, style::InkSoft, engine::FontWeight::Bold,
+                                      engine::HorizontalAlignment::Center, 26});
+    empty.GetSceneObject().SetActive(false);
+    crafting.EmptyHint = &empty;
     crafting.AddGeneratorButtonRoot = &addRoot;
     crafting.AddGeneratorButton = add.Button;
     crafting.AlertIcon = &alert.GetSceneObject();
@@ -287,10 +293,12 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
 
     engine::RectTransform& managerRoot = kit::Box(card, "Manager", kit::TopRight, {24, 252}, {rightWidth, 82});
     engine::RectTransform& managerRect = kit::Fill(managerRoot.GetSceneObject(), "ManagerButton");
-    kit::PushButton manager = kit::Push(managerRect, art.Hire);
+    // The automation is bought once and makes the crafter run by itself, so it is blue, as
+    // what makes things is, and says so: no one would take it for the managers beside it.
+    kit::PushButton manager = kit::Push(managerRect, art.Make);
     row.ManagerButtonRoot = &managerRoot.GetSceneObject();
     row.ManagerButton = manager.Button;
-    // Two lines, "Manage:" over the price, as large as the button allows.
+    // Two lines, "Automate:" over the price, as large as the button allows.
     engine::Label& managerText = kit::Text(kit::Fill(manager.FaceRect->GetSceneObject(), "Caption", 14, 2, 14, 12), "",
                                            {34, style::Cream, engine::FontWeight::Bold,
                                             engine::HorizontalAlignment::Center, 18});

@@ -64,6 +64,8 @@ void Apply(const PlayerSettings& settings, engine::Scene& scene, const EffectsSc
   if (GameUI* ui = screen.UI.Get()) {
     // Counters show each amount at once.
     ui->CountersGlide = !settings.ReducesMotion();
+    // The prices in the empty tabs' lines follow the notation.
+    ui->RewordEmptyTabHints();
     for (Toast* toast : {ui->SavedMark.Get(), ui->Hint.Get()}) {
       if (toast) toast->Fades = !settings.ReducesMotion();
     }

@@ -86,7 +86,7 @@ void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
 
   engine::SceneObject* parent = EntryParent ? &EntryParent->GetSceneObject() : &GetSceneObject();
   // Without a running game there is nothing to offer, and the dialog opens empty.
-  static const decltype(Game::Generators) noRoster;
+  static const World::Roster noRoster;
   const Game* game = Game::Running();
   for (const auto& [id, held] : game ? game->Generators : noRoster) {
     Generator* gen = held.Get();

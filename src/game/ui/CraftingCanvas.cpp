@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/AddGeneratorModal.h"
 #include "game/ui/GameUI.h"
@@ -14,6 +15,14 @@ void CraftingCanvas::ShowAddGeneratorModal() {
   GameUI* ui = GameUI::Instance.Get();
   if (!ui || !ui->AddGeneratorModal) return;
   ui->AddGeneratorModal->ShowAddGeneratorModal(TabId);
+}
+
+void CraftingCanvas::ShowEmptyHint(const std::string& generatorId, const std::string& text) {
+  emptyHintFor = generatorId;
+  engine::Label* hint = EmptyHint.Get();
+  if (!hint) return;
+  hint->Text = text;
+  hint->GetSceneObject().SetActive(!generatorId.empty());
 }
 
 void CraftingCanvas::SetAlert(bool alert) {

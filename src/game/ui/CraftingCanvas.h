@@ -13,6 +13,7 @@
 
 namespace engine {
 class Button;
+class Label;
 class RectTransform;
 }  // namespace engine
 
@@ -41,8 +42,17 @@ class CraftingCanvas : public engine::Component {
   void SetAlert(bool alert);
   bool IsAlerting() const { return alerting; }
 
+  // The line a tab without rows shows where its rows would be, naming the crafter that
+  // opens it; set in the scene.
+  engine::Ref<engine::Label> EmptyHint;
+  // Shows the line for the generator of that id, or hides it for an empty id. The screen
+  // words the line only when the generator it names changes.
+  void ShowEmptyHint(const std::string& generatorId, const std::string& text);
+  const std::string& EmptyHintFor() const { return emptyHintFor; }
+
  private:
   bool alerting = false;
+  std::string emptyHintFor;
 };
 
 }  // namespace game

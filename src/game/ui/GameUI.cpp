@@ -378,6 +378,17 @@ void GameUI::Update() {
   RefreshTabs();
 }
 
+std::string GameUI::EmptyTabHint(const Generator& first) {
+  return "Nothing is made here yet.\n+ New crafter offers " + first.Name() + " for " + first.GetCurrentCostText(0) +
+         "to start.";
+}
+
+void GameUI::RewordEmptyTabHints() {
+  for (const auto& [name, tab] : Tabs) {
+    if (CraftingCanvas* crafting = tab ? tab->CraftingCanvas.Get() : nullptr) crafting->ShowEmptyHint("", "");
+  }
+}
+
 void GameUI::RefreshTabs() {
   Game& game = *Game::Running();
   const bool tutorialHasButton = AskTutorial(Tutorial).HoldsAddGeneratorButton;
@@ -393,6 +404,13 @@ void GameUI::RefreshTabs() {
     CraftingCanvas* crafting = tab->CraftingCanvas.Get();
     engine::SceneObject* addButton =
         crafting && crafting->AddGeneratorButtonRoot ? &crafting->AddGeneratorButtonRoot->GetSceneObject() : nullptr;
+    // A tab without rows says what to make first, where its rows would be.
+    const engine::RectTransform* rows = tab->GeneratorRoot.Get();
+    const bool empty = rows && rows->GetSceneObject().ChildCount() == 0 && candidate;
+    const std::string& hinted = empty ? candidate->Id() : std::string();
+    if (crafting && crafting->EmptyHintFor() != hinted) {
+      crafting->ShowEmptyHint(hinted, empty ? EmptyTabHint(*candidate) : std::string());
+    }
     if (!candidate) {
       if (addButton) addButton->SetActive(false);
       continue;

@@ -148,6 +148,10 @@ class GameUI : public engine::Component {
   std::string LockedTabHint(const std::string& tabName) const;
   // What the player reads for a tab.
   std::string TabCaption(const std::string& tabName) const;
+  // What a tab without rows says: the crafter that opens it and its price.
+  static std::string EmptyTabHint(const Generator& first);
+  // Words the empty tabs' lines again in the next frame: after a change of notation.
+  void RewordEmptyTabHints();
 
   // The money counter and the tab alerts.
   void Update() override;

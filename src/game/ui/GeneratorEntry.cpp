@@ -171,7 +171,7 @@ void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
     managerRoot->SetActive(automationShown);
     if (managerCost) {
       if (engine::Button* manager = ManagerButton.Get()) manager->Interactable = economy.Has(*managerCost);
-      if (engine::Label* text = ManagerButtonText.Get()) text->Text = "Manage:\n" + Game::MakeCurrencyString(*managerCost);
+      if (engine::Label* text = ManagerButtonText.Get()) text->Text = std::string(AutomateCaption) + "\n" + Game::MakeCurrencyString(*managerCost);
     }
   }
 

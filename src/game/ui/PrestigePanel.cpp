@@ -1,5 +1,6 @@
 #include "game/ui/PrestigePanel.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/scene/SceneObject.h"
@@ -7,7 +8,10 @@
 #include "engine/ui/Label.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
+#include "game/config/Configurations.h"
 #include "game/progression/Prestige.h"
+#include "game/progression/PrestigeShop.h"
+#include "game/support/AmountNotation.h"
 #include "game/ui/Modal.h"
 #include "game/ui/Toast.h"
 
@@ -29,6 +33,25 @@ std::string Joined(const std::string& left, const std::string& right) {
 }
 
 }  // namespace
+
+int PrestigePanel::ShareOfTimeForNextRun(std::int32_t level) {
+  const std::int32_t next = level < INT32_MAX ? level + 1 : level;
+  return static_cast<int>(std::lround(100.0 * Prestige::MultiplierAt(level) / Prestige::MultiplierAt(next)));
+}
+
+std::string PrestigePanel::GainLine(std::int32_t level) {
+  Game* game = Game::Running();
+  PrestigeShop* shop = game ? game->Shop.Get() : nullptr;
+  std::string text;
+  if (shop && game->Configs && game->Configs->Renown.Present) {
+    text = AmountNotation::Format(shop->EarnedByPrestigeNow()) + " " + game->Configs->Renown.Name + " for the " +
+           Game::MakeCurrencyString(Economy::MoneyCurrency, shop->RunEarnings()) +
+           " this run earned, to spend in the shop. ";
+  }
+  const int share = ShareOfTimeForNextRun(level);
+  return text + "With everything made faster, the next run should reach this point in about " + std::to_string(share) +
+         "% of the time this one took.";
+}
 
 std::string PrestigePanel::MultiplierText(std::int32_t multiplier) { return "x" + std::to_string(multiplier); }
 
@@ -54,6 +77,7 @@ void PrestigePanel::Refresh() {
                         " after) and its multiplier: every crafter makes " +
                         MultiplierText(Prestige::MultiplierAt(next)) + " as much, for good.");
   SetText(LoseText, "Every crafter and its levels, every manager, and all your money and goods.");
+  SetText(GainText, GainLine(level));
 
   std::string price;
   std::string held;

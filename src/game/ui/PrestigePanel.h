@@ -37,6 +37,9 @@ class PrestigePanel : public engine::Component {
   engine::Ref<engine::Label> MultiplierNow;
   engine::Ref<engine::Label> MultiplierAfter;
   engine::Ref<engine::Label> PriceText;
+  // What the purchase brings: the prestige currency it pays and how much sooner the next
+  // run should reach this point.
+  engine::Ref<engine::Label> GainText;
   engine::Ref<engine::Button> ConfirmButton;
   engine::Ref<engine::Label> ConfirmCaption;
   // The header button's caption: the multiplier in force; and its badge, shown while the
@@ -58,12 +61,17 @@ class PrestigePanel : public engine::Component {
   bool IsArmed() const { return armed; }
   bool IsOpen() const;
 
+  // The estimate: a run at the multiplier after makes everything that much faster, so it
+  // reaches this run's point in the share now / after of the time (in percent, rounded).
+  static int ShareOfTimeForNextRun(std::int32_t level);
   // What the player reads for a multiplier: "x3".
   static std::string MultiplierText(std::int32_t multiplier);
 
   void LateUpdate() override;
 
  private:
+  static std::string GainLine(std::int32_t level);
+
   bool armed = false;
 };
 

@@ -120,5 +120,24 @@ TEST_F(SoundFolder, ANewDeviceReadsItsOwnClips) {
   EXPECT_EQ(second->Plays.size(), 1u) << "detached, the player is silent again";
 }
 
+// A sound that would decode to far more than a cue (two hours declared in its header) is
+// refused with one warning and plays as silence; the others still play.
+TEST_F(SoundFolder, ALongSoundIsRefusedBeforeItIsReadAndPlaysAsSilence) {
+  const std::string header = std::string("RIFF") + std::string("\x24\x00\x00\x10", 4) + "WAVEfmt " +
+                             std::string("\x10\x00\x00\x00\x01\x00\x02\x00\x44\xac\x00\x00\x10\xb1\x02\x00\x04\x00\x10\x00", 20) +
+                             "data" + std::string("\x00\x00\x00\x10", 4);
+  std::ofstream(content / "sounds" / "drone.wav", std::ios::binary) << header;
+  AttachRecorder();
+  Player().Play("drone");
+  Player().Play("drone");
+  Player().Play("chime");
+  ASSERT_EQ(record->LoadedFiles.size(), 1u);
+  EXPECT_EQ(fs::path(record->LoadedFiles[0]).filename(), "chime.wav");
+  EXPECT_EQ(record->PlayedSounds(), (std::vector<std::string>{"chime"}));
+  const auto warnings = log.Messages(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("drone.wav is refused: it plays for 1521.7 s"), std::string::npos) << warnings[0];
+}
+
 }  // namespace
 }  // namespace engine

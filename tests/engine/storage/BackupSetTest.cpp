@@ -41,6 +41,14 @@ class BackupSetTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder); }
 
+  // The store as the next stretch of play leaves it: the rule keeps copies that differ.
+  void Change(int level) {
+    auto opened = SqlitePreferenceStore::Open(store);
+    ASSERT_TRUE(opened.Store) << opened.Error;
+    opened.Store->SetInt("wood_Level", level);
+    ASSERT_TRUE(opened.Store->Save());
+  }
+
   std::vector<std::string> Names(const BackupSet& set) const {
     std::vector<std::string> names;
     for (const auto& entry : set.List()) names.push_back(entry.Name);
@@ -98,6 +106,7 @@ TEST_F(BackupSetTest, ACopyIsTheWholeStoreUnderItsUtcName) {
   EXPECT_FALSE(copy.Store->Save());
 
   // A second copy in the same second gets the next number and lists first.
+  Change(14);
   BackupSet::Made second = set.BackUp(store, Start + 0.9);
   ASSERT_TRUE(second.Ok) << second.Error;
   EXPECT_EQ(Names(set), (std::vector<std::string>{"backup-20270115T080000Z-2.sqlite", "backup-20270115T080000Z.sqlite"}));
@@ -114,6 +123,7 @@ TEST_F(BackupSetTest, KeepsTheLastEightAndTheNewestOfEachOfTheLastSevenDays) {
   const double end = Start + 12 * Day;
   for (double now = Start; now <= end; now += Hour) {
     clock.SetUtcSeconds(now);
+    Change(static_cast<int>((now - Start) / Hour));
     BackupSet::Made made = set.BackUp(store, clock.UtcSecondsNow());
     ASSERT_TRUE(made.Ok) << made.Error;
   }
@@ -127,6 +137,7 @@ TEST_F(BackupSetTest, KeepsTheLastEightAndTheNewestOfEachOfTheLastSevenDays) {
   }
 
   // A fortnight later only the last eight are left: no day of the past week has one.
+  Change(1000);
   ASSERT_TRUE(set.BackUp(store, end + 14 * Day).Ok);
   entries = set.List();
   ASSERT_EQ(entries.size(), 8u);
@@ -165,7 +176,10 @@ TEST_F(BackupSetTest, FilesThatAreNotItsOwnAreLeftAloneAndAKilledCopyIsNeverList
   std::ofstream(folder / "backups" / "notes.txt") << "mine";
   fs::create_directories(folder / "backups" / "backup-20200101T000000Z.sqlite");  // a folder, not a copy
   EXPECT_TRUE(set.List().empty());
-  for (int i = 0; i < 12; ++i) ASSERT_TRUE(set.BackUp(store, Start + i * Hour).Ok);
+  for (int i = 0; i < 12; ++i) {
+    Change(i);
+    ASSERT_TRUE(set.BackUp(store, Start + i * Hour).Ok);
+  }
   EXPECT_EQ(set.List().size(), 8u) << "twelve copies of one day keep the last eight";
   EXPECT_FALSE(fs::exists(incomplete));
   EXPECT_TRUE(fs::exists(folder / "backups" / "notes.txt"));
@@ -174,10 +188,15 @@ TEST_F(BackupSetTest, FilesThatAreNotItsOwnAreLeftAloneAndAKilledCopyIsNeverList
 
 TEST_F(BackupSetTest, TheSpareOutlivesTheCopyThatWouldPushItOut) {
   BackupSet set(folder.string());
-  for (int i = 0; i < 8; ++i) ASSERT_TRUE(set.BackUp(store, Start + i * Hour).Ok);
+  for (int i = 0; i < 8; ++i) {
+    Change(i);
+    ASSERT_TRUE(set.BackUp(store, Start + i * Hour).Ok);
+  }
   const std::string oldest = set.List().back().Name;
+  Change(8);
   ASSERT_TRUE(set.BackUp(store, Start + 8 * Hour, oldest).Ok);
   EXPECT_TRUE(set.Find(oldest)) << "the backup about to be restored";
+  Change(9);
   ASSERT_TRUE(set.BackUp(store, Start + 9 * Hour).Ok);
   EXPECT_FALSE(set.Find(oldest)) << "the next copy applies the rule to it again";
 }

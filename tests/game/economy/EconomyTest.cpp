@@ -166,7 +166,7 @@ TEST(EconomySlots, RecordsOfAccountsOpenedOutOfSheetOrderReadTheirOwnBalance) {
   LogCapture quiet;
   GameHarness harness(content.Path());
   Configurations& configs = *harness.TheGame().Configs;
-  Economy& fresh = harness.TheGame().GetSceneObject().AddComponent<Economy>();
+  Economy& fresh = harness.TheGame().GetSceneObject().AddComponent<Economy>(harness.TheGame().World);
   fresh.Deposit("vimble", 3);
   fresh.Deposit("wood", 1);
   fresh.Initialize();

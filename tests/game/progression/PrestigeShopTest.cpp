@@ -117,7 +117,7 @@ TEST(PrestigeShopGame, EachBoostChangesWhatItSaysAndSurvivesAPrestigeAndARestart
   };
   const Case cases[] = {
       {"saws", [](GameHarness& h) { return static_cast<double>(h.GeneratorById("wood").CurrentStage.ProductionSpeed); },
-       1, 0.5, "Crafters of the wood tab work x2 as fast"},
+       1, 0.5, "Wood crafters work x2 as fast"},
       {"contracts", [](GameHarness& h) { return h.GeneratorById("stick").AutomationPrice()->Value; }, 200, 160,
        "Automation costs 20% less"},
       {"night", [](GameHarness& h) { return static_cast<double>(h.TheGame().AwaySpanCap()); }, 21600, 21600 + 7200,

@@ -7,7 +7,10 @@
 #include "../ui/ScreenWorld.h"
 #include "ScreenHarness.h"
 #include "engine/base/Log.h"
+#include "engine/ui/Label.h"
 #include "game/economy/AutoSale.h"
+#include "game/progression/Prestige.h"
+#include "game/progression/PrestigeShop.h"
 
 namespace game {
 namespace {
@@ -41,6 +44,33 @@ TEST_F(EconomyPictures, RowsWithTheirAutomaticSale) {
   ASSERT_TRUE(screen.Press("MainScreen/TopBar/SellAllButton"));
   EXPECT_GT(screen.TheEconomy().Get("vimble"), money);
   EXPECT_EQ(screen.TheEconomy().Get("stick"), screen.TheGame().AutoSale->ReserveOf("stick"));
+}
+
+TEST_F(EconomyPictures, ThePrestigeDialogWithItsEstimateAndTheShop) {
+  auto store = testing::StoreWithLevels({{"wood", 60}, {"stick", 30}, {"fiber", 20}, {"plank", 12}});
+  store->SetString("vimble_Amount", "40000000000");
+  store->SetInt(Prestige::PrestigeLevelKey, 2);
+  store->SetString(PrestigeShop::BalanceKey, "130");
+  store->SetString(PrestigeShop::RunEarningsKey, "96000000000");
+  store->SetInt(PrestigeShop::RankKey("sharp-saws"), 2);
+  ScreenHarness screen(engine::build::ContentDirectory, std::move(store));
+  ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+  screen.Frames(30);
+  ASSERT_TRUE(screen.Press("MainScreen/TopBar/PrestigeButton"));
+  screen.Frames(30);
+  const engine::Label& gain = *screen.TheGame().UI->GetScene().Find("PrestigeDialog/Panel/Gain")->GetComponent<engine::Label>();
+  EXPECT_EQ(gain.Text.rfind("97 Stars for the ", 0), 0u) << gain.Text;
+  EXPECT_NE(gain.Text.find("in about 75% of the time"), std::string::npos) << "x3 now, x4 after: " << gain.Text;
+  screen.Shot("economy-prestige-estimate", 540, 960);
+  ASSERT_TRUE(screen.Press("PrestigeDialog/Panel/CloseButton"));
+
+  ASSERT_TRUE(screen.Press("MainScreen/TopBar/ShopButton"));
+  screen.Frames(30);
+  ASSERT_TRUE(screen.Press("Boost_night-shift/BuyButton"));
+  EXPECT_EQ(screen.TheGame().Shop->RankOf("night-shift"), 1);
+  EXPECT_EQ(screen.TheGame().Shop->Balance(), 105);
+  screen.Frames(30);
+  screen.Shot("economy-shop", 540, 960);
 }
 
 }  // namespace

@@ -148,6 +148,26 @@ TEST_F(MainScreenTest, ARowSpawnedForAnUnownedGeneratorOwnsItAtLevelOne) {
 }
 
 // The rows of a tab's list as the player sees them, top to bottom.
+// A tab opened before any of its crafters is bought says what to make first, where its
+// rows would be; the line goes with the first row.
+TEST_F(MainScreenTest, AnOpenTabWithoutRowsNamesTheCrafterThatStartsIt) {
+  Start(StoreWithLevels({{"stick", 1}}));
+  screen->Frames(2);
+  ASSERT_TRUE(GameUI::IsUnlocked(Tab("stone")));
+  CraftingCanvas& stone = *Tab("stone").CraftingCanvas;
+  ASSERT_TRUE(stone.EmptyHint);
+  EXPECT_TRUE(stone.EmptyHint->GetSceneObject().ActiveSelf());
+  EXPECT_EQ(stone.EmptyHint->Text, "Nothing is made here yet.\n+ New crafter offers Pebble for <sprite name=vimble> 500 to start.");
+  EXPECT_FALSE(Tab("wood").CraftingCanvas->EmptyHint->GetSceneObject().ActiveSelf()) << "a tab with rows says nothing";
+  ASSERT_TRUE(screen->Press("MainScreen/TabBar/Tabs/stone"));
+  screen->Shot("empty-tab-hint", 540, 960);
+
+  screen->TheEconomy().Deposit("vimble", 500);
+  ASSERT_TRUE(screen->TheGame().Purchase("pebble"));
+  screen->Frames(1);
+  EXPECT_FALSE(stone.EmptyHint->GetSceneObject().ActiveSelf());
+}
+
 std::vector<std::string> ShownRows(GameUI::TabData& tab) {
   std::vector<std::string> names;
   engine::SceneObject& list = tab.GeneratorRoot->GetSceneObject();

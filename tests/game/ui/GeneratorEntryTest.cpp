@@ -61,7 +61,7 @@ TEST_F(GeneratorRowTest, ShowsNameLevelSaleAndManagerPrice) {
   EXPECT_EQ(row.NameText->Text, "Wood x1");
   EXPECT_EQ(row.SellValue->Text, "+ <sprite name=vimble> 0");
   EXPECT_FALSE(row.SellButton->Interactable) << "nothing to sell";
-  EXPECT_EQ(row.ManagerButtonText->Text, "Manage:\n<sprite name=vimble> 50");
+  EXPECT_EQ(row.ManagerButtonText->Text, "Automate:\n<sprite name=vimble> 50") << "told apart from the managers";
   EXPECT_TRUE(row.ManagerButton->Interactable);
   EXPECT_TRUE(row.ManagerButtonRoot->ActiveSelf());
 

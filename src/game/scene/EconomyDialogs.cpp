@@ -1,0 +1,69 @@
+#include "game/scene/EconomyDialogs.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "game/scene/ScreenDialogs.h"
+#include "game/scene/ScreenKit.h"
+#include "game/scene/ScreenStyle.h"
+#include "game/ui/Modal.h"
+#include "game/ui/ShopOffer.h"
+#include "game/ui/ShopPanel.h"
+
+namespace game {
+
+namespace {
+
+constexpr engine::Vector2 ShopSize{1000, 1600};
+constexpr float OfferHeight = 220;
+
+// One boost on a card: name and ranks on the left over what it does, the price on a button
+// on the right.
+engine::Template OfferRow(const ScreenArt& art) {
+  return engine::Template("ShopOffer", [art](engine::SceneObject& object) {
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.SetSizeDelta({0, OfferHeight});
+    kit::Paint(kit::Fill(object, "Shadow", 0, 8, 0, -8), style::CardShadow, 32).RaycastTarget = false;
+    kit::Paint(kit::Fill(object, "Body"), style::Card, 32).RaycastTarget = false;
+    auto& offer = object.AddComponent<ShopOffer>();
+    constexpr float textWidth = 560;
+    offer.Name = &kit::Text(kit::Box(object, "Name", kit::TopLeft, {32, 20}, {textWidth - 120, 60}), "",
+                            {style::NameFont - 6, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 24, true});
+    offer.Rank = &kit::Text(kit::Box(object, "Rank", kit::TopLeft, {32 + textWidth - 110, 24}, {110, 52}), "",
+                            {style::SmallFont, style::InkSoft, engine::FontWeight::Bold, engine::HorizontalAlignment::Right, 18, true});
+    engine::Label& effect = kit::Text(kit::Box(object, "Effect", kit::TopLeft, {32, 88}, {textWidth, 112}), "",
+                                      {style::SmallFont - 2, style::HappyColor, engine::FontWeight::Bold,
+                                       engine::HorizontalAlignment::Left, 18});
+    effect.VerticalAlign = engine::VerticalAlignment::Top;
+    offer.Effect = &effect;
+    engine::RectTransform& buyRect = kit::Box(object, "BuyButton", kit::Right, {28, 0}, {300, 140});
+    kit::PushButton buy = kit::Push(buyRect, art.Buy);
+    offer.BuyButton = buy.Button;
+    offer.Price = &kit::Text(kit::Fill(buy.FaceRect->GetSceneObject(), "Caption", 16, 8, 16, 18), "",
+                             {style::BodyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20});
+  });
+}
+
+}  // namespace
+
+ShopPanel& BuildShopDialog(engine::Scene& scene, const ScreenArt& art) {
+  const auto built = kit::BuildPanelDialog<ShopPanel>(scene, art, ShopDialogName, 13, ShopSize, "Prestige shop");
+  ShopPanel& panel = *built.Component;
+  engine::SceneObject& body = *built.Frame.Panel;
+  engine::Label& balance = kit::Text(kit::Box(body, "Balance", kit::Top, {0, 172}, {ShopSize.X - 112, 120}), "",
+                                     {style::SmallFont, style::InkSoft, engine::FontWeight::Bold,
+                                      engine::HorizontalAlignment::Center, 18});
+  panel.BalanceText = &balance;
+  panel.EmptyText = &kit::Text(kit::Box(body, "Empty", kit::Top, {0, 400}, {ShopSize.X - 112, 120}),
+                               "The shop has nothing for sale.",
+                               {style::BodyFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Center});
+  panel.OfferTemplate = OfferRow(art);
+  engine::RectTransform& list = kit::Fill(body, "Offers", 0, 310, 0, 36);
+  panel.OfferParent = kit::ScrollColumn(list, 18, 28).Content;
+  return panel;
+}
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#include "game/scene/ScreenDialogs.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+#include "game/scene/ScreenKit.h"
+#include "game/scene/ScreenStyle.h"
+#include "game/ui/Modal.h"
+
+namespace game::kit {
+
+engine::Canvas& RootCanvas(engine::Scene& scene, const char* name, int sortOrder) {
+  engine::Canvas& canvas = engine::UiFactory::CreateCanvas(scene, name, sortOrder);
+  // A portrait column that fits any window: a taller phone shows more rows, never squeezed
+  // ones, and a landscape window shows the whole column in its middle.
+  canvas.GetSceneObject().GetComponent<engine::CanvasScaler>()->MatchMode = engine::ScreenMatchMode::Column;
+  return canvas;
+}
+
+Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine::Vector2 panelSize) {
+  engine::Canvas& canvas = RootCanvas(scene, name, sortOrder);
+  engine::SceneObject& root = canvas.GetSceneObject();
+  auto& group = root.AddComponent<engine::CanvasGroup>();
+  group.Alpha = 0;
+  group.Interactable = false;
+  group.BlocksRaycasts = false;
+  auto& modal = root.AddComponent<game::Modal>();
+  modal.CanvasGroup = &group;
+
+  engine::RectTransform& backdrop = Fill(root, "Backdrop");
+  Paint(backdrop, style::Shade);
+  auto& close = backdrop.GetSceneObject().AddComponent<engine::Button>();
+  close.TintColors = false;
+  engine::Ref<game::Modal> bound(&modal);
+  close.OnClick.AddListener([bound] {
+    if (bound) bound->Hide();
+  });
+
+  // The panel sits in the middle of the screen, well inside any safe area.
+  Paint(Box(root, "PanelShadow", Center, {0, -12}, panelSize), style::Shade, 48);
+  engine::RectTransform& panel = Box(root, "Panel", Center, {0, 0}, panelSize);
+  Paint(panel, style::Paper, 48);
+  return {&root, &modal, &group, &panel.GetSceneObject()};
+}
+
+void DialogTitle(engine::SceneObject& panel, const std::string& title, float width) {
+  engine::RectTransform& header = Band(panel, "Header", Edge::Top, 150);
+  Paint(header, style::Chocolate, 48).RaycastTarget = false;
+  Text(Box(header.GetSceneObject(), "Title", Left, {48, 0}, {width - 220, 110}), title,
+            {style::TitleFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 36});
+}
+
+engine::Button& CloseButton(engine::SceneObject& panel, game::Modal& modal, const ScreenArt& art) {
+  engine::RectTransform& rect = Box(panel, "CloseButton", TopRight, {26, 20}, {112, 112});
+  PushButton close = Push(rect, art.Close);
+  Text(Fill(close.FaceRect->GetSceneObject(), "Caption", 0, 0, 0, 10), "X",
+            {52, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
+  engine::Ref<game::Modal> bound(&modal);
+  close.Button->OnClick.AddListener([bound] {
+    if (bound) bound->Hide();
+  });
+  return *close.Button;
+}
+
+Dialog BuildTitledDialog(engine::Scene& scene, const ScreenArt& art, const char* name, int sortOrder, engine::Vector2 panelSize,
+                         const std::string& title) {
+  Dialog dialog = BuildDialog(scene, name, sortOrder, panelSize);
+  DialogTitle(*dialog.Panel, title, panelSize.X);
+  CloseButton(*dialog.Panel, *dialog.Modal, art);
+  return dialog;
+}
+
+}  // namespace game::kit
