@@ -22,6 +22,7 @@ constexpr CommandSet SweepOnly{Command::Sweep};
 constexpr CommandSet ShotOnly{Command::Shot};
 constexpr CommandSet Windowed{Command::Play, Command::Shot};
 constexpr CommandSet PlayOnly{Command::Play};
+constexpr CommandSet SaveOnly{Command::Save};
 
 std::string ReadSize(CommandLine& line, const std::string& value) {
   long long width = 0, height = 0;
@@ -194,7 +195,10 @@ const std::vector<OptionSpec>& OptionTable() {
            &CommandLine::OutputsDirectory),
       Flag("check", SimOnly, "judges the content's pacing.csv goals; exit status 3 when one fails", &CommandLine::Check),
       Text("compare", "DIR", SimOnly, "runs a second content folder side by side", &CommandLine::CompareDirectory),
-      Text("json", "FILE", SimOnly, "the summary and the pacing goals as JSON", &CommandLine::JsonPath),
+      Text("json", "FILE", SimOnly, "the summary and the pacing goals as JSON (with --compare: both runs)", &CommandLine::JsonPath),
+      Text("table", "FILE.csv", SimOnly,
+           "with --compare: both runs' figures, the difference and the goals side by side, as CSV and FILE.json",
+           &CommandLine::TablePath),
       Text("out", "FILE.csv", SweepOnly, "the table (default sweep.csv; the JSON beside it, FILE.json)", &CommandLine::OutPath),
       Text("minutes", "FILE.csv", SimOnly, "money, income, owned, levels and prestige level once a game minute", &CommandLine::MinutesPath),
       Custom("plot-time", "log|linear", SimOnly, "the plot's time axis (default log, so the first minutes read)", ReadPlotTime),
@@ -225,6 +229,8 @@ const std::vector<OptionSpec>& OptionTable() {
       Text("data-dir", "DIR", Common, "where the save, the log and analytics live", &CommandLine::DataDirectory),
       Text("sheets", "DIR", Common, "another content folder (sheets/ and sprites/)", &CommandLine::SheetsDirectory),
       Flag("autoplay", PlayOnly, "lets the balance bot play in the window, as sim does headless", &CommandLine::Bot),
+      Flag("force", SaveOnly, "save import: replaces the save even with one of no values or no progress",
+           &CommandLine::Force),
       Flag("dev", Common, "runs as inside the editor (F1 adds an hour)", &CommandLine::Dev),
       Flag("quiet", Common, "prints errors only", &CommandLine::Quiet),
       Flag("help", Common, "prints this help (of the command, after one)", &CommandLine::Help),

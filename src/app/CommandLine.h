@@ -29,6 +29,7 @@ struct CommandLine {
   // Common to every command.
   std::string DataDirectory;    // empty: the default data folder
   bool Dev = false;             // runs as "inside the editor"
+  bool Force = false;           // save import: replaces a save that has progress with one that has none
   bool Bot = false;             // play: the balance bot plays in the window
   std::string SheetsDirectory;  // another content folder
   // sim
@@ -40,6 +41,7 @@ struct CommandLine {
   int PlotNames = 30;         // purchases named in the table under the plot
   bool Check = false;         // judge the content's pacing goals; exit 3 when one fails
   std::string CompareDirectory;  // a second content folder run side by side
+  std::string TablePath;         // --compare's table for a script: FILE.csv, and FILE.json beside it
   std::string JsonPath;       // the summary and the goals as JSON
   std::string MinutesPath;    // balance and owned count once a game minute
   std::string EventsPath;  // empty: no events file

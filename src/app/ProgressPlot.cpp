@@ -274,7 +274,9 @@ std::string MakeProgressPlot(const std::vector<ProgressSeries>& series, const st
     {
       std::vector<std::pair<double, int>> counts;
       for (const auto& sample : series[s].Samples) counts.emplace_back(sample.TimeSeconds, sample.GeneratorCount);
-      for (const auto& purchase : series[s].Purchases) counts.emplace_back(purchase.TimeSeconds, purchase.GeneratorCount);
+      for (const auto& purchase : series[s].Purchases) {
+        if (purchase.Kind != PurchaseKind::Level) counts.emplace_back(purchase.TimeSeconds, purchase.GeneratorCount);
+      }
       std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
       std::string points;
       for (std::size_t i = 0; i < counts.size(); ++i) {

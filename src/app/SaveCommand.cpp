@@ -28,7 +28,7 @@ const std::vector<SaveAction>& SaveActions() {
        "checks an exported save whole (version, checksum, every key and value), backs up the current save, then "
        "puts the file's in its place (not while the game runs)",
        [](const std::string& folder, const std::string& file, const CommandLine& line) {
-         return ImportSave(folder, file, line.SheetsDirectory, line.Quiet);
+         return ImportSave(folder, file, line.SheetsDirectory, line.Quiet, line.Force);
        }},
   };
   return actions;

@@ -41,6 +41,7 @@ int RestoreBackup(const std::string& dataDirectory, const std::string& name, boo
 // The export and import of the save as a text file (SaveTransfer.cpp); the browser build
 // has its own that refuse.
 int ExportSave(const std::string& dataDirectory, const std::string& file, bool quiet);
-int ImportSave(const std::string& dataDirectory, const std::string& file, const std::string& sheetsDirectory, bool quiet);
+int ImportSave(const std::string& dataDirectory, const std::string& file, const std::string& sheetsDirectory, bool quiet,
+               bool force);
 
 }  // namespace app

@@ -22,6 +22,9 @@
 #include "engine/storage/PlayerStore.h"
 #include "engine/storage/StoreFiles.h"
 #include "game/config/Configurations.h"
+#include "game/core/SavedGameSummary.h"
+#include "game/core/World.h"
+#include "game/support/NumberText.h"
 #include "game/tutorial/TutorialManager.h"
 
 namespace app {
@@ -191,8 +194,35 @@ SaveTransferResult ExportSaveToFile(const std::string& dataDirectory, const std:
                  " values)", ""};
 }
 
+namespace {
+
+// A new game owns its starting generators and nothing more (its starting money is no
+// progress of the player's).
+bool HoldsNoProgress(const game::SavedGameSummary& summary) {
+  return summary.PrestigeLevel == 0 && summary.GeneratorsOwned <= static_cast<int>(game::World::StartingGenerators().size());
+}
+
+std::string Described(const game::SavedGameSummary& summary) {
+  return std::to_string(summary.GeneratorsOwned) + " generators owned, " + game::NumberText::RoundTrip(summary.Money) +
+         " money, prestige level " + std::to_string(summary.PrestigeLevel);
+}
+
+// Why an import would reset the save in the folder to nothing, or empty when it would not.
+std::string WhatAnImportWouldReset(const std::string& folder, const engine::ExportedSave& save) {
+  auto current = engine::SqlitePreferenceStore::Open(StoreFileOf(folder), engine::SqlitePreferenceStore::Access::ReadOnly);
+  if (!current.Store || current.Store->Values().empty()) return "";
+  const game::SavedGameSummary now = game::SavedGameSummary::Read(current.Store->Values());
+  if (save.Values.empty()) return "it holds no values at all, and would replace the save in " + folder + " (" + Described(now) + ")";
+  if (HoldsNoProgress(game::SavedGameSummary::Read(save.Values)) && !HoldsNoProgress(now)) {
+    return "it holds no progress, and would reset the save in " + folder + " (" + Described(now) + ") to a new game";
+  }
+  return "";
+}
+
+}  // namespace
+
 SaveTransferResult ImportSaveFromFile(const std::string& dataDirectory, const std::string& sheetsDirectory,
-                                      const std::string& file, const engine::Clock& clock) {
+                                      const std::string& file, const engine::Clock& clock, bool force) {
   const std::string folder = dataDirectory.empty() ? DefaultDataDirectory() : dataDirectory;
   std::string text;
   std::string why;
@@ -219,6 +249,9 @@ SaveTransferResult ImportSaveFromFile(const std::string& dataDirectory, const st
   content.Session.reset();
   engine::ExportedSave::ReadResult read = ReadImport(text, rules);
   if (!read.Ok) return Refused(file, read.Error);
+  if (std::string loss = WhatAnImportWouldReset(folder, read.Save); !loss.empty() && !force) {
+    return Refused(file, loss + "; crafter save import --force replaces it all the same");
+  }
 
   SaveTransferResult replaced = ReplaceSaveInFolder(folder, read.Save, clock);
   if (replaced.ExitStatus == 0) replaced.Message = "imported " + file + " into " + folder + replaced.Message;
@@ -262,8 +295,8 @@ int ExportSave(const std::string& dataDirectory, const std::string& file, bool q
 }
 
 int ImportSave(const std::string& dataDirectory, const std::string& file, const std::string& sheetsDirectory,
-               bool quiet) {
-  return Said(ImportSaveFromFile(dataDirectory, sheetsDirectory, file, engine::SystemClock()), quiet);
+               bool quiet, bool force) {
+  return Said(ImportSaveFromFile(dataDirectory, sheetsDirectory, file, engine::SystemClock(), force), quiet);
 }
 
 }  // namespace app

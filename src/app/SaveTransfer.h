@@ -55,7 +55,9 @@ SaveTransferResult ReplaceSaveInFolder(const std::string& folder, const engine::
 // The two subcommands on a data folder (the default one when empty); sheetsDirectory is
 // --sheets (the content whose keys an import is checked against).
 SaveTransferResult ExportSaveToFile(const std::string& dataDirectory, const std::string& file, const engine::Clock& clock);
+// An import that holds no values, or no progress where the save has some, is refused unless
+// forced: it would reset the player's game to nothing.
 SaveTransferResult ImportSaveFromFile(const std::string& dataDirectory, const std::string& sheetsDirectory,
-                                      const std::string& file, const engine::Clock& clock);
+                                      const std::string& file, const engine::Clock& clock, bool force = false);
 
 }  // namespace app

@@ -344,6 +344,7 @@ struct RunOutcome {
   PacingRecord Record;
   SimSummary Summary;
   std::vector<std::string> LevelIds;
+  std::string EventsCsv;
   double LastBotClock = 0;  // exact game time of the bot's last generator purchase
   bool GoalsRead = false;
   std::vector<PacingGoal> Goals;
@@ -440,6 +441,7 @@ void RunAndCollect(Simulation& run, double totalSeconds, const std::string& barN
   outcome.LevelIds = run.GeneratorIds();
   outcome.Purchases = run.PlotPurchases();
   outcome.Record = run.MakePacingRecord();
+  outcome.EventsCsv = run.FormatEvents();
   const auto& events = run.TheBot().PurchasePlayTimes();
   outcome.LastBotClock = events.empty() ? 0.0 : events.back().GameSeconds;
   SimSummary& summary = outcome.Summary;
@@ -520,7 +522,13 @@ int RunSimCommand(const CommandLine& line) {
   }
   // The files are written at the end of the run: they are checked first, so a run whose
   // results could not be kept neither starts nor touches the player's store.
-  for (const std::string* path : {&line.OutPath, &line.PlotPath, &line.EventsPath, &line.MinutesPath, &line.JsonPath}) {
+  if (!line.TablePath.empty() && line.CompareDirectory.empty()) {
+    std::fprintf(stderr, "crafter: --table needs --compare DIR: it sets two runs side by side\n");
+    return 2;
+  }
+  const std::string tableJsonPath = line.TablePath.empty() ? "" : fs::path(line.TablePath).replace_extension(".json").string();
+  for (const std::string* path : {&line.OutPath, &line.PlotPath, &line.EventsPath, &line.MinutesPath, &line.JsonPath,
+                                  &line.TablePath, &tableJsonPath}) {
     if (path->empty()) continue;
     if (OutputCheck output = CheckOutputFile(*path, line.DataDirectory); !output.Ok()) {
       std::fprintf(stderr, "crafter: %s\n", output.Message.c_str());
@@ -689,10 +697,13 @@ int RunSimCommand(const CommandLine& line) {
   // The results are written before the store: a run whose results were lost must not have
   // moved the player's save on. A comparison's plot waits for the second run, which only
   // ever plays in memory.
-  const bool written = write(line.OutPath, run->TheBot().StatsText(), "statistics") && (comparing || writePlot()) &&
-                       write(line.EventsPath, run->FormatEvents(), "events") &&
-                       write(line.MinutesPath, SimReport::MinutesCsv(main.Samples, main.LevelIds), "minutes file") &&
-                       write(line.JsonPath, SimReport::Json(main.Summary), "summary");
+  // A comparison writes its events, minutes and summary with both runs in each, once the
+  // second has played.
+  const bool written =
+      write(line.OutPath, run->TheBot().StatsText(), "statistics") &&
+      (comparing || (writePlot() && write(line.EventsPath, main.EventsCsv, "events") &&
+                     write(line.MinutesPath, SimReport::MinutesCsv(main.Samples, main.LevelIds), "minutes file") &&
+                     write(line.JsonPath, SimReport::Json(main.Summary), "summary")));
   engine::Log::SetTerminalLevel(terminalLevel);
   const bool saved = run->Finish(written ? Simulation::Ending::Save : Simulation::Ending::WriteNothing);
   const std::string saveError = run->SaveError();
@@ -715,7 +726,18 @@ int RunSimCommand(const CommandLine& line) {
   }
   engine::Log::SetTerminalLevel(terminalLevel);
 
-  if (comparing && !writePlot()) return 1;
+  if (comparing) {
+    const bool both =
+        writePlot() && write(line.EventsPath, SimReport::BothRunsCsv(firstName, main.EventsCsv, secondName, other.EventsCsv), "events") &&
+        write(line.MinutesPath,
+              SimReport::BothRunsCsv(firstName, SimReport::MinutesCsv(main.Samples, main.LevelIds), secondName,
+                                     SimReport::MinutesCsv(other.Samples, other.LevelIds)),
+              "minutes file") &&
+        write(line.JsonPath, SimReport::BothRunsJson(firstName, main.Summary, secondName, other.Summary), "summary") &&
+        write(line.TablePath, SimReport::ComparisonCsv(main.Summary, other.Summary, firstName, secondName), "table") &&
+        write(tableJsonPath, SimReport::ComparisonJson(main.Summary, other.Summary, firstName, secondName), "table");
+    if (!both) return 1;
+  }
 
   // The report goes to standard output unless a file was sent there, and nowhere with --quiet.
   const bool fileOnStandardOutput = IsStandardOutput(line.OutPath) || IsStandardOutput(line.PlotPath) ||
@@ -728,7 +750,8 @@ int RunSimCommand(const CommandLine& line) {
                                                                 {"events file", &line.EventsPath},
                                                                 {"plot", &line.PlotPath},
                                                                 {"minutes", &line.MinutesPath},
-                                                                {"summary", &line.JsonPath}};
+                                                                {"summary", &line.JsonPath},
+                                                                {"table", &line.TablePath}};
     for (const auto& [what, path] : files) {
       if (!path->empty()) std::fprintf(report, "  %s: %s\n", what, IsStandardOutput(*path) ? "standard output" : path->c_str());
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 #include "engine/services/Analytics.h"
 #include "game/support/NumberText.h"
@@ -146,6 +148,140 @@ std::string SimReport::FormatComparison(const std::vector<FirstPurchase>& rows, 
              Pad(Span(row.SecondSeconds), columnWidth) + "  " + difference + "\n";
   }
   return table;
+}
+
+namespace {
+
+struct ComparedRow {
+  std::string Figure;
+  std::optional<double> First;
+  std::optional<double> Second;
+  std::string FirstResult;
+  std::string SecondResult;
+};
+
+std::vector<ComparedRow> CompareRows(const SimSummary& first, const SimSummary& second) {
+  std::vector<ComparedRow> rows = {
+      {"game seconds", first.GameSeconds, second.GameSeconds, "", ""},
+      {"generators owned", first.GeneratorsOwned, second.GeneratorsOwned, "", ""},
+      {"money", first.Money, second.Money, "", ""},
+      {"prestige level", first.PrestigeLevel, second.PrestigeLevel, "", ""},
+  };
+  for (PurchaseKind kind : Kinds) {
+    auto count = [&](const SimSummary& summary) {
+      return static_cast<double>(std::count_if(summary.Purchases.begin(), summary.Purchases.end(),
+                                               [&](const ProgressPurchase& p) { return p.Kind == kind; }));
+    };
+    rows.push_back({std::string("purchases: ") + PurchaseKindName(kind), count(first), count(second), "", ""});
+  }
+  for (const SimReport::FirstPurchase& bought : SimReport::CompareFirstPurchases(first.Purchases, second.Purchases)) {
+    auto seconds = [](double value) { return value < 0 ? std::optional<double>() : std::optional<double>(value); };
+    rows.push_back({"first " + bought.Id + " (s)", seconds(bought.FirstSeconds), seconds(bought.SecondSeconds), "", ""});
+  }
+  auto resultOf = [](PacingVerdict verdict) { return std::string(verdict == PacingVerdict::Pass ? "pass" : verdict == PacingVerdict::Fail ? "fail" : "not reached"); };
+  std::vector<std::string> names;
+  for (const auto* goals : {&first.Goals, &second.Goals}) {
+    for (const PacingResult& result : *goals) {
+      if (std::find(names.begin(), names.end(), result.Goal.Name()) == names.end()) names.push_back(result.Goal.Name());
+    }
+  }
+  for (const std::string& name : names) {
+    ComparedRow row{"goal: " + name, std::nullopt, std::nullopt, "", ""};
+    for (const PacingResult& result : first.Goals) {
+      if (result.Goal.Name() == name) row.First = result.Measured, row.FirstResult = resultOf(result.Verdict);
+    }
+    for (const PacingResult& result : second.Goals) {
+      if (result.Goal.Name() == name) row.Second = result.Measured, row.SecondResult = resultOf(result.Verdict);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string CsvNumber(const std::optional<double>& value) { return value && std::isfinite(*value) ? game::NumberText::RoundTrip(*value) : ""; }
+
+std::optional<double> Difference(const ComparedRow& row) {
+  if (!row.First || !row.Second) return std::nullopt;
+  return *row.Second - *row.First;
+}
+
+std::string CsvText(const std::string& text) {
+  if (text.find_first_of(",\"") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+}  // namespace
+
+std::string SimReport::ComparisonCsv(const SimSummary& first, const SimSummary& second, const std::string& firstName,
+                                     const std::string& secondName) {
+  std::string csv = "figure," + CsvText(firstName) + "," + CsvText(secondName) + "," +
+                    CsvText(secondName + " minus " + firstName) + "," + CsvText(firstName + " result") + "," +
+                    CsvText(secondName + " result") + "\n";
+  for (const ComparedRow& row : CompareRows(first, second)) {
+    csv += CsvText(row.Figure) + "," + CsvNumber(row.First) + "," + CsvNumber(row.Second) + "," + CsvNumber(Difference(row)) +
+           "," + row.FirstResult + "," + row.SecondResult + "\n";
+  }
+  return csv;
+}
+
+std::string SimReport::ComparisonJson(const SimSummary& first, const SimSummary& second, const std::string& firstName,
+                                      const std::string& secondName) {
+  auto number = [](const std::optional<double>& value) { return value ? JsonNumber(*value) : std::string("null"); };
+  std::string json = "{\n  \"first\": " + JsonString(firstName) + ",\n  \"second\": " + JsonString(secondName) +
+                     ",\n  \"difference\": \"second minus first\",\n  \"rows\": [";
+  const std::vector<ComparedRow> rows = CompareRows(first, second);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ComparedRow& row = rows[i];
+    json += std::string(i ? "," : "") + "\n    {\"figure\": " + JsonString(row.Figure) + ", \"first\": " + number(row.First) +
+            ", \"second\": " + number(row.Second) + ", \"difference\": " + number(Difference(row));
+    if (!row.FirstResult.empty() || !row.SecondResult.empty()) {
+      json += ", \"first_result\": " + JsonString(row.FirstResult) + ", \"second_result\": " + JsonString(row.SecondResult);
+    }
+    json += "}";
+  }
+  json += "\n  ]\n}\n";
+  return json;
+}
+
+std::string SimReport::BothRunsCsv(const std::string& firstName, const std::string& firstCsv, const std::string& secondName,
+                                   const std::string& secondCsv) {
+  std::string both;
+  bool headerDone = false;
+  for (const auto& [name, csv] : {std::pair{&firstName, &firstCsv}, std::pair{&secondName, &secondCsv}}) {
+    std::size_t start = 0;
+    bool header = true;
+    while (start < csv->size()) {
+      std::size_t end = csv->find('\n', start);
+      if (end == std::string::npos) end = csv->size();
+      const std::string line = csv->substr(start, end - start);
+      if (header) {
+        if (!headerDone) both += "run," + line + "\n";
+        headerDone = true;
+        header = false;
+      } else {
+        both += CsvText(*name) + "," + line + "\n";
+      }
+      start = end + 1;
+    }
+  }
+  return both;
+}
+
+std::string SimReport::BothRunsJson(const std::string& firstName, const SimSummary& first, const std::string& secondName,
+                                    const SimSummary& second) {
+  auto indented = [](const std::string& json) {
+    std::string out;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+      out += json[i];
+      if (json[i] == '\n' && i + 1 < json.size()) out += "  ";
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+  };
+  return "{\n  \"first_name\": " + JsonString(firstName) + ",\n  \"second_name\": " + JsonString(secondName) +
+         ",\n  \"first\": " + indented(Json(first)) + ",\n  \"second\": " + indented(Json(second)) + "\n}\n";
 }
 
 }  // namespace app

@@ -53,6 +53,20 @@ class SimReport {
                                                           const std::vector<ProgressPurchase>& second);
   static std::string FormatComparison(const std::vector<FirstPurchase>& rows, const std::string& firstName,
                                       const std::string& secondName);
+
+  // The comparison as a table for a script: one row a figure (game time, owned, money,
+  // prestige level, purchases of each kind, each generator's first purchase, each goal's
+  // figure), both runs' values, the second minus the first, and for goals both results.
+  static std::string ComparisonCsv(const SimSummary& first, const SimSummary& second, const std::string& firstName,
+                                   const std::string& secondName);
+  static std::string ComparisonJson(const SimSummary& first, const SimSummary& second, const std::string& firstName,
+                                    const std::string& secondName);
+  // Two runs' CSV files as one: a first column `run` naming each line's run.
+  static std::string BothRunsCsv(const std::string& firstName, const std::string& firstCsv, const std::string& secondName,
+                                 const std::string& secondCsv);
+  // Two runs' summaries as one JSON object, {"first": ..., "second": ...}, with their names.
+  static std::string BothRunsJson(const std::string& firstName, const SimSummary& first, const std::string& secondName,
+                                  const SimSummary& second);
 };
 
 }  // namespace app

@@ -236,6 +236,13 @@ TEST_F(SaveTransferTest, ABadFileOrFolderIsRefusedInOneLineAndTheSaveStaysAsItWa
       {"a balance that is not finite",
        [&] { WriteBytes(file, signedWith([](Values& v) { v["vimble_Amount"] = std::string("Infinity"); })); }, import,
        file.string(), "not a finite number"},
+      // What the next start would refuse and set to 0, and a window no display has.
+      {"a purchase count that is no whole count",
+       [&] { WriteBytes(file, signedWith([](Values& v) { v["StatisticsPurchases"] = std::string("1.7976931348623157e308"); })); },
+       import, file.string(), "is not a whole count"},
+      {"a window wider than any display",
+       [&] { WriteBytes(file, signedWith([](Values& v) { v["WindowWidth"] = 2147483647; })); }, import, file.string(),
+       "\"WindowWidth\" holds 2147483647, out of its range"},
       {"an import into a folder that cannot be written",
        [&] { WriteBytes(file, exported); },
        import, data.string(), "write to the data folder", true},
@@ -302,6 +309,40 @@ TEST_F(SaveTransferTest, ExportReadsTheSaveFromAFolderThatCannotBeWritten) {
       RunCrafter("save import " + (out / "save.json").string() + " --data-dir " + (scratch / "fresh").string());
   ASSERT_EQ(imported.Status, 0) << imported.Text;
   ExpectSameValues(StoredValues(scratch / "fresh"), StoredValues(data));
+}
+
+// An import that would reset the player's game to nothing (an export with no values, or one
+// of a new game over a save with progress) is refused unless --force is given; the save
+// stays byte for byte as it was until then.
+TEST_F(SaveTransferTest, AnImportThatWouldResetProgressAsksForForce) {
+  const fs::path fresh = scratch / "fresh";
+  ASSERT_EQ(RunCrafter("shot --out " + (scratch / "fresh.png").string() + " --data-dir " + fresh.string()).Status, 0);
+  const fs::path newGame = scratch / "new-game.json";
+  ASSERT_EQ(RunCrafter("save export " + newGame.string() + " --data-dir " + fresh.string()).Status, 0);
+  const fs::path nothing = scratch / "nothing.json";
+  engine::ExportedSave empty;
+  empty.GameVersion = "test";
+  empty.ExportedUtcSeconds = 1'800'000'000;
+  WriteBytes(nothing, empty.Write().Text);
+  struct Case {
+    fs::path File;
+    const char* Says;
+  };
+  for (const Case& c : {Case{newGame, "it holds no progress, and would reset the save in "},
+                        Case{nothing, "it holds no values at all, and would replace the save in "}}) {
+    const std::string save = ReadBytes(Store());
+    const CommandOutput refused = RunCrafter("save import " + c.File.string() + " " + DataOption());
+    EXPECT_EQ(refused.Status, 1) << refused.Text;
+    EXPECT_EQ(LineCount(refused.Text), 1) << refused.Text;
+    EXPECT_NE(refused.Text.find(c.Says), std::string::npos) << refused.Text;
+    EXPECT_NE(refused.Text.find("--force"), std::string::npos) << refused.Text;
+    EXPECT_TRUE(ReadBytes(Store()) == save) << "the save was changed";
+    const CommandOutput forced = RunCrafter("save import --force " + c.File.string() + " " + DataOption());
+    EXPECT_EQ(forced.Status, 0) << forced.Text;
+    fs::copy_file(played / "preferences.sqlite", Store(), fs::copy_options::overwrite_existing);
+  }
+  // Onto a folder with no progress of its own, nothing is lost and nothing is asked.
+  EXPECT_EQ(RunCrafter("save import " + newGame.string() + " --data-dir " + (scratch / "other").string()).Status, 0);
 }
 
 }  // namespace

@@ -594,6 +594,53 @@ TEST(SimCommand, CompareRunsBothVersionsWithTheSameSettingsAndTablesTheirFirstPu
   EXPECT_NE(svg.find("stroke-dasharray=\"7 4\""), std::string::npos) << "the second run's curves are dashed";
 }
 
+// A comparison leaves a table for a script (both runs' figures, the second minus the first,
+// the goals side by side), and its events, minutes and summary hold both runs.
+TEST(SimCommand, AComparisonWritesATableAndRecordsBothRuns) {
+  TemporaryFolder folder;
+  const std::string goals = "first purchase,at most,40 s\nowned after,1 min,at least,3\n";
+  WritePacingContent(folder.Path() / "cheap", "20", goals);
+  WritePacingContent(folder.Path() / "dear", "300", goals);
+  Outcome run = RunCrafter(folder.Path(), "sim --hours 0.1 --sheets cheap --compare dear --bot classic --table t.csv "
+                                          "--events e.csv --minutes m.csv --json s.json");
+  ASSERT_EQ(run.Status, 0) << run.Error;
+  const std::vector<std::string> table = Lines(ReadAll(folder.Path() / "t.csv"));
+  ASSERT_FALSE(table.empty());
+  EXPECT_EQ(table[0], "figure,cheap,dear,dear minus cheap,cheap result,dear result");
+  std::map<std::string, std::vector<std::string>> rows;
+  for (const std::string& line : table) {
+    std::vector<std::string> cells;
+    std::stringstream in(line);
+    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+    if (!cells.empty()) rows[cells[0]] = cells;
+  }
+  ASSERT_TRUE(rows.count("first stick (s)")) << ReadAll(folder.Path() / "t.csv");
+  const std::vector<std::string>& stick = rows["first stick (s)"];
+  ASSERT_GE(stick.size(), 4u);
+  EXPECT_DOUBLE_EQ(std::stod(stick[3]), std::stod(stick[2]) - std::stod(stick[1])) << "the dearer stick comes later";
+  EXPECT_GT(std::stod(stick[3]), 0);
+  ASSERT_TRUE(rows.count("goal: first purchase"));
+  EXPECT_EQ(rows["goal: first purchase"].size(), 6u);
+  EXPECT_EQ(rows["goal: first purchase"][4], "pass");
+  const std::string json = ReadAll(folder.Path() / "t.json");
+  EXPECT_NE(json.find("\"difference\": \"second minus first\""), std::string::npos) << json;
+
+  for (const char* file : {"e.csv", "m.csv"}) {
+    SCOPED_TRACE(file);
+    const std::string text = ReadAll(folder.Path() / file);
+    EXPECT_EQ(text.rfind("run,", 0), 0u) << text.substr(0, 80);
+    EXPECT_NE(text.find("\ncheap,"), std::string::npos);
+    EXPECT_NE(text.find("\ndear,"), std::string::npos);
+  }
+  const std::string both = ReadAll(folder.Path() / "s.json");
+  EXPECT_NE(both.find("\"first_name\": \"cheap\""), std::string::npos) << both;
+  EXPECT_NE(both.find("\"second\": {"), std::string::npos) << both;
+
+  Outcome alone = RunCrafter(folder.Path(), "sim --hours 0.1 --sheets cheap --table t.csv");
+  EXPECT_EQ(alone.Status, 2);
+  EXPECT_EQ(alone.Error, "crafter: --table needs --compare DIR: it sets two runs side by side\n");
+}
+
 TEST(SimCommand, TheMinutesAndJsonFilesCarryTheRunForAScript) {
   TemporaryFolder folder;
   WritePacingContent(folder.Path() / "cheap", "20", "first purchase,at most,40 s\nowned after,10 min,at least,3\n");

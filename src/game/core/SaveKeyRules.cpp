@@ -1,5 +1,6 @@
 #include "game/core/SaveKeyRules.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -72,10 +73,13 @@ SaveKeyRules SaveKeyRules::ForContent(const Configurations& configs) {
   rules.AddWhole(PlayerSettings::VolumeKey, 0, 100);
   rules.AddFloat(PlayerSettings::UpgradeMultiplierKey, Generator::NextStageRatio, 1);
   rules.AddWhole(Autosave::IntervalKey, Autosave::MinimumIntervalSeconds, Autosave::MaximumIntervalSeconds);
-  for (const char* key : {PlayStatistics::SecondsPlayedKey, PlayStatistics::MoneyEarnedKey, PlayStatistics::PurchasesKey,
-                          PlayStatistics::BestRateKey, PlayStatistics::MinuteSecondsKey}) {
+  for (const char* key : {PlayStatistics::SecondsPlayedKey, PlayStatistics::MoneyEarnedKey, PlayStatistics::BestRateKey,
+                          PlayStatistics::MinuteSecondsKey}) {
     rules.AddNumberText(key, 0);
   }
+  // The game reads the purchases as a whole count; a number of any other form would import
+  // and then be thrown away at the next start.
+  rules.AddCountText(PlayStatistics::PurchasesKey);
   rules.AddText(PlayStatistics::HistoryKey, [](const std::string& text) {
     std::string problem;
     ProgressHistory::Decode(text, problem);
@@ -105,6 +109,10 @@ void SaveKeyRules::AddFloat(const std::string& key, float low, float high) {
 
 void SaveKeyRules::AddNumberText(const std::string& key, double low) {
   rules[key] = Rule{Kind::NumberText, low, std::numeric_limits<double>::max(), {}, {}};
+}
+
+void SaveKeyRules::AddCountText(const std::string& key) {
+  rules[key] = Rule{Kind::CountText, 0, static_cast<double>(std::numeric_limits<std::int64_t>::max()), {}, {}};
 }
 
 void SaveKeyRules::AddChoice(const std::string& key, std::vector<std::string> names) {
@@ -149,6 +157,17 @@ std::string SaveKeyRules::Check(const std::string& key, const engine::Preference
         return named + "holds \"" + *text + "\", which is not a finite number";
       }
       if (number < rule.Low) return named + "holds " + *text + ", out of its range " + range();
+      return "";
+    }
+    case Kind::CountText: {
+      const auto* text = std::get_if<std::string>(&value);
+      if (!text) return named + "holds " + TypeWord(value) + " where the game keeps a count as text";
+      std::int64_t count = 0;
+      const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), count);
+      if (error != std::errc() || end != text->data() + text->size() || count < 0) {
+        return named + "holds \"" + engine::Log::Printable(*text) + "\", which is not a whole count from 0 to " +
+               std::to_string(std::numeric_limits<std::int64_t>::max());
+      }
       return "";
     }
     case Kind::Choice: {

@@ -30,6 +30,8 @@ class SaveKeyRules {
   void AddFloat(const std::string& key, float low, float high);
   // A double kept as text (NumberText's form), finite and at least low.
   void AddNumberText(const std::string& key, double low);
+  // A count kept as text: a whole number from 0 to the largest 64-bit one.
+  void AddCountText(const std::string& key);
   // One of a few names.
   void AddChoice(const std::string& key, std::vector<std::string> names);
   // A text of its owner's own form, which problem reads: empty when it reads, otherwise why not.
@@ -48,7 +50,7 @@ class SaveKeyRules {
   std::string CheckAll(const tsl::ordered_map<std::string, engine::PreferenceStore::Value>& values) const;
 
  private:
-  enum class Kind { Whole, Float, NumberText, Choice, Text };
+  enum class Kind { Whole, Float, NumberText, CountText, Choice, Text };
   struct Rule {
     Kind What = Kind::Whole;
     double Low = 0;
