@@ -166,6 +166,7 @@ set(CRAFTER_TEST_SOURCES
 
   tests/packaging/InstallTest.cpp
 
+  tests/docs/ArchitectureMapTest.cpp
   tests/tools/CheckLayersTest.cpp
 )
 

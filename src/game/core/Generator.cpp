@@ -33,7 +33,6 @@ void Generator::SetCurrentLevel(int value) {
   PlayerOwns = value > 0;
   if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged(*this);
   if (game::World* world = World.Get(); world && world->Stats) world->Stats->ProcessGenerator(*this);
-  LevelChanged.Emit(*this);
   StageChanged.Emit(*this);
 }
 
@@ -41,7 +40,6 @@ void Generator::SetManaged(bool value) {
   if (Managed == value) return;
   Managed = value;
   if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged(*this);
-  AutomationChanged.Emit(*this);
 }
 
 void Generator::SetCurrentStage(GeneratorStage stage) {
@@ -242,7 +240,6 @@ bool Generator::PurchaseAutomation() {
   if (!CanAffordAutomation() || (world && !world->TakesPurchases())) return false;
   Economy->Withdraw(*AutomationPrice());
   SetManaged(true);
-  AutomationBought.Emit(*this);
   if (world) world->NotePurchase();
   return true;
 }

@@ -40,16 +40,10 @@ class Generator final : public engine::Object {
   engine::Ref<game::World> World;
   engine::Ref<game::Economy> Economy;
 
-  // What listeners (the generator's row, above all) hear of. Each passes the generator.
-  // The level was set (SetCurrentLevel), whether or not it moved.
-  engine::Signal<Generator&> LevelChanged;
-  // The stage in force or its figures (cycle time, output, upgrade price) may differ from
-  // what was shown: after every level change and every boost recorded for the generator.
+  // What the generator's row hears of, with the generator: the stage in force or its
+  // figures (cycle time, output, upgrade price) may differ from what was shown, after every
+  // level set and every boost recorded for the generator.
   engine::Signal<Generator&> StageChanged;
-  // Managed was switched through SetManaged.
-  engine::Signal<Generator&> AutomationChanged;
-  // The player (or the bot) paid for the automation (PurchaseAutomation); after the payment.
-  engine::Signal<Generator&> AutomationBought;
 
  private:
   int currentLevel = 0;
@@ -68,9 +62,9 @@ class Generator final : public engine::Object {
   const std::string& Id() const { return Base.Id; }
   int CurrentLevel() const { return currentLevel; }
   // Sets the level and moves up to the highest stage the level reaches (never down), then
-  // emits LevelChanged and StageChanged.
+  // emits StageChanged.
   void SetCurrentLevel(int value);
-  // Sets Managed and emits AutomationChanged when it changed.
+  // Sets Managed; the economy hears of it when it changed.
   void SetManaged(bool value);
   // Puts a stage in force (a sheet stage, or one boosted by the stat modifiers). Code that
   // changes the stage goes through here, so the economy knows its rates are outdated.

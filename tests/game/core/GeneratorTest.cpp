@@ -287,7 +287,7 @@ TEST_F(GeneratorBench, TheStageFollowsTheLevelUpwardsOnly) {
 }
 
 // What a row or any other listener hears from its generator.
-TEST_F(GeneratorBench, LevelStageAndAutomationChangesAreEmitted) {
+TEST_F(GeneratorBench, EveryLevelSetIsEmittedAsAStageThatMayHaveChanged) {
   auto generator = Make("wood", {Stage(1, 1, Amount("wood", 1), {}, 10, 1.0f), Stage(3, 1, Amount("wood", 2))}, 1);
   std::vector<std::string> heard;
   auto record = [&](const char* what) {
@@ -297,18 +297,13 @@ TEST_F(GeneratorBench, LevelStageAndAutomationChangesAreEmitted) {
                       std::to_string(from.CurrentStage.UpgradeLevel) + (from.Managed ? "/managed" : ""));
     };
   };
-  engine::Connection level = generator->LevelChanged.Connect(record("level"));
   engine::Connection stage = generator->StageChanged.Connect(record("stage"));
-  engine::Connection automation = generator->AutomationChanged.Connect(record("automation"));
 
   economy->Account.insert_or_assign("vimble", 100);
   ASSERT_TRUE(generator->Upgrade(0));
   generator->SetCurrentLevel(3);
   generator->SetManaged(true);
-  generator->SetManaged(true);  // no change, nothing to hear
-  generator->SetManaged(false);
-  EXPECT_EQ(heard, (std::vector<std::string>{"level:2/1", "stage:2/1", "level:3/3", "stage:3/3",
-                                             "automation:3/3/managed", "automation:3/3"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"stage:2/1", "stage:3/3"})) << "automation is no stage";
 
   heard.clear();
   economy->Account.insert_or_assign("vimble", 0);
