@@ -88,6 +88,32 @@ std::string WithOutIn(const std::string& example, const fs::path& folder) {
   return rebuilt;
 }
 
+// The same example without its presses and keys, its picture named apart: what the example
+// must differ from to show what it says.
+std::string WithoutPresses(const std::string& example) {
+  std::istringstream words(example);
+  std::string rebuilt;
+  bool skipNext = false;
+  for (std::string word; words >> word;) {
+    if (skipNext) {
+      skipNext = false;
+      continue;
+    }
+    if (word == "--press" || word == "--key") {
+      skipNext = true;
+      continue;
+    }
+    if (word.size() > 4 && word.substr(word.size() - 4) == ".png") word = word.substr(0, word.size() - 4) + "-unpressed.png";
+    rebuilt += (rebuilt.empty() ? "" : " ") + word;
+  }
+  return rebuilt;
+}
+
+std::string FileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
 class ReadmeExamples : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -106,6 +132,22 @@ TEST_F(ReadmeExamples, EveryShotExampleRunsAndWritesItsPicture) {
     const std::string arguments = WithOutIn(example, folder);
     Outcome out = RunCrafter(arguments);
     EXPECT_EQ(out.Status, 0) << out.Text;
+    // An example shows what its presses do: its picture is not the one without them.
+    const std::string unpressed = WithoutPresses(arguments);
+    ASSERT_EQ(RunCrafter(unpressed).Status, 0) << unpressed;
+    std::string picture;
+    std::istringstream words(arguments);
+    for (std::string word; words >> word;) {
+      if (word.size() > 4 && word.substr(word.size() - 4) == ".png") picture = word;
+    }
+    const fs::path pressedFile = picture;
+    const fs::path unpressedFile = picture.substr(0, picture.size() - 4) + "-unpressed.png";
+    // The one example that shows a dialog opened and closed again: the screen as it was.
+    if (pressedFile.filename() == "closed.png") {
+      EXPECT_TRUE(FileText(pressedFile) == FileText(unpressedFile)) << "Escape leaves the screen as it was";
+      continue;
+    }
+    EXPECT_TRUE(FileText(pressedFile) != FileText(unpressedFile)) << "the presses change nothing that is seen";
   }
 }
 

@@ -23,6 +23,11 @@ class CanvasScaler : public Component {
   ScreenMatchMode MatchMode = ScreenMatchMode::MatchWidthOrHeight;
   // 0 matches the width, 1 the height (MatchWidthOrHeight only).
   float MatchWidthOrHeight = 0;
+  // A column in a window wider than WideFromAspect (width to height) may grow to this
+  // width instead of the reference width, so that a desktop window is used across; 0 keeps
+  // the column at the reference width in every window.
+  float WideMaximumWidth = 0;
+  float WideFromAspect = 4.0f / 3.0f;
 
   // Screen pixels per layout unit for a screen.
   float ScaleFactorFor(const Screen& screen) const {
@@ -40,7 +45,11 @@ class CanvasScaler : public Component {
   Vector2 CanvasSizeFor(const Screen& screen) const {
     const float scale = ScaleFactorFor(screen);
     Vector2 size{screen.Width / scale, screen.Height / scale};
-    if (MatchMode == ScreenMatchMode::Column) size.X = std::min(size.X, ReferenceResolution.X);
+    if (MatchMode == ScreenMatchMode::Column) {
+      const bool wide = WideMaximumWidth > ReferenceResolution.X &&
+                        static_cast<float>(screen.Width) > WideFromAspect * static_cast<float>(screen.Height);
+      size.X = std::min(size.X, wide ? WideMaximumWidth : ReferenceResolution.X);
+    }
     return size;
   }
 

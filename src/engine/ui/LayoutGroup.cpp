@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/ui/LayoutElement.h"
@@ -50,7 +51,20 @@ float Offset(LayoutAlignment alignment, float room) {
   return 0;
 }
 
+// The length along the axis of each line of a grid of that many columns: its longest child.
+std::vector<float> LineSizes(const std::vector<RectTransform*>& children, std::size_t columns, LayoutAxis axis) {
+  std::vector<float> lines((children.size() + columns - 1) / columns, 0.0f);
+  for (std::size_t i = 0; i < children.size(); ++i) lines[i / columns] = std::max(lines[i / columns], ChildSize(*children[i], axis));
+  return lines;
+}
+
 }  // namespace
+
+int LayoutGroup::ColumnsFor(float innerCross) const {
+  if (!(ColumnWidth > 0)) return std::max(Columns, 1);
+  const int fit = static_cast<int>(std::floor((innerCross + Spacing) / (ColumnWidth + Spacing)));
+  return std::clamp(fit, 1, std::max(MostColumns, 1));
+}
 
 float LayoutGroup::PreferredSizeAlong() {
   SceneObject& container = GetSceneObject();
@@ -58,9 +72,33 @@ float LayoutGroup::PreferredSizeAlong() {
   if (!own) return 0;
   std::vector<RectTransform*> children = Participants(container, own->LocalRect());
   float total = axis == LayoutAxis::Horizontal ? Padding.Left + Padding.Right : Padding.Top + Padding.Bottom;
-  for (RectTransform* child : children) total += ChildSize(*child, axis);
-  if (children.size() > 1) total += Spacing * static_cast<float>(children.size() - 1);
+  const Rect bounds = own->LocalRect();
+  const bool horizontal = axis == LayoutAxis::Horizontal;
+  const float innerCross = horizontal ? bounds.Height - Padding.Top - Padding.Bottom : bounds.Width - Padding.Left - Padding.Right;
+  const std::vector<float> lines = LineSizes(children, static_cast<std::size_t>(ColumnsFor(innerCross)), axis);
+  for (float line : lines) total += line;
+  if (lines.size() > 1) total += Spacing * static_cast<float>(lines.size() - 1);
   return total;
+}
+
+void LayoutGroup::ArrangeGrid(const std::vector<RectTransform*>& children, const Rect& bounds, int count) {
+  const bool horizontal = axis == LayoutAxis::Horizontal;
+  const auto columns = static_cast<std::size_t>(count);
+  const float crossStart = horizontal ? Padding.Top : Padding.Left;
+  const float innerCross = (horizontal ? bounds.Height : bounds.Width) - crossStart - (horizontal ? Padding.Bottom : Padding.Right);
+  const float cell = std::max(0.0f, (innerCross - Spacing * static_cast<float>(columns - 1)) / static_cast<float>(columns));
+  const std::vector<float> lines = LineSizes(children, columns, axis);
+  const RectEdge mainEdge = horizontal ? RectEdge::Left : RectEdge::Top;
+  const RectEdge crossEdge = horizontal ? RectEdge::Top : RectEdge::Left;
+  float position = horizontal ? Padding.Left : Padding.Top;
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    for (std::size_t column = 0; column < columns && line * columns + column < children.size(); ++column) {
+      RectTransform& child = *children[line * columns + column];
+      child.SetInsetAndSizeFromParentEdge(crossEdge, crossStart + static_cast<float>(column) * (cell + Spacing), cell);
+      child.SetInsetAndSizeFromParentEdge(mainEdge, position, ChildSize(child, axis));
+    }
+    position += lines[line] + Spacing;
+  }
 }
 
 void LayoutGroup::ArrangeChildren() {
@@ -84,6 +122,11 @@ void LayoutGroup::ArrangeChildren() {
   Rect bounds = own->LocalRect();
   std::vector<RectTransform*> children = Participants(container, bounds);
   if (children.empty()) return;
+  const float across = horizontal ? bounds.Height - Padding.Top - Padding.Bottom : bounds.Width - Padding.Left - Padding.Right;
+  if (const int columns = ColumnsFor(across); columns > 1) {
+    ArrangeGrid(children, bounds, columns);
+    return;
+  }
 
   float paddingStart = horizontal ? Padding.Left : Padding.Top;
   float paddingEnd = horizontal ? Padding.Right : Padding.Bottom;

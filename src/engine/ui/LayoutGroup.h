@@ -9,7 +9,10 @@
 // IgnoreLayout, take no space.
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
 
 namespace engine {
 
@@ -37,6 +40,18 @@ class LayoutGroup : public Component {
   bool StretchChildrenAcross = true;
   bool ExpandChildrenAlong = false;
   bool FitToContent = false;
+  // More than 1 lays the children out in that many columns across the axis, in the order
+  // they come, row after row (a grid): each shares the room across equally, with Spacing
+  // between columns as between rows, and a row is as long as its longest child. Children
+  // are then always stretched across their column, and ExpandChildrenAlong does not apply.
+  int Columns = 1;
+  // Above 0, the columns are instead as many as the room across holds of at least this
+  // width (at least one, at most MostColumns), worked out at each layout, so a resize
+  // moves between one column and several at once.
+  float ColumnWidth = 0;
+  int MostColumns = 1;
+  // The columns of a room across of that inner width (between the paddings).
+  int ColumnsFor(float innerCross) const;
 
   LayoutAxis Axis() const { return axis; }
   void ArrangeChildren();
@@ -47,6 +62,8 @@ class LayoutGroup : public Component {
   explicit LayoutGroup(LayoutAxis axis) : axis(axis) {}
 
  private:
+  void ArrangeGrid(const std::vector<RectTransform*>& children, const Rect& bounds, int columns);
+
   LayoutAxis axis;
 };
 

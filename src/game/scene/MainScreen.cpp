@@ -98,9 +98,11 @@ float HeaderButtonX(HeaderSlot slot) {
 // panel. A caption, when given, sits under a smaller icon.
 kit::PushButton HeaderButton(engine::SceneObject& bar, const char* name, HeaderSlot slot, const engine::Sprite& icon,
                              const ScreenArt& art, engine::Label** caption = nullptr) {
-  engine::RectTransform& rect =
-      kit::Box(bar, name, kit::TopLeft, {HeaderButtonX(slot), 50 + (150 - style::HeaderButtonSize) / 2},
-               {style::HeaderButtonSize, style::HeaderButtonSize});
+  // Pinned from the right, so that in a wide window they stay beside the multiplier.
+  engine::RectTransform& rect = kit::Box(
+      bar, name, kit::TopRight,
+      {style::ScreenWidth - HeaderButtonX(slot) - style::HeaderButtonSize, 50 + (150 - style::HeaderButtonSize) / 2},
+      {style::HeaderButtonSize, style::HeaderButtonSize});
   kit::PushButton push = kit::Push(rect, art.Header);
   engine::SceneObject& face = push.FaceRect->GetSceneObject();
   if (!caption) {
@@ -510,6 +512,11 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
 
   BuildBackdrop(scene);
   engine::Canvas& canvas = RootCanvas(scene, RootName, 0);
+  // The main screen, alone of the canvases, uses the width of a wide window: the dialogs and
+  // messages keep to the column in its middle, where the eye is.
+  auto* scaler = canvas.GetSceneObject().GetComponent<engine::CanvasScaler>();
+  scaler->WideMaximumWidth = style::WideScreenWidth;
+  scaler->WideFromAspect = style::WideFromAspect;
   engine::SceneObject& screen = canvas.GetSceneObject();
   kit::Paint(kit::Fill(screen, "Background"), style::Paper).RaycastTarget = false;
   auto& ui = screen.AddComponent<GameUI>();

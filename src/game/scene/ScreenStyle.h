@@ -91,6 +91,10 @@ inline constexpr std::array<TabStyle, 4> Tabs{{
 
 // Layout, in reference units (the canvas is 1080 wide; its height follows the screen).
 inline constexpr float ScreenWidth = 1080;
+// A window wider than 4:3 uses its width up to this, with the rows in as many columns of
+// the reference width as fit (three at 16:9); below that the column stays as it is.
+inline constexpr float WideScreenWidth = 3300;
+inline constexpr float WideFromAspect = 4.0f / 3.0f;
 inline constexpr float TopBarHeight = 346;
 // The header's second line, under the money counter and its buttons: the next goal on the
 // left, then the buttons of the whole stock and of the prestige shop.

@@ -101,8 +101,12 @@ engine::Template ScreenTemplates::TabPage(const std::string& tabName, const Scre
     // The rows scroll under the add-generator button; the room below the last row lets it
     // scroll clear of the button.
     engine::RectTransform& rows = kit::Fill(page, "Rows", 0, style::TopBarHeight, 0, style::TabBarHeight);
-    kit::ScrollColumn(rows, style::RowSpacing, style::Margin).Content->GetSceneObject().GetComponent<engine::VerticalLayout>()
-        ->Padding.Bottom = style::AddButtonBand + 20;
+    engine::SceneObject& content = kit::ScrollColumn(rows, style::RowSpacing, style::Margin).Content->GetSceneObject();
+    auto* list = content.GetComponent<engine::VerticalLayout>();
+    list->Padding.Bottom = style::AddButtonBand + 20;
+    // In a wide window the rows stand in as many columns of their designed width as fit.
+    list->ColumnWidth = style::ScreenWidth - 2 * style::Margin;
+    list->MostColumns = 3;
 
     // The add-generator button floats above the tab bar, centred: wide, gold, and marked
     // with a red badge while something in this tab can be bought.

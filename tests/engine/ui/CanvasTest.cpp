@@ -104,6 +104,37 @@ TEST(CanvasTest, AColumnFitsBothSidesOfAnyWindowAndStandsInItsMiddle) {
   }
 }
 
+// With a wide width allowed, a window wider than 4:3 uses its width up to it; a narrower one
+// keeps the column of the reference width.
+TEST(CanvasTest, AWideColumnUsesTheWidthOfAWideWindow) {
+  struct Case {
+    const char* Why;
+    int Width;
+    int Height;
+    float LayoutWidth;
+  };
+  const Case cases[] = {
+      {"a phone keeps the column", 540, 960, 1080},
+      {"4:3 is not wide yet", 1440, 1080, 1080},
+      {"a 16:10 window uses its whole width, below the most", 1600, 1000, 3300},
+      {"a 16:9 window stops at the most", 1280, 720, 3300},
+      {"an ultra-wide monitor the same", 3440, 1080, 3300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Why);
+    UiScene ui(c.Width, c.Height);
+    SceneObject& canvasObject = ui.MakeCanvas("Canvas", 0);
+    auto* scaler = canvasObject.GetComponent<CanvasScaler>();
+    scaler->MatchMode = ScreenMatchMode::Column;
+    scaler->WideMaximumWidth = 3300;
+    ui.Layout();
+    const float scale = canvasObject.GetComponent<Canvas>()->ScaleFactor();
+    EXPECT_NEAR(canvasObject.GetComponent<RectTransform>()->Size().X,
+                std::min(c.LayoutWidth, static_cast<float>(c.Width) / scale), 0.5f);
+    EXPECT_NEAR(canvasObject.GetComponent<RectTransform>()->Size().Y, 1920, 0.05) << "the height is still the column's";
+  }
+}
+
 TEST(CanvasTest, ResizingTheScreenReplacesTheCanvasOnTheNextLayout) {
   UiScene ui(540, 960);
   SceneObject& canvasObject = ui.MakeCanvas();

@@ -29,6 +29,43 @@ struct LayoutFixture : ::testing::Test {
 
 }  // namespace
 
+// Two columns: the children fill each line left to right, a line as tall as its tallest,
+// the columns share the width between the paddings, and the container fits the lines.
+TEST_F(LayoutFixture, ColumnsLayTheChildrenOutAsAGrid) {
+  auto& column = container.AddComponent<VerticalLayout>();
+  column.Padding = {10, 20, 30, 0};
+  column.Spacing = 10;
+  column.Columns = 2;
+  column.FitToContent = true;
+  RectTransform& first = Child("first", {50, 100});
+  RectTransform& second = Child("second", {50, 40});
+  RectTransform& hidden = Child("hidden", {50, 1000});
+  RectTransform& third = Child("third", {50, 60});
+  hidden.GetSceneObject().SetActive(false);
+  ui.Layout();
+  // (400 - 10 - 20 - 10) / 2 = 180 a column.
+  EXPECT_TRUE(RectNear(first.WorldRect(), {10, -130, 180, 100}));
+  EXPECT_TRUE(RectNear(second.WorldRect(), {200, -70, 180, 40})) << "beside the first, at the line's top";
+  EXPECT_TRUE(RectNear(third.WorldRect(), {10, -200, 180, 60})) << "the next line starts below the taller one";
+  EXPECT_NEAR(containerRect.Size().Y, 30 + 100 + 10 + 60, 1e-3);
+
+  column.Columns = 1;
+  ui.Layout();
+  EXPECT_TRUE(RectNear(second.WorldRect(), {10, -180, 370, 40})) << "one column is the plain list";
+
+  // By width: as many columns of at least 120 as the 370 between the paddings hold, at most
+  // three; a narrower container goes back to one column in the same layout.
+  column.ColumnWidth = 120;
+  column.MostColumns = 3;
+  ui.Layout();
+  EXPECT_EQ(column.ColumnsFor(370), 2) << "(370 + 10) / (120 + 10) = 2.9";
+  EXPECT_TRUE(RectNear(second.WorldRect(), {200, -70, 180, 40}));
+  EXPECT_EQ(column.ColumnsFor(1000), 3);
+  containerRect.SetSizeDelta({150, 600});
+  ui.Layout();
+  EXPECT_TRUE(RectNear(second.WorldRect(), {10, -180, 120, 40}));
+}
+
 TEST_F(LayoutFixture, AColumnPlacesActiveChildrenInCreationOrder) {
   auto& column = container.AddComponent<VerticalLayout>();
   column.Padding = {10, 20, 30, 0};

@@ -145,6 +145,32 @@ TEST(MainScreenScene, TheOfflineDialogTellsWhatWasMadeAndStepsAsideWhenClosed) {
   EXPECT_EQ(capture.Count(LogLevel::Error), 0);
 }
 
+// A window wider than 4:3 shows the rows in columns across its width (three at 16:9), a
+// phone's the single column; a resize moves between them in the next frame.
+TEST(MainScreenScene, AWideWindowShowsTheRowsInColumns) {
+  auto store = StoreWithLevels({{"wood", 20}, {"stick", 8}, {"fiber", 4}, {"plank", 2}});
+  ScreenHarness screen(engine::build::ContentDirectory, std::move(store));
+  ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+  struct Case {
+    int Width;
+    int Height;
+    int Columns;
+  };
+  for (const Case c : {Case{1920, 1080, 3}, Case{540, 960, 1}, Case{1280, 720, 3}, Case{1440, 1080, 1}}) {
+    SCOPED_TRACE(std::to_string(c.Width) + " x " + std::to_string(c.Height));
+    screen.Shot("wide-layout", c.Width, c.Height);
+    std::vector<engine::Rect> rows;
+    for (const char* id : {"wood", "stick", "fiber", "plank"}) {
+      rows.push_back(screen.UI().FindRow(id)->GetSceneObject().GetComponent<engine::RectTransform>()->WorldRect());
+    }
+    int beside = 1;
+    while (beside < static_cast<int>(rows.size()) && std::abs(rows[beside].Y - rows[0].Y) < 1e-3f) ++beside;
+    EXPECT_EQ(beside, c.Columns) << "rows side by side in the first line";
+    EXPECT_LT(rows[c.Columns].Y, rows[0].Y) << "the next row opens the next line";
+    EXPECT_NEAR(rows[0].Width, rows[c.Columns].Width, 1e-3f) << "every column as wide";
+  }
+}
+
 TEST(MainScreenScene, AFailedStartShowsNoHalfBuiltScreen) {
   testing::Sheets broken = testing::ScreenWorld();
   broken.Generators += "wood,20,0,wood:1,,,,vimble:10,,,1,,,,,\n";
