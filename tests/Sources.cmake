@@ -173,6 +173,7 @@ set(CRAFTER_TEST_SOURCES
 # The reliability tests, a program of their own (see CMakeLists.txt).
 set(CRAFTER_RELIABILITY_TEST_SOURCES
   tests/reliability/BadSavedValuesTest.cpp
+  tests/reliability/BotPurchaseKillTest.cpp
   tests/reliability/KillDuringGameSaveTest.cpp
   tests/reliability/KillDuringPlayTest.cpp
   tests/reliability/KillDuringSaveTest.cpp
