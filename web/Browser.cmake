@@ -61,8 +61,9 @@ crafter_layer(crafter_model FOLDERS ${CRAFTER_MODEL_FOLDERS} SOURCES ${CRAFTER_M
 crafter_layer(crafter_view FOLDERS ${CRAFTER_VIEW_FOLDERS} SOURCES ${CRAFTER_VIEW_SOURCES} LINKS crafter_model)
 
 set(app_sources ${CRAFTER_APP_SOURCES})
-list(FILTER app_sources EXCLUDE REGEX "^src/app/(DataFolderStore|BackupSchedule|SaveBackups|SaveTransfer|WindowSaveTransfer)\\.cpp$")
-crafter_layer(crafter_app FOLDERS app SOURCES ${app_sources} web/NoDataFolder.cpp web/NoSaveTransfer.cpp LINKS crafter_view)
+list(FILTER app_sources EXCLUDE REGEX "^src/app/(DataFolderStore|BackupSchedule|SaveBackups|SaveTransfer|WindowSaveTransfer|Terminal)\\.cpp$")
+crafter_layer(crafter_app FOLDERS app SOURCES ${app_sources} web/NoDataFolder.cpp web/NoSaveTransfer.cpp web/NodeTerminal.cpp
+  LINKS crafter_view)
 
 set(common_link -sALLOW_MEMORY_GROWTH=1)
 
@@ -79,5 +80,9 @@ target_link_options(crafter_page PRIVATE ${common_link} -sENVIRONMENT=web -sEXIT
   "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  # What the page never reads stays out of its download: the content's notes for designers,
+  # and the sounds of a page that plays silently.
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/README.md"
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/sounds"
   "SHELL:--preload-file ${CRAFTER_WEB_FONT}@${CRAFTER_FONT_PATH}"
   "SHELL:--preload-file ${CRAFTER_WEB_BOLD_FONT}@${CRAFTER_BOLD_FONT_PATH}")

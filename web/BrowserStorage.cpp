@@ -34,6 +34,31 @@ EM_JS(int, WriteLocalItem, (const char* key, const char* text), {
   }
 });
 
+// Whether the page may keep anything at all: a browser that blocks the site's data throws
+// on the first touch of local storage, and a full one refuses even a small write.
+EM_JS(char*, LocalStorageProblem, (), {
+  let why = "";
+  try {
+    const storage = window.localStorage;
+    if (!storage) {
+      why = "This browser keeps no data for this page";
+    } else {
+      const probe = "idle-crafter/probe";
+      storage.setItem(probe, "1");
+      storage.removeItem(probe);
+    }
+  } catch (error) {
+    why = error && error.name === "QuotaExceededError" ? "The browser's storage for this site is full"
+                                                       : "This browser does not let the page keep its data";
+  }
+  if (!why) return 0;
+  why += ", so your progress lasts only while this page stays open.";
+  const size = lengthBytesUTF8(why) + 1;
+  const memory = _malloc(size);
+  stringToUTF8(why, memory, size);
+  return memory;
+});
+
 std::optional<std::string> Read(const std::string& key) {
   char* text = ReadLocalItem(key.c_str());
   if (!text) return std::nullopt;
@@ -62,7 +87,12 @@ BrowserStoreResult OpenBrowserStore() {
     std::string kept = std::string(SaveKey) + ".damaged-" + UtcStamp();
     return WriteLocalItem(kept.c_str(), damaged.c_str()) ? "local storage '" + kept + "'" : std::string();
   });
-  return {std::move(opened.Store), opened.DamageNotice};
+  BrowserStoreResult result{std::move(opened.Store), opened.DamageNotice, {}};
+  if (char* problem = LocalStorageProblem()) {
+    result.Unwritable = problem;
+    std::free(problem);
+  }
+  return result;
 }
 
 }  // namespace web

@@ -15,6 +15,9 @@ inline constexpr const char* SaveKey = "idle-crafter/preferences";
 struct BrowserStoreResult {
   std::unique_ptr<engine::PreferenceStore> Store;
   std::string DamageNotice;  // a save that did not read was kept aside; one line for the player
+  // The browser lets the page keep nothing (site data blocked, storage full): why, in one
+  // sentence for the player; the game then plays on with what lasts as long as the page.
+  std::string Unwritable;
 };
 
 BrowserStoreResult OpenBrowserStore();

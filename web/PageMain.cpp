@@ -13,10 +13,16 @@
 #include "app/ButtonPress.h"
 #include "app/GameSession.h"
 #include "app/MessageOverlay.h"
+#include "app/SaveFailureNotice.h"
 #include "engine/base/Log.h"
+#include "engine/render/DrawnTexts.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/storage/TextPreferenceStore.h"
+#include "engine/ui/ScrollView.h"
 #include "game/core/Generator.h"
+#include "game/economy/Economy.h"
+#include "game/ui/KeyboardShortcuts.h"
 #include "web/BrowserStorage.h"
 
 namespace {
@@ -27,6 +33,10 @@ struct Page {
   double PreviousMilliseconds = 0;
   long long Frames = 0;
   bool Hidden = false;
+  bool DialogWasOpen = false;
+  app::SaveFailureNotice SaveFailures;
+  // For the page's measure of its texts; opened at the first question, not before.
+  std::unique_ptr<engine::FontCache> Fonts;
   std::string Answer;  // the last text handed to the page's script; it stays valid until the next
 };
 
@@ -82,6 +92,16 @@ const char* OnLeave(int, const void*, void*) {
   return nullptr;  // no question to the player: the game is saved
 }
 
+game::KeyboardShortcuts* Shortcuts() {
+  auto found = page->Session->Engine().GetScene().FindComponents<game::KeyboardShortcuts>();
+  return found.empty() ? nullptr : found.front();
+}
+
+bool DialogOpen() {
+  const game::KeyboardShortcuts* keys = Shortcuts();
+  return keys && keys->HasOpenDialog();
+}
+
 void RunFrame() {
   engine::Engine& engine = page->Session->Engine();
   if (!page->Window.PumpEvents(engine)) return;
@@ -92,7 +112,13 @@ void RunFrame() {
   page->Window.UpdateScreen(engine);
   UpdateSafeArea(engine);
   engine.RunFrame(dt);
+  page->SaveFailures.Check(engine);
   if (++page->Frames == 1) TellPage("first-frame");
+  // The page keeps a history entry while a dialog is open, so that Back closes the dialog
+  // rather than leaving the game.
+  const bool dialogOpen = DialogOpen();
+  if (dialogOpen != page->DialogWasOpen) TellPage(dialogOpen ? "dialog-opened" : "dialog-closed");
+  page->DialogWasOpen = dialogOpen;
 }
 
 void AppendJsonString(std::string& out, const std::string& text) {
@@ -116,25 +142,45 @@ void AppendJsonString(std::string& out, const std::string& text) {
 
 extern "C" {
 
-// What the page's script and its tests can ask: the frames drawn, whether the game is paused,
-// the renderer SDL chose, each crafter's level, and the store's values as they stand (in the save's own form), as JSON.
+// What the page's script and its tests can ask, as JSON: the frames drawn, whether the game
+// is paused, the renderer SDL chose, each crafter's level and the balance of what it makes,
+// whether a dialog is open, how far each list has scrolled, and the store's values as they
+// stand (in the save's own form).
 EMSCRIPTEN_KEEPALIVE const char* crafter_page_state() {
   std::string& out = page->Answer;
   out = "{\"frames\":" + std::to_string(page->Frames) + ",\"paused\":" + (page->Hidden ? "true" : "false");
   out += ",\"renderer\":";
   AppendJsonString(out, page->Window.RendererName());
-  out += ",\"levels\":{";
-  if (game::Game* live = page->Session->GetGame().Get()) {
-    bool first = true;
+  // Each crafter's level, and the balance of what it makes as it stands now.
+  std::string levels;
+  std::string balances;
+  game::Game* live = page->Session->GetGame().Get();
+  if (live) {
     for (const auto& [id, generator] : live->Generators) {
       if (!generator) continue;
-      if (!first) out += ",";
-      first = false;
-      AppendJsonString(out, id);
-      out += ":" + std::to_string(generator->CurrentLevel());
+      const char* comma = levels.empty() ? "" : ",";
+      levels += comma;
+      AppendJsonString(levels, id);
+      levels += ":" + std::to_string(generator->CurrentLevel());
+      char amount[40];
+      std::snprintf(amount, sizeof amount, ":%.17g", live->Economy.Get() ? live->Economy->Get(id) : 0.0);
+      balances += comma;
+      AppendJsonString(balances, id);
+      balances += amount;
     }
   }
-  out += "}";
+  out += ",\"levels\":{" + levels + "},\"balances\":{" + balances + "}";
+  out += std::string(",\"dialog\":") + (DialogOpen() ? "true" : "false");
+  // Where each list on the screen has scrolled to, in layout units from its top.
+  out += ",\"scrolled\":[";
+  bool firstList = true;
+  for (const engine::ScrollView* list : page->Session->Engine().GetScene().FindComponents<engine::ScrollView>()) {
+    if (!list->IsActiveAndEnabled() || !list->Content.IsValid()) continue;
+    if (!firstList) out += ",";
+    firstList = false;
+    out += std::to_string(list->Content->AnchoredPosition().Y);
+  }
+  out += "]";
   out += ",\"preferences\":";
   AppendJsonString(out, engine::TextPreferenceStore::Encode(page->Session->Engine().GetPreferences().Values()));
   out += "}";
@@ -157,6 +203,37 @@ EMSCRIPTEN_KEEPALIVE const char* crafter_page_locate(const char* id) {
 }
 
 EMSCRIPTEN_KEEPALIVE void crafter_page_pause(int hidden) { SetPaused(hidden != 0); }
+
+// The browser's Back: closes the topmost dialog as Escape does. 1 when a dialog is still
+// open after it (the page then keeps its history entry), 0 when none is.
+EMSCRIPTEN_KEEPALIVE int crafter_page_back() {
+  game::KeyboardShortcuts* keys = Shortcuts();
+  if (!keys) return 0;
+  keys->CloseTopmostDialog();
+  page->DialogWasOpen = keys->HasOpenDialog();
+  return page->DialogWasOpen ? 1 : 0;
+}
+
+// Every text on the screen as drawn, with its size in CSS pixels, as a JSON list of
+// {"text", "px", "x", "y"}: what a check of readable text on the page measures.
+EMSCRIPTEN_KEEPALIVE const char* crafter_page_texts() {
+  if (!page->Fonts) page->Fonts = std::make_unique<engine::FontCache>();
+  engine::Engine& engine = page->Session->Engine();
+  const double ratio = PixelRatio();
+  std::string& out = page->Answer;
+  out = "[";
+  bool first = true;
+  for (const engine::DrawnText& text : engine::ListDrawnTexts(engine.GetScene(), engine.GetScreen(), *page->Fonts)) {
+    if (!first) out += ",";
+    first = false;
+    out += "{\"text\":";
+    AppendJsonString(out, text.Text);
+    out += ",\"px\":" + std::to_string(text.PixelSize / ratio);
+    out += ",\"x\":" + std::to_string(text.Bounds.X / ratio) + ",\"y\":" + std::to_string(text.Bounds.Y / ratio) + "}";
+  }
+  out += "]";
+  return out.c_str();
+}
 
 }  // extern "C"
 
@@ -188,9 +265,14 @@ int main() {
     std::fprintf(stderr, "crafter: the game could not start: %s\n", page->Session->StartupError().c_str());
     app::ShowMessageOverlay(engine.GetScene(), "Idle Crafter could not start", page->Session->StartupError(),
                             app::MessageKind::Fatal);
+  } else if (!store.Unwritable.empty()) {
+    // Every save would fail: said once now, and not again at each autosave.
+    page->SaveFailures.Follow(engine.GetPreferences());
+    page->SaveFailures.ShowNow(engine, store.Unwritable);
   } else if (!store.DamageNotice.empty()) {
     app::ShowMessageOverlay(engine.GetScene(), "Your save was damaged", store.DamageNotice, app::MessageKind::Notice);
   }
+  if (store.Unwritable.empty()) page->SaveFailures.Follow(engine.GetPreferences());
   page->Window.AttachTo(engine);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
   emscripten_set_beforeunload_callback(nullptr, OnLeave);

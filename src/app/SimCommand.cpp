@@ -1,7 +1,5 @@
 #include "app/SimCommand.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include "app/ContentVariant.h"
 #include "app/OutputFile.h"
 #include "app/SimReport.h"
+#include "app/Terminal.h"
 #include "engine/base/Log.h"
 #include "engine/base/NumberChars.h"
 #include "engine/storage/TextAsset.h"
@@ -649,7 +648,7 @@ int RunSimCommand(const CommandLine& line) {
     engine::Log::SetTerminalLevel(std::max(before, engine::LogLevel::Warning));
     RunOutcome greedyOutcome;
     RunAndCollect(*hard, total, "greedy ",
-                  ChooseProgressStyle(line.Quiet, ::isatty(::fileno(stderr)) == 1, std::getenv("TERM"), std::getenv("NO_COLOR")),
+                  ChooseProgressStyle(line.Quiet, StandardErrorIsTerminal(), std::getenv("TERM"), std::getenv("NO_COLOR")),
                   greedyOutcome);
     hard->Finish(Simulation::Ending::WriteNothing);
     engine::Log::SetTerminalLevel(before);
@@ -665,7 +664,7 @@ int RunSimCommand(const CommandLine& line) {
   engine::Log::SetTerminalLevel(runLevel);
   const bool comparing = !line.CompareDirectory.empty();
   const ProgressStyle progress =
-      ChooseProgressStyle(line.Quiet, ::isatty(::fileno(stderr)) == 1, std::getenv("TERM"), std::getenv("NO_COLOR"));
+      ChooseProgressStyle(line.Quiet, StandardErrorIsTerminal(), std::getenv("TERM"), std::getenv("NO_COLOR"));
   RunAndCollect(*run, total, comparing ? "1/2 " : "", progress, main);
   for (RunOutcome* outcome : {&main, &other}) {
     outcome->Summary.ContentDirectory = outcome == &main ? line.SheetsDirectory : line.CompareDirectory;

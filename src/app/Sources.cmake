@@ -26,5 +26,6 @@ set(CRAFTER_APP_SOURCES
   src/app/SimCommand.cpp
   src/app/SimReport.cpp
   src/app/SweepCommand.cpp
+  src/app/Terminal.cpp
   src/app/WindowSaveTransfer.cpp
 )

@@ -16,6 +16,7 @@
 
 #include "app/ContentSearch.h"
 #include "app/ContentVariant.h"
+#include "app/Terminal.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/JsonReader.h"
 #include "game/support/NumberText.h"
@@ -77,7 +78,7 @@ std::string BarOf(int done, int total, int running) {
 // Runs every variant's check, `jobs` at a time, each with its error output in its own file.
 void RunAll(const CommandLine& line, const std::vector<SweepVariant>& variants, const std::string& outputs, int jobs) {
   const std::string program = ProgramPath();
-  const bool showProgress = ::isatty(::fileno(stderr)) == 1 && !line.Quiet;
+  const bool showProgress = StandardErrorIsTerminal() && !line.Quiet;
   std::size_t next = 0;
   int running = 0;
   int done = 0;

@@ -1,5 +1,7 @@
 #include "engine/render/SceneDrawer.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/runtime/Screen.h"
@@ -110,8 +112,11 @@ class CanvasWalker {
     for (size_t i = 0; i < text.Runs.size(); ++i) {
       if (text.Runs[i].Type == RichTextRun::Kind::Sprite) text.RunSprites[i] = label.FindSprite(text.Runs[i].Value);
     }
-    text.PixelSize = label.FontSize * perUnit;
-    text.MinPixelSize = label.MinFontSize * perUnit;
+    // Below the screen's smallest readable size a text is drawn at that size, which may
+    // fill its box more tightly than its layout planned.
+    const float floor = std::ceil(screen.MinimumTextPixels);
+    text.PixelSize = std::max(label.FontSize * perUnit, floor);
+    text.MinPixelSize = std::max(label.MinFontSize * perUnit, floor);
     text.AutoSize = label.AutoSize;
     if (textScale > 1) {
       if (!label.AutoSize) text.MinPixelSize = text.PixelSize;

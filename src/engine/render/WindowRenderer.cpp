@@ -197,6 +197,7 @@ void WindowRenderer::UpdateScreen(Engine& engine) const {
   int pointHeight = 0;
   SizeInPoints(pointWidth, pointHeight);
   float density = pointWidth > 0 ? static_cast<float>(pixelWidth) / pointWidth : 1.0f;
+  screen.MinimumTextPixels = MinimumTextPoints * density;
   float diagonal = 0;
   int display = window ? SDL_GetWindowDisplayIndex(window) : -1;
   if (display >= 0 && SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) == 0 && diagonal > 0) {

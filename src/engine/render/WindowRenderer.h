@@ -64,6 +64,9 @@ class WindowRenderer final : public Renderer {
 
   Color Background = Color::Black();
   WindowCallbacks Callbacks;
+  // The smallest text drawn, in window points (CSS pixels on a page): smaller than this, a
+  // phone's text is hard to read at arm's length.
+  static constexpr float MinimumTextPoints = 12;
 
   // Reads every waiting window event: pointer and keys go to the engine's input, size
   // changes to its screen, minimise, restore and close to the callbacks. Returns false once
@@ -80,7 +83,8 @@ class WindowRenderer final : public Renderer {
   // Window size in points and in pixels.
   void SizeInPoints(int& width, int& height) const;
   void SizeInPixels(int& width, int& height) const;
-  // Copies the engine screen's size and density from the window.
+  // Copies the engine screen's size and density from the window, and the smallest text's
+  // size in pixels.
   void UpdateScreen(Engine& engine) const;
   // Grows a window that was made smaller than the minimum size back to it.
   void KeepMinimumSize();

@@ -12,6 +12,9 @@ struct Screen {
   float Dpi = 160;
   // In pixels, origin at the lower-left corner. Zero size means the whole screen.
   Rect SafeArea;
+  // No text is drawn smaller than this many pixels (0: no floor). A window sets it from its
+  // density, so that a layout scaled down onto a small screen keeps every text readable.
+  float MinimumTextPixels = 0;
 
   Rect GetSafeArea() const {
     if (SafeArea.Width <= 0 || SafeArea.Height <= 0) {

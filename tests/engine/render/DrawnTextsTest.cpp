@@ -57,3 +57,23 @@ TEST_F(DrawnTextsFixture, SizesAreThoseDrawnAndOnlyVisibleTextsCount) {
   EXPECT_FALSE(sizes.count("Off the screen"));
   EXPECT_FALSE(sizes.count(" "));
 }
+
+// A screen's smallest readable size lifts every smaller text to it, the auto-sized among
+// them, and leaves larger ones as they are.
+TEST_F(DrawnTextsFixture, NoTextIsDrawnBelowTheScreensSmallestSize) {
+  UiFactory::CreateLabel(canvas.GetSceneObject(), "small", "Small", 16);
+  UiFactory::CreateLabel(canvas.GetSceneObject(), "large", "Large", 60, {400, 100}).GetSceneObject()
+      .GetComponent<RectTransform>()->SetAnchoredPosition({0, 300});
+  Label& shrunk = UiFactory::CreateLabel(canvas.GetSceneObject(), "shrunk", "A caption far too long for its box", 40,
+                                         {200, 80});
+  shrunk.GetSceneObject().GetComponent<RectTransform>()->SetAnchoredPosition({0, -300});
+  shrunk.AutoSize = true;
+  shrunk.WordWrap = false;
+  shrunk.MinFontSize = 10;
+  ui.engine.GetScreen().MinimumTextPixels = 12;
+  Frame();
+  const std::map<std::string, int> sizes = SizesByText();
+  EXPECT_EQ(sizes.at("Small"), 12) << "8 pixels lifted to the floor";
+  EXPECT_EQ(sizes.at("Large"), 30) << "above the floor, as laid out";
+  EXPECT_EQ(sizes.at("A caption far too long for its box"), 12) << "auto size shrinks no further than the floor";
+}
