@@ -41,6 +41,8 @@ struct DrawCommand {
   float Radius = 0;
   bool PreserveAspect = false;
   int TextIndex = -1;
+  // Which root canvas drew it, counted in draw order from 0; the world's sprites come last.
+  int Layer = 0;
 };
 
 struct DrawList {

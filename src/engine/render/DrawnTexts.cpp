@@ -68,7 +68,7 @@ std::vector<DrawnText> ListDrawnTexts(Scene& scene, const Screen& screen, FontCa
     if (joined.find_first_not_of(' ') == std::string::npos) continue;
     const TextLayoutResult laid = TextLayout::Lay(text, command.Bounds.Width, command.Bounds.Height, fonts);
     drawn.push_back({std::move(joined), laid.PixelSize, command.Bounds, command.Tint.A, laid.Fits, InkOf(laid, command.Bounds),
-                     clips.back()});
+                     clips.back(), command.Layer});
   }
   return drawn;
 }

@@ -23,6 +23,7 @@ struct DrawnText {
   bool Fits = true;  // whether the text, at the size drawn, stays inside its box
   Rect Ink;          // where its letters and sprites are laid, from the screen's upper-left corner
   Rect Clip;         // the part of the screen it may show in: a scrolled list's viewport, or the screen
+  int Layer = 0;     // the root canvas that drew it, in draw order: messages lie on a later one
 };
 
 std::vector<DrawnText> ListDrawnTexts(Scene& scene, const Screen& screen, FontCache& fonts);

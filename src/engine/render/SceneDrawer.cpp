@@ -153,10 +153,14 @@ void SceneDrawer::Build(Scene& scene, const Screen& screen, DrawList& out) {
   out.Height = screen.Height;
   UiLayout::LayoutScene(scene, screen);
 
+  int layer = 0;
   for (const Canvas* canvas : UiTraversal::RootCanvasesInDrawOrder(scene)) {
     if (!canvas->IsEnabled()) continue;
+    const std::size_t first = out.Commands.size();
     CanvasWalker walker(screen, canvas->View(), out, canvas->TextScale);
     walker.Walk(canvas->GetSceneObject(), CanvasGroup::AlphaAt(canvas->GetSceneObject()));
+    for (std::size_t i = first; i < out.Commands.size(); ++i) out.Commands[i].Layer = layer;
+    ++layer;
   }
 
   CameraView worldView = CameraView::Of(Camera::Main(scene));
@@ -175,6 +179,7 @@ void SceneDrawer::Build(Scene& scene, const Screen& screen, DrawList& out) {
     command.Tint = sprite->Color;
     command.PreserveAspect = true;
     command.Bounds = mapper.ToPixels({centre.X - width / 2, centre.Y - height / 2, width, height});
+    command.Layer = layer;
     out.Commands.push_back(command);
   }
 }

@@ -47,9 +47,10 @@ TEST(TextSize, EveryTextStaysInsideItsBoxAtEverySize) {
   }
 }
 
-// Two texts overlap when their letters share more than a sliver of the screen. Texts in
-// different clips lie in different layers (the list's rows scroll under the floating add
-// button), so only texts of one clip are compared.
+// Two texts overlap when their letters share more than a sliver of the screen. Texts of
+// different canvases (a message over the screen) or clips (the list's rows scroll under the
+// floating add button) lie in different layers on purpose, so only texts of one layer and
+// clip are compared.
 bool Overlap(const engine::DrawnText& a, const engine::DrawnText& b) {
   const engine::Rect& p = a.Ink;
   const engine::Rect& q = b.Ink;
@@ -57,7 +58,7 @@ bool Overlap(const engine::DrawnText& a, const engine::DrawnText& b) {
   const float down = std::min(p.Y + p.Height, q.Y + q.Height) - std::max(p.Y, q.Y);
   const bool sameClip = a.Clip.X == b.Clip.X && a.Clip.Y == b.Clip.Y && a.Clip.Width == b.Clip.Width &&
                         a.Clip.Height == b.Clip.Height;
-  return sameClip && across > 1 && down > 1;
+  return a.Layer == b.Layer && sameClip && across > 1 && down > 1;
 }
 
 TEST(TextSize, NoTwoTextsRunIntoEachOther) {
