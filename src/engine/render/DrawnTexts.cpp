@@ -53,7 +53,7 @@ std::vector<DrawnText> ListDrawnTexts(Scene& scene, const Screen& screen, FontCa
     std::string joined = JoinedText(text);
     if (joined.find_first_not_of(' ') == std::string::npos) continue;
     const TextLayoutResult laid = TextLayout::Lay(text, command.Bounds.Width, command.Bounds.Height, fonts);
-    drawn.push_back({std::move(joined), laid.PixelSize, command.Bounds, command.Tint.A});
+    drawn.push_back({std::move(joined), laid.PixelSize, command.Bounds, command.Tint.A, laid.Fits});
   }
   return drawn;
 }
