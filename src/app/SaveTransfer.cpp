@@ -207,16 +207,26 @@ std::string Described(const game::SavedGameSummary& summary) {
          " money, prestige level " + std::to_string(summary.PrestigeLevel);
 }
 
-// Why an import would reset the save in the folder to nothing, or empty when it would not.
-std::string WhatAnImportWouldReset(const std::string& folder, const engine::ExportedSave& save) {
-  auto current = engine::SqlitePreferenceStore::Open(StoreFileOf(folder), engine::SqlitePreferenceStore::Access::ReadOnly);
-  if (!current.Store || current.Store->Values().empty()) return "";
-  const game::SavedGameSummary now = game::SavedGameSummary::Read(current.Store->Values());
-  if (save.Values.empty()) return "it holds no values at all, and would replace the save in " + folder + " (" + Described(now) + ")";
+}  // namespace
+
+std::string WhatAnImportWouldReset(const tsl::ordered_map<std::string, engine::PreferenceStore::Value>& current,
+                                   const engine::ExportedSave& save) {
+  if (current.empty()) return "";
+  const game::SavedGameSummary now = game::SavedGameSummary::Read(current);
+  if (save.Values.empty()) return "it holds no values at all, and would replace the save (" + Described(now) + ")";
   if (HoldsNoProgress(game::SavedGameSummary::Read(save.Values)) && !HoldsNoProgress(now)) {
-    return "it holds no progress, and would reset the save in " + folder + " (" + Described(now) + ") to a new game";
+    return "it holds no progress, and would reset the save (" + Described(now) + ") to a new game";
   }
   return "";
+}
+
+namespace {
+
+// Why an import would reset the save in the folder to nothing, or empty when it would not.
+std::string WhatAnImportIntoFolderWouldReset(const std::string& folder, const engine::ExportedSave& save) {
+  auto current = engine::SqlitePreferenceStore::Open(StoreFileOf(folder), engine::SqlitePreferenceStore::Access::ReadOnly);
+  if (!current.Store) return "";
+  return app::WhatAnImportWouldReset(current.Store->Values(), save);
 }
 
 }  // namespace
@@ -249,7 +259,7 @@ SaveTransferResult ImportSaveFromFile(const std::string& dataDirectory, const st
   content.Session.reset();
   engine::ExportedSave::ReadResult read = ReadImport(text, rules);
   if (!read.Ok) return Refused(file, read.Error);
-  if (std::string loss = WhatAnImportWouldReset(folder, read.Save); !loss.empty() && !force) {
+  if (std::string loss = WhatAnImportIntoFolderWouldReset(folder, read.Save); !loss.empty() && !force) {
     return Refused(file, loss + "; crafter save import --force replaces it all the same");
   }
 

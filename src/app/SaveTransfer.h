@@ -55,6 +55,12 @@ SaveTransferResult ReplaceSaveInFolder(const std::string& folder, const engine::
 // The two subcommands on a data folder (the default one when empty); sheetsDirectory is
 // --sheets (the content whose keys an import is checked against).
 SaveTransferResult ExportSaveToFile(const std::string& dataDirectory, const std::string& file, const engine::Clock& clock);
+// Why replacing a save that holds `current` with `save` would reset the game to nothing (the
+// export holds no values, or no progress where the save has some), or empty when it would
+// not. The command line then asks for --force, the window for a second press.
+std::string WhatAnImportWouldReset(const tsl::ordered_map<std::string, engine::PreferenceStore::Value>& current,
+                                   const engine::ExportedSave& save);
+
 // An import that holds no values, or no progress where the save has some, is refused unless
 // forced: it would reset the player's game to nothing.
 SaveTransferResult ImportSaveFromFile(const std::string& dataDirectory, const std::string& sheetsDirectory,

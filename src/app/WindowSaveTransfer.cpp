@@ -1,6 +1,8 @@
 #include "app/WindowSaveTransfer.h"
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "app/SaveTransfer.h"
 #include "engine/runtime/Engine.h"
@@ -35,7 +37,11 @@ std::string Export(const WindowSaveTransfer& transfer) {
   return copied ? "Exported to " + shown + "\nand copied to the clipboard" : "Exported to " + shown + "\n(no clipboard here)";
 }
 
-std::string Import(const WindowSaveTransfer& transfer) {
+// The clipboard's text that the last press of Import warned would reset the game: the same
+// text pressed again is the player's wish.
+using ArmedImport = std::shared_ptr<std::optional<std::string>>;
+
+std::string Import(const WindowSaveTransfer& transfer, const ArmedImport& armed) {
   game::Game* game = game::Game::Running();
   if (!game || !game->Configs) return "There is no game to import into";
   if (!transfer.GetClipboard || !transfer.ReplaceSave) return "Import needs the game's window: use crafter save import";
@@ -44,6 +50,12 @@ std::string Import(const WindowSaveTransfer& transfer) {
   if (text->size() > engine::ExportedSave::MaximumBytes) return "Import refused: the clipboard holds far more than a save";
   engine::ExportedSave::ReadResult read = ReadImport(*text, KnownSaveKeys(*game->Configs));
   if (!read.Ok) return "Import refused: " + read.Error;
+  if (std::string loss = WhatAnImportWouldReset(engine::Engine::Current().GetPreferences().Values(), read.Save);
+      !loss.empty() && *armed != *text) {
+    *armed = *text;
+    return "Import would reset your game: " + loss + ". Press Import again to replace it";
+  }
+  armed->reset();
   transfer.ReplaceSave(std::move(read.Save));
   return "Importing the save";
 }
@@ -53,7 +65,7 @@ std::string Import(const WindowSaveTransfer& transfer) {
 game::SaveTransferHooks MakeSaveTransferHooks(WindowSaveTransfer transfer) {
   game::SaveTransferHooks hooks;
   hooks.Export = [transfer] { return Export(transfer); };
-  hooks.Import = [transfer] { return Import(transfer); };
+  hooks.Import = [transfer, armed = std::make_shared<std::optional<std::string>>()] { return Import(transfer, armed); };
   return hooks;
 }
 

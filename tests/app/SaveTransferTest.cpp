@@ -328,8 +328,8 @@ TEST_F(SaveTransferTest, AnImportThatWouldResetProgressAsksForForce) {
     fs::path File;
     const char* Says;
   };
-  for (const Case& c : {Case{newGame, "it holds no progress, and would reset the save in "},
-                        Case{nothing, "it holds no values at all, and would replace the save in "}}) {
+  for (const Case& c : {Case{newGame, "it holds no progress, and would reset the save ("},
+                        Case{nothing, "it holds no values at all, and would replace the save ("}}) {
     const std::string save = ReadBytes(Store());
     const CommandOutput refused = RunCrafter("save import " + c.File.string() + " " + DataOption());
     EXPECT_EQ(refused.Status, 1) << refused.Text;

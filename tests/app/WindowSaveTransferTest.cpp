@@ -119,4 +119,22 @@ TEST_F(WindowSaveTransferTest, WithoutAClipboardExportWritesTheFileAlone) {
   EXPECT_NE(hooks.Import().find("Import needs the game's window"), std::string::npos);
 }
 
+// An import that would reset the game to nothing (here, an export of no values over a game
+// that has prestiged) is handed over only on a second press of the same text.
+TEST_F(WindowSaveTransferTest, AnImportThatWouldResetTheGameTakesASecondPress) {
+  auto session = Start(true);
+  session->Engine().GetPreferences().SetInt("PrestigeLevel", 3);
+  engine::ExportedSave empty;
+  empty.GameVersion = "test";
+  empty.ExportedUtcSeconds = 1'800'000'000;
+  clipboard = empty.Write().Text;
+  const std::string first = hooks.Import();
+  EXPECT_NE(first.find("Import would reset your game: it holds no values at all"), std::string::npos) << first;
+  EXPECT_NE(first.find("Press Import again"), std::string::npos) << first;
+  EXPECT_FALSE(handedOver);
+  EXPECT_EQ(hooks.Import(), "Importing the save");
+  ASSERT_TRUE(handedOver);
+  EXPECT_TRUE(handedOver->Values.empty());
+}
+
 }  // namespace
