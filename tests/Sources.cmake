@@ -136,6 +136,7 @@ set(CRAFTER_TEST_SOURCES
   tests/game/scene/SettingsLinksTest.cpp
   tests/game/scene/ShippedContentTest.cpp
   tests/game/scene/SoundLinksTest.cpp
+  tests/game/scene/TextSizeTest.cpp
 
   tests/game/services/AttributionInitTest.cpp
   tests/game/services/SocialSdkInitTest.cpp

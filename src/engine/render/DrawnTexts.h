@@ -20,7 +20,7 @@ struct DrawnText {
   int PixelSize = 0;
   Rect Bounds;  // the label's box, from the screen's upper-left corner
   float Alpha = 1;   // the colour's opacity with every group above it
-  bool Fits = true;  // false: even at its smallest size the text runs out of its box
+  bool Fits = true;  // whether the text, at the size drawn, stays inside its box
 };
 
 std::vector<DrawnText> ListDrawnTexts(Scene& scene, const Screen& screen, FontCache& fonts);

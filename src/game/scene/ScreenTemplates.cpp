@@ -51,8 +51,9 @@ CraftingSlot InputSlot(engine::SceneObject& parent, int index, Vector2 at, float
   slot.Count = &kit::Text(count, "", {style::TinyFont, style::Ink, engine::FontWeight::Bold,
                                       engine::HorizontalAlignment::Right, 18});
   if (index == 0) {
-    engine::RectTransform& caption = kit::Box(root.GetSceneObject(), "NeedsCaption", kit::TopLeft, {0, -34}, {220, 30});
-    kit::Text(caption, "NEEDS", {style::TinyFont, style::InkSoft, engine::FontWeight::Bold});
+    engine::RectTransform& caption = kit::Box(root.GetSceneObject(), "NeedsCaption", kit::TopLeft, {0, -38}, {220, 38});
+    kit::Text(caption, "NEEDS", {style::TinyFont, style::InkSoft, engine::FontWeight::Bold,
+                                 engine::HorizontalAlignment::Left, 16, true});
   }
   return slot;
 }
@@ -233,8 +234,9 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     constexpr float rightWidth = 400;
     row.NameText = &kit::Text(kit::Box(card, "Name", kit::TopLeft, {middle, 22}, {middleWidth, 62}), "",
                               {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 28, true});
-    row.Rate = &kit::Text(kit::Box(card, "Rate", kit::TopLeft, {middle, 84}, {middleWidth, 44}), "",
-                          {34, style::HappyColor, engine::FontWeight::Bold});
+    // Tall enough for its line at every text size, shrinking where the rate is long.
+    row.Rate = &kit::Text(kit::Box(card, "Rate", kit::TopLeft, {middle, 84}, {middleWidth, 50}), "",
+                          {34, style::HappyColor, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 22, true});
     row.UpgradeEffect = &kit::Text(kit::Box(card, "UpgradeEffect", kit::TopLeft, {middle, 84}, {middleWidth, 44}), "",
                                    {style::TinyFont, style::InkSoft, engine::FontWeight::Regular,
                                     engine::HorizontalAlignment::Right});
@@ -318,7 +320,8 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     engine::SceneObject& listFace = list.FaceRect->GetSceneObject();
     row.ManagerListPortrait = &kit::Picture(kit::Box(listFace, "Portrait", kit::Left, {10, -4}, {64, 64}), {});
     row.ManagerListPortrait->RaycastTarget = false;
-    row.ManagerListText = &kit::Text(kit::Fill(listFace, "Caption", 80, 2, 10, 12), "",
+    // Clear of the alert badge on the button's upper right corner, so it never covers the count.
+    row.ManagerListText = &kit::Text(kit::Fill(listFace, "Caption", 80, 2, 30, 12), "",
                                      {34, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 18, true});
     engine::RectTransform& listAlert = kit::Box(listRect.GetSceneObject(), "Alert", kit::TopRight, {-10, -14}, {44, 44}, kit::Center);
     kit::Picture(listAlert, art.AlertBadge).RaycastTarget = false;
