@@ -16,6 +16,8 @@
 
 #include "app/ContentSearch.h"
 #include "app/ContentVariant.h"
+#include "app/OutputFile.h"
+#include "app/SimCommand.h"
 #include "app/Terminal.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/JsonReader.h"
@@ -78,13 +80,22 @@ std::string BarOf(int done, int total, int running) {
 // Runs every variant's check, `jobs` at a time, each with its error output in its own file.
 void RunAll(const CommandLine& line, const std::vector<SweepVariant>& variants, const std::string& outputs, int jobs) {
   const std::string program = ProgramPath();
-  const bool showProgress = StandardErrorIsTerminal() && !line.Quiet;
+  const ProgressStyle style =
+      ChooseProgressStyle(line.Quiet, StandardErrorIsTerminal(), std::getenv("TERM"), std::getenv("NO_COLOR"));
   std::size_t next = 0;
   int running = 0;
   int done = 0;
+  int doneShown = -1;
   const int total = static_cast<int>(variants.size());
   auto draw = [&] {
-    if (!showProgress) return;
+    if (style == ProgressStyle::None) return;
+    if (style == ProgressStyle::Lines) {
+      // A plain line for each variant finished, not for each one started.
+      if (done == doneShown) return;
+      doneShown = done;
+      std::fprintf(stderr, "%s\n", BarOf(done, total, running).c_str());
+      return;
+    }
     std::fprintf(stderr, "\r%s\033[K", BarOf(done, total, running).c_str());
     std::fflush(stderr);
   };
@@ -128,7 +139,7 @@ void RunAll(const CommandLine& line, const std::vector<SweepVariant>& variants, 
       break;
     }
   }
-  if (showProgress) std::fputs("\r\033[K", stderr);
+  if (style == ProgressStyle::Bar) std::fputs("\r\033[K", stderr);
 }
 
 // The last line of a variant's error output that says something, without the program's name.
@@ -373,6 +384,20 @@ int RunSweepCommand(const CommandLine& line) {
     return 2;
   }
 
+  // The table is written at the end: its files are checked first, so that a sweep whose table
+  // could not be kept does not run. With --out - the CSV goes to standard output alone.
+  const std::string csvPath = line.OutPath.empty() ? "sweep.csv" : line.OutPath;
+  const std::string jsonPath = IsStandardOutput(csvPath) ? "" : fs::path(csvPath).replace_extension(".json").string();
+  if (!line.PrintCommands) {
+    for (const std::string& path : {csvPath, jsonPath}) {
+      if (path.empty()) continue;
+      if (OutputCheck output = CheckOutputFile(path, line.DataDirectory); !output.Ok()) {
+        std::fprintf(stderr, "crafter: %s\n", output.Message.c_str());
+        return output.ExitStatus;
+      }
+    }
+  }
+
   std::string outputs = line.OutputsDirectory;
   bool temporary = false;
   if (line.PrintCommands) {
@@ -418,22 +443,22 @@ int RunSweepCommand(const CommandLine& line) {
     std::error_code ignored;
     fs::remove_all(outputs, ignored);
   }
-  const std::string csvPath = line.OutPath.empty() ? "sweep.csv" : line.OutPath;
-  const std::string jsonPath = (fs::path(csvPath).replace_extension(".json")).string();
   for (const auto& [path, text] : {std::pair{csvPath, Sweep::TableCsv(rows)}, std::pair{jsonPath, Sweep::TableJson(rows)}}) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    if (!file) {
-      std::fprintf(stderr, "crafter: cannot write %s\n", path.c_str());
+    if (path.empty()) continue;
+    if (std::string why = WriteOutputFile(path, text); !why.empty()) {
+      std::fprintf(stderr, "crafter: cannot write %s: %s\n", path.c_str(), why.c_str());
       return 1;
     }
   }
+  // The report goes to standard error when the table took standard output.
+  std::FILE* report = IsStandardOutput(csvPath) ? stderr : stdout;
   if (!line.Quiet) {
-    std::printf("crafter sweep: %zu variants, table in %s and %s\n", rows.size(), csvPath.c_str(), jsonPath.c_str());
+    const std::string where = jsonPath.empty() ? "standard output" : csvPath + " and " + jsonPath;
+    std::fprintf(report, "crafter sweep: %zu variants, table in %s\n", rows.size(), where.c_str());
     for (std::size_t i = 0; i < rows.size() && i < 5; ++i) {
       std::string cells;
       for (const auto& [cell, value] : rows[i].Cells) cells += (cells.empty() ? "" : " ") + cell + "=" + value;
-      std::printf("  variant %d: %s%s\n", rows[i].Variant,
+      std::fprintf(report, "  variant %d: %s%s\n", rows[i].Variant,
                   rows[i].Error.empty() ? (std::to_string(rows[i].Passed) + " pass, " + std::to_string(rows[i].Failed) + " fail, " +
                                            std::to_string(rows[i].NotReached) + " not reached")
                                               .c_str()

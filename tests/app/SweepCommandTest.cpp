@@ -135,5 +135,24 @@ TEST(SweepCommand, ACellThatDoesNotExistOrAValueThatDoesNotReadIsAUsageError) {
   }
 }
 
+// The table goes where --out says: '-' sends the CSV alone to standard output (and no JSON
+// beside a file named '-'), the report to standard error; a folder that is not there is
+// named before any variant runs.
+TEST(SweepCommand, TheTableGoesToStandardOutputOrNowhereItCannotBeWritten) {
+  TemporaryFolder folder;
+  WriteSmallContent(folder.Path() / "small");
+  Outcome piped = Shell(folder.Path(), Program + " sweep --sheets small --set generators.stick.UpgradeCost1=20,5000 --out -");
+  ASSERT_EQ(piped.Status, 0) << piped.Error;
+  EXPECT_EQ(piped.Out.rfind("variant,generators.stick.UpgradeCost1,", 0), 0u) << piped.Out;
+  EXPECT_NE(piped.Error.find("crafter sweep: 2 variants, table in standard output"), std::string::npos) << piped.Error;
+  EXPECT_FALSE(fs::exists(folder.Path() / "-"));
+  EXPECT_FALSE(fs::exists(folder.Path() / "-.json"));
+
+  Outcome missing = Shell(folder.Path(), Program + " sweep --sheets small --set generators.stick.UpgradeCost1=20,5000 --out nowhere/t.csv");
+  EXPECT_EQ(missing.Status, 1);
+  EXPECT_NE(missing.Error.find("nowhere does not exist"), std::string::npos) << missing.Error;
+  EXPECT_EQ(missing.Error.find("variant"), std::string::npos) << "no variant ran: " << missing.Error;
+}
+
 }  // namespace
 }  // namespace app
