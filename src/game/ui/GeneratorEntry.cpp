@@ -137,7 +137,8 @@ void GeneratorEntry::RefreshAutoSell() {
   const AutoSale* sales = game ? game->AutoSale.Get() : nullptr;
   const SharedCurrencyValue price = sales ? sales->PriceOf(gen.Id()) : nullptr;
   const bool bought = sales && sales->IsBought(gen.Id());
-  const bool shown = bought || price != nullptr;
+  // Hidden with the sell button (the first-run tutorial hides it for a while).
+  const bool shown = (bought || price != nullptr) && sellRect->GetSceneObject().ActiveSelf();
   if (!sellPlaceTaken) {
     sellPlaceTaken = true;
     sellPlace = {sellRect->AnchoredPosition(), sellRect->SizeDelta()};
