@@ -114,6 +114,7 @@ set(CRAFTER_TEST_SOURCES
   tests/game/effects/CurrencySprayerTest.cpp
   tests/game/effects/SceneObjectPoolTest.cpp
 
+  tests/game/progression/AchievementsTest.cpp
   tests/game/progression/ManagersTest.cpp
   tests/game/progression/PrestigeShopTest.cpp
   tests/game/progression/PlayStatisticsTest.cpp

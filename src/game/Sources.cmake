@@ -31,6 +31,7 @@ set(CRAFTER_MODEL_SOURCES
   src/game/economy/Economy.cpp
   src/game/economy/RateSums.cpp
 
+  src/game/progression/Achievements.cpp
   src/game/progression/Managers.cpp
   src/game/progression/PrestigeShop.cpp
   src/game/progression/PlayStatistics.cpp
@@ -51,6 +52,7 @@ set(CRAFTER_VIEW_SOURCES
   src/game/tutorial/TutorialPointerReceiver.cpp
   src/game/tutorial/TutorialSteps.cpp
 
+  src/game/ui/AchievementsPanel.cpp
   src/game/ui/AddGeneratorEntry.cpp
   src/game/ui/AddGeneratorModal.cpp
   src/game/ui/BotMark.cpp

@@ -127,6 +127,7 @@ void Configurations::Initialize() {
   LoadPrestigeConfigs();
   LoadRenownConfig();
   LoadShopConfigs();
+  LoadAchievementConfigs();
 }
 
 void Configurations::LoadCurrencies() {
@@ -410,6 +411,53 @@ void Configurations::LoadShopConfigs() {
       row.Fail("MaxRank", "a crafter starts automated or not: the boost has one rank");
     }
     ShopBoosts.push_back(std::move(boost));
+  });
+}
+
+void Configurations::LoadAchievementConfigs() {
+  Achievements.clear();
+  if (!AchievementSheet && !UnreadableSheets.contains(AchievementSheetName)) return;
+  using Condition = Achievement::Condition;
+  static const std::map<std::string, Condition> conditions = {
+      {"own", Condition::Own},           {"stage", Condition::Stage},       {"earn", Condition::Earn},
+      {"sell", Condition::Sell},         {"managers", Condition::Managers}, {"prestige", Condition::Prestige},
+      {"automate", Condition::Automate}, {"days", Condition::Days},
+  };
+  std::map<std::string, int> declaredOn;
+  ForEachDataRow(*this, AchievementSheet, AchievementSheetName, [&](const SheetRow& row) {
+    Achievement goal;
+    goal.SheetLine = row.Line();
+    goal.Id = row.Cell("ID");
+    if (IsBlank(goal.Id)) row.Fail("ID", "the goal needs an id");
+    if (auto earlier = declaredOn.find(goal.Id); earlier != declaredOn.end()) {
+      row.Fail("ID", "the goal " + Quoted(goal.Id) + " is already declared on line " + std::to_string(earlier->second));
+    }
+    declaredOn.emplace(goal.Id, row.Line());
+    goal.Name = row.DisplayName("Name");
+    if (IsBlank(goal.Name)) row.Fail("Name", "the goal needs a name the player reads");
+    const std::string& condition = row.Cell("Condition");
+    auto found = conditions.find(condition);
+    if (found == conditions.end()) {
+      std::string known;
+      for (const auto& [name, what] : conditions) known += (known.empty() ? "" : ", ") + name;
+      row.Fail("Condition", Quoted(condition) + " names nothing the game counts; the conditions are " + known);
+    }
+    goal.What = found->second;
+    goal.Target = row.Cell("Target");
+    goal.Amount = PositiveNumber(row, "Amount");
+    const bool perCrafter = goal.What == Condition::Own || goal.What == Condition::Stage;
+    if (perCrafter && !Base_Generators.contains(goal.Target)) {
+      row.Fail("Target", Quoted(goal.Target) + " is not the id of a generator");
+    }
+    if (!perCrafter && !goal.Target.empty()) row.Fail("Target", "this condition has no target; leave the cell empty");
+    if (goal.What == Condition::Stage) {
+      bool isStage = false;
+      for (const auto& [level, stage] : *Base_Generators.at(goal.Target).Stages) isStage = isStage || level == goal.Amount;
+      if (!isStage) row.Fail("Amount", Quoted(row.Cell("Amount")) + " is not a level at which a stage of " + Quoted(goal.Target) + " starts");
+    }
+    goal.Reward = row.StrictNonNegativeDouble("Reward");
+    if (!std::isfinite(goal.Reward)) row.Fail("Reward", Quoted(row.Cell("Reward")) + " must be a finite number of stars");
+    Achievements.push_back(std::move(goal));
   });
 }
 

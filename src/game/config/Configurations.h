@@ -32,6 +32,7 @@
 #include "game/config/Manager.h"
 #include "game/config/PrestigePrice.h"
 #include "game/config/SheetError.h"
+#include "game/config/Achievement.h"
 #include "game/config/SheetRow.h"
 #include "game/config/ShopBoost.h"
 
@@ -48,6 +49,8 @@ class Configurations : public engine::Component {
   // no shop) without a word.
   static constexpr const char* RenownSheetName = "renown.csv";
   static constexpr const char* ShopSheetName = "shop.csv";
+  // The goals; may be missing too (no goals).
+  static constexpr const char* AchievementSheetName = "achievements.csv";
   // The sprite folder whose sprites are the currency icons, named after the currency ids.
   static constexpr const char* CurrencySpriteFolder = "Currencies";
   // The generator sheet's optional column with the price of a crafter's automatic sale.
@@ -65,6 +68,9 @@ class Configurations : public engine::Component {
   std::optional<engine::TextAsset> PrestigeSheet;
   std::optional<engine::TextAsset> RenownSheet;
   std::optional<engine::TextAsset> ShopSheet;
+  std::optional<engine::TextAsset> AchievementSheet;
+  // The goals in sheet order.
+  std::vector<Achievement> Achievements;
   PrestigeCurrencyRule Renown;
   // The shop's boosts in sheet order.
   std::vector<ShopBoost> ShopBoosts;
@@ -76,7 +82,7 @@ class Configurations : public engine::Component {
   // The mark some editors put at the start of a UTF-8 file; a sheet may begin with it.
   static constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
 
-  // Loads the currency, generator, manager, prestige, renown and shop sheets, in that order.
+  // Loads the currency, generator, manager, prestige, renown, shop and achievement sheets, in that order.
   // Throws SheetError.
   void Initialize();
 
@@ -99,6 +105,7 @@ class Configurations : public engine::Component {
   void LoadPrestigeConfigs();
   void LoadRenownConfig();
   void LoadShopConfigs();
+  void LoadAchievementConfigs();
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/economy/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
+#include "game/progression/Achievements.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/PrestigeShop.h"
 #include "game/progression/StatModifiers.h"
@@ -97,6 +98,7 @@ void Game::RunStartup() {
   if (Managers) Managers->Initialize();
   if (AutoSale) AutoSale->Initialize();
   if (Shop) Shop->Initialize();
+  if (Achievements) Achievements->Initialize();
   // 11-13. The main screen, the currency spray's icons (made in the pool before the first
   // sale) and the object pool's single instance, by the listeners the scene connected.
   WorldLoaded.Emit();

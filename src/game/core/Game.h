@@ -45,6 +45,7 @@ class Managers;
 class Prestige;
 class AutoSale;
 class PrestigeShop;
+class Achievements;
 class OfflineCatchUp;
 class PlayStatistics;
 // Parts of the screen, only named here: see the handles below.
@@ -119,6 +120,7 @@ class Game : public engine::Component {
   engine::Ref<game::Economy>& Economy;
   engine::Ref<game::AutoSale> AutoSale;
   engine::Ref<PrestigeShop> Shop;
+  engine::Ref<game::Achievements> Achievements;
   // The player's figures and progress graph, written with the rest of the save.
   engine::Ref<PlayStatistics>& Statistics;
   // The balance bot, off at launch. F2 switches it, once per frame in which the key is released.

@@ -9,6 +9,7 @@
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/PlayStatistics.h"
+#include "game/progression/Achievements.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/PrestigeShop.h"
 #include "game/support/Krel.h"
@@ -29,6 +30,7 @@ void Game::SavePlayerData() {
   if (AutoSale) AutoSale->SavePlayerData();
   if (Prestige) Prestige->SavePlayerData();
   if (Shop) Shop->SavePlayerData();
+  if (Achievements) Achievements->SavePlayerData();
   if (Economy) Economy->SavePlayerData();
   if (Statistics) Statistics->SavePlayerData(store);
 }

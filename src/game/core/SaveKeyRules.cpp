@@ -13,6 +13,7 @@
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/PlayStatistics.h"
+#include "game/progression/Achievements.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/PrestigeShop.h"
 #include "game/support/AmountNotation.h"
@@ -58,6 +59,8 @@ SaveKeyRules SaveKeyRules::ForContent(const Configurations& configs) {
   rules.AddWhole(Prestige::PrestigeLevelKey, 0, MostWhole);
   rules.AddNumberText(PrestigeShop::BalanceKey, 0);
   rules.AddNumberText(PrestigeShop::RunEarningsKey, 0);
+  for (const Achievement& goal : configs.Achievements) rules.AddWhole(Achievements::ReachedKey(goal.Id), 0, 1);
+  rules.AddNumberText(Achievements::SoldTotalKey, 0);
   for (const ShopBoost& boost : configs.ShopBoosts) rules.AddWhole(PrestigeShop::RankKey(boost.Id), 0, boost.MaxRank);
   // The shutdown time is a UTC time in seconds; any finite one reads (a clock set back
   // before 1970 gives a negative one).

@@ -9,6 +9,7 @@
 #include "game/scene/ScreenDialogs.h"
 #include "game/scene/ScreenKit.h"
 #include "game/scene/ScreenStyle.h"
+#include "game/ui/AchievementsPanel.h"
 #include "game/ui/Modal.h"
 #include "game/ui/ShopOffer.h"
 #include "game/ui/ShopPanel.h"
@@ -47,7 +48,41 @@ engine::Template OfferRow(const ScreenArt& art) {
   });
 }
 
+constexpr engine::Vector2 GoalsSize{1000, 1600};
+constexpr float GoalHeight = 150;
+
+// One goal: a round mark (green once reached), its name over what it asks and how far it
+// is, and its reward at the right.
+engine::Template GoalRow() {
+  return engine::Template("Goal", [](engine::SceneObject& object) {
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.SetSizeDelta({0, GoalHeight});
+    kit::Paint(kit::Fill(object, "Body"), style::Card, 28).RaycastTarget = false;
+    kit::Paint(kit::Box(object, "Mark", kit::Left, {28, 0}, {56, 56}), style::Disabled, 28).RaycastTarget = false;
+    kit::Text(kit::Box(object, "Name", kit::TopLeft, {112, 16}, {600, 58}), "",
+              {style::NameFont - 8, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 22, true});
+    kit::Text(kit::Box(object, "Detail", kit::TopLeft, {112, 78}, {640, 56}), "",
+              {style::SmallFont - 2, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 16, true});
+    kit::Text(kit::Box(object, "Reward", kit::Right, {28, 0}, {170, 60}), "",
+              {style::SmallFont, style::HappyColor, engine::FontWeight::Bold, engine::HorizontalAlignment::Right, 18, true});
+  });
+}
+
 }  // namespace
+
+AchievementsPanel& BuildAchievementsDialog(engine::Scene& scene, const ScreenArt& art) {
+  const auto built = kit::BuildPanelDialog<AchievementsPanel>(scene, art, AchievementsDialogName, 13, GoalsSize, "Goals");
+  AchievementsPanel& panel = *built.Component;
+  engine::SceneObject& body = *built.Frame.Panel;
+  panel.Summary = &kit::Text(kit::Box(body, "Summary", kit::Top, {0, 172}, {GoalsSize.X - 112, 100}), "",
+                             {style::SmallFont, style::InkSoft, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 18});
+  panel.RowTemplate = GoalRow();
+  panel.ReachedColour = style::HappyColor;
+  panel.OpenColour = style::Disabled;
+  engine::RectTransform& list = kit::Fill(body, "Goals", 0, 290, 0, 36);
+  panel.RowParent = kit::ScrollColumn(list, 14, 28).Content;
+  return panel;
+}
 
 ShopPanel& BuildShopDialog(engine::Scene& scene, const ScreenArt& art) {
   const auto built = kit::BuildPanelDialog<ShopPanel>(scene, art, ShopDialogName, 13, ShopSize, "Prestige shop");

@@ -11,11 +11,14 @@ class Scene;
 
 namespace game {
 
+class AchievementsPanel;
 class ShopPanel;
 
 // The dialog's object name, and the one of a boost's row (followed by its id).
 inline constexpr const char* ShopDialogName = "ShopDialog";
+inline constexpr const char* AchievementsDialogName = "AchievementsDialog";
 
 ShopPanel& BuildShopDialog(engine::Scene& scene, const ScreenArt& art);
+AchievementsPanel& BuildAchievementsDialog(engine::Scene& scene, const ScreenArt& art);
 
 }  // namespace game

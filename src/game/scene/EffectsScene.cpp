@@ -4,13 +4,18 @@
 #include "engine/storage/Resources.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/WorldSprite.h"
 #include "game/core/Game.h"
 #include "game/effects/CurrencySprayer.h"
 #include "game/effects/SceneObjectPool.h"
 #include "game/effects/SoundCues.h"
+#include "game/scene/ScreenDialogs.h"
+#include "game/scene/ScreenKit.h"
+#include "game/scene/ScreenStyle.h"
 #include "game/tutorial/TutorialManager.h"
 
 namespace game {
@@ -66,6 +71,13 @@ engine::Template MakeTutorialPointerTemplate(engine::Resources& resources) {
       image.CornerRadius = 30;
     }
 
+    // The step's words on a dark pill; the tutorial places it beside the hand.
+    engine::RectTransform& words = kit::Box(pointer, "Words", kit::Center, {0, 0}, {600, 100});
+    kit::Paint(words, style::ChocolateDark, 50).RaycastTarget = false;
+    kit::Text(kit::Fill(words.GetSceneObject(), "Text", 28, 0, 28, 4), "",
+              {style::SmallFont + 2, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20, true});
+    words.GetSceneObject().SetActive(false);
+
     // A gentle tap: down and away from the target, then back onto it, forever.
     engine::Sequence tap = engine::Tweens::NewSequence();
     tap.SetTarget(handObject);
@@ -88,6 +100,9 @@ EffectsSceneParts BuildEffectsScene(engine::Scene& scene, Game& game) {
   engine::SceneObject& tutorialObject = scene.CreateObject("Tutorial");
   auto& tutorial = tutorialObject.AddComponent<TutorialManager>();
   tutorial.PointerTemplate = MakeTutorialPointerTemplate(engine::Engine::Current().GetResources());
+  // Above the main screen (0) and its hint, below every dialog (10 and up).
+  engine::Canvas& layer = kit::RootCanvas(scene, "TutorialLayer", 7);
+  tutorial.PointerLayer = &kit::Fill(layer.GetSceneObject(), "Pointers");
 
   game.Pool = &pool;
   game.CurrencySprayer = &sprayer;

@@ -9,6 +9,7 @@
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/PlayStatistics.h"
+#include "game/progression/Achievements.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/PrestigeShop.h"
 #include "game/progression/StatModifiers.h"
@@ -67,6 +68,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   LoadSheet(resources, Configurations::PrestigeSheetName, configs, configs.PrestigeSheet);
   LoadSheet(resources, Configurations::RenownSheetName, configs, configs.RenownSheet);
   LoadSheet(resources, Configurations::ShopSheetName, configs, configs.ShopSheet);
+  LoadSheet(resources, Configurations::AchievementSheetName, configs, configs.AchievementSheet);
 
   auto& economy = root.AddComponent<Economy>(world);
   auto& stats = root.AddComponent<StatModifiers>(world);
@@ -86,6 +88,8 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   game.AutoSale = &autoSale;
   auto& shop = root.AddComponent<PrestigeShop>();
   game.Shop = &shop;
+  auto& achievements = root.AddComponent<Achievements>();
+  game.Achievements = &achievements;
   // After Game, so it wakes with the game running and reads each frame after its step.
   auto& statistics = root.AddComponent<PlayStatistics>();
   game.Statistics = &statistics;

@@ -27,6 +27,7 @@
 #include "game/scene/ScreenStyle.h"
 #include "game/scene/ScreenTemplates.h"
 #include "game/scene/StatisticsDialog.h"
+#include "game/ui/AchievementsPanel.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/AddGeneratorModal.h"
 #include "game/ui/BotMark.h"
@@ -119,6 +120,8 @@ kit::PushButton HeaderButton(engine::SceneObject& bar, const char* name, HeaderS
 struct TopBarButtons {
   engine::Button* SellAll;
   engine::Button* Shop;
+  engine::Button* NextGoal;
+  engine::Label* NextGoalText;
   engine::Button* Settings;
   engine::Button* Statistics;
   engine::Button* Prestige;
@@ -195,6 +198,19 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
   kit::Text(kit::Fill(shop.FaceRect->GetSceneObject(), "Caption", 12, 2, 12, 12), "Shop",
             {style::SmallFont + 4, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20, true});
   buttons.Shop = shop.Button;
+
+  // The next goal, on the rest of the line; a tap opens the list of goals.
+  const float goalWidth = style::ScreenWidth - 2 * style::Margin - style::SellAllWidth - style::ShopButtonWidth -
+                          2 * style::HeaderButtonGap;
+  engine::RectTransform& goalRect = kit::Box(bar, MainScreen::NextGoalButtonName, kit::TopLeft,
+                                             {style::Margin, style::HeaderStripTop}, {goalWidth, style::HeaderStripHeight});
+  kit::Paint(goalRect, style::ChocolateDark, style::HeaderStripHeight / 2);
+  auto& goalButton = goalRect.GetSceneObject().AddComponent<engine::Button>();
+  goalButton.TintColors = false;
+  buttons.NextGoalText = &kit::Text(kit::Fill(goalRect.GetSceneObject(), "Caption", 28, 0, 20, 4), "",
+                                    {style::SmallFont - 2, style::Cream, engine::FontWeight::Bold,
+                                     engine::HorizontalAlignment::Left, 16, true});
+  buttons.NextGoal = &goalButton;
 
   for (std::size_t i = 0; i < style::UpgradeMultipliers.size(); ++i) {
     ui.UpgradeMultipliers.push_back(
@@ -559,6 +575,11 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   header.Shop->OnClick.AddListener([panel = built.Shop] {
     if (ShopPanel* live = panel.Get()) live->Show();
   });
+  built.Goals = &BuildAchievementsDialog(scene, art);
+  built.Goals->NextGoalText = header.NextGoalText;
+  header.NextGoal->OnClick.AddListener([panel = built.Goals] {
+    if (AchievementsPanel* live = panel.Get()) live->Show();
+  });
   built.Statistics = &BuildStatisticsDialog(scene, art);
   header.Statistics->OnClick.AddListener([panel = built.Statistics] {
     if (StatisticsPanel* live = panel.Get()) live->Show();
@@ -586,6 +607,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   keyboard.Dialogs.push_back({prestigePanel ? prestigePanel->Modal : engine::Ref<Modal>(), {}});
   keyboard.Dialogs.push_back({built.Statistics ? built.Statistics->Modal : engine::Ref<Modal>(), {}});
   keyboard.Dialogs.push_back({built.Shop ? built.Shop->Modal : engine::Ref<Modal>(), {}});
+  keyboard.Dialogs.push_back({built.Goals ? built.Goals->Modal : engine::Ref<Modal>(), {}});
   keyboard.StatisticsButton = header.Statistics;
   keyboard.SellAllButton = header.SellAll;
   engine::Ref<ManagerListPanel> managerList = built.ManagerList;
@@ -611,7 +633,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
 void MainScreen::Hide(engine::Engine& engine) const {
   for (const char* name :
        {BackdropName, RootName, HintName, SavedMarkName, BotMarkName, AddGeneratorDialogName, ManagerListDialogName, PrestigeDialogName,
-        SettingsDialogName, StatisticsDialogName, ShopDialogName, IdleProgressDialogName, KeysOverlayName, CatchUpOverlayName}) {
+        SettingsDialogName, StatisticsDialogName, ShopDialogName, AchievementsDialogName, IdleProgressDialogName, KeysOverlayName, CatchUpOverlayName}) {
     if (engine::SceneObject* root = engine.GetScene().Find(name)) root->SetActive(false);
   }
 }

@@ -25,6 +25,8 @@
 //   MainScreen/TopBar/ShopButton                opens the prestige shop
 //   Boost_<boost id>/BuyButton                  buys the next rank of a boost in the open shop
 //   ShopDialog/Panel/CloseButton                closes the shop
+//   MainScreen/TopBar/NextGoalButton            the next goal; opens the list of goals
+//   AchievementsDialog/Panel/CloseButton        closes the list of goals
 //   MainScreen/TopBar/SettingsButton            opens the settings panel
 //   MainScreen/TopBar/PrestigeButton            opens the prestige dialog
 //   PrestigeDialog/Panel/PrestigeConfirmButton  asks for a second press, then prestiges
@@ -56,6 +58,7 @@ class ManagerListPanel;
 class PrestigePanel;
 class SettingsPanel;
 class ShopPanel;
+class AchievementsPanel;
 class StatisticsPanel;
 
 struct MainScreen {
@@ -74,6 +77,7 @@ struct MainScreen {
   static constexpr const char* SettingsButtonName = "SettingsButton";
   static constexpr const char* SellAllButtonName = "SellAllButton";
   static constexpr const char* ShopButtonName = "ShopButton";
+  static constexpr const char* NextGoalButtonName = "NextGoalButton";
   static constexpr const char* KeysOverlayName = "KeysOverlay";
   static constexpr const char* StatisticsDialogName = "StatisticsDialog";
   static constexpr const char* StatisticsButtonName = "StatisticsButton";
@@ -93,6 +97,7 @@ struct MainScreen {
   engine::Ref<ManagerListPanel> ManagerList;
   engine::Ref<PrestigePanel> Prestige;
   engine::Ref<ShopPanel> Shop;
+  engine::Ref<AchievementsPanel> Goals;
   engine::Ref<KeyboardShortcuts> Keyboard;
   engine::Ref<CatchUpOverlay> CatchUp;
 

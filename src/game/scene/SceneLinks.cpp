@@ -7,7 +7,11 @@
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
+#include "game/config/Configurations.h"
+#include "game/progression/Achievements.h"
 #include "game/progression/Prestige.h"
+#include "game/support/AmountNotation.h"
+#include "game/ui/Toast.h"
 #include "game/effects/CurrencySprayer.h"
 #include "game/effects/SceneObjectPool.h"
 #include "game/progression/PlayStatistics.h"
@@ -140,6 +144,22 @@ void ConnectPrestige(Game& game, const MainScreen& screen, SceneLinks& links) {
       game.Prestige->Prestiged.Connect(screen.UI, [](GameUI& ui, std::int32_t) { ui.SnapToBalances(); }));
 }
 
+// A goal reached says so for a moment, with the stars it paid.
+void ConnectGoals(Game& game, const MainScreen& screen, SceneLinks& links) {
+  if (!game.Achievements) return;
+  links.Connections.push_back(game.Achievements->Unlocked.Connect(screen.UI, [](GameUI& ui, const Achievement& goal) {
+    Toast* hint = ui.Hint.Get();
+    const Game* running = Game::Running();
+    if (!hint || !running || !running->Configs) return;
+    std::string text = "Goal reached: " + goal.Name;
+    if (goal.Reward > 0) {
+      text += " (+" + AmountNotation::Format(goal.Reward) + " " +
+              (running->Configs->Renown.Present ? running->Configs->Renown.Name : std::string("Stars")) + ")";
+    }
+    hint->Show(text);
+  }));
+}
+
 void ConnectSaving(Game& game, const MainScreen& screen) {
   // Ctrl+S writes the game now, as a pause would.
   if (KeyboardShortcuts* keyboard = screen.Keyboard.Get()) {
@@ -178,6 +198,7 @@ void ConnectScreenToGame(Game& game, const MainScreen& screen, const EffectsScen
   ConnectRows(game, screen, links);
   ConnectManagers(game, screen, links);
   ConnectPrestige(game, screen, links);
+  ConnectGoals(game, screen, links);
   ConnectSaving(game, screen);
   ConnectStatistics(game, screen, links);
   HandTutorialState(screen, effects);

@@ -5,6 +5,7 @@
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/effects/SoundCues.h"
+#include "game/progression/Achievements.h"
 #include "game/scene/EffectsScene.h"
 #include "game/scene/SceneLinks.h"
 #include "game/ui/Modal.h"
@@ -25,11 +26,18 @@ void ConnectSounds(Game& game, const EffectsSceneParts& effects, SceneLinks& lin
     if (&modal.GetScene() == scene) request(SoundCue::DialogOpened);
   }));
   if (game.Economy) {
-    links.Connections.push_back(game.Economy->Sold.Connect([request](const Sale&) { request(SoundCue::Sale); }));
+    // A sale made on the screen rings; the automatic sales, every frame, stay quiet.
+    links.Connections.push_back(game.Economy->Sold.Connect([request](const Sale& sale) {
+      if (sale.Source) request(SoundCue::Sale);
+    }));
   }
   links.Connections.push_back(game.PurchaseMade.Connect([request] { request(SoundCue::Purchase); }));
   links.Connections.push_back(
       game.MilestoneReached.Connect([request](Generator&) { request(SoundCue::Milestone); }));
+  if (game.Achievements) {
+    links.Connections.push_back(
+        game.Achievements->Unlocked.Connect([request](const Achievement&) { request(SoundCue::Milestone); }));
+  }
 }
 
 }  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "game/core/Game.h"
 #include "game/progression/Prestige.h"
 #include "game/support/Krel.h"
@@ -42,7 +44,7 @@ TutorialManager::PointerEntry* TutorialManager::FindPointer(const RectTransform*
   return found == PointerMap.end() ? nullptr : &*found;
 }
 
-void TutorialManager::ShowPointer(const Ref<RectTransform>& rect) {
+void TutorialManager::ShowPointer(const Ref<RectTransform>& rect, const std::string& words) {
   if (!rect) {
     engine::Log::Error("TutorialManager: ShowPointer needs a rectangle");
     return;
@@ -52,15 +54,59 @@ void TutorialManager::ShowPointer(const Ref<RectTransform>& rect) {
     if (Ref<RectTransform> target = receiver->PointerTarget()) parent = target;
   }
   engine::SceneObject& holder = parent->GetSceneObject();
-  engine::SceneObject& pointer = engine::Instantiate(PointerTemplate, holder);
+  const engine::Canvas* targetCanvas = engine::Canvas::Of(holder);
+  const engine::Canvas* layerCanvas = PointerLayer ? engine::Canvas::Of(PointerLayer->GetSceneObject()) : nullptr;
+  const bool onLayer = layerCanvas && targetCanvas && targetCanvas->SortOrder <= layerCanvas->SortOrder;
+  engine::SceneObject& pointer = engine::Instantiate(PointerTemplate, onLayer ? PointerLayer->GetSceneObject() : holder);
   pointer.SetPosition(holder.Position());
+  if (engine::SceneObject* text = pointer.Find("Words/Text")) {
+    if (auto* label = text->GetComponent<engine::Label>()) label->Text = words;
+  }
+  if (engine::SceneObject* bubble = pointer.Find("Words")) bubble->SetActive(!words.empty());
 
   if (PointerEntry* entry = FindPointer(rect.Get())) {
     // A pointer that was never hidden would otherwise stay on screen with nothing to remove it.
     if (entry->Pointer) engine::Destroy(*entry->Pointer);
     entry->Pointer = pointer;
+    entry->OnLayer = onLayer;
   } else {
-    PointerMap.push_back({rect, Ref<engine::SceneObject>(pointer)});
+    PointerMap.push_back({rect, Ref<engine::SceneObject>(pointer), onLayer});
+  }
+  PlaceWords(pointer);
+}
+
+void TutorialManager::PlaceWords(engine::SceneObject& pointer) {
+  engine::SceneObject* bubble = pointer.Find("Words");
+  auto* rect = bubble ? bubble->GetComponent<RectTransform>() : nullptr;
+  if (!rect) return;
+  // Below the hand in the upper half of the screen, above the button in the lower half; and
+  // reaching towards the middle, so that the line stays on screen beside a button at an edge.
+  const engine::Vector3 at = pointer.Position();
+  const bool upper = at.Y > 0;
+  const float towardsMiddle = at.X > 0.5f ? 0.85f : (at.X < -0.5f ? 0.15f : 0.5f);
+  rect->SetPivot({towardsMiddle, upper ? 1.0f : 0.0f});
+  rect->SetAnchoredPosition({0, upper ? -WordsBelowHand : WordsAboveTarget});
+}
+
+void TutorialManager::LateUpdate() {
+  for (PointerEntry& entry : PointerMap) {
+    engine::SceneObject* pointer = entry.Pointer.Get();
+    if (!pointer || !entry.OnLayer) continue;
+    RectTransform* target = entry.Target.Get();
+    if (!target) {
+      engine::Destroy(*pointer);
+      continue;
+    }
+    Ref<RectTransform> followed = entry.Target;
+    if (auto* receiver = target->GetComponent<TutorialPointerReceiver>()) {
+      if (Ref<RectTransform> pointed = receiver->PointerTarget()) followed = pointed;
+    }
+    engine::SceneObject& holder = followed->GetSceneObject();
+    // Seen only where its button is: a page not shown, or a button hidden, hides it too.
+    const engine::Canvas* canvas = engine::Canvas::Of(holder);
+    pointer->SetActive(holder.ActiveInHierarchy() && canvas && canvas->IsEnabled());
+    pointer->SetPosition(holder.Position());
+    PlaceWords(*pointer);
   }
 }
 

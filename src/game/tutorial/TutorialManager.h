@@ -33,6 +33,8 @@ class TutorialManager : public engine::Component {
   struct PointerEntry {
     engine::Ref<engine::RectTransform> Target;
     engine::Ref<engine::SceneObject> Pointer;
+    // Where the pointer was placed: on the layer, following the target, or under the target.
+    bool OnLayer = false;
   };
 
   // Finished, now or in an earlier run. While false, the add-generator dialog leaves out
@@ -43,6 +45,11 @@ class TutorialManager : public engine::Component {
   bool AuthorityOverAddGenButton = false;
   // The pointer (hand) shown on the button to press; its look and motion are the template's.
   engine::Template PointerTemplate;
+  // A layer over the main screen (below the dialogs) that holds the pointers of the screen's
+  // own buttons, so that no later control of the screen is drawn over the hand; the pointer
+  // follows its button there. A button on a canvas above the layer (a dialog's) keeps its
+  // pointer under it. Empty: every pointer sits under its button.
+  engine::Ref<engine::RectTransform> PointerLayer;
   // Entries in the order their rectangles were first pointed at. Not a hashed map: a
   // destroyed rectangle must still be found (as empty) rather than break the lookup.
   std::vector<PointerEntry> PointerMap;
@@ -50,8 +57,9 @@ class TutorialManager : public engine::Component {
   // Starts the tutorial unless it was finished before; true when it was started. The first
   // step is set up before this returns.
   bool TryStartTutorial();
-  // Places a pointer on rect (or on the target its TutorialPointerReceiver names).
-  void ShowPointer(const engine::Ref<engine::RectTransform>& rect);
+  // Places a pointer on rect (or on the target its TutorialPointerReceiver names), with a
+  // short line of words beside it.
+  void ShowPointer(const engine::Ref<engine::RectTransform>& rect, const std::string& words = "");
   // Destroys the pointer placed for rect. For a rectangle that is gone, destroys the
   // pointers left behind by every rectangle that is gone.
   void HidePointer(const engine::Ref<engine::RectTransform>& rect);
@@ -59,11 +67,20 @@ class TutorialManager : public engine::Component {
   // The entry for rect, or nullptr.
   PointerEntry* FindPointer(const engine::RectTransform* rect);
 
+  // Keeps every pointer on the layer at its button, shown while the button is, and its words
+  // on the side of the screen that has room.
+  void LateUpdate() override;
+
   // What the screen may know of the tutorial now.
   TutorialState State() const { return {DoneTutorial, AuthorityOverAddGenButton}; }
 
  private:
+  // How far the words keep from the fingertip below it, or from the button above it.
+  static constexpr float WordsBelowHand = 170;
+  static constexpr float WordsAboveTarget = 130;
+
   engine::Routine TutorialSteps();
+  void PlaceWords(engine::SceneObject& pointer);
   // Whether the pointer placed for rect is still on screen.
   bool LivePointer(const engine::Ref<engine::RectTransform>& rect);
   // Stores the key and lets the dialog offer everything from now on.

@@ -10,6 +10,7 @@
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
 #include "game/support/Util.h"
+#include "game/tutorial/TutorialTexts.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/AddGeneratorModal.h"
 #include "game/ui/CraftingCanvas.h"
@@ -83,7 +84,7 @@ engine::Routine TutorialManager::TutorialSteps() {
   AuthorityOverAddGenButton = true;
   addGenButton->GetSceneObject().SetActive(false);
   woodSellButton->GetSceneObject().SetActive(false);
-  ShowPointer(woodUpgradeButton);
+  ShowPointer(woodUpgradeButton, tutorial_texts::UpgradeWood);
   engine::WaitUntil woodUpgraded = WaitUntil([game, stickOwned] {
     Generator* wood = LiveGenerator(game, WoodId);
     return (wood && wood->CurrentLevel() > WoodLevelToReach) || stickOwned();
@@ -97,7 +98,7 @@ engine::Routine TutorialManager::TutorialSteps() {
     co_return;
   }
   woodSellButton->GetSceneObject().SetActive(true);
-  ShowPointer(woodSellButton);
+  ShowPointer(woodSellButton, tutorial_texts::SellWood);
   engine::WaitUntil woodSold = WaitUntil([game, stickOwned] {
     return (game && game->Economy && game->Economy->Get(Economy::MoneyCurrency) >= MoneyToReach) || stickOwned();
   });
@@ -113,7 +114,7 @@ engine::Routine TutorialManager::TutorialSteps() {
   addGenButton->GetSceneObject().SetActive(true);
   AuthorityOverAddGenButton = false;
   hiddenButtons.clear();
-  ShowPointer(addGenButton);
+  ShowPointer(addGenButton, tutorial_texts::OpenNewCrafter);
   const Ref<AddGeneratorModal> dialog = ui ? ui->AddGeneratorModal : Ref<AddGeneratorModal>();
   if (!dialog || !dialog->Modal) {
     FinishEarly("the main screen has no add-generator dialog");
@@ -150,7 +151,7 @@ engine::Routine TutorialManager::TutorialSteps() {
     }
     if (wanted != pointedAt || !LivePointer(wanted)) {
       if (pointedAt) HidePointer(pointedAt);
-      ShowPointer(wanted);
+      ShowPointer(wanted, wanted == addGenButton ? tutorial_texts::OpenNewCrafter : tutorial_texts::BuyStick);
       pointedAt = wanted;
     }
     engine::NextFrame nextTest;

@@ -43,12 +43,12 @@ TEST(GameSavedState, TheFirstPauseWritesEveryKey) {
                                             "stick_Level", "stick_Progress", "stick_Managed",
                                             "wood_ManagerLevel", "vimble_ManagerLevel", "stick_ManagerLevel",
                                             "wood_AutoSell", "vimble_AutoSell", "stick_AutoSell",
-                                            "PrestigeLevel", "RenownBalance", "RenownRunEarnings",
+                                            "PrestigeLevel", "RenownBalance", "RenownRunEarnings", "AchievementsSoldTotal",
                                             "wood_Amount", "wood_HasHad", "stick_Amount", "stick_HasHad",
                                             "vimble_Amount", "vimble_HasHad",
                                             "StatisticsSecondsPlayed", "StatisticsMoneyEarned", "StatisticsPurchases",
                                             "StatisticsBestRate", "StatisticsMinuteSeconds", "StatisticsHistory"}))
-      << "shutdown time first, then every generator, the managers, the automatic sales, prestige, the shop, "
+      << "shutdown time first, then every generator, the managers, the automatic sales, prestige, the shop, the goals, "
          "every currency, "
          "the statistics";
   EXPECT_EQ(store.GetString(Game::ClosedGameTimeKey), NumberText::RoundTrip(harness.Clock().UtcSecondsNow()));

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/Label.h"
 #include "game/economy/AutoSale.h"
+#include "game/progression/Achievements.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/PrestigeShop.h"
 
@@ -66,11 +67,39 @@ TEST_F(EconomyPictures, ThePrestigeDialogWithItsEstimateAndTheShop) {
 
   ASSERT_TRUE(screen.Press("MainScreen/TopBar/ShopButton"));
   screen.Frames(30);
+  // Goals reached on the way here paid some stars too.
+  const double stars = screen.TheGame().Shop->Balance();
   ASSERT_TRUE(screen.Press("Boost_night-shift/BuyButton"));
   EXPECT_EQ(screen.TheGame().Shop->RankOf("night-shift"), 1);
-  EXPECT_EQ(screen.TheGame().Shop->Balance(), 105);
+  EXPECT_EQ(screen.TheGame().Shop->Balance(), stars - 25);
   screen.Frames(30);
   screen.Shot("economy-shop", 540, 960);
+}
+
+TEST_F(EconomyPictures, TheGoalsPanelAndTheNextGoal) {
+  auto store = testing::StoreWithLevels({{"wood", 27}, {"stick", 12}, {"fiber", 8}, {"plank", 3}});
+  store->SetString("vimble_Amount", "2500");
+  ScreenHarness screen(engine::build::ContentDirectory, std::move(store));
+  ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+  screen.Frames(30);
+  EXPECT_TRUE(screen.TheGame().Achievements->IsReached("lumber-yard")) << "wood is past 25";
+  EXPECT_FALSE(screen.TheGame().Achievements->IsReached("forest-keeper"));
+  ASSERT_TRUE(screen.Press("MainScreen/TopBar/NextGoalButton"));
+  screen.Frames(30);
+  screen.Shot("economy-goals", 540, 960);
+}
+
+TEST_F(EconomyPictures, ATutorialStepWithItsWords) {
+  ScreenHarness screen;
+  ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+  screen.Frames(30);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(screen.Press("Row_wood/Card/UpgradeButton"));
+  screen.Frames(60);
+  // The hand at SELL lies over the Managers button beside it, with the step's words.
+  const engine::SceneObject* words = screen.Engine().GetScene().Find("TutorialLayer/Pointers/TutorialPointer/Words/Text");
+  ASSERT_NE(words, nullptr);
+  EXPECT_EQ(words->GetComponent<engine::Label>()->Text, "Sell your wood for vimble");
+  screen.Shot("economy-tutorial-words", 540, 960);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "../scene/ScreenHarness.h"
 #include "engine/base/Log.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/AddGeneratorModal.h"
@@ -78,7 +80,16 @@ class TutorialView {
       if (auto* receiver = target ? target->GetComponent<TutorialPointerReceiver>() : nullptr) {
         expectedParent = &receiver->PointerTarget()->GetSceneObject();
       }
-      EXPECT_EQ(entry.Pointer->GetParent(), expectedParent);
+      // A button of the main screen has its hand on the layer over the screen, at the button,
+      // so that no later control of the screen covers it; a dialog's keeps it under the button.
+      if (entry.OnLayer) {
+        EXPECT_EQ(entry.Pointer->GetParent(), &Tutorial().PointerLayer->GetSceneObject());
+        EXPECT_LT(engine::Canvas::Of(*expectedParent)->SortOrder, engine::Canvas::Of(*entry.Pointer)->SortOrder);
+      } else {
+        EXPECT_EQ(entry.Pointer->GetParent(), expectedParent);
+      }
+      const engine::SceneObject* words = entry.Pointer->Find("Words/Text");
+      EXPECT_TRUE(words && !words->GetComponent<engine::Label>()->Text.empty()) << "every step has its words";
       if (target == &Upgrade()) found = "upgrade";
       else if (target == &Sell()) found = "sell";
       else if (target == &AddGenerator()) found = "add";

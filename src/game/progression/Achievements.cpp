@@ -1,0 +1,173 @@
+#include "game/progression/Achievements.h"
+
+#include <cmath>
+
+#include "engine/runtime/Engine.h"
+#include "game/config/Configurations.h"
+#include "game/core/Game.h"
+#include "game/economy/Economy.h"
+#include "game/progression/Managers.h"
+#include "game/progression/PlayStatistics.h"
+#include "game/progression/Prestige.h"
+#include "game/progression/PrestigeShop.h"
+#include "game/support/AmountNotation.h"
+#include "game/support/Krel.h"
+#include "game/support/NumberText.h"
+
+namespace game {
+
+namespace {
+
+constexpr double SecondsPerDay = 86400;
+
+const Configurations* SheetConfigs() {
+  const Game* game = Game::Running();
+  return game ? game->Configs.Get() : nullptr;
+}
+
+std::string CrafterName(const std::string& id) {
+  const Configurations* configs = SheetConfigs();
+  if (!configs) return id;
+  auto found = configs->Currencies.find(id);
+  return found == configs->Currencies.end() ? id : found->second->DisplayName;
+}
+
+std::string Count(double amount) { return AmountNotation::Format(amount); }
+
+}  // namespace
+
+void Achievements::Initialize() {
+  reached.clear();
+  const engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  if (const Configurations* configs = SheetConfigs()) {
+    for (const Achievement& goal : configs->Achievements) {
+      const std::int32_t stored = store.GetInt(ReachedKey(goal.Id), 0);
+      if (stored != 0 && stored != 1) {
+        Krel::LogWarning("The stored goal under ", ReachedKey(goal.Id), " (", stored, ") is neither 0 nor 1; it counts as not reached");
+        continue;
+      }
+      if (stored == 1) reached.insert(goal.Id);
+    }
+  }
+  soldTotal = 0;
+  const std::string text = store.GetString(SoldTotalKey, "");
+  if (!text.empty() && (!NumberText::TryParseStoredDouble(text, soldTotal) || !std::isfinite(soldTotal) || soldTotal < 0)) {
+    Krel::LogWarning("The stored amount under ", SoldTotalKey, " (\"", engine::Log::Excerpt(text), "\") is not an amount; it counts as 0");
+    soldTotal = 0;
+  }
+  Game* game = Game::Running();
+  if (game && game->Economy) {
+    sales = game->Economy->Sold.Connect([this](const Sale& sale) {
+      if (sale.Value > 0 && std::isfinite(sale.Value)) soldTotal += sale.Value;
+    });
+  }
+}
+
+void Achievements::SavePlayerData() {
+  engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  if (const Configurations* configs = SheetConfigs()) {
+    for (const Achievement& goal : configs->Achievements) store.SetInt(ReachedKey(goal.Id), IsReached(goal.Id) ? 1 : 0);
+  }
+  store.SetString(SoldTotalKey, NumberText::RoundTrip(soldTotal));
+}
+
+double Achievements::Progress(const Achievement& goal) const {
+  const Game* game = Game::Running();
+  if (!game) return 0;
+  using Condition = Achievement::Condition;
+  switch (goal.What) {
+    case Condition::Own:
+    case Condition::Stage: {
+      const Generator* generator = game->FindGenerator(goal.Target).Get();
+      return generator ? generator->CurrentLevel() : 0;
+    }
+    case Condition::Earn:
+      return game->Statistics ? game->Statistics->MoneyEarned() : 0;
+    case Condition::Sell:
+      return soldTotal;
+    case Condition::Managers: {
+      double hired = 0;
+      if (game->Managers) {
+        for (const auto& [id, count] : game->Managers->GetManagerLevels()) hired += count;
+      }
+      return hired;
+    }
+    case Condition::Prestige:
+      return game->Prestige ? game->Prestige->PrestigeLevel : 0;
+    case Condition::Automate: {
+      double automated = 0;
+      for (const auto& generator : game->GeneratorsList) {
+        // The money allowance and the starting crafters run by themselves from the start;
+        // only a crafter the player automated counts.
+        if (generator->PlayerOwns && generator->Managed && !generator->Base.AutoManaged) ++automated;
+      }
+      return automated;
+    }
+    case Condition::Days:
+      return game->Statistics ? game->Statistics->SecondsPlayed() / SecondsPerDay : 0;
+  }
+  return 0;
+}
+
+const Achievement* Achievements::NextGoal() const {
+  const Configurations* configs = SheetConfigs();
+  if (!configs) return nullptr;
+  const Achievement* nearest = nullptr;
+  double nearestShare = -1;
+  for (const Achievement& goal : configs->Achievements) {
+    if (IsReached(goal.Id)) continue;
+    const double share = Progress(goal) / goal.Amount;
+    // The first of equals in sheet order, so the line does not flicker between them.
+    if (share > nearestShare) {
+      nearest = &goal;
+      nearestShare = share;
+    }
+  }
+  return nearest;
+}
+
+std::string Achievements::Describe(const Achievement& goal) {
+  using Condition = Achievement::Condition;
+  switch (goal.What) {
+    case Condition::Own:
+      return "Get " + CrafterName(goal.Target) + " to level " + Count(goal.Amount);
+    case Condition::Stage:
+      return "Reach the level-" + Count(goal.Amount) + " stage of " + CrafterName(goal.Target);
+    case Condition::Earn:
+      return "Earn " + Count(goal.Amount) + " vimble in all";
+    case Condition::Sell:
+      return "Sell goods for " + Count(goal.Amount) + " vimble in all";
+    case Condition::Managers:
+      return "Hire " + Count(goal.Amount) + (goal.Amount == 1 ? " manager" : " managers") + " in one run";
+    case Condition::Prestige:
+      return goal.Amount == 1 ? std::string("Prestige once") : "Prestige " + Count(goal.Amount) + " times";
+    case Condition::Automate:
+      return "Automate " + Count(goal.Amount) + (goal.Amount == 1 ? " crafter" : " crafters") + " in one run";
+    case Condition::Days:
+      return "Play on " + Count(goal.Amount) + (goal.Amount == 1 ? " day" : " days");
+  }
+  return goal.Name;
+}
+
+void Achievements::Reach(const Achievement& goal) {
+  reached.insert(goal.Id);
+  Game* game = Game::Running();
+  if (game && game->Shop) game->Shop->AddToBalance(goal.Reward);
+  Unlocked.Emit(goal);
+}
+
+void Achievements::Check() {
+  const Configurations* configs = SheetConfigs();
+  if (!configs) return;
+  for (const Achievement& goal : configs->Achievements) {
+    if (!IsReached(goal.Id) && Progress(goal) >= goal.Amount) Reach(goal);
+  }
+}
+
+void Achievements::Update() {
+  const Game* game = Game::Running();
+  if (!game || game->StartupFailed() || game->IsCatchingUp()) return;
+  Check();
+}
+
+}  // namespace game
