@@ -5,9 +5,7 @@
 #                          AddressSanitizer and UndefinedBehaviorSanitizer; any report fails it
 #   ./test.sh --sanitize-clang
 #                          the same again built by clang, in build-clang-sanitize/, which also
-#                          checks doubles converted to integers they do not fit; the same
-#                          folder holds the sheet fuzzer (tools/fuzz/run), so CI builds the
-#                          clang configuration once for both
+#                          checks doubles converted to integers they do not fit
 #   ./test.sh --quick      everything but the slow reliability tests (kills, soaks, bad
 #                          saves: the tests labelled "reliability"); goes with either of the above
 set -euo pipefail
@@ -40,7 +38,7 @@ else
     cd "$root/build-sanitize"
   else
     CC=clang CXX=clang++ "$root/scripts/build" "$root/build-clang-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCRAFTER_SANITIZE=ON -DCRAFTER_FUZZ=ON -DCRAFTER_BENCH=OFF
+      -DCRAFTER_SANITIZE=ON -DCRAFTER_BENCH=OFF
     cd "$root/build-clang-sanitize"
   fi
   # Every finding ends the test that made it, with a stack trace; leaks count as findings.

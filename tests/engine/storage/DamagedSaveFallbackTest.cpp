@@ -121,7 +121,7 @@ TEST_F(DamagedSaveFallbackTest, EachDamageThatLeavesNothingToReadRestartsOnTheNe
          WriteBytes(store.string() + "-journal", HotJournalOfAnotherDatabase(scratch / "other.sqlite"));
        }},
       {"byte 0 of the table's root page flipped",
-       [](const fs::path& store, const fs::path& scratch) {
+       [](const fs::path& store, const fs::path&) {
          const int page = QueryInt(store, "SELECT rootpage FROM sqlite_master WHERE name = 'preferences';");
          const int size = QueryInt(store, "PRAGMA page_size;");
          ASSERT_GT(page, 1);
@@ -130,7 +130,7 @@ TEST_F(DamagedSaveFallbackTest, EachDamageThatLeavesNothingToReadRestartsOnTheNe
          WriteBytes(store, bytes);
        }},
       {"page 3 zeroed, the pages behind it intact",
-       [](const fs::path& store, const fs::path& scratch) {
+       [](const fs::path& store, const fs::path&) {
          const int size = QueryInt(store, "PRAGMA page_size;");
          std::string bytes = ReadBytes(store);
          ASSERT_GT(bytes.size(), static_cast<std::size_t>(4 * size));
@@ -138,7 +138,7 @@ TEST_F(DamagedSaveFallbackTest, EachDamageThatLeavesNothingToReadRestartsOnTheNe
          WriteBytes(store, bytes);
        }},
       {"random bytes over the whole file",
-       [](const fs::path& store, const fs::path& scratch) { WriteBytes(store, std::string(20000, '\x5a')); }},
+       [](const fs::path& store, const fs::path&) { WriteBytes(store, std::string(20000, '\x5a')); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Note);

@@ -60,7 +60,7 @@ TEST(JsonReaderTest, RefusesTextThatIsNotStrictJsonAndSaysWhere) {
       {"a missing colon", "{\"a\" 1}", "':' should follow the key \"a\"", 1, 6},
       {"a key twice with a NUL in it, which the message shows escaped",
        std::string("{\"a\\u0000b\": 1, \"a\\u0000b\": 2}"), "the key \"a\\x00b\" appears twice", 1, 17},
-      {"a byte-order mark in the middle", "[\xEF\xBB\xBF1]", "unexpected character '\\xef'", 1, 2},
+      {"a byte-order mark in the middle", "[\xEF\xBB\xBF" "1]", "unexpected character '\\xef'", 1, 2},
   };
   for (const Case& c : cases) {
     const JsonReadResult read = JsonReader::Read(c.Text);
