@@ -2,7 +2,9 @@
 // runs it (the simulation step, the rates, layout, the refresh of rows and tabs, tweens),
 // with ten rows, as many of them as it holds in the shown tab, once headless and drawn by
 // the software renderer at 540 x 960 and at a phone's 1080 x 2340. A repetition is a batch of frames on a fake clock that moves one
-// frame's length per frame; the figure is the fastest batch's time per frame.
+// frame's length per frame; the figure is the fastest batch's time per frame. Beside it, the
+// heap allocations of a batch of steady frames (no purchase in them: the rows' crafters are
+// automated and the bot is off), per frame, whose target is none at all.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "AllocationCounter.h"
 #include "BenchSupport.h"
 #include "app/GameSession.h"
 #include "engine/render/HeadlessRenderer.h"
@@ -66,7 +69,7 @@ struct ScreenSize {
 };
 
 void Frame(benchmark::State& state, Drawing drawing, ScreenSize size, int order, const char* name,
-           double targetMilliseconds) {
+           double targetMilliseconds, int allocationOrder) {
   auto clock = std::make_shared<engine::FakeClock>();
   app::SessionSetup setup;
   setup.TimeSource = clock;
@@ -98,6 +101,12 @@ void Frame(benchmark::State& state, Drawing drawing, ScreenSize size, int order,
   // The first frames build layouts, caches and glyphs; they are not what a frame costs.
   runFrames(FramesPerBatch);
 
+  double allocationsPerFrame = 0;
+  {
+    const bench::AllocationScope counted;
+    runFrames(FramesPerBatch);
+    allocationsPerFrame = static_cast<double>(counted.Allocations()) / FramesPerBatch;
+  }
   bench::Fastest batch;
   for (auto _ : state) {
     const double started = bench::ThreadCpuSeconds();
@@ -108,19 +117,24 @@ void Frame(benchmark::State& state, Drawing drawing, ScreenSize size, int order,
   state.counters["ms_per_frame"] = milliseconds;
   bench::Record({order, name, bench::Format("%.4f ms CPU per frame (%d rows, %d in the shown tab)", milliseconds, rows, shown),
                  bench::Format("<= %g ms", targetMilliseconds), milliseconds <= targetMilliseconds});
+  state.counters["allocations_per_frame"] = allocationsPerFrame;
+  bench::Record({allocationOrder, std::string("allocations, ") + name,
+                 bench::Format("%.1f heap allocations per steady frame (%d frames without a purchase)", allocationsPerFrame,
+                               FramesPerBatch),
+                 "0", allocationsPerFrame == 0});
   session.Quit();
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Frame, Headless, Drawing::Headless, ScreenSize{}, 45, "frame, headless", 0.5)
+BENCHMARK_CAPTURE(Frame, Headless, Drawing::Headless, ScreenSize{}, 45, "frame, headless", 0.5, 48)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
-BENCHMARK_CAPTURE(Frame, Software540x960, Drawing::Software, ScreenSize{}, 46, "frame, software 540 x 960", 8.0)
+BENCHMARK_CAPTURE(Frame, Software540x960, Drawing::Software, ScreenSize{}, 46, "frame, software 540 x 960", 8.0, 49)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 // A tall phone's full resolution, where every sprite is drawn at twice the size.
 BENCHMARK_CAPTURE(Frame, Software1080x2340, Drawing::Software, (ScreenSize{1080, 2340}), 47,
-                  "frame, software 1080 x 2340", 8.0)
+                  "frame, software 1080 x 2340", 8.0, 50)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -29,6 +29,15 @@ namespace game {
 
 namespace {
 
+// Builds a label's text again only when what it shows (the key) differs from what it was
+// last built from, so that a frame in which nothing changed builds no string.
+template <class Key, class Build>
+void ShowWhenChanged(engine::Label* label, std::optional<Key>& shown, const Key& key, Build build) {
+  if (!label || (shown && *shown == key)) return;
+  shown = key;
+  label->Text = build();
+}
+
 float FrameSeconds() { return engine::Engine::Current().GetTime().DeltaTime; }
 
 // A share of the remaining gap for one frame, as the money counter uses it too.
@@ -53,6 +62,9 @@ void GeneratorEntry::Initialize(Generator& gen) {
     stageChanged = gen.StageChanged.Connect(engine::Ref<GeneratorEntry>(this),
                                             [](GeneratorEntry& row, Generator& changed) { row.Initialize(changed); });
   }
+  // The binding writes some texts itself; every text is built again at the next refresh.
+  // The slots' list keeps its room, so a level bought allocates nothing here.
+  ForgetShownTexts();
   const SharedCurrencyValue& output = gen.CraftingOutput();
   if (output) CraftingOutput.Initialize(*output);
   if (engine::Label* name = NameText.Get()) name->Text = gen.Name();
@@ -71,6 +83,19 @@ void GeneratorEntry::Initialize(Generator& gen) {
   rootCanvas = engine::Canvas::Of(GetSceneObject());
 }
 
+void GeneratorEntry::ForgetShownTexts() {
+  shownTexts.UpgradeCost.reset();
+  shownTexts.Rate.reset();
+  shownTexts.Name.reset();
+  shownTexts.Count.reset();
+  shownTexts.SellValue.reset();
+  shownTexts.AutomationPrice.reset();
+  shownTexts.ManagerCount.reset();
+  shownTexts.AutoSellCaption.reset();
+  shownTexts.InputCounts.assign(CraftingInputs.size(), std::nullopt);
+  shownTexts.Notation = AmountNotation::Current();
+}
+
 void GeneratorEntry::LateUpdate() {
   engine::Canvas* canvas = rootCanvas.Get();
   if (!canvas || !canvas->IsEnabled()) return;
@@ -82,34 +107,38 @@ void GeneratorEntry::LateUpdate() {
   const SharedCurrencyValue& output = gen->CraftingOutput();
   if (!output || !output->Currency) return;
   const Currency& product = *output->Currency;
+  // Every amount is written in the player's notation; a new choice shows in every text.
+  if (shownTexts.Notation != AmountNotation::Current()) ForgetShownTexts();
 
   // The price of what one press buys with the selected multiplier.
   const float ratio = UpgradeRatio();
-  auto [price, levels] = gen->CalculateCurrentUpgradeCost(ratio);
-  if (engine::Label* cost = UpgradeCost.Get()) {
-    cost->Text = "Upgrade x" + std::to_string(levels) + " " +
-                 (price ? Game::MakeCurrencyString(price->Currency->ID, price->Value) : std::string());
-  }
+  const Generator::UpgradePrice price = gen->PriceUpgrade(ratio);
+  ShowWhenChanged(UpgradeCost.Get(), shownTexts.UpgradeCost, std::tuple<double, int, const Currency*>{price.Value, price.Levels, price.Currency}, [&] {
+    return "Upgrade x" + std::to_string(price.Levels) + " " +
+           (price.Currency ? Game::MakeCurrencyString(price.Currency->ID, price.Value) : std::string());
+  });
   if (engine::Button* upgrade = UpgradeButton.Get()) upgrade->Interactable = gen->CanAffordUpgrade(ratio);
 
   if (FancyProgressBar* bar = ProgressBar.Get()) bar->Set(gen->Progress01());
 
   const double rate = product.Rate;
   if (engine::Label* label = Rate.Get()) {
-    label->Text = DisplayNumber::RatePerSecond(rate);
+    ShowWhenChanged(label, shownTexts.Rate, rate, [rate] { return DisplayNumber::RatePerSecond(rate); });
     label->Color = rate >= 0 ? HappyColor : SadColor;
   }
   if (engine::Image* background = OutputBackgroundImage.Get()) background->Color = rate < 0 ? SadColor : NormalColor;
 
   RefreshInputs(deltaTime);
 
-  if (engine::Label* name = NameText.Get()) name->Text = gen->Name() + " x" + std::to_string(gen->CurrentLevel());
+  ShowWhenChanged(NameText.Get(), shownTexts.Name, std::pair{&gen->Name(), gen->CurrentLevel()},
+                  [gen] { return gen->Name() + " x" + std::to_string(gen->CurrentLevel()); });
 
   const double stock = economy.Get(product);
   const GameUI* screen = Screen.Get();
   const float share = screen ? screen->CounterShare(OutputLerpSpeed, deltaTime) : LerpShare(OutputLerpSpeed, deltaTime);
   currentCountDisplay += (stock - currentCountDisplay) * share;
-  if (engine::Label* count = CraftingOutput.Count.Get()) count->Text = AmountNotation::Format(currentCountDisplay);
+  ShowWhenChanged(CraftingOutput.Count.Get(), shownTexts.Count, currentCountDisplay,
+                  [this] { return AmountNotation::Format(currentCountDisplay); });
 
   // Several cycles finished since the last refresh still give one pulse.
   if (gen->ConsumeVar_Crafted) {
@@ -119,9 +148,9 @@ void GeneratorEntry::LateUpdate() {
 
   if (engine::Button* sell = SellButton.Get()) {
     sell->Interactable = stock > 0;
-    if (engine::Label* value = SellValue.Get()) {
-      value->Text = "+ " + Game::MakeCurrencyString(Economy::MoneyCurrency, stock * product.SellValue);
-    }
+    const double worth = stock * product.SellValue;
+    ShowWhenChanged(SellValue.Get(), shownTexts.SellValue, worth,
+                    [worth] { return "+ " + Game::MakeCurrencyString(Economy::MoneyCurrency, worth); });
   }
 
   RefreshManagerButtons(economy);
@@ -151,13 +180,15 @@ void GeneratorEntry::RefreshAutoSell() {
   engine::Label* caption = AutoSellCaption.Get();
   engine::Image* face = AutoSellFace.Get();
   if (!bought) {
-    if (caption) caption->Text = "Auto\n" + Game::MakeCurrencyString(*price);
+    ShowWhenChanged(caption, shownTexts.AutoSellCaption, std::pair{0, price->Value},
+                    [&price] { return "Auto\n" + Game::MakeCurrencyString(*price); });
     if (face) face->Color = AutoSellPriceColour;
     if (engine::Button* button = AutoSellButton.Get()) button->Interactable = sales->CanBuy(gen.Id());
     return;
   }
   const bool on = sales->IsOn(gen.Id());
-  if (caption) caption->Text = on ? "Auto\nON" : "Auto\nOFF";
+  ShowWhenChanged(caption, shownTexts.AutoSellCaption, std::pair{on ? 1 : 2, 0.0},
+                  [on] { return std::string(on ? "Auto\nON" : "Auto\nOFF"); });
   if (face) face->Color = on ? AutoSellOnColour : AutoSellOffColour;
   if (engine::Button* button = AutoSellButton.Get()) button->Interactable = true;
 }
@@ -172,7 +203,9 @@ void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
     managerRoot->SetActive(automationShown);
     if (managerCost) {
       if (engine::Button* manager = ManagerButton.Get()) manager->Interactable = economy.Has(*managerCost);
-      if (engine::Label* text = ManagerButtonText.Get()) text->Text = std::string(AutomateCaption) + "\n" + Game::MakeCurrencyString(*managerCost);
+      ShowWhenChanged(ManagerButtonText.Get(), shownTexts.AutomationPrice,
+                      std::pair<const Currency*, double>{managerCost->Currency.get(), managerCost->Value},
+                      [&managerCost] { return std::string(AutomateCaption) + "\n" + Game::MakeCurrencyString(*managerCost); });
     }
   }
 
@@ -210,8 +243,10 @@ void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
 
   const std::int32_t hired = managers ? managers->GetManagerLevel(gen.Id()) : 0;
   const auto total = static_cast<std::int32_t>(list->size());
-  const std::string count = std::to_string(std::min(hired, total)) + "/" + std::to_string(total);
-  if (engine::Label* text = ManagerListText.Get()) text->Text = automationShown ? count : "Managers " + count;
+  ShowWhenChanged(ManagerListText.Get(), shownTexts.ManagerCount, std::tuple{hired, total, automationShown}, [&] {
+    const std::string count = std::to_string(std::min(hired, total)) + "/" + std::to_string(total);
+    return automationShown ? count : "Managers " + count;
+  });
   const Manager& shown = (*list)[static_cast<std::size_t>(std::clamp(hired, 0, total - 1))];
   if (engine::Image* portrait = ManagerListPortrait.Get()) portrait->Sprite = shown.Icon;
   if (engine::SceneObject* alert = ManagerListAlert.Get()) {
@@ -244,7 +279,10 @@ void GeneratorEntry::RefreshInputs(float deltaTime) {
     const double have = economy.Get(*currency);
 
     if (engine::Image* icon = slot.Icon.Get()) icon->Sprite = producer ? producer->Icon() : currency->Icon;
-    if (engine::Label* count = slot.Count.Get()) count->Text = DisplayNumber::RecipeAmount(input.Value);
+    if (i < shownTexts.InputCounts.size()) {
+      ShowWhenChanged(slot.Count.Get(), shownTexts.InputCounts[i], input.Value,
+                      [&input] { return DisplayNumber::RecipeAmount(input.Value); });
+    }
 
     float& blocked = HardBlockedTimers[currency];
     if (have < input.Value && !gen.Crafting) {

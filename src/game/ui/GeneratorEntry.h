@@ -10,7 +10,12 @@
 // recorded shows in the same frame.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -19,6 +24,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Signal.h"
 #include "game/config/Currency.h"
+#include "game/support/AmountNotation.h"
 #include "game/ui/CraftingSlot.h"
 
 namespace engine {
@@ -134,6 +140,25 @@ class GeneratorEntry : public engine::Component {
   Place listPlace;
   bool sellPlaceTaken = false;
   Place sellPlace;
+
+  // What each text of the row was last built from. A text is built again only when that
+  // changed (a price, a rate, a level, a balance), so a steady frame builds none and the
+  // labels keep their laid-out text. Forgotten when the row is bound again.
+  struct ShownTexts {
+    std::optional<std::tuple<double, int, const Currency*>> UpgradeCost;
+    std::optional<double> Rate;
+    std::optional<std::pair<const std::string*, int>> Name;
+    std::optional<double> Count;
+    std::optional<double> SellValue;
+    std::optional<std::pair<const Currency*, double>> AutomationPrice;
+    std::optional<std::tuple<std::int32_t, std::int32_t, bool>> ManagerCount;
+    std::optional<std::pair<int, double>> AutoSellCaption;
+    std::vector<std::optional<double>> InputCounts;
+    // The notation the amounts were written in.
+    game::Notation Notation = game::Notation::Letters;
+  };
+  void ForgetShownTexts();
+  ShownTexts shownTexts;
 
   engine::Ref<Generator> generator;
   engine::Connection stageChanged;
