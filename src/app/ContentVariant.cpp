@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* Sheets[] = {"generators", "currencies", "managers", "prestige"};
+constexpr const char* Sheets[] = {"generators", "currencies", "managers", "prestige", "renown", "shop"};
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -126,7 +126,7 @@ std::string ApplyAll(const std::string& contentDirectory, const std::vector<Cell
   for (const CellOverride& cell : overrides) {
     bool known = false;
     for (const char* sheet : Sheets) known = known || cell.Sheet == sheet;
-    if (!known) return cell.Cell() + ": no sheet \"" + cell.Sheet + "\" (use generators, currencies, managers or prestige)";
+    if (!known) return cell.Cell() + ": no sheet \"" + cell.Sheet + "\" (use generators, currencies, managers, prestige, renown or shop)";
   }
   for (const char* sheet : Sheets) {
     bool read = false;

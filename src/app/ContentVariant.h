@@ -1,6 +1,6 @@
 // A variant of the content: the shipped (or given) content folder with some cells of its
 // sheets changed, for the designer's sweeps. A cell is named SHEET.ROW.COLUMN: the sheet by
-// its file name without .csv (generators, currencies, managers, prestige), the row by its
+// its file name without .csv (generators, currencies, managers, prestige, renown, shop), the row by its
 // first cell (wood; every row of that id, or wood:2 for its second), the column by its
 // header name (Coefficient). A variant is written as a folder of its own: copies of the
 // sheets and pacing.csv with the cells changed, and links to the sprites and sounds.

@@ -77,6 +77,7 @@ Simulation::Simulation(const SimSettings& givenSettings) : settings(givenSetting
   game->Bot.Enabled = true;
   game->Bot.Play = settings.Play;
   game->Bot.PrestigeSpeedUp = settings.PrestigeSpeedUp;
+  if (settings.Play == game::BotPlay::Player) game->Bot.Shop = game->Shop;
   if (PlaysInSessions()) sessionStarts.push_back(0);
   samples.reserve(1024);
   ownedAtStart = GeneratorsOwned();

@@ -31,6 +31,7 @@
 
 namespace game {
 
+class PrestigeShop;
 class World;
 class Generator;
 
@@ -87,6 +88,9 @@ class Bot final : public engine::Object {
 
   bool Enabled = false;
   BotPlay Play = BotPlay::Classic;
+  // The prestige shop, when the game has one: the player spends every star on the cheapest
+  // boost it can pay for.
+  engine::Ref<PrestigeShop> Shop;
   // The player prestiges once the next run promises to reach this run's point at least this
   // many times faster.
   double PrestigeSpeedUp = 1.5;
@@ -155,6 +159,7 @@ class Bot final : public engine::Object {
   void DecideGreedily(Economy& economy);
   bool BuyChoice(Economy& economy, const PlayerChoice& choice);
   bool PrestigeAsPerson();
+  void SpendStars();
   // Whether the goods of this id are part of the price of the manager the bot waits for.
   bool KeptForManager(const std::string& currencyId) const;
   // Money a second that the bot's sales bring at the current rates.

@@ -4,7 +4,8 @@
 // the money (levels one at a time or up to the next stage, a new generator, automation, a
 // manager's next rank), and prestiges when the next run promises to be enough faster. The
 // greedy player buys the cheapest thing it can pay for and prestiges as soon as the price
-// is met.
+// is met. Only the player spends the prestige shop's stars: on the cheapest boost it can pay
+// for, since stars buy nothing else.
 //
 // What a purchase adds is read off the world as it runs: a crafter runs as many cycles a
 // second as its cycle time allows, as its suppliers feed it (a supplier's output shared
@@ -22,6 +23,7 @@
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"
+#include "game/progression/PrestigeShop.h"
 
 namespace game {
 
@@ -270,6 +272,7 @@ void Bot::PlayAsPerson(Economy& economy, float time, const Generator* moneyGener
   if (Play == BotPlay::Greedy) {
     DecideGreedily(economy);
   } else {
+    SpendStars();
     DecideAsPlayer(economy);
   }
   // A prestige rebuilds the roster, so it comes last and nothing looks at a generator after it.
@@ -358,6 +361,24 @@ bool Bot::BuyChoice(Economy& economy, const PlayerChoice& choice) {
       break;
   }
   return false;
+}
+
+void Bot::SpendStars() {
+  game::PrestigeShop* shop = Shop.Get();
+  if (!shop || !world.Configs) return;
+  for (int bought = 0; bought < PurchasesPerLook; ++bought) {
+    const ShopBoost* cheapest = nullptr;
+    double cheapestPrice = 0;
+    for (const ShopBoost& boost : world.Configs->ShopBoosts) {
+      if (!shop->CanBuy(boost.Id)) continue;
+      const double price = shop->PriceOfNextRank(boost.Id);
+      if (!cheapest || price < cheapestPrice) {
+        cheapest = &boost;
+        cheapestPrice = price;
+      }
+    }
+    if (!cheapest || !shop->Buy(cheapest->Id)) return;
+  }
 }
 
 bool Bot::PrestigeAsPerson() {
