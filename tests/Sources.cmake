@@ -8,6 +8,7 @@ set(CRAFTER_TEST_SOURCES
   tests/app/GameSessionTest.cpp
   tests/app/HeadlessSilenceTest.cpp
   tests/app/ManualPageTest.cpp
+  tests/app/MessageOverlayTest.cpp
   tests/app/OutputFileTest.cpp
   tests/app/PacingGoalsTest.cpp
   tests/app/ProgressPlotTest.cpp

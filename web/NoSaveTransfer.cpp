@@ -19,7 +19,7 @@ int NoTransfer() {
 }  // namespace
 
 int ExportSave(const std::string&, const std::string&, bool) { return NoTransfer(); }
-int ImportSave(const std::string&, const std::string&, const std::string&, bool) { return NoTransfer(); }
+int ImportSave(const std::string&, const std::string&, const std::string&, bool, bool) { return NoTransfer(); }
 
 SaveTransferResult ReplaceSaveInFolder(const std::string& folder, const engine::ExportedSave&, const engine::Clock&) {
   return {1, "the browser build has no save import; " + folder + " was not changed", ""};

@@ -63,6 +63,10 @@ void ShowMessageOverlay(engine::Scene& scene, const std::string& title, const st
   engine::SceneObject& panelObject = panel.GetSceneObject();
 
   engine::Label& heading = engine::UiFactory::CreateLabel(panelObject, "Title", title, 64, {860, 120});
+  // A long title ("Your progress could not be saved") shrinks onto its line rather than
+  // wrapping down over the message.
+  heading.AutoSize = true;
+  heading.MinFontSize = 40;
   heading.Weight = engine::FontWeight::Bold;
   heading.Color = Accent;
   heading.HorizontalAlign = engine::HorizontalAlignment::Center;

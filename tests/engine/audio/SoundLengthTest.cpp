@@ -17,9 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Bytes past the eighth are zero: a 64-bit value has no more, and shifting it further is undefined.
 std::string Little(std::uint64_t value, int width) {
   std::string bytes;
-  for (int i = 0; i < width; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  for (int i = 0; i < width; ++i) bytes += static_cast<char>(i < 8 ? (value >> (8 * i)) & 0xFF : 0);
   return bytes;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "../scene/ScreenHarness.h"
@@ -193,6 +194,20 @@ TEST_F(KeysInPlay, ControlSSavesNowAndSAloneDoesNot) {
   EXPECT_EQ(screen.Game().Store().SaveCount(), saves + 1);
   ASSERT_TRUE(screen.UI().SavedMark);
   EXPECT_EQ(screen.UI().SavedMark->ShownText(), KeyboardShortcuts::SavedHint);
+}
+
+TEST_F(KeysInPlay, SSellsAllButWhatTheCraftersNeedNextAndTheListSaysSo) {
+  ScreenHarness screen(engine::build::ContentDirectory, Player());
+  screen.Frames(10);
+  screen.TheEconomy().Deposit("wood", 100);
+  screen.TheEconomy().Deposit("stick", 9);
+  const double money = screen.TheEconomy().Get("vimble");
+  Tap(screen, Key::S);
+  EXPECT_GT(screen.TheEconomy().Get("vimble"), money);
+  EXPECT_EQ(screen.TheEconomy().Get("stick"), 0) << "nothing owned uses sticks";
+  EXPECT_LE(screen.TheEconomy().Get("wood"), 2) << "the stick's next cycle keeps at most its 2 wood";
+  const std::vector<std::string>& lines = KeyboardShortcuts::KeyLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("S: sell all", 0) == 0; }));
 }
 
 }  // namespace
