@@ -264,17 +264,19 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
       row.CraftingInputs.push_back(InputSlot(card, i, {middle + i * 124.0f, 216}, 110, true));
     }
 
-    // Larger text takes room from the row's height: the name and the rate grow, what lies
-    // under them in the middle column moves down, and the tile grows so its count can.
+    // Larger text takes room from the row's height: the name, the rate and the bar's caption
+    // grow, what lies under them in the middle column moves down, and the tile grows so its
+    // count can.
     auto& room = object.AddComponent<TextRoom>();
     constexpr float nameRoom = 64;
     constexpr float rateRoom = 40;
-    constexpr float rowRoom = nameRoom + rateRoom;
+    constexpr float barRoom = 30;
+    constexpr float rowRoom = nameRoom + rateRoom + barRoom;
     room.Add(rect, 0, rowRoom);
     room.Add(nameRect, 0, nameRoom);
     room.Add(rateRect, nameRoom, rateRoom);
     room.Add(effectRect, nameRoom, 0);
-    room.Add(barRect, rowRoom, 0);
+    room.Add(barRect, nameRoom + rateRoom + barRoom / 2, barRoom);
     for (const CraftingSlot& slot : row.CraftingInputs) {
       room.Add(*slot.Root->GetComponent<engine::RectTransform>(), rowRoom, 0);
     }

@@ -82,12 +82,10 @@ TEST(TextSize, NoTwoTextsRunIntoEachOther) {
   }
 }
 
-// The size a text is drawn at, by its whole text or, with a trailing "*", by how it begins.
+// The size a text is drawn at, or 0 when the frame draws no such text.
 int SizeOf(const std::vector<engine::DrawnText>& texts, const std::string& wanted) {
-  const bool prefix = !wanted.empty() && wanted.back() == '*';
-  const std::string start = prefix ? wanted.substr(0, wanted.size() - 1) : wanted;
   for (const engine::DrawnText& text : texts) {
-    if (prefix ? text.Text.rfind(start, 0) == 0 : text.Text == start) return text.PixelSize;
+    if (text.Text == wanted) return text.PixelSize;
   }
   return 0;
 }
