@@ -43,14 +43,6 @@ std::string JoinCells(const std::vector<std::string>& cells) {
   return line;
 }
 
-std::string ReadFile(const fs::path& path, bool& read) {
-  std::ifstream file(path, std::ios::binary);
-  read = static_cast<bool>(file);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 bool IsNumber(const std::string& text) {
   double value = 0;
   return !text.empty() && game::NumberText::TryParseDouble(text, value) && std::isfinite(value);
@@ -130,7 +122,7 @@ std::string ApplyAll(const std::string& contentDirectory, const std::vector<Cell
   }
   for (const char* sheet : Sheets) {
     bool read = false;
-    std::string text = ReadFile(SheetPath(contentDirectory, sheet), read);
+    std::string text = ReadWholeFile(SheetPath(contentDirectory, sheet), read);
     bool wanted = false;
     for (const CellOverride& cell : overrides) wanted = wanted || cell.Sheet == sheet;
     if (!read) {
@@ -144,6 +136,14 @@ std::string ApplyAll(const std::string& contentDirectory, const std::vector<Cell
 }
 
 }  // namespace
+
+std::string ReadWholeFile(const fs::path& path, bool& read) {
+  std::ifstream file(path, std::ios::binary);
+  read = static_cast<bool>(file);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
 
 std::string CellOverride::Cell() const {
   return Sheet + "." + Row + (RowOrdinal ? ":" + std::to_string(RowOrdinal) : "") + "." + Column;

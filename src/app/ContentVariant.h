@@ -6,10 +6,15 @@
 // sheets and pacing.csv with the cells changed, and links to the sprites and sounds.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace app {
+
+// The whole of a file as text; `read` says whether it could be opened. A sheet of a variant
+// and a variant's outputs in a sweep are read this way.
+std::string ReadWholeFile(const std::filesystem::path& path, bool& read);
 
 struct CellOverride {
   std::string Sheet;

@@ -35,14 +35,6 @@ std::string Format(double value) {
   return text;
 }
 
-std::string ReadFile(const fs::path& path, bool& read) {
-  std::ifstream file(path, std::ios::binary);
-  read = static_cast<bool>(file);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 std::string OutputName(int variant, const char* extension) { return "variant-" + std::to_string(variant) + extension; }
 
 // A word for a POSIX shell, quoted only when it has to be.
@@ -292,7 +284,7 @@ std::vector<SweepRow> Sweep::Collect(const std::string& outputs, const std::vect
     row.Cells = CellsOf(variant);
     bool read = false;
     const fs::path summary = fs::path(outputs) / OutputName(variant.Number, ".json");
-    const std::string text = ReadFile(summary, read);
+    const std::string text = ReadWholeFile(summary, read);
     if (read) {
       if (std::string error = ReadSummary(text, row); !error.empty()) {
         problems.push_back("variant " + std::to_string(variant.Number) + ": " + summary.string() + " is damaged (" + error + ")");
@@ -302,7 +294,7 @@ std::vector<SweepRow> Sweep::Collect(const std::string& outputs, const std::vect
       continue;
     }
     bool errorsRead = false;
-    const std::string errors = ReadFile(fs::path(outputs) / OutputName(variant.Number, ".err"), errorsRead);
+    const std::string errors = ReadWholeFile(fs::path(outputs) / OutputName(variant.Number, ".err"), errorsRead);
     row.Error = errorsRead ? LastError(errors) : "";
     if (row.Error.empty()) {
       problems.push_back("variant " + std::to_string(variant.Number) + ": no output in " + outputs);
