@@ -114,7 +114,7 @@ const std::vector<HelpSection>& HelpSections() {
                     "crafter save list: the backups of the save, newest first."},
                    HelpSection::ManualOnly});
     all.push_back({"See also",
-                   {"sqlite3(1), which reads the save; the XDG Base Directory Specification; "
+                   {"sqlite3(1), which reads the save; the XDG Base Directory rules; "
                     "/usr/share/doc/idle-crafter/ of an installed game."},
                    HelpSection::ManualOnly});
     return all;
