@@ -11,8 +11,8 @@
 #include "engine/storage/TextAsset.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
-#include "game/core/World.h"
-#include "game/core/Generator.h"
+#include "game/world/World.h"
+#include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
 

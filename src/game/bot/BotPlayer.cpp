@@ -19,7 +19,7 @@
 #include "game/bot/BotPricing.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"

@@ -27,9 +27,9 @@
 #include "engine/scene/Signal.h"
 #include "game/bot/Bot.h"
 #include "game/config/CurrencyValue.h"
-#include "game/core/Generator.h"
-#include "game/core/GeneratorSteps.h"
-#include "game/core/World.h"
+#include "game/world/Generator.h"
+#include "game/world/GeneratorSteps.h"
+#include "game/world/World.h"
 
 namespace engine {
 class Engine;

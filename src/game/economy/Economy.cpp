@@ -9,7 +9,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "game/config/Configurations.h"
-#include "game/core/World.h"
+#include "game/world/World.h"
 #include "game/support/NumberText.h"
 
 namespace game {

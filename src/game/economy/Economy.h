@@ -20,7 +20,7 @@
 #include "game/config/Currency.h"
 #include "game/config/CurrencyValue.h"
 #include "game/economy/CurrencyAccounts.h"
-#include "game/economy/RateSums.h"
+#include "game/world/RateSums.h"
 
 namespace engine {
 class SceneObject;

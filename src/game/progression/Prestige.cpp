@@ -6,11 +6,11 @@
 #include "engine/runtime/Engine.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
-#include "game/economy/AutoSale.h"
+#include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/PrestigeShop.h"
-#include "game/progression/StatModifiers.h"
+#include "game/world/StatModifiers.h"
 
 namespace game {
 

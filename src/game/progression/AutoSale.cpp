@@ -1,4 +1,4 @@
-#include "game/economy/AutoSale.h"
+#include "game/progression/AutoSale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
 

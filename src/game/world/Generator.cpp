@@ -1,4 +1,4 @@
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 
 #include <bit>
 #include <climits>
@@ -9,10 +9,10 @@
 #include "engine/runtime/Engine.h"
 #include "engine/services/Analytics.h"
 #include "game/core/Game.h"
-#include "game/core/World.h"
+#include "game/world/World.h"
 #include "game/economy/Economy.h"
 #include "game/progression/PrestigeShop.h"
-#include "game/progression/StatModifiers.h"
+#include "game/world/StatModifiers.h"
 
 namespace game {
 

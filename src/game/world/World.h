@@ -21,7 +21,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Signal.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 
 namespace game {
 

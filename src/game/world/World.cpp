@@ -1,4 +1,4 @@
-#include "game/core/World.h"
+#include "game/world/World.h"
 
 #include <algorithm>
 
