@@ -8,7 +8,6 @@
 #include "game/bot/Bot.h"
 #include "game/bot/BotPricing.h"
 #include "game/config/Configurations.h"
-#include "game/core/Game.h"
 #include "game/world/World.h"
 #include "game/world/Generator.h"
 #include "game/economy/Economy.h"

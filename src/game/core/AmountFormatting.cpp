@@ -1,17 +1,15 @@
-// The amount texts the player sees: balances, prices and sale values floored to whole
-// units and shown in the player's notation, after the currency's inline sprite tag.
-
-#include <cmath>
+// The amount texts the player sees under the names the rest of the game knows them by (see
+// AmountNotation::FormatWhole and FormatWithIcon).
 
 #include "game/core/Game.h"
 #include "game/support/AmountNotation.h"
 
 namespace game {
 
-std::string Game::FormatCurrency(double amount) { return AmountNotation::Format(std::floor(amount)); }
+std::string Game::FormatCurrency(double amount) { return AmountNotation::FormatWhole(amount); }
 
 std::string Game::MakeCurrencyString(const std::string& currency, double amount) {
-  return "<sprite name=" + currency + "> " + FormatCurrency(amount);
+  return AmountNotation::FormatWithIcon(currency, amount);
 }
 
 std::string Game::MakeCurrencyString(const CurrencyValue& value) {

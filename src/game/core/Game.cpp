@@ -44,6 +44,9 @@ Game::Game(game::World& world)
       Managers(world.Managers),
       Prestige(world.Prestige),
       Economy(world.Economy),
+      AutoSale(world.AutoSale),
+      Shop(world.Shop),
+      Achievements(world.Achievements),
       Statistics(world.Statistics),
       Bot(world),
       RosterLoaded(world.RosterLoaded),
@@ -51,8 +54,9 @@ Game::Game(game::World& world)
       GeneratorOwned(world.GeneratorOwned),
       MilestoneReached(world.MilestoneReached),
       ShownGeneratorRows(world.ShownGeneratorRows) {
-  // Purchases wait while a catch-up of time away spans frames (see TakesPlayerPurchases).
-  world.PurchasesOpen = [this] { return TakesPlayerPurchases(); };
+  // Purchases wait while a catch-up of time away spans frames (see TakesPlayerPurchases),
+  // and the parts of the world ask the game for the save chain through this.
+  world.SetHost(*this);
 }
 
 Game::~Game() = default;

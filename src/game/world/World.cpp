@@ -54,6 +54,13 @@ void World::LoadGenerators() {
   RosterLoaded.Emit();
 }
 
+bool World::SumRates() {
+  const bool summed = rates.Sum(Generators);
+  // Written every frame, so a rate set from outside is overwritten as a new sum would.
+  rates.Write();
+  return summed;
+}
+
 engine::Ref<Generator> World::FindGenerator(const std::string& id) const {
   auto found = Generators.find(id);
   return found == Generators.end() ? engine::Ref<Generator>() : found->second;
