@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/config/Configurations.h"
 #include "game/core/OfflineCatchUp.h"
+#include "game/core/SaveKeyRules.h"
 #include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
@@ -86,6 +87,9 @@ void Game::RunStartup() {
   if (!Configs) throw std::runtime_error("Game: no Configurations component is set");
   Configs->Initialize();
   RequireStartingContent();
+  // 5a. Every stored value through the save's rules, before any part reads one: a value
+  // that breaks its rule (damage from outside) is mended here, once, with one warning.
+  SaveKeyRules::ForContent(*Configs).MendStored(engine.GetPreferences());
   // 6. The stat modifiers (nothing to prepare).
   if (Stats) Stats->Initialize();
   // 7. The managers are restored after the roster's saved state (10b below).
