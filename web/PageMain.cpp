@@ -26,7 +26,7 @@
 #include "engine/render/WindowRenderer.h"
 #include "engine/storage/TextPreferenceStore.h"
 #include "engine/ui/ScrollView.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Toast.h"

@@ -23,6 +23,10 @@ struct SaveTransferResult {
   std::string KeptFile;  // the backup of the save before an import; empty when there was none
 };
 
+// The rules of the keys of the content the game plays (sheetsDirectory, the shipped content
+// when empty), for checking a save from outside; empty, or why the content does not load.
+std::string LoadSaveKeyRules(const std::string& sheetsDirectory, game::SaveKeyRules& rules);
+
 // Replaces the save in the folder with a checked export: backs up the current save first
 // (engine/storage/BackupSet.h), then writes the new contents in one transaction. Refused
 // while the game runs there. On success the message is what follows "imported FILE into
