@@ -108,7 +108,6 @@ set(CRAFTER_TEST_SOURCES
   tests/game/core/SavedGameSummaryTest.cpp
   tests/game/core/StepLanesTest.cpp
 
-  tests/game/economy/AmountFormattingTest.cpp
   tests/game/economy/AutoSaleTest.cpp
   tests/game/economy/EconomyTest.cpp
 
@@ -152,6 +151,7 @@ set(CRAFTER_TEST_SOURCES
   tests/game/tutorial/TutorialPointerTest.cpp
 
   tests/game/ui/AddGeneratorModalTest.cpp
+  tests/game/ui/CurrencyTextTest.cpp
   tests/game/ui/DisplayNumberTest.cpp
   tests/game/ui/FancyProgressBarTest.cpp
   tests/game/ui/GameUITest.cpp

@@ -25,7 +25,6 @@ set(CRAFTER_MODEL_SOURCES
   src/game/core/SavedGameSummary.cpp
   src/game/core/World.cpp
 
-  src/game/economy/AmountFormatting.cpp
   src/game/economy/AutoSale.cpp
   src/game/economy/CurrencyAccounts.cpp
   src/game/economy/Economy.cpp
@@ -59,6 +58,7 @@ set(CRAFTER_VIEW_SOURCES
   src/game/ui/CatchUpOverlay.cpp
   src/game/ui/CraftingCanvas.cpp
   src/game/ui/CraftingSlot.cpp
+  src/game/ui/CurrencyText.cpp
   src/game/ui/DisplayNumber.cpp
   src/game/ui/FancyProgressBar.cpp
   src/game/ui/GameUI.cpp
