@@ -1,9 +1,7 @@
 #include "game/ui/CurrencyText.h"
 
-#include <cmath>
-
 #include "game/config/Currency.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/support/AmountNotation.h"
 
 namespace game {
@@ -15,7 +13,7 @@ constexpr std::string_view SpriteTagEnd = "> ";
 
 }  // namespace
 
-std::string CurrencyText::FormatCurrency(double amount) { return AmountNotation::Format(std::floor(amount)); }
+std::string CurrencyText::FormatCurrency(double amount) { return AmountNotation::FormatWhole(amount); }
 
 std::string CurrencyText::MakeCurrencyString(std::string_view currency, double amount) {
   std::string text;

@@ -24,7 +24,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Signal.h"
 #include "game/config/Currency.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/support/AmountNotation.h"
 #include "game/ui/CraftingSlot.h"
 
