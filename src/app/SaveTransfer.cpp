@@ -136,11 +136,6 @@ std::string ExportText(const engine::PreferenceStore& store, const engine::Clock
   return written.Text;
 }
 
-std::string WriteExportFile(const std::string& path, const std::string& text) {
-  if (std::string why = WriteOutputFile(path, text); !why.empty()) return "cannot write it: " + why;
-  return "";
-}
-
 engine::ExportedSave::ReadResult ReadImport(const std::string& text, const game::SaveKeyRules& rules) {
   engine::ExportedSave::ReadResult read = engine::ExportedSave::Read(text);
   if (!read.Ok) return read;
@@ -205,7 +200,10 @@ SaveTransferResult ExportSaveToFile(const std::string& dataDirectory, const std:
   std::string error;
   const std::string text = ExportText(*store, clock, error);
   if (text.empty()) return Refused(store->Path(), error);
-  if (std::string why = WriteExportFile(file, text); !why.empty()) return Refused(file, why);
+  if (std::string why = WriteOutputFile(file, text); !why.empty()) {
+    // Standard output has no name of its own to put first; its reason says where it failed.
+    return IsStandardOutput(file) ? SaveTransferResult{1, why, ""} : Refused(file, "cannot write it: " + why);
+  }
   const std::string where = IsStandardOutput(file) ? "standard output" : file;
   return {0, "exported the save in " + folder + " to " + where + " (" + std::to_string(store->Values().size()) +
                  " values)", ""};

@@ -40,9 +40,6 @@ std::string LoadSaveKeyRules(const std::string& sheetsDirectory, game::SaveKeyRu
 // The export text of the store's contents now; empty with why in error when a value cannot
 // be written.
 std::string ExportText(const engine::PreferenceStore& store, const engine::Clock& clock, std::string& error);
-// Writes the text under a temporary name beside the file, syncs it and renames it into
-// place, so a crash never leaves half an export. Empty, or why it failed.
-std::string WriteExportFile(const std::string& path, const std::string& text);
 // Reads an export and checks it whole against the rules. The error names no file.
 engine::ExportedSave::ReadResult ReadImport(const std::string& text, const game::SaveKeyRules& rules);
 // Replaces everything in the store with the values and saves, in one transaction. False,
