@@ -21,7 +21,7 @@
 #include "engine/render/WindowRenderer.h"
 #include "engine/storage/TextPreferenceStore.h"
 #include "engine/ui/ScrollView.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/ui/KeyboardShortcuts.h"
 #include "web/BrowserStorage.h"

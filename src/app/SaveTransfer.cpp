@@ -23,7 +23,7 @@
 #include "engine/storage/StoreFiles.h"
 #include "game/config/Configurations.h"
 #include "game/core/SavedGameSummary.h"
-#include "game/core/World.h"
+#include "game/world/World.h"
 #include "game/support/NumberText.h"
 #include "game/tutorial/TutorialManager.h"
 

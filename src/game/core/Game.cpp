@@ -10,13 +10,13 @@
 #include "game/config/Configurations.h"
 #include "game/core/OfflineCatchUp.h"
 #include "game/core/SaveKeyRules.h"
-#include "game/economy/AutoSale.h"
+#include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Achievements.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/PrestigeShop.h"
-#include "game/progression/StatModifiers.h"
+#include "game/world/StatModifiers.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
 
@@ -45,6 +45,9 @@ Game::Game(game::World& world)
       Managers(world.Managers),
       Prestige(world.Prestige),
       Economy(world.Economy),
+      AutoSale(world.AutoSale),
+      Shop(world.Shop),
+      Achievements(world.Achievements),
       Statistics(world.Statistics),
       Bot(world),
       RosterLoaded(world.RosterLoaded),
@@ -52,8 +55,9 @@ Game::Game(game::World& world)
       GeneratorOwned(world.GeneratorOwned),
       MilestoneReached(world.MilestoneReached),
       ShownGeneratorRows(world.ShownGeneratorRows) {
-  // Purchases wait while a catch-up of time away spans frames (see TakesPlayerPurchases).
-  world.PurchasesOpen = [this] { return TakesPlayerPurchases(); };
+  // Purchases wait while a catch-up of time away spans frames (see TakesPlayerPurchases),
+  // and the parts of the world ask the game for the save chain through this.
+  world.SetHost(*this);
 }
 
 Game::~Game() = default;

@@ -5,7 +5,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "game/core/Game.h"
-#include "game/economy/AutoSale.h"
+#include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/PlayStatistics.h"

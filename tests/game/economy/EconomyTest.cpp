@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
-#include "game/progression/StatModifiers.h"
+#include "game/world/StatModifiers.h"
 
 namespace game {
 namespace {

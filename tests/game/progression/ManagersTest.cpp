@@ -5,10 +5,10 @@
 #include "ProgressionWorld.h"
 #include "engine/base/Log.h"
 #include "game/core/Game.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
-#include "game/progression/StatModifiers.h"
+#include "game/world/StatModifiers.h"
 
 namespace game::testing {
 namespace {
