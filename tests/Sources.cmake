@@ -41,6 +41,7 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/base/PortableNumberCharsTest.cpp
 
   tests/engine/render/DrawnTextsTest.cpp
+  tests/engine/render/GamepadInputTest.cpp
   tests/engine/render/OcclusionTest.cpp
   tests/engine/render/PngFileTest.cpp
   tests/engine/render/PngRendererTest.cpp
