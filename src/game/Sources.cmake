@@ -10,9 +10,11 @@ set(CRAFTER_MODEL_SOURCES
   src/game/config/ShopBoost.cpp
 
   src/game/support/AmountNotation.cpp
+  src/game/support/CatalogueCheck.cpp
   src/game/support/Krel.cpp
   src/game/support/NumberText.cpp
   src/game/support/PlayerSettings.cpp
+  src/game/support/Texts.cpp
 
   src/game/core/Autosave.cpp
   src/game/core/Game.cpp
@@ -76,6 +78,7 @@ set(CRAFTER_VIEW_SOURCES
   src/game/ui/TabButton.cpp
   src/game/ui/TextRoom.cpp
   src/game/ui/Toast.cpp
+  src/game/ui/TranslatedLabel.cpp
   src/game/ui/UIParent.cpp
 
   src/game/effects/CurrencySprayer.cpp

@@ -25,7 +25,7 @@ class AmountNotation {
   static std::string Format(double value, Notation notation);
 
   // What the settings panel calls each notation, with an example.
-  static std::string_view Name(Notation notation);
+  static std::string Name(Notation notation);
   // The stored name of a notation ("letters", "scientific", "engineering"), and back; an
   // unknown name reads as the letters.
   static std::string_view Key(Notation notation);
