@@ -100,33 +100,34 @@ set(CRAFTER_TEST_SOURCES
   tests/game/config/RecordsTest.cpp
   tests/game/config/SheetRowTest.cpp
 
+  tests/game/core/AmountFormattingTest.cpp
   tests/game/core/AutosaveTest.cpp
   tests/game/core/GameClockTest.cpp
   tests/game/core/GameIdleProgressTest.cpp
   tests/game/core/GameRosterTest.cpp
   tests/game/core/GameSavedStateTest.cpp
-  tests/game/core/GeneratorTest.cpp
   tests/game/core/OfflineCatchUpTest.cpp
   tests/game/core/SaveKeyRulesTest.cpp
   tests/game/core/SavedGameSummaryTest.cpp
-  tests/game/core/StepLanesTest.cpp
 
-  tests/game/economy/AmountFormattingTest.cpp
-  tests/game/economy/AutoSaleTest.cpp
   tests/game/economy/EconomyTest.cpp
 
   tests/game/effects/CurrencySprayerTest.cpp
   tests/game/effects/SceneObjectPoolTest.cpp
 
   tests/game/progression/AchievementsTest.cpp
+  tests/game/progression/AutoSaleTest.cpp
   tests/game/progression/ManagersTest.cpp
-  tests/game/progression/PrestigeShopTest.cpp
   tests/game/progression/PlayStatisticsTest.cpp
+  tests/game/progression/PrestigeShopTest.cpp
   tests/game/progression/PrestigeTest.cpp
   tests/game/progression/ProgressHistoryTest.cpp
   tests/game/progression/ProgressionRestartTest.cpp
   tests/game/progression/ShippedProgressionTest.cpp
-  tests/game/progression/StatModifiersTest.cpp
+
+  tests/game/world/GeneratorTest.cpp
+  tests/game/world/StatModifiersTest.cpp
+  tests/game/world/StepLanesTest.cpp
 
   tests/game/scene/CatchUpScreenTest.cpp
   tests/game/scene/EconomyPicturesTest.cpp

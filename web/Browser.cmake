@@ -43,7 +43,7 @@ configure_file(src/engine/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/engine/
 # The SQLite store and the data folder have no place in a page: the browser's store takes
 # their place, and web/NoDataFolder.cpp refuses a --data-dir. Save export and import need
 # nettle's SHA-256, which has no browser build: web/NoSaveTransfer.cpp refuses them. The page
-# has no SDL2_mixer either: web/NoAudioOutput.cpp opens no sound output, so it plays silently.
+# plays its sounds through the browser's Web Audio instead of SDL2_mixer (web/WebAudioOutput.cpp).
 include(cmake/Layers.cmake)
 include(src/engine/Sources.cmake)
 include(src/game/Sources.cmake)
@@ -53,7 +53,7 @@ list(FILTER engine_sources EXCLUDE REGEX "^src/engine/storage/(SqlitePreferenceS
 # Nor has zlib: the page's pictures are written by its image library instead (PngRenderer).
 list(FILTER engine_sources EXCLUDE REGEX "^src/engine/render/PngFile\\.cpp$")
 list(FILTER engine_sources EXCLUDE REGEX "^src/engine/audio/(MixerAudioDevice|AudioOutput)\\.cpp$")
-crafter_layer(crafter_engine FOLDERS engine SOURCES ${engine_sources} web/BrowserStorage.cpp web/NoAudioOutput.cpp
+crafter_layer(crafter_engine FOLDERS engine SOURCES ${engine_sources} web/BrowserStorage.cpp web/WebAudioOutput.cpp
   LINKS web_ports)
 target_include_directories(crafter_engine PUBLIC ${CMAKE_BINARY_DIR}/generated PRIVATE ${CMAKE_SOURCE_DIR})
 
@@ -81,9 +81,7 @@ target_link_options(crafter_page PRIVATE ${common_link} -sENVIRONMENT=web -sEXIT
   "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-  # What the page never reads stays out of its download: the content's notes for designers,
-  # and the sounds of a page that plays silently.
+  # What the page never reads stays out of its download: the content's notes for designers.
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/README.md"
-  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/sounds"
   "SHELL:--preload-file ${CRAFTER_WEB_FONT}@${CRAFTER_FONT_PATH}"
   "SHELL:--preload-file ${CRAFTER_WEB_BOLD_FONT}@${CRAFTER_BOLD_FONT_PATH}")

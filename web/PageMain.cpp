@@ -14,13 +14,14 @@
 #include "app/GameSession.h"
 #include "app/MessageOverlay.h"
 #include "app/SaveFailureNotice.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/base/Log.h"
 #include "engine/render/DrawnTexts.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/storage/TextPreferenceStore.h"
 #include "engine/ui/ScrollView.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/ui/KeyboardShortcuts.h"
 #include "web/BrowserStorage.h"
@@ -251,6 +252,7 @@ int main() {
   app::SessionSetup setup;
   setup.Autosave = true;  // as the window's game: a page can be closed at any moment
   setup.CatchUpPace = app::FramePacedCatchUp;
+  setup.OpenSound = [] { return engine::AudioOutput::Open(); };
   app::GameSession::OpenResult opened = app::GameSession::Open(setup, std::move(store.Store));
   if (!opened.Session) {
     std::fprintf(stderr, "crafter: %s\n", opened.Error.c_str());

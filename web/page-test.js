@@ -1,6 +1,8 @@
 // The browser build's end-to-end test: serves build-web/site/ on 127.0.0.1 and plays it in
 // headless chromium at a phone's size (412 x 915, scale 2.625, touch) as a finger would:
 //   - the first frame, a tap on wood's upgrade, and the upgrade kept over a reload;
+//   - no sound output before the first touch, the tap's sound through Web Audio after it, and
+//     none once the sound is switched off in the settings;
 //   - a second load asks again for every file and gets "not modified", and the first visit
 //     moves at most 1.5 MiB;
 //   - hiding the page for 2 s brings no welcome-back dialog;
@@ -27,6 +29,7 @@ const output = path.resolve(process.argv[3] || "build-web/test-output");
 const phone = { width: 412, height: 915, scale: 2.625 };
 const upgradeButton = "Row_wood/Card/UpgradeButton";
 const settingsButton = "MainScreen/TopBar/SettingsButton";
+const soundSetting = "Setting_sound/Button";
 const saveKey = "idle-crafter/preferences";
 const smallestTextPx = 12;
 const firstVisitLimitBytes = 1.5 * 1024 * 1024;
@@ -207,12 +210,19 @@ async function playOnAPhone(url) {
     console.log(`page-test: the first visit moved ${(moved / 1024 / 1024).toFixed(2)} MiB`);
     check(moved > 0 && moved <= firstVisitLimitBytes, `the first visit moves at most 1.5 MiB (${moved} bytes)`);
 
+    // Browsers let a page make sound only after the player's first gesture.
+    const silentAtFirst = await page.evaluate(() => window.crafterPage.sound());
+    check(silentAtFirst && silentAtFirst.context === "none" && silentAtFirst.started === 0,
+      `no sound output before the first touch (${JSON.stringify(silentAtFirst)})`);
     check(await tap(page, upgradeButton), `${upgradeButton} can be tapped`);
     await page.waitForFunction((level) => window.crafterPage.state().levels.wood > level, before.levels.wood,
       { timeout: 10000, polling: 50 }).catch(() => {});
     const tapped = await page.evaluate(() => window.crafterPage.state());
     check(tapped.levels.wood === before.levels.wood + 1,
       `one tap upgrades wood once (level ${before.levels.wood} -> ${tapped.levels.wood})`);
+    const heard = await page.evaluate(() => window.crafterPage.sound());
+    check(heard.context === "running" && heard.started >= 1 && heard.decoded >= 1 && heard.lastGain > 0,
+      `the first tap starts the sound output and plays through it (${JSON.stringify(heard)})`);
     reportTexts(`portrait ${phone.width} x ${phone.height}`, await smallestText(page));
     await page.screenshot({ path: path.join(output, "page-412x915.png") });
 
@@ -239,10 +249,19 @@ async function playOnAPhone(url) {
     check(await tap(page, settingsButton), "the settings open by touch");
     await page.waitForFunction(() => window.crafterPage.state().dialog, null, { timeout: 10000, polling: 50 }).catch(() => {});
     check((await page.evaluate(() => window.crafterPage.state())).dialog, "the settings dialog is open");
+    check(await tap(page, soundSetting), "the sound can be switched off by touch");
+    await page.waitForFunction(() => /\tSettingSoundOn\t0\n/.test(window.crafterPage.state().preferences), null,
+      { timeout: 5000, polling: 50 }).catch(() => {});
     await page.goBack({ timeout: 5000 }).catch(() => {});
     await page.waitForFunction(() => !window.crafterPage.state().dialog, null, { timeout: 10000, polling: 50 }).catch(() => {});
     check(!(await page.evaluate(() => window.crafterPage.state())).dialog, "Back closes the dialog");
     check(new URL(page.url()).pathname === "/" && await framesGoOn(page), "... and the player is still in the game");
+    const beforeSilentTap = await page.evaluate(() => window.crafterPage.sound());
+    await tap(page, upgradeButton);
+    await sleep(500);
+    const afterSilentTap = await page.evaluate(() => window.crafterPage.sound());
+    check(afterSilentTap.started === beforeSilentTap.started,
+      `with the sound switched off a tap plays nothing (${beforeSilentTap.started} -> ${afterSilentTap.started} started)`);
 
     const errors = messages.filter((text) => /error|abort|exception/i.test(text));
     check(errors.length === 0, "the page logged no error" + (errors.length ? `: ${errors.join(" | ")}` : ""));

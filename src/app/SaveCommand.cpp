@@ -18,7 +18,7 @@ const std::vector<SaveAction>& SaveActions() {
       {"restore", "NAME",
        "backs up the current save, then puts the named backup in its place (not while the game runs)",
        [](const std::string& folder, const std::string& name, const CommandLine& line) {
-         return RestoreBackup(folder, name, line.Quiet);
+         return RestoreBackup(folder, name, line.SheetsDirectory, line.Quiet);
        }},
       {"export", "FILE", "writes the save as a small JSON text with a SHA-256 checksum",
        [](const std::string& folder, const std::string& file, const CommandLine& line) {

@@ -23,7 +23,7 @@
 #include "engine/storage/StoreFiles.h"
 #include "game/config/Configurations.h"
 #include "game/core/SavedGameSummary.h"
-#include "game/core/World.h"
+#include "game/world/World.h"
 #include "game/support/NumberText.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -107,6 +107,23 @@ game::SaveKeyRules KnownSaveKeys(const game::Configurations& configs) {
     rules.AddWhole(WindowKeys[index], WindowKeyLow[index], WindowKeyHigh[index]);
   }
   return rules;
+}
+
+std::string LoadSaveKeyRules(const std::string& sheetsDirectory, game::SaveKeyRules& rules) {
+  // The content is read as a start of the game reads it, on a store in memory that is thrown
+  // away; its log lines are the game's, not this command's.
+  const bool terminal = engine::Log::IsTerminalEnabled();
+  engine::Log::SetTerminalEnabled(false);
+  SessionSetup setup;
+  setup.ContentDirectory = sheetsDirectory;
+  setup.Presentation = game::ScenePresentation::None;
+  GameSession::OpenResult content = GameSession::Open(setup);
+  const bool started = content.Session && content.Session->Start() && content.Session->GetGame()->Configs;
+  engine::Log::SetTerminalEnabled(terminal);
+  if (!content.Session) return content.Error;
+  if (!started) return "the game's content does not load, so the save cannot be checked: " + content.Session->StartupError();
+  rules = KnownSaveKeys(*content.Session->GetGame()->Configs.Get());
+  return "";
 }
 
 std::string ExportText(const engine::PreferenceStore& store, const engine::Clock& clock, std::string& error) {
@@ -241,22 +258,8 @@ SaveTransferResult ImportSaveFromFile(const std::string& dataDirectory, const st
   if (engine::ExportedSave::ReadResult shape = engine::ExportedSave::Read(text); !shape.Ok) {
     return Refused(file, shape.Error);
   }
-  // The keys are those of the content the game plays, read as a start of the game would, on
-  // a store in memory that is thrown away; its log lines are the game's, not this command's.
-  const bool terminal = engine::Log::IsTerminalEnabled();
-  engine::Log::SetTerminalEnabled(false);
-  SessionSetup setup;
-  setup.ContentDirectory = sheetsDirectory;
-  setup.Presentation = game::ScenePresentation::None;
-  GameSession::OpenResult content = GameSession::Open(setup);
-  const bool started = content.Session && content.Session->Start() && content.Session->GetGame()->Configs;
-  engine::Log::SetTerminalEnabled(terminal);
-  if (!content.Session) return {1, content.Error, ""};
-  if (!started) {
-    return {1, "the game's content does not load, so the file cannot be checked: " + content.Session->StartupError(), ""};
-  }
-  const game::SaveKeyRules rules = KnownSaveKeys(*content.Session->GetGame()->Configs.Get());
-  content.Session.reset();
+  game::SaveKeyRules rules;
+  if (std::string error = LoadSaveKeyRules(sheetsDirectory, rules); !error.empty()) return {1, error, ""};
   engine::ExportedSave::ReadResult read = ReadImport(text, rules);
   if (!read.Ok) return Refused(file, read.Error);
   if (std::string loss = WhatAnImportIntoFolderWouldReset(folder, read.Save); !loss.empty() && !force) {

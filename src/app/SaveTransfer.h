@@ -33,6 +33,10 @@ struct SaveTransferResult {
 // the app's own (the window's place).
 game::SaveKeyRules KnownSaveKeys(const game::Configurations& configs);
 
+// The rules of the keys of the content the game plays (sheetsDirectory, the shipped content
+// when empty), for checking a save from outside; empty, or why the content does not load.
+std::string LoadSaveKeyRules(const std::string& sheetsDirectory, game::SaveKeyRules& rules);
+
 // The export text of the store's contents now; empty with why in error when a value cannot
 // be written.
 std::string ExportText(const engine::PreferenceStore& store, const engine::Clock& clock, std::string& error);

@@ -17,9 +17,13 @@
 #include <vector>
 
 #include "ShellCommand.h"
+#include "app/GameSession.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/storage/BackupSet.h"
 #include "engine/storage/ExportedSave.h"
 #include "engine/storage/SqlitePreferenceStore.h"
+#include "game/support/NumberText.h"
 
 namespace fs = std::filesystem;
 
@@ -231,6 +235,9 @@ TEST_F(SaveTransferTest, ABadFileOrFolderIsRefusedInOneLineAndTheSaveStaysAsItWa
        import, file.string(), "where the game keeps a whole number"},
       {"a level below 0", [&] { WriteBytes(file, signedWith([&](Values& v) { v[level] = -4; })); }, import,
        file.string(), "holds -4, out of its range"},
+      {"a progress longer than its cycle",
+       [&] { WriteBytes(file, signedWith([](Values& v) { v["wood_Progress"] = 1e6f; })); }, import, file.string(),
+       "\"wood_Progress\" holds 1e+06, out of its range from 0 to "},
       {"a negative prestige level", [&] { WriteBytes(file, signedWith([](Values& v) { v["PrestigeLevel"] = -1; })); },
        import, file.string(), "\"PrestigeLevel\" holds -1"},
       {"a balance that is not finite",
@@ -271,6 +278,70 @@ TEST_F(SaveTransferTest, ABadFileOrFolderIsRefusedInOneLineAndTheSaveStaysAsItWa
     EXPECT_EQ(ReadBytes(Store()), good) << c.Note;
   }
   EXPECT_FALSE(fs::exists(data / "backups")) << "nothing was backed up for an import that did not happen";
+}
+
+// An import is checked by the same rules a start of the game mends by, so whatever imports
+// is what the game then plays: a save at the edges of what the rules accept (each owned
+// generator's progress a whole cycle, the largest balance and count, the settings at their
+// ends) is imported, the game is started on it and left at once on the save's own clock,
+// and the store holds every imported value as it was.
+TEST_F(SaveTransferTest, EveryValueAnImportAcceptsReadsBackAfterTheGameStarts) {
+  const Values played = StoredValues(data);
+  double shutdown = 0;
+  ASSERT_TRUE(game::NumberText::TryParseDouble(std::get<std::string>(played.at("TimeShutdown_DoubleAsString")), shutdown));
+  const auto startAndLeave = [shutdown](const fs::path& folder, const std::function<void(game::Game&)>& look) {
+    app::SessionSetup setup;
+    setup.DataDirectory = folder.string();
+    setup.TimeSource = std::make_shared<engine::FakeClock>(shutdown);
+    setup.Presentation = game::ScenePresentation::None;
+    engine::LogCapture capture;
+    app::GameSession::OpenResult opened = app::GameSession::Open(setup);
+    ASSERT_TRUE(opened.Session) << opened.Error;
+    ASSERT_TRUE(opened.Session->Start()) << opened.Session->StartupError();
+    look(*opened.Session->GetGame());
+    EXPECT_TRUE(opened.Session->Quit()) << opened.Session->SaveError();
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning) + capture.Count(engine::LogLevel::Error), 0)
+        << capture.Messages(engine::LogLevel::Warning).front();
+  };
+  // The cycle each generator stands on, read from the game itself on a copy of the save.
+  const fs::path probe = scratch / "probe";
+  fs::create_directories(probe);
+  fs::copy_file(Store(), probe / "preferences.sqlite");
+  std::vector<std::pair<std::string, float>> cycles;
+  startAndLeave(probe, [&cycles](game::Game& game) {
+    for (const auto& [id, generator] : game.Generators) {
+      if (generator->CurrentLevel() > 0) cycles.emplace_back(id, generator->CurrentStage.ProductionSpeed);
+    }
+  });
+  ASSERT_GT(cycles.size(), 2u);
+
+  Values edges = played;
+  for (const auto& [id, cycle] : cycles) edges[id + "_Progress"] = cycle;
+  edges["vimble_Amount"] = std::string("1.7976931348623157e+308");
+  edges["StatisticsPurchases"] = std::string("9223372036854775807");
+  edges["SettingTextSizePercent"] = 150;
+  edges["SettingVolumePercent"] = 100;
+  edges["SettingNotation"] = std::string("scientific");
+  edges["AutosaveIntervalSeconds"] = 300;
+  edges["WindowWidth"] = 320;
+  engine::ExportedSave save;
+  save.GameVersion = "test";
+  save.ExportedUtcSeconds = shutdown;
+  save.Values = edges;
+  const fs::path file = scratch / "edges.json";
+  WriteBytes(file, save.Write().Text);
+  const fs::path fresh = scratch / "fresh";
+  const CommandOutput imported = RunCrafter("save import " + file.string() + " --data-dir " + fresh.string());
+  ASSERT_EQ(imported.Status, 0) << imported.Text;
+
+  startAndLeave(fresh, [](game::Game&) {});
+  const Values after = StoredValues(fresh);
+  Values kept;
+  for (const auto& [key, value] : edges) {
+    const auto found = after.find(key);
+    if (found != after.end()) kept[key] = found->second;
+  }
+  ExpectSameValues(kept, edges);
 }
 
 // Some editors add a UTF-8 byte-order mark when a player opens and saves an export; the

@@ -41,6 +41,10 @@ struct DrawCommand {
   float Radius = 0;
   bool PreserveAspect = false;
   int TextIndex = -1;
+  // For a text: the box of the control it is drawn on, the nearest object at or above it
+  // that paints a picture or a colour (a button's face, a card, a pill); the screen when none
+  // does. A text whose letters leave it has left its control.
+  Rect Frame;
   // Which root canvas drew it, counted in draw order from 0; the world's sprites come last.
   int Layer = 0;
 };

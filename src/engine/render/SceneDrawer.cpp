@@ -45,6 +45,12 @@ class CanvasWalker {
       out.Commands.push_back(clip);
       clips = true;
     }
+    // The texts of this object and of those under it lie on its paint, when it has some.
+    bool frames = false;
+    if (rect) {
+      for (const Image* image : object.GetComponents<Image>()) frames = frames || image->IsEnabled();
+    }
+    if (frames) this->frames.push_back(ToPixels(rect->WorldRect()));
     if (rect && alpha > 0) {
       for (const Graphic* graphic : object.GetComponents<Graphic>()) {
         if (!graphic->IsEnabled()) continue;
@@ -56,6 +62,7 @@ class CanvasWalker {
       }
     }
     for (int i = 0; i < object.ChildCount(); ++i) Walk(object.GetChild(i), alpha);
+    if (frames) this->frames.pop_back();
     if (clips) {
       DrawCommand pop;
       pop.Type = DrawCommand::Kind::PopClip;
@@ -132,6 +139,8 @@ class CanvasWalker {
     DrawCommand command;
     command.Type = DrawCommand::Kind::Text;
     command.Bounds = ToPixels(rect.WorldRect());
+    command.Frame = frames.empty() ? Rect{0, 0, static_cast<float>(screen.Width), static_cast<float>(screen.Height)}
+                                   : frames.back();
     command.Tint = tint;
     command.TextIndex = static_cast<int>(out.Texts.size());
     out.Texts.push_back(std::move(text));
@@ -143,6 +152,8 @@ class CanvasWalker {
   DrawList& out;
   float textScale = 1;
   float worldPerPixel = 0;
+  // The painted boxes around the object being walked, innermost last.
+  std::vector<Rect> frames;
 };
 
 }  // namespace

@@ -4,24 +4,20 @@
 #include <cctype>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "engine/runtime/Engine.h"
 #include "game/config/Configurations.h"
-#include "game/core/Game.h"
-#include "game/economy/AutoSale.h"
+#include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
-#include "game/progression/StatModifiers.h"
+#include "game/world/StatModifiers.h"
+#include "game/world/World.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
 
 namespace game {
 
 namespace {
-
-const Configurations* SheetConfigs() {
-  const Game* game = Game::Running();
-  return game ? game->Configs.Get() : nullptr;
-}
 
 // A stored amount that is a finite number of at least 0, or 0 with one warning.
 double StoredAmount(const engine::PreferenceStore& store, const char* key) {
@@ -45,6 +41,19 @@ std::string Figure(double value, int digits) {
 }
 
 }  // namespace
+
+PrestigeShop::PrestigeShop(engine::Ref<game::World> world) : world(std::move(world)) {
+  if (game::World* owner = this->world.Get()) {
+    owner->AutomationPriceFactor = [shop = engine::Ref<PrestigeShop>(this)] {
+      return shop ? shop->AutomationPriceFactor() : 1.0;
+    };
+  }
+}
+
+const Configurations* PrestigeShop::SheetConfigs() const {
+  const game::World* owner = world.Get();
+  return owner ? owner->Configs.Get() : nullptr;
+}
 
 const ShopBoost* PrestigeShop::Find(const std::string& boostId) const {
   const Configurations* configs = SheetConfigs();
@@ -87,7 +96,7 @@ void PrestigeShop::SavePlayerData() {
 }
 
 void PrestigeShop::FollowEarnings() {
-  const Game* game = Game::Running();
+  const game::World* game = world.Get();
   if (!game || !game->Economy) return;
   const double received = game->Economy->MoneyReceived();
   // A new economy (the content reloaded) counts from 0 again.
@@ -146,7 +155,7 @@ bool PrestigeShop::Buy(const std::string& boostId) {
   ++ranks[boostId];
   PutInForce(true);
   Changed.Emit();
-  if (Game* game = Game::Running()) game->PurchaseMade.Emit();
+  if (game::World* owner = world.Get()) owner->NotePurchase();
   return true;
 }
 
@@ -213,7 +222,7 @@ std::int32_t PrestigeShop::SpeedDivisorOf(const std::string& tab) const {
 }
 
 void PrestigeShop::PutInForce(bool startOfRun) {
-  Game* game = Game::Running();
+  const game::World* game = world.Get();
   if (!game) return;
   // Only a boost bought is recorded, so a game without one derives its stages as before.
   if (game->Stats) {

@@ -15,13 +15,22 @@
 #include <tsl/ordered_map.h>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Signal.h"
 #include "game/config/ShopBoost.h"
 
 namespace game {
 
+class Configurations;
+class World;
+
 class PrestigeShop : public engine::Component {
  public:
+  // The world whose runs the shop boosts, handed in by the scene; the shop hands the world
+  // the price of automation its boosts leave. Without one (a shop tested on its own) no
+  // sheet is known and nothing is put in force.
+  explicit PrestigeShop(engine::Ref<game::World> world = {});
+
   static constexpr const char* BalanceKey = "RenownBalance";
   static constexpr const char* RunEarningsKey = "RenownRunEarnings";
   static std::string RankKey(const std::string& boostId) { return "ShopRank_" + boostId; }
@@ -66,12 +75,14 @@ class PrestigeShop : public engine::Component {
   void Update() override;
 
  private:
+  const Configurations* SheetConfigs() const;
   const ShopBoost* Find(const std::string& boostId) const;
   void FollowEarnings();
   // Records the tab speeds and the automatic sale's price; automates the crafters that start
   // automated when startOfRun (a new run, or the boost just bought).
   void PutInForce(bool startOfRun);
 
+  engine::Ref<game::World> world;
   double balance = 0;
   double runEarnings = 0;
   double moneySeen = 0;

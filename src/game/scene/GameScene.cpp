@@ -4,15 +4,15 @@
 
 #include "game/config/Configurations.h"
 #include "game/core/Autosave.h"
-#include "game/core/World.h"
-#include "game/economy/AutoSale.h"
+#include "game/world/World.h"
+#include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/PlayStatistics.h"
 #include "game/progression/Achievements.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/PrestigeShop.h"
-#include "game/progression/StatModifiers.h"
+#include "game/world/StatModifiers.h"
 #include "game/scene/EffectsScene.h"
 #include "game/scene/MainScreen.h"
 #include "game/scene/SceneLinks.h"
@@ -74,7 +74,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   auto& economy = root.AddComponent<Economy>(world);
   auto& stats = root.AddComponent<StatModifiers>(world);
   auto& managers = root.AddComponent<Managers>(world);
-  auto& prestige = root.AddComponent<Prestige>();
+  auto& prestige = root.AddComponent<Prestige>(world);
   // Read from the store as it wakes, so the first amount shown is in the player's notation.
   // The texts' catalogues lie beside the sheets; the settings choose the language as they wake.
   Texts::Current().SetContentDirectory(resources.ContentDirectory());
@@ -88,14 +88,14 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   game.Managers = &managers;
   game.Prestige = &prestige;
   // After Game, so that each frame it sells what the game's step made.
-  auto& autoSale = root.AddComponent<AutoSale>();
+  auto& autoSale = root.AddComponent<AutoSale>(world);
   game.AutoSale = &autoSale;
-  auto& shop = root.AddComponent<PrestigeShop>();
+  auto& shop = root.AddComponent<PrestigeShop>(world);
   game.Shop = &shop;
-  auto& achievements = root.AddComponent<Achievements>();
+  auto& achievements = root.AddComponent<Achievements>(world);
   game.Achievements = &achievements;
   // After Game, so it wakes with the game running and reads each frame after its step.
-  auto& statistics = root.AddComponent<PlayStatistics>();
+  auto& statistics = root.AddComponent<PlayStatistics>(world);
   game.Statistics = &statistics;
   game.CatchUpPace = options.CatchUpPace;
 

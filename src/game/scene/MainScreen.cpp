@@ -19,7 +19,7 @@
 #include "engine/ui/VerticalLayout.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
-#include "game/economy/AutoSale.h"
+#include "game/progression/AutoSale.h"
 #include "game/scene/ScreenArt.h"
 #include "game/scene/EconomyDialogs.h"
 #include "game/scene/ScreenDialogs.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/scene/Math.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 
 namespace game::style {
 

@@ -30,9 +30,9 @@ std::string ProgressText(const Achievement& goal, double progress) {
 
 }  // namespace
 
-std::string AchievementsPanel::NextGoalLine(const Achievement* goal, double progress) {
+std::string AchievementsPanel::NextGoalLine(const Achievements& goals, const Achievement* goal, double progress) {
   if (!goal) return "Every goal reached!";
-  return "Next goal: " + Achievements::Describe(*goal) + " (" + ProgressText(*goal, progress) + ")";
+  return "Next goal: " + goals.Describe(*goal) + " (" + ProgressText(*goal, progress) + ")";
 }
 
 bool AchievementsPanel::IsOpen() const {
@@ -76,7 +76,7 @@ void AchievementsPanel::Refresh() {
     if (found == all.end()) continue;
     const bool done = goals->IsReached(found->Id);
     SetText(row.Name, found->Name);
-    SetText(row.Detail, Achievements::Describe(*found) + (done ? "  (done)" : "  (" + ProgressText(*found, goals->Progress(*found)) + ")"));
+    SetText(row.Detail, goals->Describe(*found) + (done ? "  (done)" : "  (" + ProgressText(*found, goals->Progress(*found)) + ")"));
     SetText(row.Reward, found->Reward > 0 ? "+" + AmountNotation::Format(found->Reward) + " " + currency : "");
     if (engine::Image* mark = row.Mark.Get()) mark->Color = done ? ReachedColour : OpenColour;
   }
@@ -90,7 +90,7 @@ void AchievementsPanel::LateUpdate() {
     line->GetSceneObject().SetActive(any);
     if (any) {
       const Achievement* next = goals->NextGoal();
-      line->Text = NextGoalLine(next, next ? goals->Progress(*next) : 0);
+      line->Text = NextGoalLine(*goals, next, next ? goals->Progress(*next) : 0);
     }
   }
   if (IsOpen()) Refresh();

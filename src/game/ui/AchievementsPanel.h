@@ -21,6 +21,7 @@ class RectTransform;
 namespace game {
 
 struct Achievement;
+class Achievements;
 class Modal;
 
 class AchievementsPanel : public engine::Component {
@@ -44,7 +45,7 @@ class AchievementsPanel : public engine::Component {
   engine::Color OpenColour;
 
   // What the next-goal line says: "Next goal: Get Wood to level 25 (12/25)".
-  static std::string NextGoalLine(const Achievement* goal, double progress);
+  static std::string NextGoalLine(const Achievements& goals, const Achievement* goal, double progress);
 
   void Show();
   void Refresh();

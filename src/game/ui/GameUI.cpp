@@ -14,7 +14,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
 #include "game/support/PlayerSettings.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/ui/ManagerRankEntry.h"

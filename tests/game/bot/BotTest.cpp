@@ -10,7 +10,7 @@
 #include "../GameTestSupport.h"
 #include "engine/base/Log.h"
 #include "game/bot/Bot.h"
-#include "game/progression/StatModifiers.h"
+#include "game/world/StatModifiers.h"
 #include "game/ui/GameUI.h"
 
 namespace game {

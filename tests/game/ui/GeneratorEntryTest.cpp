@@ -18,7 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
-#include "game/progression/StatModifiers.h"
+#include "game/world/StatModifiers.h"
 #include "game/support/Krel.h"
 #include "game/ui/FancyProgressBar.h"
 #include "game/ui/GameUI.h"

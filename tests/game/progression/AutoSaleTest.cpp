@@ -5,7 +5,7 @@
 
 #include "../GameTestSupport.h"
 #include "game/core/SaveKeyRules.h"
-#include "game/economy/AutoSale.h"
+#include "game/progression/AutoSale.h"
 #include "game/support/NumberText.h"
 
 namespace game {

@@ -1,14 +1,15 @@
-#include "game/economy/AutoSale.h"
+#include "game/progression/AutoSale.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/runtime/Engine.h"
 #include "game/config/Configurations.h"
-#include "game/core/Game.h"
-#include "game/core/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
+#include "game/world/Generator.h"
+#include "game/world/World.h"
 
 namespace game {
 
@@ -22,9 +23,11 @@ const Currency* ProductOf(const Generator& generator) {
 
 }  // namespace
 
+AutoSale::AutoSale(engine::Ref<game::World> world) : world(std::move(world)) {}
+
 void AutoSale::Initialize() {
   states.clear();
-  Game* game = Game::Running();
+  game::World* game = world.Get();
   if (!game) return;
   const engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
   for (const auto& [id, generator] : game->Generators) {
@@ -38,7 +41,7 @@ void AutoSale::Initialize() {
 }
 
 void AutoSale::SavePlayerData() {
-  const Game* game = Game::Running();
+  const game::World* game = world.Get();
   if (!game) return;
   for (const auto& [id, generator] : game->Generators) Store(id);
 }
@@ -63,7 +66,7 @@ AutoSale::State AutoSale::StateOf(const std::string& generatorId) const {
 }
 
 SharedCurrencyValue AutoSale::PriceOf(const std::string& generatorId) const {
-  const Game* game = Game::Running();
+  const game::World* game = world.Get();
   const Generator* generator = game ? game->FindGenerator(generatorId).Get() : nullptr;
   if (!generator || !generator->Base.AutoSellCost) return nullptr;
   const SharedCurrencyValue& sheet = generator->Base.AutoSellCost;
@@ -72,7 +75,7 @@ SharedCurrencyValue AutoSale::PriceOf(const std::string& generatorId) const {
 }
 
 bool AutoSale::CanBuy(const std::string& generatorId) const {
-  const Game* game = Game::Running();
+  const game::World* game = world.Get();
   const Generator* generator = game ? game->FindGenerator(generatorId).Get() : nullptr;
   if (!generator || !generator->PlayerOwns || IsBought(generatorId) || !game->Economy) return false;
   const SharedCurrencyValue price = PriceOf(generatorId);
@@ -80,12 +83,12 @@ bool AutoSale::CanBuy(const std::string& generatorId) const {
 }
 
 bool AutoSale::Buy(const std::string& generatorId) {
-  Game* game = Game::Running();
-  if (!game || !game->TakesPlayerPurchases() || !CanBuy(generatorId)) return false;
+  game::World* game = world.Get();
+  if (!game || !game->TakesPurchases() || !CanBuy(generatorId)) return false;
   game->Economy->Withdraw(*PriceOf(generatorId));
   states[generatorId] = State::On;
   Changed.Emit(generatorId);
-  game->PurchaseMade.Emit();
+  game->NotePurchase();
   return true;
 }
 
@@ -105,7 +108,7 @@ void AutoSale::Grant(const std::string& generatorId) {
 }
 
 double AutoSale::ReserveOf(const std::string& currencyId) const {
-  Game* game = Game::Running();
+  game::World* game = world.Get();
   if (!game || !game->Configs) return 0;
   auto currency = game->Configs->Currencies.find(currencyId);
   if (currency == game->Configs->Currencies.end()) return 0;
@@ -114,11 +117,11 @@ double AutoSale::ReserveOf(const std::string& currencyId) const {
   return found == reserves.end() ? 0 : found->second;
 }
 
-const std::unordered_map<const Currency*, double>& AutoSale::Reserves(Game& game) const {
+const std::unordered_map<const Currency*, double>& AutoSale::Reserves(const game::World& game) const {
   // The inputs follow from the levels and stages alone, so the sums are made again only
   // after one of those changed, not every frame.
   const std::uint64_t version = game.Economy ? game.Economy->GeneratorsVersion() : 0;
-  if (reservesKnown && reservesGame.Get() == &game && reservesVersion == version && reservesRoster == game.GeneratorsList.size()) {
+  if (reservesKnown && reservesVersion == version && reservesRoster == game.GeneratorsList.size()) {
     return reserves;
   }
   reserves.clear();
@@ -129,14 +132,13 @@ const std::unordered_map<const Currency*, double>& AutoSale::Reserves(Game& game
     }
   }
   reservesKnown = true;
-  reservesGame = &game;
   reservesVersion = version;
   reservesRoster = game.GeneratorsList.size();
   return reserves;
 }
 
 double AutoSale::SurplusOf(const std::string& currencyId) const {
-  const Game* game = Game::Running();
+  const game::World* game = world.Get();
   if (!game || !game->Economy || currencyId == Economy::MoneyCurrency) return 0;
   // Whole units only: a fraction left over is kept, since stock is paid in whole units.
   const double surplus = std::floor(game->Economy->Get(currencyId) - ReserveOf(currencyId));
@@ -144,14 +146,14 @@ double AutoSale::SurplusOf(const std::string& currencyId) const {
 }
 
 double AutoSale::SellSurplus(const std::string& currencyId, engine::Ref<engine::SceneObject> source) {
-  Game* game = Game::Running();
+  game::World* game = world.Get();
   const double surplus = SurplusOf(currencyId);
   if (!game || !game->Economy || !(surplus > 0)) return 0;
   return game->Economy->SellAmount(currencyId, surplus, std::move(source));
 }
 
 double AutoSale::SellAllSurplus(engine::Ref<engine::SceneObject> source) {
-  Game* game = Game::Running();
+  game::World* game = world.Get();
   if (!game) return 0;
   double money = 0;
   for (const std::unique_ptr<Generator>& generator : game->GeneratorsList) {
@@ -162,7 +164,7 @@ double AutoSale::SellAllSurplus(engine::Ref<engine::SceneObject> source) {
 }
 
 double AutoSale::SellAutomatically() {
-  Game* game = Game::Running();
+  game::World* game = world.Get();
   if (!game || states.empty()) return 0;
   double money = 0;
   for (const auto& [id, state] : states) {
@@ -175,8 +177,8 @@ double AutoSale::SellAutomatically() {
 }
 
 void AutoSale::Update() {
-  const Game* game = Game::Running();
-  if (!game || game->StartupFailed() || game->IsCatchingUp()) return;
+  const game::World* game = world.Get();
+  if (!game || !game->InSteadyPlay()) return;
   SellAutomatically();
 }
 

@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-#include "game/core/StepLanes.h"
+#include "game/world/StepLanes.h"
 
 namespace game {
 namespace {

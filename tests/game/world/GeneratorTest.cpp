@@ -1,4 +1,4 @@
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "game/progression/StatModifiers.h"
+#include "game/world/StatModifiers.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "engine/base/Log.h"
 #include "game/config/CurrencyValue.h"
-#include "game/core/World.h"
-#include "game/core/Generator.h"
+#include "game/world/World.h"
+#include "game/world/Generator.h"
 #include "game/support/Krel.h"
 
 namespace game {

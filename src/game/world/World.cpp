@@ -1,4 +1,4 @@
-#include "game/core/World.h"
+#include "game/world/World.h"
 
 #include <algorithm>
 
@@ -52,6 +52,13 @@ void World::LoadGenerators() {
     GeneratorsList.push_back(std::move(generator));
   }
   RosterLoaded.Emit();
+}
+
+bool World::SumRates() {
+  const bool summed = rates.Sum(Generators);
+  // Written every frame, so a rate set from outside is overwritten as a new sum would.
+  rates.Write();
+  return summed;
 }
 
 engine::Ref<Generator> World::FindGenerator(const std::string& id) const {

@@ -21,20 +21,34 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Signal.h"
-#include "game/core/Generator.h"
+#include "game/economy/Producers.h"
+#include "game/world/Generator.h"
+#include "game/world/RateSums.h"
+#include "game/world/WorldHost.h"
 
 namespace game {
 
 class Configurations;
 class Economy;
+class StatModifiers;
+// The parts that stand on the world (in game/progression), which it holds handles to so that
+// each part finds the others through it; only named here, never called.
+class Achievements;
+class AutoSale;
 class Managers;
 class PlayStatistics;
 class Prestige;
-class StatModifiers;
+class PrestigeShop;
 
-class World final : public engine::Component {
+class World final : public Producers {
  public:
   using Roster = tsl::ordered_map<std::string, engine::Ref<Generator>>;
+
+  // One simulation step of the game's clock, in seconds. Widened to double it is
+  // 0.01600000075995922, the value every comparison with the clock's accumulator uses.
+  static constexpr float TickRate = 0.016f;
+  // The longest span one frame or one return from the background simulates, in seconds.
+  static constexpr float MaximumSimulatedSpan = 21600.0f;
 
   // The generators every new game owns at level 1: the first crafter and the money's.
   static const std::array<std::string, 2>& StartingGenerators();
@@ -45,6 +59,9 @@ class World final : public engine::Component {
   engine::Ref<game::Managers> Managers;
   engine::Ref<game::Prestige> Prestige;
   engine::Ref<game::Economy> Economy;
+  engine::Ref<game::AutoSale> AutoSale;
+  engine::Ref<PrestigeShop> Shop;
+  engine::Ref<game::Achievements> Achievements;
   // The player's figures and progress graph, written with the rest of the save.
   engine::Ref<PlayStatistics> Statistics;
 
@@ -65,15 +82,34 @@ class World final : public engine::Component {
   // milestone where its output or speed steps up; before that purchase's PurchaseMade.
   engine::Signal<Generator&> MilestoneReached;
 
-  // Whether purchases are taken now; the game's clock says no while a catch-up of time away
-  // spans frames. Without it every purchase is taken.
-  std::function<bool()> PurchasesOpen;
   // How many generator rows the main screen shows, which the purchase event reports. The
   // scene hands it in; without it there are none.
   std::function<int()> ShownGeneratorRows;
+  // What the prestige shop's boosts leave of the sheet's price of automation, from 0 to 1.
+  // The shop hands it in; without it automation costs the sheet's price.
+  std::function<double()> AutomationPriceFactor;
 
-  bool TakesPurchases() const { return !PurchasesOpen || PurchasesOpen(); }
+  // The game that runs this world, or null (a world in a test of one part, or after the game
+  // is gone).
+  WorldHost* Host() const { return hostLife ? host : nullptr; }
+  // The game hands itself in as it is made.
+  template <class Runner>
+  void SetHost(Runner& runner) {
+    host = &runner;
+    hostLife = &runner;
+  }
+  // Whether purchases are taken now; the game's clock says no while a catch-up of time away
+  // spans frames. Without a host every purchase is taken.
+  bool TakesPurchases() const { return !Host() || Host()->TakesPlayerPurchases(); }
+  // Whether the world is in steady play (see WorldHost); without a host it is not.
+  bool InSteadyPlay() const { return Host() && Host()->InSteadyPlay(); }
   int CountShownGeneratorRows() const { return ShownGeneratorRows ? ShownGeneratorRows() : 0; }
+  double AutomationDiscount() const { return AutomationPriceFactor ? AutomationPriceFactor() : 1; }
+
+  // What the economy asks of its world (see Producers).
+  Configurations* Sheets() const override { return Configs.Get(); }
+  bool SumRates() override;
+  void NoteRatesChanged(const Generator& generator) override { rates.NoteChanged(generator); }
 
   // Builds the roster anew from the generator sheet: the starting generators at level 1,
   // every other at 0, each in its first stage and bound to this world. The previous
@@ -92,6 +128,11 @@ class World final : public engine::Component {
   // Tells the listeners of PurchaseMade of a purchase other than levels: an automation, a
   // manager, a prestige. Called by the part that took the payment.
   void NotePurchase() { PurchaseMade.Emit(); }
+
+ private:
+  WorldHost* host = nullptr;
+  engine::Ref<engine::Component> hostLife;
+  RateSums rates;
 };
 
 }  // namespace game

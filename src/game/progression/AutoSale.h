@@ -30,10 +30,14 @@ class SceneObject;
 
 namespace game {
 
-class Game;
+class World;
 
 class AutoSale : public engine::Component {
  public:
+  // The world whose crafters' stock is sold, handed in by the scene; without one (a sale
+  // tested on its own) nothing is known, bought or sold.
+  explicit AutoSale(engine::Ref<game::World> world = {});
+
   enum class State : std::int32_t { NotBought = 0, Off = 1, On = 2 };
 
   static std::string StateKey(const std::string& generatorId) { return generatorId + "_AutoSell"; }
@@ -82,12 +86,12 @@ class AutoSale : public engine::Component {
  private:
   void Store(const std::string& generatorId) const;
   // What every owned crafter's next cycle takes, by currency record.
-  const std::unordered_map<const Currency*, double>& Reserves(Game& game) const;
+  const std::unordered_map<const Currency*, double>& Reserves(const game::World& game) const;
 
+  engine::Ref<game::World> world;
   tsl::ordered_map<std::string, State> states;
   mutable std::unordered_map<const Currency*, double> reserves;
   mutable bool reservesKnown = false;
-  mutable engine::Ref<Game> reservesGame;
   mutable std::uint64_t reservesVersion = 0;
   mutable std::size_t reservesRoster = 0;
 };

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "ProgressionWorld.h"
+#include "../progression/ProgressionWorld.h"
 #include "engine/base/Log.h"
 #include "game/core/Game.h"
-#include "game/core/Generator.h"
-#include "game/progression/StatModifiers.h"
+#include "game/world/Generator.h"
+#include "game/world/StatModifiers.h"
 
 namespace game::testing {
 namespace {

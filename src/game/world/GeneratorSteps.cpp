@@ -1,9 +1,9 @@
-#include "game/core/GeneratorSteps.h"
+#include "game/world/GeneratorSteps.h"
 
 #include <algorithm>
 
-#include "game/core/Generator.h"
-#include "game/core/StepLanes.h"
+#include "game/world/Generator.h"
+#include "game/world/StepLanes.h"
 #include "game/economy/Economy.h"
 
 namespace game {

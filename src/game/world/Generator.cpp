@@ -1,4 +1,4 @@
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 
 #include <bit>
 #include <climits>
@@ -8,11 +8,10 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/services/Analytics.h"
-#include "game/core/Game.h"
-#include "game/core/World.h"
+#include "game/world/World.h"
 #include "game/economy/Economy.h"
-#include "game/progression/PrestigeShop.h"
-#include "game/progression/StatModifiers.h"
+#include "game/support/AmountNotation.h"
+#include "game/world/StatModifiers.h"
 
 namespace game {
 
@@ -204,7 +203,7 @@ std::pair<SharedCurrencyValue, int> Generator::CalculateCurrentUpgradeCost(float
 std::string Generator::GetCurrentCostText(float currencyConsumptionRatio) const {
   auto [cost, levels] = CalculateCurrentUpgradeCost(currencyConsumptionRatio);
   if (!cost) return " ";
-  return Game::MakeCurrencyString(cost->Currency->ID, cost->Value) + " ";
+  return AmountNotation::FormatWithIcon(cost->Currency->ID, cost->Value) + " ";
 }
 
 bool Generator::CanAffordUpgrade(float currencyConsumptionRatio) const {
@@ -218,8 +217,8 @@ bool Generator::Upgrade(float currencyConsumptionRatio) {
 }
 
 SharedCurrencyValue Generator::AutomationPrice() const {
-  const Game* game = Game::Running();
-  const double factor = game && game->Shop ? game->Shop->AutomationPriceFactor() : 1;
+  const game::World* world = World.Get();
+  const double factor = world ? world->AutomationDiscount() : 1;
   // Without a discount the sheet's own price, exactly as before.
   if (!Base.ManagerCost || !(factor < 1)) return Base.ManagerCost;
   if (!discountedAutomation || discountedFactor != factor) {

@@ -1,8 +1,8 @@
-#include "game/economy/RateSums.h"
+#include "game/world/RateSums.h"
 
 #include <algorithm>
 
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 
 namespace game {
 
