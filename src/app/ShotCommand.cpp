@@ -70,7 +70,7 @@ ShotResult TakeShot(const ShotSettings& settings) {
         std::optional<engine::KeyStroke> stroke = engine::KeyStrokeFromName(input.Name);
         if (!stroke) return {2, "cannot press the key " + input.Name + ": known keys are " + engine::KnownKeyNames()};
         // Down and up within one frame, as a quick tap of the key.
-        engine.GetInput().QueueKeyDown(stroke->Main, stroke->Control);
+        engine.GetInput().QueueKeyDown(stroke->Main, stroke->Control, stroke->Shift);
         engine.GetInput().QueueKeyUp(stroke->Main);
       } else {
         PressResult pressed = QueuePress(engine, input.Name);

@@ -69,6 +69,7 @@ set(CRAFTER_ENGINE_SOURCES
   src/engine/ui/Canvas.cpp
   src/engine/ui/CanvasGroup.cpp
   src/engine/ui/EventSystem.cpp
+  src/engine/ui/FocusNavigator.cpp
   src/engine/ui/Graphic.cpp
   src/engine/ui/Label.cpp
   src/engine/ui/LayoutGroup.cpp

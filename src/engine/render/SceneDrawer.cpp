@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include <cmath>
+#include <optional>
 
 #include "engine/runtime/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectMask.h"
@@ -156,6 +158,30 @@ class CanvasWalker {
   std::vector<Rect> frames;
 };
 
+// The focus ring: a bright band around the focused control with a dark edge on both sides,
+// so that it reads on the lightest and the darkest backgrounds alike. Its width grows with
+// the screen, about three pixels of band on a 540 x 960 window.
+void AddFocusRing(const Rect& control, const FocusNavigator& focus, const Screen& screen, DrawList& out) {
+  const float band = std::max(2.0f, std::round(std::min(screen.Width, screen.Height) / 180.0f));
+  auto frame = [&](float outset, float width, Color color) {
+    const Rect outer{control.X - outset, control.Y - outset, control.Width + 2 * outset, control.Height + 2 * outset};
+    const Rect sides[4] = {{outer.X, outer.Y, outer.Width, width},
+                           {outer.X, outer.YMax() - width, outer.Width, width},
+                           {outer.X, outer.Y + width, width, outer.Height - 2 * width},
+                           {outer.XMax() - width, outer.Y + width, width, outer.Height - 2 * width}};
+    for (const Rect& side : sides) {
+      DrawCommand command;
+      command.Type = DrawCommand::Kind::FillRect;
+      command.Bounds = side;
+      command.Tint = color;
+      out.Commands.push_back(command);
+    }
+  };
+  frame(3 * band, band, focus.RingEdgeColor);
+  frame(2 * band, band, focus.RingColor);
+  frame(band, band, focus.RingEdgeColor);
+}
+
 }  // namespace
 
 void SceneDrawer::Build(Scene& scene, const Screen& screen, DrawList& out) {
@@ -164,12 +190,16 @@ void SceneDrawer::Build(Scene& scene, const Screen& screen, DrawList& out) {
   out.Height = screen.Height;
   UiLayout::LayoutScene(scene, screen);
 
+  const FocusNavigator* focus = FocusNavigator::Of(scene);
+  const std::optional<FocusNavigator::Ring> ring = focus ? focus->VisibleRing() : std::nullopt;
   int layer = 0;
   for (const Canvas* canvas : UiTraversal::RootCanvasesInDrawOrder(scene)) {
     if (!canvas->IsEnabled()) continue;
     const std::size_t first = out.Commands.size();
     CanvasWalker walker(screen, canvas->View(), out, canvas->TextScale);
     walker.Walk(canvas->GetSceneObject(), CanvasGroup::AlphaAt(canvas->GetSceneObject()));
+    // Above the focused control and the rest of its canvas, below the canvases on top.
+    if (ring && ring->RootCanvas == canvas) AddFocusRing(walker.ToPixels(ring->WorldRect), *focus, screen, out);
     for (std::size_t i = first; i < out.Commands.size(); ++i) out.Commands[i].Layer = layer;
     ++layer;
   }

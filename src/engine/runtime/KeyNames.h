@@ -1,5 +1,5 @@
 // Keys by name, as SDL names them and as a user types them on a command line: "Escape",
-// "Return", "Space", "1", "M", "F1", "?" (or "Shift+/"), "Ctrl+S". A name with a
+// "Return", "Space", "Tab", "Up", "1", "M", "F1", "?" (or "Shift+/"), "Ctrl+S", "Shift+Tab". A name with a
 // modifier joins them with "+"; letters and modifiers are read in any letter case.
 #pragma once
 
@@ -14,6 +14,7 @@ namespace engine {
 struct KeyStroke {
   Key Main = Key::Escape;
   bool Control = false;
+  bool Shift = false;
 };
 
 // The stroke a name stands for; empty for a key the engine does not know.

@@ -10,6 +10,7 @@ struct Case {
   const char* Name;
   Key Main;
   bool Control;
+  bool Shift = false;
 };
 
 constexpr Case Known[] = {
@@ -18,6 +19,10 @@ constexpr Case Known[] = {
     {"M", Key::M, false},           {"n", Key::N, false},           {"F1", Key::F1, false},
     {"F2", Key::F2, false},         {"?", Key::Question, false},    {"Shift+/", Key::Question, false},
     {"Ctrl+S", Key::S, true},       {"control+s", Key::S, true},    {"Ctrl+Shift+/", Key::Question, true},
+    // The keys that move the focus; Shift stays on the stroke except where it makes "?".
+    {"Tab", Key::Tab, false},       {"Shift+Tab", Key::Tab, false, true},
+    {"Up", Key::Up, false},         {"down", Key::Down, false},     {"Left", Key::Left, false},
+    {"RIGHT", Key::Right, false},
 };
 
 }  // namespace
@@ -28,6 +33,7 @@ TEST(KeyNames, ReadsTheNamesSdlGivesAndTheirModifiers) {
     ASSERT_TRUE(stroke) << test.Name;
     EXPECT_EQ(stroke->Main, test.Main) << test.Name;
     EXPECT_EQ(stroke->Control, test.Control) << test.Name;
+    EXPECT_EQ(stroke->Shift, test.Shift) << test.Name;
   }
 }
 
