@@ -101,7 +101,6 @@ set(CRAFTER_TEST_SOURCES
   tests/game/config/RecordsTest.cpp
   tests/game/config/SheetRowTest.cpp
 
-  tests/game/core/AmountFormattingTest.cpp
   tests/game/core/AutosaveTest.cpp
   tests/game/core/GameClockTest.cpp
   tests/game/core/GameIdleProgressTest.cpp
@@ -160,6 +159,7 @@ set(CRAFTER_TEST_SOURCES
   tests/game/tutorial/TutorialPointerTest.cpp
 
   tests/game/ui/AddGeneratorModalTest.cpp
+  tests/game/ui/CurrencyTextTest.cpp
   tests/game/ui/DisplayNumberTest.cpp
   tests/game/ui/FancyProgressBarTest.cpp
   tests/game/ui/GameUITest.cpp

@@ -41,7 +41,6 @@ set(CRAFTER_MODEL_SOURCES
   src/game/bot/BotLoop.cpp
   src/game/bot/BotPlayer.cpp
 
-  src/game/core/AmountFormatting.cpp
   src/game/core/Autosave.cpp
   src/game/core/Game.cpp
   src/game/core/GameRoster.cpp
@@ -63,6 +62,7 @@ set(CRAFTER_VIEW_SOURCES
   src/game/ui/CatchUpOverlay.cpp
   src/game/ui/CraftingCanvas.cpp
   src/game/ui/CraftingSlot.cpp
+  src/game/ui/CurrencyText.cpp
   src/game/ui/DisplayNumber.cpp
   src/game/ui/FancyProgressBar.cpp
   src/game/ui/GameUI.cpp

@@ -38,6 +38,7 @@
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/CurrencyText.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -213,7 +214,7 @@ std::string NonFiniteState(const RunningGame& running, const char* when) {
   const game::Game& game = *running.game;
   for (const auto& [id, balance] : game.Economy->Account) {
     if (!std::isfinite(balance)) return std::string(when) + ": the balance of " + id + " is " + std::to_string(balance);
-    std::string shown = game::Game::FormatCurrency(balance);
+    std::string shown = game::CurrencyText::FormatCurrency(balance);
     for (const char* bad : {"nan", "NaN", "inf", "Inf"}) {
       if (shown.find(bad) != std::string::npos) return std::string(when) + ": the balance of " + id + " shows as " + shown;
     }

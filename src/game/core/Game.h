@@ -7,8 +7,7 @@
 // of start-up and play where the screen has work (WorldLoaded, OfflineProgressMade,
 // Started), and the scene connects the screen to them.
 //
-// Its roster operations are in GameRoster.cpp, its saved state in GameSavedState.cpp and
-// its amount texts in economy/AmountFormatting.cpp.
+// Its roster operations are in GameRoster.cpp and its saved state in GameSavedState.cpp.
 #pragma once
 
 #include <array>
@@ -218,11 +217,6 @@ class Game : public engine::Component, public WorldHost {
   void SaveAndWrite() override;
   // The same save chain, written by the store on a worker thread where it can (the autosave).
   void SaveAndWriteInBackground();
-
-  // Amount texts: "1.23K", and the same after the currency's inline sprite tag.
-  static std::string FormatCurrency(double amount);
-  static std::string MakeCurrencyString(const std::string& currency, double amount);
-  static std::string MakeCurrencyString(const CurrencyValue& value);
 
   // Saved-state key names.
   static std::string LevelKey(const std::string& generatorId) { return generatorId + "_Level"; }

@@ -22,6 +22,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorModal.h"
 #include "game/ui/CatchUpOverlay.h"
+#include "game/ui/CurrencyText.h"
 #include "game/ui/DisplayNumber.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/KeyboardShortcuts.h"
@@ -68,11 +69,11 @@ std::string WelcomeBackDetails(const OfflineProgress& progress) {
   }
   if (progress.SoldMoney > 0) {
     // The automatic sales sold part of it already: the money they brought, then the goods kept.
-    text += "\nSold automatically for " + Game::MakeCurrencyString(Economy::MoneyCurrency, progress.SoldMoney) +
+    text += "\nSold automatically for " + CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, progress.SoldMoney) +
             "; the goods kept are worth " +
-            Game::MakeCurrencyString(Economy::MoneyCurrency, std::max(progress.MoneyValue - progress.SoldMoney, 0.0)) + ".";
+            CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, std::max(progress.MoneyValue - progress.SoldMoney, 0.0)) + ".";
   } else {
-    text += "\nWorth " + Game::MakeCurrencyString(Economy::MoneyCurrency, progress.MoneyValue) + " at sale value.";
+    text += "\nWorth " + CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, progress.MoneyValue) + " at sale value.";
   }
   return text;
 }

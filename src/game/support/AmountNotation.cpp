@@ -32,10 +32,6 @@ std::string WithExponent(double magnitude, int step) {
 
 std::string AmountNotation::FormatWhole(double amount) { return Format(std::floor(amount)); }
 
-std::string AmountNotation::FormatWithIcon(const std::string& currencyId, double amount) {
-  return "<sprite name=" + currencyId + "> " + FormatWhole(amount);
-}
-
 std::string AmountNotation::Format(double value, Notation notation) {
   if (notation == Notation::Letters || !std::isfinite(value) || std::fabs(std::round(value)) < 1000) {
     return Krel::FormatDouble(value, 4, 2, "", false);

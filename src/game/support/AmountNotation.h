@@ -25,9 +25,6 @@ class AmountNotation {
   static std::string Format(double value, Notation notation);
   // A balance, price or sale value as shown: floored to whole units, in the current notation.
   static std::string FormatWhole(double amount);
-  // The same after the currency's inline sprite tag, which the text renderer draws as the
-  // currency's icon.
-  static std::string FormatWithIcon(const std::string& currencyId, double amount);
 
   // What the settings panel calls each notation, with an example.
   static std::string Name(Notation notation);

@@ -90,7 +90,11 @@ void AchievementsPanel::LateUpdate() {
     line->GetSceneObject().SetActive(any);
     if (any) {
       const Achievement* next = goals->NextGoal();
-      line->Text = NextGoalLine(*goals, next, next ? goals->Progress(*next) : 0);
+      const ShownGoal shown{next, next ? goals->Progress(*next) : 0, AmountNotation::Current()};
+      if (shownGoal != shown) {
+        shownGoal = shown;
+        line->Text = NextGoalLine(*goals, next, shown.Progress);
+      }
     }
   }
   if (IsOpen()) Refresh();

@@ -4,6 +4,7 @@
 // line always names the unmet goal nearest to done.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/scene/Math.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
+#include "game/support/AmountNotation.h"
 
 namespace engine {
 class Image;
@@ -55,6 +57,16 @@ class AchievementsPanel : public engine::Component {
 
  private:
   void MakeRows();
+
+  // What the next-goal line was last written from: the goal, its progress and the notation
+  // of its numbers. The line is written again only when one of them changed.
+  struct ShownGoal {
+    const Achievement* Goal = nullptr;
+    double Progress = 0;
+    Notation Written = Notation::Letters;
+    bool operator==(const ShownGoal&) const = default;
+  };
+  std::optional<ShownGoal> shownGoal;
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/support/Krel.h"
 #include "game/support/PlayerSettings.h"
 #include "game/ui/CraftingCanvas.h"
+#include "game/ui/CurrencyText.h"
 #include "game/ui/DisplayNumber.h"
 #include "game/ui/GeneratorEntry.h"
 #include "game/ui/TabButton.h"
@@ -373,13 +374,13 @@ void GameUI::Update() {
   const float share = CounterShare(VimbleLerpSpeed, deltaTime);
   CurrentVimbleLerp += (game->Economy->Get(Economy::MoneyCurrency) - CurrentVimbleLerp) * share;
   if (engine::Label* counter = VimblesText.Get()) {
-    counter->Text = Game::MakeCurrencyString(Economy::MoneyCurrency, CurrentVimbleLerp);
+    CurrencyText::WriteCurrencyString(counter->Text, Economy::MoneyCurrency, CurrentVimbleLerp);
   }
   RefreshTabs();
 }
 
 std::string GameUI::EmptyTabHint(const Generator& first) {
-  return "Nothing is made here yet.\n+ New crafter offers " + first.Name() + " for " + first.GetCurrentCostText(0) +
+  return "Nothing is made here yet.\n+ New crafter offers " + first.Name() + " for " + CurrencyText::UpgradeCostText(first, 0) +
          "to start.";
 }
 

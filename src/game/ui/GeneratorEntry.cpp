@@ -20,6 +20,7 @@
 #include "game/support/AmountNotation.h"
 #include "game/support/Krel.h"
 #include "game/support/Util.h"
+#include "game/ui/CurrencyText.h"
 #include "game/ui/DisplayNumber.h"
 #include "game/ui/FancyProgressBar.h"
 #include "game/ui/GameUI.h"
@@ -94,6 +95,8 @@ void GeneratorEntry::ForgetShownTexts() {
   shownTexts.AutoSellCaption.reset();
   shownTexts.InputCounts.assign(CraftingInputs.size(), std::nullopt);
   shownTexts.Notation = AmountNotation::Current();
+  pricedFrom.reset();
+  autoSalePrice = nullptr;
 }
 
 void GeneratorEntry::LateUpdate() {
@@ -110,14 +113,13 @@ void GeneratorEntry::LateUpdate() {
   // Every amount is written in the player's notation; a new choice shows in every text.
   if (shownTexts.Notation != AmountNotation::Current()) ForgetShownTexts();
 
-  // The price of what one press buys with the selected multiplier.
-  const float ratio = UpgradeRatio();
-  const Generator::UpgradePrice price = gen->PriceUpgrade(ratio);
+  // The price of what one press buys with the selected multiplier, and whether it is held.
+  const Generator::UpgradePrice& price = CurrentUpgradePrice(*gen, economy);
   ShowWhenChanged(UpgradeCost.Get(), shownTexts.UpgradeCost, std::tuple<double, int, const Currency*>{price.Value, price.Levels, price.Currency}, [&] {
     return "Upgrade x" + std::to_string(price.Levels) + " " +
-           (price.Currency ? Game::MakeCurrencyString(price.Currency->ID, price.Value) : std::string());
+           (price.Currency ? CurrencyText::MakeCurrencyString(price.Currency->ID, price.Value) : std::string());
   });
-  if (engine::Button* upgrade = UpgradeButton.Get()) upgrade->Interactable = gen->CanAffordUpgrade(ratio);
+  if (engine::Button* upgrade = UpgradeButton.Get()) upgrade->Interactable = gen->CanAfford(price);
 
   if (FancyProgressBar* bar = ProgressBar.Get()) bar->Set(gen->Progress01());
 
@@ -150,21 +152,25 @@ void GeneratorEntry::LateUpdate() {
     sell->Interactable = stock > 0;
     const double worth = stock * product.SellValue;
     ShowWhenChanged(SellValue.Get(), shownTexts.SellValue, worth,
-                    [worth] { return "SELL  + " + Game::MakeCurrencyString(Economy::MoneyCurrency, worth); });
+                    [worth] { return "SELL  + " + CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, worth); });
   }
 
   RefreshManagerButtons(economy);
-  RefreshAutoSell();
+  RefreshAutoSell(economy);
 }
 
-void GeneratorEntry::RefreshAutoSell() {
+void GeneratorEntry::RefreshAutoSell(const Economy& economy) {
   engine::RectTransform* autoRect = AutoSellButtonRoot.Get();
   engine::RectTransform* sellRect = SellButtonRoot.Get();
   if (!autoRect || !sellRect) return;
   Generator& gen = *generator;
   const Game* game = Game::Running();
   const AutoSale* sales = game ? game->AutoSale.Get() : nullptr;
-  const SharedCurrencyValue price = sales ? sales->PriceOf(gen.Id()) : nullptr;
+  if (sales && (!autoSalePrice || autoSalePriceFactor != sales->PriceFactor)) {
+    autoSalePrice = sales->PriceOf(gen.Id());
+    autoSalePriceFactor = sales->PriceFactor;
+  }
+  const SharedCurrencyValue& price = autoSalePrice;
   const bool bought = sales && sales->IsBought(gen.Id());
   // Hidden with the sell button (the first-run tutorial hides it for a while).
   const bool shown = (bought || price != nullptr) && sellRect->GetSceneObject().ActiveSelf();
@@ -181,9 +187,12 @@ void GeneratorEntry::RefreshAutoSell() {
   engine::Image* face = AutoSellFace.Get();
   if (!bought) {
     ShowWhenChanged(caption, shownTexts.AutoSellCaption, std::pair{0, price->Value},
-                    [&price] { return "Auto\n" + Game::MakeCurrencyString(*price); });
+                    [&price] { return "Auto\n" + CurrencyText::MakeCurrencyString(*price); });
     if (face) face->Color = AutoSellPriceColour;
-    if (engine::Button* button = AutoSellButton.Get()) button->Interactable = sales->CanBuy(gen.Id());
+    if (engine::Button* button = AutoSellButton.Get()) {
+      // What AutoSale::CanBuy asks, with the price already at hand.
+      button->Interactable = gen.PlayerOwns && economy.Has(*price);
+    }
     return;
   }
   const bool on = sales->IsOn(gen.Id());
@@ -205,7 +214,7 @@ void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
       if (engine::Button* manager = ManagerButton.Get()) manager->Interactable = economy.Has(*managerCost);
       ShowWhenChanged(ManagerButtonText.Get(), shownTexts.AutomationPrice,
                       std::pair<const Currency*, double>{managerCost->Currency.get(), managerCost->Value},
-                      [&managerCost] { return std::string(AutomateCaption) + "\n" + Game::MakeCurrencyString(*managerCost); });
+                      [&managerCost] { return std::string(AutomateCaption) + "\n" + CurrencyText::MakeCurrencyString(*managerCost); });
     }
   }
 
@@ -300,6 +309,19 @@ void GeneratorEntry::RefreshInputs(float deltaTime) {
       blocked = 0;
     }
   }
+}
+
+const Generator::UpgradePrice& GeneratorEntry::CurrentUpgradePrice(const Generator& gen, const Economy& economy) {
+  // The price follows from the generator's level and stage (the economy's generator version
+  // counts every change of those), the multiplier and the balance it is paid from.
+  const CurrencyValueList& costs = *gen.CurrentStage.UpgradeCosts;
+  const PriceSource source{economy.GeneratorsVersion(), UpgradeRatio(),
+                           costs.empty() || !costs.front() ? 0.0 : economy.Get(*costs.front()->Currency)};
+  if (!pricedFrom || !(*pricedFrom == source)) {
+    pricedFrom = source;
+    price = gen.PriceUpgrade(source.Ratio);
+  }
+  return price;
 }
 
 float GeneratorEntry::UpgradeRatio() const {

@@ -24,6 +24,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Signal.h"
 #include "game/config/Currency.h"
+#include "game/world/Generator.h"
 #include "game/support/AmountNotation.h"
 #include "game/ui/CraftingSlot.h"
 
@@ -40,7 +41,6 @@ namespace game {
 class Economy;
 class FancyProgressBar;
 class GameUI;
-class Generator;
 
 class GeneratorEntry : public engine::Component {
  public:
@@ -128,7 +128,9 @@ class GeneratorEntry : public engine::Component {
  private:
   void RefreshInputs(float deltaTime);
   void RefreshManagerButtons(Economy& economy);
-  void RefreshAutoSell();
+  void RefreshAutoSell(const Economy& economy);
+  // The price of the next upgrade press, priced again only when what it follows from changed.
+  const Generator::UpgradePrice& CurrentUpgradePrice(const Generator& gen, const Economy& economy);
 
   // Where the automation and manager list buttons sit, as the template placed them.
   struct Place {
@@ -159,6 +161,20 @@ class GeneratorEntry : public engine::Component {
   };
   void ForgetShownTexts();
   ShownTexts shownTexts;
+
+  // What the upgrade price was last worked out from, and that price.
+  struct PriceSource {
+    std::uint64_t GeneratorsVersion = 0;
+    float Ratio = 0;
+    double Balance = 0;
+    bool operator==(const PriceSource&) const = default;
+  };
+  std::optional<PriceSource> pricedFrom;
+  Generator::UpgradePrice price;
+  // The automatic sale's price and the share of it the player pays (AutoSale::PriceFactor)
+  // when it was fetched: the price follows from the generator and that share alone.
+  std::shared_ptr<const CurrencyValue> autoSalePrice;
+  double autoSalePriceFactor = 0;
 
   engine::Ref<Generator> generator;
   engine::Connection stageChanged;

@@ -14,6 +14,7 @@
 #include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
+#include "game/ui/CurrencyText.h"
 #include "game/ui/ManagerRankEntry.h"
 #include "game/ui/Modal.h"
 
@@ -77,7 +78,7 @@ std::string ManagerListPanel::CostText(const Manager& manager) {
   for (const SharedCurrencyValue& cost : *manager.Costs) {
     if (!cost) continue;
     if (!text.empty()) text += "  ";
-    text += Game::MakeCurrencyString(*cost);
+    text += CurrencyText::MakeCurrencyString(*cost);
   }
   return text.empty() ? "Free" : text;
 }

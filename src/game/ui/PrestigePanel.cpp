@@ -12,6 +12,7 @@
 #include "game/progression/Prestige.h"
 #include "game/progression/PrestigeShop.h"
 #include "game/support/AmountNotation.h"
+#include "game/ui/CurrencyText.h"
 #include "game/ui/Modal.h"
 #include "game/ui/Toast.h"
 
@@ -45,7 +46,7 @@ std::string PrestigePanel::GainLine(std::int32_t level) {
   std::string text;
   if (shop && game->Configs && game->Configs->Renown.Present) {
     text = AmountNotation::Format(shop->EarnedByPrestigeNow()) + " " + game->Configs->Renown.Name + " for the " +
-           Game::MakeCurrencyString(Economy::MoneyCurrency, shop->RunEarnings()) +
+           CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, shop->RunEarnings()) +
            " this run earned, to spend in the shop. ";
   }
   const int share = ShareOfTimeForNextRun(level);
@@ -85,9 +86,9 @@ void PrestigePanel::Refresh() {
   if (prestige) {
     for (const SharedCurrencyValue& cost : prestige->GetPrestigeCosts()) {
       if (!cost || !cost->Currency) continue;
-      price = Joined(price, Game::MakeCurrencyString(*cost));
+      price = Joined(price, CurrencyText::MakeCurrencyString(*cost));
       const double have = game && game->Economy ? game->Economy->Get(*cost->Currency) : 0;
-      held = Joined(held, Game::MakeCurrencyString(cost->Currency->ID, have));
+      held = Joined(held, CurrencyText::MakeCurrencyString(cost->Currency->ID, have));
     }
     affordable = prestige->CanAffordPrestige();
   }

@@ -200,15 +200,13 @@ std::pair<SharedCurrencyValue, int> Generator::CalculateCurrentUpgradeCost(float
   return {MakeCurrencyValue(CurrentStage.UpgradeCosts->front()->Currency, price.Value), price.Levels};
 }
 
-std::string Generator::GetCurrentCostText(float currencyConsumptionRatio) const {
-  auto [cost, levels] = CalculateCurrentUpgradeCost(currencyConsumptionRatio);
-  if (!cost) return " ";
-  return AmountNotation::FormatWithIcon(cost->Currency->ID, cost->Value) + " ";
-}
-
 bool Generator::CanAffordUpgrade(float currencyConsumptionRatio) const {
   if (currentLevel > MaximumLevel - MaxLevelsPerPurchase) return false;
-  const UpgradePrice price = PriceUpgrade(currencyConsumptionRatio);
+  return CanAfford(PriceUpgrade(currencyConsumptionRatio));
+}
+
+bool Generator::CanAfford(const UpgradePrice& price) const {
+  if (currentLevel > MaximumLevel - MaxLevelsPerPurchase) return false;
   return price.Currency && Economy->Has(*price.Currency, price.Value);
 }
 

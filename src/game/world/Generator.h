@@ -131,8 +131,9 @@ class Generator final : public engine::Object {
     double Value = 0;
   };
   FixedPrice PriceOfOneLevelWhateverTheBalance() const;
-  std::string GetCurrentCostText(float currencyConsumptionRatio) const;
   bool CanAffordUpgrade(float currencyConsumptionRatio) const;
+  // The same for a price PriceUpgrade gave, without pricing it again.
+  bool CanAfford(const UpgradePrice& price) const;
   // The one purchase of levels, whoever buys (a row, the add-generator dialog, the bot, a
   // key that presses a button), through the world's Purchase: pays the price of what
   // currencyConsumptionRatio affords and sets the level. Then, in this order, the world's

@@ -9,6 +9,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/services/Analytics.h"
 #include "game/economy/Economy.h"
+#include "game/ui/CurrencyText.h"
 
 namespace game {
 namespace {
@@ -205,7 +206,7 @@ TEST_F(GeneratorBench, UpgradePricesSumTheLevelPrices) {
   economy->Account.insert_or_assign("vimble", 100);
   EXPECT_EQ(flat->CalculateCurrentUpgradeCost(0.5f).second, 5) << "the sixth level would pass half the balance";
   EXPECT_EQ(flat->CalculateCurrentUpgradeCost(0.5f).first->Value, 50) << "exactly half the balance is still included";
-  EXPECT_EQ(flat->GetCurrentCostText(0.5f), "<sprite name=vimble> 50 ");
+  EXPECT_EQ(CurrencyText::UpgradeCostText(*flat, 0.5f), "<sprite name=vimble> 50 ");
 }
 
 TEST_F(GeneratorBench, UpgradeBuysLevelsAndMovesUpTheStages) {
