@@ -1,6 +1,7 @@
 // The settings panel's Export and Import of the window's game: Export saves the play, writes
 // the file next to the save and copies the same text; Import checks the clipboard whole and
-// hands over only a save that passes, and says why it refused anything else.
+// hands over only a save that passes, and says why it refused anything else. In a page the
+// export is offered as a download and the import comes from a chosen file, checked alike.
 #include "app/WindowSaveTransfer.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "app/SaveTransfer.h"
@@ -50,8 +53,33 @@ class WindowSaveTransferTest : public ::testing::Test {
     return std::move(opened.Session);
   }
 
+  // A game in memory as a page runs it: no folder, a download in place of the file and a file
+  // picker in place of the clipboard's paste.
+  std::unique_ptr<app::GameSession> StartInAPage(bool browserTakesDownloads) {
+    app::WindowSaveTransfer transfer;
+    transfer.OfferDownload = [this, browserTakesDownloads](const std::string& name, const std::string& text) {
+      if (browserTakesDownloads) downloads.push_back({name, text});
+      return browserTakesDownloads;
+    };
+    transfer.ChooseFile = [this] {
+      ++pickersOpened;
+      return true;
+    };
+    transfer.ReplaceSave = [this](engine::ExportedSave save) { handedOver = std::move(save); };
+    hooks = app::MakeSaveTransferHooks(transfer, &received);
+    app::SessionSetup setup;
+    app::GameSession::OpenResult opened = app::GameSession::Open(setup);
+    EXPECT_TRUE(opened.Session) << opened.Error;
+    EXPECT_TRUE(opened.Session->Start());
+    opened.Session->Engine().RunFrame(1.0 / 60);
+    return std::move(opened.Session);
+  }
+
   engine::LogCapture capture;
   fs::path folder;
+  std::vector<std::pair<std::string, std::string>> downloads;
+  int pickersOpened = 0;
+  app::ReceivedImport received;
   std::optional<std::string> clipboard;
   std::optional<engine::ExportedSave> handedOver;
   game::SaveTransferHooks hooks;
@@ -135,6 +163,47 @@ TEST_F(WindowSaveTransferTest, AnImportThatWouldResetTheGameTakesASecondPress) {
   EXPECT_EQ(hooks.Import(), "Importing the save");
   ASSERT_TRUE(handedOver);
   EXPECT_TRUE(handedOver->Values.empty());
+}
+
+TEST_F(WindowSaveTransferTest, InAPageExportIsADownloadAndImportAChosenFile) {
+  auto session = StartInAPage(true);
+  const std::string said = hooks.Export();
+  ASSERT_EQ(downloads.size(), 1u);
+  const auto& [name, text] = downloads.front();
+  EXPECT_EQ(name.rfind("idle-crafter-save-", 0), 0u) << name;
+  EXPECT_EQ(said, "Downloaded " + name);
+  engine::ExportedSave::ReadResult read = engine::ExportedSave::Read(text);
+  ASSERT_TRUE(read.Ok) << read.Error;
+
+  // The press only opens the picker; the file's text arrives later and is checked whole.
+  EXPECT_EQ(hooks.Import(), "Choose an exported save to import");
+  EXPECT_EQ(pickersOpened, 1);
+  EXPECT_FALSE(handedOver);
+  ASSERT_TRUE(received);
+  struct Case {
+    const char* Note;
+    std::string File;
+    const char* Says;
+  };
+  const Case refused[] = {
+      {"an empty file", "", "The file holds no save: choose an exported save"},
+      {"a picture", "\x89PNG\r\n", "Import refused: it is not JSON"},
+      {"far too much", std::string(engine::ExportedSave::MaximumBytes + 1, ' '), "the file holds far more than a save"},
+      {"cut short", text.substr(0, text.size() / 2), "Import refused"},
+  };
+  for (const Case& c : refused) {
+    const std::string answer = received(c.File, app::ImportSource::File);
+    EXPECT_NE(answer.find(c.Says), std::string::npos) << c.Note << ": " << answer;
+    EXPECT_FALSE(handedOver) << c.Note;
+  }
+  EXPECT_EQ(received(text, app::ImportSource::File), "Importing the save");
+  ASSERT_TRUE(handedOver);
+  EXPECT_EQ(handedOver->Values, read.Save.Values);
+}
+
+TEST_F(WindowSaveTransferTest, InAPageARefusedDownloadSaysSo) {
+  auto session = StartInAPage(false);
+  EXPECT_EQ(hooks.Export(), "Export failed: the browser refused the download");
 }
 
 }  // namespace

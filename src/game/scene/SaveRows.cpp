@@ -58,9 +58,9 @@ void ConnectSaveRows(const MainScreen& screen, engine::Ref<Autosave> autosave, c
       if (GameUI* live = ui.Get(); live && live->Hint) live->Hint->Show(line);
     };
   };
-  panel->AddRow({"export", "settings.export", [] { return TextOf("settings.export_action"); },
+  panel->AddRow({"export", "settings.export", [caption = hooks.ExportCaptionId] { return TextOf(caption); },
                  say(hooks.Export, "settings.export_unavailable")});
-  panel->AddRow({"import", "settings.import", [] { return TextOf("settings.import_action"); },
+  panel->AddRow({"import", "settings.import", [caption = hooks.ImportCaptionId] { return TextOf(caption); },
                  say(hooks.Import, "settings.import_unavailable")});
 }
 
