@@ -505,7 +505,7 @@ PrestigePanel& BuildPrestigeDialog(engine::Scene& scene, const ScreenArt& art) {
 SettingsPanel& BuildSettingsDialog(engine::Scene& scene, const ScreenArt& art) {
   // Tall enough for every row at once (the settings and the save's rows), so that none
   // hides below the fold; the list still scrolls if more come.
-  constexpr Vector2 size{1000, 1600};
+  constexpr Vector2 size{1000, 1720};
   const auto built = BuildPanelDialog<SettingsPanel>(scene, art, MainScreen::SettingsDialogName, 15, size, "settings.title");
   SettingsPanel& panel = *built.Component;
   panel.RowTemplate = ScreenTemplates::SettingRow(art);
