@@ -44,7 +44,7 @@ class PlayerSettings : public engine::Component {
   std::string FirstStartLanguage{Texts::English};
 
   // Emitted after any setting changed, and once when they were read.
-  engine::Signal<> Changed;
+  engine::Signal<PlayerSettings> Changed;
 
   Notation GetNotation() const { return notation; }
   bool ReducesMotion() const { return reduceMotion; }
