@@ -75,7 +75,7 @@ class Texts {
   // A content name: the translation of `english` under the id, or `english` itself.
   std::string Named(std::string_view id, std::string_view english) const;
 
-  engine::Signal<> LanguageChanged;
+  engine::Signal<Texts> LanguageChanged;
 
  private:
   const engine::CatalogueEntry* Translated(std::string_view id) const;
