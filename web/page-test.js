@@ -6,6 +6,8 @@
 //   - a second load asks again for every file and gets "not modified", and the first visit
 //     moves at most 1.5 MiB;
 //   - hiding the page for 2 s brings no welcome-back dialog;
+//   - Export downloads the save; Import takes a file from the picker, refuses one that is no
+//     save and restarts the game on the export;
 //   - Back closes an open dialog and leaves the player in the game;
 //   - a list dragged, held still and let go stops where it was let go;
 //   - the goods made up to a hide are kept when the page is then killed without unloading;
@@ -30,6 +32,8 @@ const phone = { width: 412, height: 915, scale: 2.625 };
 const upgradeButton = "Row_wood/Card/UpgradeButton";
 const settingsButton = "MainScreen/TopBar/SettingsButton";
 const soundSetting = "Setting_sound/Button";
+const exportSetting = "Setting_export/Button";
+const importSetting = "Setting_import/Button";
 const saveKey = "idle-crafter/preferences";
 const smallestTextPx = 12;
 const firstVisitLimitBytes = 1.5 * 1024 * 1024;
@@ -323,6 +327,74 @@ async function scrollAndKill(url) {
   }
 }
 
+async function hintSays(page, pattern) {
+  await page.waitForFunction((source) => window.crafterPage.texts().some((text) => new RegExp(source).test(text.text)),
+    pattern.source, { timeout: 10000, polling: 50 }).catch(() => {});
+  const texts = await page.evaluate(() => window.crafterPage.texts());
+  return texts.map((text) => text.text).find((text) => pattern.test(text)) || "";
+}
+
+// Export hands the save to the browser as a download, Import takes a file from the picker,
+// refuses one that is not a save and restarts the game on one that is.
+async function exportAndImport(url) {
+  const context = await newPhone();
+  const page = context.pages()[0] || await context.newPage();
+  const exported = path.join(output, "exported-save.json");
+  try {
+    await page.goto(url, { waitUntil: "load", timeout: timeoutMs });
+    await waitForFrames(page, 5);
+    await tap(page, upgradeButton);
+    await page.waitForFunction(() => window.crafterPage.state().levels.wood === 2, null, { timeout: 10000, polling: 50 })
+      .catch(() => {});
+    await tap(page, settingsButton);
+    await page.waitForFunction(() => window.crafterPage.state().dialog, null, { timeout: 10000, polling: 50 }).catch(() => {});
+    const download = page.waitForEvent("download", { timeout: 10000 }).catch(() => null);
+    check(await tap(page, exportSetting), "Export can be tapped in the settings");
+    const file = await download;
+    check(file && /^idle-crafter-save-\d{8}T\d{6}Z\.json$/.test(file.suggestedFilename()),
+      `Export downloads idle-crafter-save-<time>.json (${file ? file.suggestedFilename() : "no download"})`);
+    if (file) await file.saveAs(exported);
+    const text = file ? fs.readFileSync(exported, "utf8") : "";
+    check(/"idle-crafter save"/.test(text) && /wood_Level/.test(text), "... which holds the save");
+    check(/^Downloaded idle-crafter-save-/.test(await hintSays(page, /^Downloaded /)), "... and the game says so");
+
+    await page.goBack({ timeout: 5000 }).catch(() => {});
+    await tap(page, upgradeButton);
+    await page.waitForFunction(() => window.crafterPage.state().levels.wood === 3, null, { timeout: 10000, polling: 50 })
+      .catch(() => {});
+    await tap(page, settingsButton);
+    await page.waitForFunction(() => window.crafterPage.state().dialog, null, { timeout: 10000, polling: 50 }).catch(() => {});
+    const chooseFile = async (name, contents) => {
+      const chooser = page.waitForEvent("filechooser", { timeout: 10000 }).catch(() => null);
+      await tap(page, importSetting);
+      const picker = await chooser;
+      if (picker) await picker.setFiles({ name, mimeType: "application/json", buffer: Buffer.from(contents) });
+      return picker !== null;
+    };
+    check(await chooseFile("not-a-save.json", "{\"hello\": 1}"), "Import opens the browser's file picker");
+    const refused = await hintSays(page, /^Import refused/);
+    check(refused !== "" && (await page.evaluate(() => window.crafterPage.state())).levels.wood === 3,
+      `a file that is no save is refused and changes nothing ("${refused}")`);
+    const cut = text.slice(0, Math.floor(text.length / 2));
+    await chooseFile("cut-short.json", cut);
+    check((await page.evaluate(() => window.crafterPage.state())).levels.wood === 3, "a save cut short is refused too");
+    await chooseFile("idle-crafter-save.json", text);
+    await page.waitForFunction(() => window.crafterPage.state().levels.wood === 2, null, { timeout: 10000, polling: 50 })
+      .catch(() => {});
+    check((await page.evaluate(() => window.crafterPage.state())).levels.wood === 2,
+      "importing the export brings its game back (wood level 3 -> 2)");
+    check(/^Imported the save/.test(await hintSays(page, /^Imported the save/)), "... and the game says so");
+    const before = await page.evaluate((key) => window.localStorage.getItem(key), saveKey + ".before-import");
+    check(before !== null && before.includes("i\twood_Level\t3\n"), "... and keeps the save it replaced");
+    check(await framesGoOn(page), "... and plays on");
+    await page.reload({ waitUntil: "load", timeout: timeoutMs });
+    await waitForFrames(page, 5);
+    check((await page.evaluate(() => window.crafterPage.state())).levels.wood === 2, "the imported game is the one kept");
+  } finally {
+    await context.close();
+  }
+}
+
 async function landscape(url) {
   const sideways = { width: phone.height, height: phone.width, scale: phone.scale };
   const context = await newPhone(sideways);
@@ -402,6 +474,7 @@ async function main() {
 
     await playOnAPhone(url);
     await scrollAndKill(url);
+    await exportAndImport(url);
     await landscape(url);
     await blockedStorage(url);
     await missingFile(url, "crafter_page.wasm", "crafter_page.wasm");

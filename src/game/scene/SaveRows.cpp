@@ -57,9 +57,9 @@ void ConnectSaveRows(const MainScreen& screen, engine::Ref<Autosave> autosave, c
       if (GameUI* live = ui.Get(); live && live->Hint) live->Hint->Show(line);
     };
   };
-  panel->AddRow({"export", "Export save", [] { return std::string("Copy"); },
+  panel->AddRow({"export", "Export save", [caption = hooks.ExportCaption] { return caption; },
                  say(hooks.Export, "Export is not available here")});
-  panel->AddRow({"import", "Import save", [] { return std::string("Paste"); },
+  panel->AddRow({"import", "Import save", [caption = hooks.ImportCaption] { return caption; },
                  say(hooks.Import, "Import is not available here")});
 }
 

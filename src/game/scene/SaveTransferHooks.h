@@ -12,6 +12,9 @@ struct SaveTransferHooks {
   // Each returns the line to show the player: what was done, or why it was not.
   std::function<std::string()> Export;
   std::function<std::string()> Import;
+  // What the rows' buttons say: the window copies and pastes, a page downloads and opens a file.
+  std::string ExportCaption = "Copy";
+  std::string ImportCaption = "Paste";
 };
 
 }  // namespace game

@@ -42,6 +42,9 @@ engine::RectTransform& Box(engine::SceneObject& parent, const std::string& name,
                            engine::Vector2 size);
 engine::RectTransform& Box(engine::SceneObject& parent, const std::string& name, Pin pin, engine::Vector2 offset,
                            engine::Vector2 size, Pin pivot);
+// Pins an existing rectangle anew, as Box pins a new one.
+void Place(engine::RectTransform& rect, Pin pin, engine::Vector2 offset, engine::Vector2 size);
+void Place(engine::RectTransform& rect, Pin pin, engine::Vector2 offset, engine::Vector2 size, Pin pivot);
 // A strip across the whole width of the parent along its top or bottom edge, reaching
 // overhang further out (behind a notch or the rounded corners of a phone).
 enum class Edge { Top, Bottom };
