@@ -20,6 +20,10 @@ namespace game {
 class Modal;
 }
 
+namespace game {
+class TextRoom;
+}  // namespace game
+
 namespace game::kit {
 
 // A canvas over the whole window holding a portrait column that fits any window.
@@ -34,6 +38,9 @@ struct Dialog {
 };
 
 Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine::Vector2 panelSize);
+// Makes room in a dialog for larger text: the panel and its shadow grow taller by so much
+// (as TextRoom counts), and the room returned moves and grows what lies on the panel.
+TextRoom& DialogRoom(const Dialog& dialog, float grows);
 void DialogTitle(engine::SceneObject& panel, const std::string& title, float width);
 engine::Button& CloseButton(engine::SceneObject& panel, game::Modal& modal, const ScreenArt& art);
 // A dialog with a title bar and a close button, the opening every panel of the screen shares.
