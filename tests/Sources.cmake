@@ -15,6 +15,7 @@ set(CRAFTER_TEST_SOURCES
   tests/app/ReadmeExamplesTest.cpp
   tests/app/SaveCommandTest.cpp
   tests/app/SaveFailureNoticeTest.cpp
+  tests/app/SaveRulesOnEveryPathTest.cpp
   tests/app/SaveTransferTest.cpp
   tests/app/ShellCompletionTest.cpp
   tests/app/ShotCommandTest.cpp

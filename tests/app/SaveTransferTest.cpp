@@ -356,6 +356,43 @@ TEST_F(SaveTransferTest, AnExportSavedWithAByteOrderMarkImports) {
   ExpectSameValues(StoredValues(fresh), StoredValues(data));
 }
 
+// A disk that fills while the export is written: a limit on the size of the files the
+// program may write (its signal ignored, so that the write fails as on a full disk), and
+// standard output onto /dev/full. One line says the export failed and why, exit 1, nothing
+// that looks like an export is left (an export made before at the same path stays as it
+// was), and the save is untouched.
+TEST_F(SaveTransferTest, AnExportOntoAFullDiskSaysSoAndLeavesNoPartOfIt) {
+  const fs::path file = scratch / "export.json";
+  const std::string earlier = "an export of another day\n";
+  struct Case {
+    const char* Note;
+    std::string Command;
+    const char* Says;
+  };
+  const std::string program = std::string(CRAFTER_BINARY) + " save export ";
+  const Case cases[] = {
+      {"a file larger than the disk takes",
+       "trap '' XFSZ; ulimit -f 2; " + program + file.string() + " " + DataOption() + " 2>&1",
+       "export.json: cannot write it: File too large"},
+      {"standard output onto a full disk", program + "- " + DataOption() + " 2>&1 >/dev/full",
+       "crafter: cannot write to standard output: No space left on device"},
+  };
+  const std::string save = ReadBytes(Store());
+  for (const Case& c : cases) {
+    WriteBytes(file, earlier);
+    const CommandOutput run = RunShell("( " + c.Command + " )");
+    EXPECT_EQ(run.Status, 1) << c.Note << ": " << run.Text;
+    EXPECT_EQ(LineCount(run.Text), 1) << c.Note << ": " << run.Text;
+    EXPECT_NE(run.Text.find(c.Says), std::string::npos) << c.Note << ": " << run.Text;
+    EXPECT_EQ(ReadBytes(file), earlier) << c.Note;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(scratch)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"data", "export.json"})) << c.Note;
+    EXPECT_TRUE(ReadBytes(Store()) == save) << c.Note << ": the save was changed";
+  }
+}
+
 // An export only reads the save, so a data folder that cannot be written (a read-only disk,
 // or one of another account) still lets the player take the save out; the folder is left
 // exactly as it was, without a lock file or a journal made in it.

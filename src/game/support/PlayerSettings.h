@@ -35,7 +35,7 @@ class PlayerSettings : public engine::Component {
   static constexpr std::int32_t VolumeStep = 10;
 
   // Emitted after any setting changed, and once when they were read.
-  engine::Signal<> Changed;
+  engine::Signal<PlayerSettings> Changed;
 
   Notation GetNotation() const { return notation; }
   bool ReducesMotion() const { return reduceMotion; }
