@@ -28,6 +28,7 @@ set(CRAFTER_TEST_SOURCES
   tests/e2e/BalanceTest.cpp
   tests/e2e/LongGameTest.cpp
   tests/e2e/NewPlayerTest.cpp
+  tests/e2e/NoMousePlayerTest.cpp
   tests/e2e/SimulationIdentityTest.cpp
   tests/e2e/TutorialAfterBalanceRunTest.cpp
 
@@ -153,6 +154,7 @@ set(CRAFTER_TEST_SOURCES
   tests/game/tutorial/TutorialManagerTest.cpp
   tests/game/tutorial/TutorialPointerTest.cpp
 
+  tests/game/ui/DialogFocusTest.cpp
   tests/game/ui/AddGeneratorModalTest.cpp
   tests/game/ui/CurrencyTextTest.cpp
   tests/game/ui/DisplayNumberTest.cpp

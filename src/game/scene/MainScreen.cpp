@@ -33,6 +33,7 @@
 #include "game/ui/BotMark.h"
 #include "game/ui/CatchUpOverlay.h"
 #include "game/ui/GameUI.h"
+#include "engine/ui/FocusScope.h"
 #include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/ManagerListPanel.h"
 #include "game/ui/Modal.h"
@@ -572,27 +573,33 @@ StatisticsPanel& BuildStatisticsDialog(engine::Scene& scene, const ScreenArt& ar
   return *built.Component;
 }
 
-// The list of keys, over everything, opened with "?" and closed by any key or a tap.
+// The list of keys, over everything, opened with "?" and closed by any key or a tap. It holds
+// the controller's buttons too, shown in place of the keys while a controller is plugged in.
 Dialog BuildKeysOverlay(engine::Scene& scene, const ScreenArt& art) {
-  // The panel grows with the list, so a key added to it never runs over the panel's edge.
+  // The panel grows with the longer list, so a key added to it never runs over the panel's edge.
   constexpr float lineHeight = 100;
   constexpr float spacing = 6;
-  const auto lines = static_cast<float>(KeyboardShortcuts::KeyLines().size());
+  const auto lines = static_cast<float>(std::max(KeyboardShortcuts::KeyLines().size(), KeyboardShortcuts::PadLines().size()));
   const Vector2 size{1000, 190 + lines * (lineHeight + spacing) + 40};
-  Dialog dialog = BuildTitledDialog(scene, art, MainScreen::KeysOverlayName, 30, size, "Keys");
-  engine::RectTransform& list = kit::Fill(*dialog.Panel, "Lines", 56, 190, 56, 40);
-  auto& column = list.GetSceneObject().AddComponent<engine::VerticalLayout>();
-  column.Spacing = spacing;
-  column.StretchChildrenAcross = true;
+  Dialog dialog = BuildTitledDialog(scene, art, MainScreen::KeysOverlayName, 30, size, KeyboardShortcuts::KeysTitle);
   // Larger text: each line grows, so that a long one takes two lines instead of shrinking,
   // and the panel with them.
   constexpr float lineRoom = 60;
   TextRoom& room = kit::DialogRoom(dialog, lines * lineRoom);
-  for (const std::string& line : KeyboardShortcuts::KeyLines()) {
-    engine::RectTransform& row = kit::Box(list.GetSceneObject(), "Line", kit::TopLeft, {0, 0}, {0, lineHeight});
-    kit::Text(row, line, {style::BodyFont, style::Ink, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 24});
-    room.Add(row, 0, lineRoom);
-  }
+  auto list = [&](const char* name, const std::vector<std::string>& texts) {
+    engine::RectTransform& rect = kit::Fill(*dialog.Panel, name, 56, 190, 56, 40);
+    auto& column = rect.GetSceneObject().AddComponent<engine::VerticalLayout>();
+    column.Spacing = spacing;
+    column.StretchChildrenAcross = true;
+    for (const std::string& line : texts) {
+      engine::RectTransform& row = kit::Box(rect.GetSceneObject(), "Line", kit::TopLeft, {0, 0}, {0, lineHeight});
+      kit::Text(row, line, {style::BodyFont, style::Ink, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 24});
+      room.Add(row, 0, lineRoom);
+    }
+    return &rect.GetSceneObject();
+  };
+  list("Lines", KeyboardShortcuts::KeyLines());
+  list("PadLines", KeyboardShortcuts::PadLines())->SetActive(false);
   return dialog;
 }
 
@@ -639,6 +646,8 @@ CatchUpOverlay& BuildCatchUpOverlay(engine::Scene& scene) {
       kit::Text(kit::Box(card.GetSceneObject(), "Percent", kit::Bottom, {0, 26}, {300, 60}), "",
                 {style::SmallFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Center});
 
+  // While it shows, no key reaches the screen beneath.
+  root.AddComponent<engine::FocusScope>();
   auto& overlay = root.AddComponent<CatchUpOverlay>();
   overlay.Group = &group;
   overlay.Fill = &fill;
@@ -728,6 +737,9 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   Dialog keys = BuildKeysOverlay(scene, art);
   auto& keyboard = screen.AddComponent<KeyboardShortcuts>();
   keyboard.KeysOverlay = keys.Modal;
+  keyboard.KeyLinesGroup = keys.Panel->FindChild("Lines");
+  keyboard.PadLinesGroup = keys.Panel->FindChild("PadLines");
+  if (engine::SceneObject* title = keys.Panel->Find("Header/Title")) keyboard.OverlayTitle = title->GetComponentInChildren<engine::Label>();
   keyboard.UI = &ui;
   keyboard.Hint = ui.SavedMark;
   engine::Ref<engine::SceneObject> continueButton(scene.Find(std::string(IdleProgressDialogName) + "/Panel/ContinueButton"));
@@ -744,6 +756,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   keyboard.Dialogs.push_back({built.Goals ? built.Goals->Modal : engine::Ref<Modal>(), {}});
   keyboard.StatisticsButton = header.Statistics;
   keyboard.SellAllButton = header.SellAll;
+  keyboard.SettingsButton = header.Settings;
   engine::Ref<ManagerListPanel> managerList = built.ManagerList;
   keyboard.Dialogs.push_back({managerList ? managerList->Modal : engine::Ref<Modal>(), [managerList]() -> engine::Button* {
                                 // Enter hires the next manager when it can be paid.
@@ -759,6 +772,13 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
                                 }
                                 return nullptr;
                               }});
+  // A dialog opens with the focus on its main button, so that Enter does what it did before
+  // the focus existed and a controller's A does the same.
+  for (const KeyboardShortcuts::Dialog& dialog : keyboard.Dialogs) {
+    Modal* modal = dialog.Modal.Get();
+    auto* scope = modal ? modal->GetSceneObject().GetComponent<engine::FocusScope>() : nullptr;
+    if (scope && dialog.MainButton) scope->InitialFocus = dialog.MainButton;
+  }
   built.Keyboard = &keyboard;
   built.CatchUp = &BuildCatchUpOverlay(scene);
   return built;

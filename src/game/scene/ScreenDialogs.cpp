@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -32,11 +33,14 @@ Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine
   group.BlocksRaycasts = false;
   auto& modal = root.AddComponent<game::Modal>();
   modal.CanvasGroup = &group;
+  // While the dialog is open the keys stay inside it, and its closing gives the focus back.
+  root.AddComponent<engine::FocusScope>();
 
   engine::RectTransform& backdrop = Fill(root, "Backdrop");
   Paint(backdrop, style::Shade);
   auto& close = backdrop.GetSceneObject().AddComponent<engine::Button>();
   close.TintColors = false;
+  close.Focusable = false;
   engine::Ref<game::Modal> bound(&modal);
   close.OnClick.AddListener([bound] {
     if (bound) bound->Hide();
