@@ -577,8 +577,8 @@ StatisticsPanel& BuildStatisticsDialog(engine::Scene& scene, const ScreenArt& ar
 // the controller's buttons too, shown in place of the keys while a controller is plugged in.
 Dialog BuildKeysOverlay(engine::Scene& scene, const ScreenArt& art) {
   // The panel grows with the longer list, so a key added to it never runs over the panel's edge.
-  constexpr float lineHeight = 100;
-  constexpr float spacing = 6;
+  constexpr float lineHeight = 92;
+  constexpr float spacing = 4;
   const auto lines = static_cast<float>(std::max(KeyboardShortcuts::KeyLines().size(), KeyboardShortcuts::PadLines().size()));
   const Vector2 size{1000, 190 + lines * (lineHeight + spacing) + 40};
   Dialog dialog = BuildTitledDialog(scene, art, MainScreen::KeysOverlayName, 30, size, KeyboardShortcuts::KeysTitle);
@@ -593,7 +593,7 @@ Dialog BuildKeysOverlay(engine::Scene& scene, const ScreenArt& art) {
     column.StretchChildrenAcross = true;
     for (const std::string& line : texts) {
       engine::RectTransform& row = kit::Box(rect.GetSceneObject(), "Line", kit::TopLeft, {0, 0}, {0, lineHeight});
-      kit::Text(row, line, {style::BodyFont, style::Ink, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 24});
+      kit::Text(row, line, {style::BodyFont - 4, style::Ink, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 24});
       room.Add(row, 0, lineRoom);
     }
     return &rect.GetSceneObject();
