@@ -138,7 +138,10 @@ SaveTransferResult ExportSaveToFile(const std::string& dataDirectory, const std:
   std::string error;
   const std::string text = ExportText(*store, clock, error);
   if (text.empty()) return Refused(store->Path(), error);
-  if (std::string why = WriteExportFile(file, text); !why.empty()) return Refused(file, why);
+  if (std::string why = WriteOutputFile(file, text); !why.empty()) {
+    // Standard output has no name of its own to put first; its reason says where it failed.
+    return IsStandardOutput(file) ? SaveTransferResult{1, why, ""} : Refused(file, "cannot write it: " + why);
+  }
   const std::string where = IsStandardOutput(file) ? "standard output" : file;
   return {0, "exported the save in " + folder + " to " + where + " (" + std::to_string(store->Values().size()) +
                  " values)", ""};

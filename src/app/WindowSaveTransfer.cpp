@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/OutputFile.h"
 #include "app/SaveExchange.h"
 #include "engine/runtime/Engine.h"
 #include "engine/storage/StoreFiles.h"
@@ -34,7 +35,7 @@ std::string Export(const WindowSaveTransfer& transfer) {
   if (transfer.DataDirectory.empty()) return copied ? "Copied the save to the clipboard" : "Nowhere to export to here";
   const std::filesystem::path file = std::filesystem::path(transfer.DataDirectory) / name;
   const std::string path = file.string();
-  if (std::string why = WriteExportFile(path, text); !why.empty()) {
+  if (std::string why = WriteOutputFile(path, text); !why.empty()) {
     return "Export to " + path + " failed: " + why + (copied ? "; it is on the clipboard" : "");
   }
   // The whole path, for a player who looks for the file must know the folder it lies in; the
@@ -90,8 +91,8 @@ game::SaveTransferHooks MakeSaveTransferHooks(WindowSaveTransfer transfer, Recei
   const ArmedImport armed = std::make_shared<std::optional<std::string>>();
   hooks.Export = [transfer] { return Export(transfer); };
   hooks.Import = [transfer, armed] { return Import(transfer, armed); };
-  if (transfer.OfferDownload) hooks.ExportCaption = "Download";
-  if (transfer.ChooseFile) hooks.ImportCaption = "Open file";
+  if (transfer.OfferDownload) hooks.ExportCaptionId = "settings.export_download";
+  if (transfer.ChooseFile) hooks.ImportCaptionId = "settings.import_open_file";
   if (received) {
     *received = [transfer, armed](const std::string& text, ImportSource source) {
       return ImportText(transfer, armed, text, source);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../reliability/Figures.h"
 #include "ShellCommand.h"
 #include "app/GameSession.h"
 #include "engine/base/Clock.h"
@@ -247,6 +248,12 @@ TEST_F(SaveTransferTest, ABadFileOrFolderIsRefusedInOneLineAndTheSaveStaysAsItWa
       {"a purchase count that is no whole count",
        [&] { WriteBytes(file, signedWith([](Values& v) { v["StatisticsPurchases"] = std::string("1.7976931348623157e308"); })); },
        import, file.string(), "is not a whole count"},
+      {"a purchase multiplier the button does not offer",
+       [&] { WriteBytes(file, signedWith([](Values& v) { v["SettingUpgradeMultiplier"] = 0.3f; })); }, import,
+       file.string(), "\"SettingUpgradeMultiplier\" holds 0.30000001192092896, out of its range of 0, -1, 0.10000000149011612"},
+      {"a tutorial mark the game never writes",
+       [&] { WriteBytes(file, signedWith([](Values& v) { v["FinishedTutorial"] = 0; })); }, import, file.string(),
+       "\"FinishedTutorial\" holds 0, out of its range from 1 to 1"},
       {"a window wider than any display",
        [&] { WriteBytes(file, signedWith([](Values& v) { v["WindowWidth"] = 2147483647; })); }, import, file.string(),
        "\"WindowWidth\" holds 2147483647, out of its range"},
@@ -342,6 +349,9 @@ TEST_F(SaveTransferTest, EveryValueAnImportAcceptsReadsBackAfterTheGameStarts) {
     if (found != after.end()) kept[key] = found->second;
   }
   ExpectSameValues(kept, edges);
+  reliability::ReportFigure("import-then-start", std::to_string(kept.size()) + " of " + std::to_string(edges.size()) +
+                                                     " imported values read back after a start, " +
+                                                     std::to_string(cycles.size()) + " progresses at a whole cycle");
 }
 
 // Some editors add a UTF-8 byte-order mark when a player opens and saves an export; the
@@ -354,6 +364,43 @@ TEST_F(SaveTransferTest, AnExportSavedWithAByteOrderMarkImports) {
   const CommandOutput imported = RunCrafter("save import " + file.string() + " --data-dir " + fresh.string());
   ASSERT_EQ(imported.Status, 0) << imported.Text;
   ExpectSameValues(StoredValues(fresh), StoredValues(data));
+}
+
+// A disk that fills while the export is written: a limit on the size of the files the
+// program may write (its signal ignored, so that the write fails as on a full disk), and
+// standard output onto /dev/full. One line says the export failed and why, exit 1, nothing
+// that looks like an export is left (an export made before at the same path stays as it
+// was), and the save is untouched.
+TEST_F(SaveTransferTest, AnExportOntoAFullDiskSaysSoAndLeavesNoPartOfIt) {
+  const fs::path file = scratch / "export.json";
+  const std::string earlier = "an export of another day\n";
+  struct Case {
+    const char* Note;
+    std::string Command;
+    const char* Says;
+  };
+  const std::string program = std::string(CRAFTER_BINARY) + " save export ";
+  const Case cases[] = {
+      {"a file larger than the disk takes",
+       "trap '' XFSZ; ulimit -f 2; " + program + file.string() + " " + DataOption() + " 2>&1",
+       "export.json: cannot write it: File too large"},
+      {"standard output onto a full disk", program + "- " + DataOption() + " 2>&1 >/dev/full",
+       "crafter: cannot write to standard output: No space left on device"},
+  };
+  const std::string save = ReadBytes(Store());
+  for (const Case& c : cases) {
+    WriteBytes(file, earlier);
+    const CommandOutput run = RunShell("( " + c.Command + " )");
+    EXPECT_EQ(run.Status, 1) << c.Note << ": " << run.Text;
+    EXPECT_EQ(LineCount(run.Text), 1) << c.Note << ": " << run.Text;
+    EXPECT_NE(run.Text.find(c.Says), std::string::npos) << c.Note << ": " << run.Text;
+    EXPECT_EQ(ReadBytes(file), earlier) << c.Note;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(scratch)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"data", "export.json"})) << c.Note;
+    EXPECT_TRUE(ReadBytes(Store()) == save) << c.Note << ": the save was changed";
+  }
 }
 
 // An export only reads the save, so a data folder that cannot be written (a read-only disk,

@@ -5,6 +5,8 @@
 #include "app/WindowSaveTransfer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -145,6 +147,38 @@ TEST_F(WindowSaveTransferTest, WithoutAClipboardExportWritesTheFileAlone) {
   const std::string said = hooks.Export();
   EXPECT_NE(said.find("(no clipboard here)"), std::string::npos) << said;
   EXPECT_NE(hooks.Import().find("Import needs the game's window"), std::string::npos);
+}
+
+// A disk that fills while the export is written (a limit on the size of any file this
+// process writes, whose signal is ignored, so that the write fails as on a full disk): the
+// panel says the export failed and that the text is on the clipboard, no part of the file is
+// left to look like an export, and the game plays on.
+TEST_F(WindowSaveTransferTest, AnExportOntoAFullDiskSaysSoLeavesNoFileAndThePlayGoesOn) {
+  auto session = Start(true);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction before {};
+  ::sigaction(SIGXFSZ, &ignore, &before);
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit full{1024, limit.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &full);
+  const std::string said = hooks.Export();
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  ::sigaction(SIGXFSZ, &before, nullptr);
+
+  EXPECT_EQ(said.rfind("Export to " + folder.string() + "/idle-crafter-save-", 0), 0u) << said;
+  EXPECT_NE(said.find(" failed: File too large; it is on the clipboard"), std::string::npos) << said;
+  EXPECT_TRUE(fs::is_empty(folder)) << "a part of the export was left behind";
+  ASSERT_TRUE(clipboard);
+  EXPECT_TRUE(engine::ExportedSave::Read(*clipboard).Ok);
+  const long long frames = session->Engine().GetTime().FrameCount;
+  session->Engine().RunFrame(1.0 / 60);
+  EXPECT_EQ(session->Engine().GetTime().FrameCount, frames + 1);
+  EXPECT_FALSE(session->StartupFailed());
+  // Once there is room again, the same press writes the file.
+  EXPECT_NE(hooks.Export().find("\nand copied to the clipboard"), std::string::npos);
+  EXPECT_FALSE(fs::is_empty(folder));
 }
 
 // An import that would reset the game to nothing (here, an export of no values over a game

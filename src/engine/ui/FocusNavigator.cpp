@@ -176,6 +176,9 @@ bool FocusNavigator::SetFocus(Button* button) {
     focused.Reset();
     return true;
   }
+  // A dialog that opened this frame takes the focus first, so that its closing gives the
+  // focus back to where it was before it opened, not to this button.
+  FollowScopes();
   if (!CanFocus(*button)) return false;
   focused = Ref<Button>(button);
   ScrollIntoView(*button);
@@ -188,6 +191,7 @@ void FocusNavigator::ShowRing() {
 }
 
 bool FocusNavigator::FocusFirst(FocusMove move) {
+  if (Button* preferred = PreferredFocus.Get(); preferred && CanFocus(*preferred)) return SetFocus(preferred);
   std::vector<Button*> candidates = Candidates();
   if (candidates.empty()) {
     focused.Reset();

@@ -44,6 +44,9 @@ class FocusNavigator : public Component {
   float StickDeadZone = 0.5f;
   // Room kept between the focused control and the edge of a scroll view, in layout units.
   float ScrollMargin = 24;
+  // Where the focus goes when a key finds it nowhere, while that control can take it (the
+  // button a tutorial points at); the first in reading order otherwise.
+  Ref<Button> PreferredFocus;
   Color RingColor{1.0f, 0.82f, 0.2f, 1};
   Color RingEdgeColor{0.1f, 0.06f, 0.03f, 1};
 

@@ -35,7 +35,7 @@ class Autosave final : public engine::Component {
   int IntervalSeconds() const { return intervalSeconds; }
 
   // After each save of the interval that reached the disk; a purchase's save is not told.
-  engine::Signal<> Saved;
+  engine::Signal<Autosave> Saved;
   int AutosaveCount() const { return autosaves; }
 
   void Awake() override;

@@ -139,20 +139,20 @@ class Game : public engine::Component, public WorldHost {
   // Start-up, steps 11 to 13: the world is restored (sheets, roster, balances, saved
   // state, boosts) and the time away not yet simulated. The screen, the spray's icons and
   // the object pool get ready here.
-  engine::Signal<> WorldLoaded;
+  engine::Signal<Game> WorldLoaded;
   // The world's signals of the roster and of purchases (see World).
-  engine::Signal<>& RosterLoaded;
-  engine::Signal<>& PurchaseMade;
-  engine::Signal<Generator&>& GeneratorOwned;
-  engine::Signal<Generator&>& MilestoneReached;
+  engine::Signal<game::World>& RosterLoaded;
+  engine::Signal<game::World>& PurchaseMade;
+  engine::Signal<game::World, Generator&>& GeneratorOwned;
+  engine::Signal<game::World, Generator&>& MilestoneReached;
   // The time away was simulated, at start-up (step 14) or on a return from the background.
-  engine::Signal<const OfflineProgress&> OfflineProgressMade;
+  engine::Signal<Game, const OfflineProgress&> OfflineProgressMade;
   // Start-up, step 15: the last step; the first-run tutorial starts here. After a catch-up
   // that spans frames, it comes in the frame the catch-up ends, after OfflineProgressMade.
-  engine::Signal<> Started;
+  engine::Signal<Game> Started;
   // After every slice of a catch-up of time away: how far it is, from 0 to 1. A catch-up
   // done in one slice reports 1 at once; the screen shows its bar only below 1.
-  engine::Signal<float> CatchUpProgressed;
+  engine::Signal<Game, float> CatchUpProgressed;
   // Set by the host before the game wakes; see CatchUpPacing.
   CatchUpPacing CatchUpPace{};
   // How many generator rows the main screen shows, which the purchase event reports. The

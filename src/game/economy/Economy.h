@@ -54,7 +54,7 @@ class Economy : public engine::Component {
   CurrencyAccounts Account;
 
   // Every sale that paid out; the screen starts the money's flight from it.
-  engine::Signal<const Sale&> Sold;
+  engine::Signal<Economy, const Sale&> Sold;
 
   // Every overload means what the one taking the slot of the currency's ID means. A sheet
   // record finds its slot by its index, which is what the production cycles of an offline

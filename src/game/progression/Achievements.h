@@ -32,7 +32,7 @@ class Achievements : public engine::Component {
   static constexpr const char* SoldTotalKey = "AchievementsSoldTotal";
 
   // A goal was reached, just now; its stars are paid.
-  engine::Signal<const Achievement&> Unlocked;
+  engine::Signal<Achievements, const Achievement&> Unlocked;
 
   // Restores the goals reached and the money sold for, and starts counting sales.
   void Initialize();

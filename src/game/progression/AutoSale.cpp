@@ -54,10 +54,7 @@ void AutoSale::Reset() {
   std::vector<std::string> known;
   for (const auto& [id, state] : states) known.push_back(id);
   states.clear();
-  for (const std::string& id : known) {
-    Store(id);
-    Changed.Emit(id);
-  }
+  for (const std::string& id : known) Store(id);
 }
 
 AutoSale::State AutoSale::StateOf(const std::string& generatorId) const {
@@ -87,7 +84,6 @@ bool AutoSale::Buy(const std::string& generatorId) {
   if (!game || !game->TakesPurchases() || !CanBuy(generatorId)) return false;
   game->Economy->Withdraw(*PriceOf(generatorId));
   states[generatorId] = State::On;
-  Changed.Emit(generatorId);
   game->NotePurchase();
   return true;
 }
@@ -98,13 +94,11 @@ bool AutoSale::SetOn(const std::string& generatorId, bool on) {
   const State wanted = on ? State::On : State::Off;
   if (found->second == wanted) return true;
   found.value() = wanted;
-  Changed.Emit(generatorId);
   return true;
 }
 
 void AutoSale::Grant(const std::string& generatorId) {
   states[generatorId] = State::On;
-  Changed.Emit(generatorId);
 }
 
 double AutoSale::ReserveOf(const std::string& currencyId) const {

@@ -20,7 +20,6 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/Signal.h"
 #include "game/config/Currency.h"
 #include "game/config/CurrencyValue.h"
 
@@ -42,8 +41,6 @@ class AutoSale : public engine::Component {
 
   static std::string StateKey(const std::string& generatorId) { return generatorId + "_AutoSell"; }
 
-  // The sale of a crafter was bought or switched: its id.
-  engine::Signal<const std::string&> Changed;
   // The share of every sheet price the player pays; the prestige shop lowers it.
   double PriceFactor = 1;
 

@@ -39,7 +39,7 @@ class PlayStatistics : public engine::Component {
   static constexpr const char* MinuteSecondsKey = "StatisticsMinuteSeconds";
 
   // A sample was added to the history (once a minute of play).
-  engine::Signal<> Sampled;
+  engine::Signal<PlayStatistics> Sampled;
 
   double SecondsPlayed() const { return secondsPlayed; }
   double MoneyEarned() const { return moneyEarned; }

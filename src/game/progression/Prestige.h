@@ -35,7 +35,7 @@ class Prestige : public engine::Component {
   std::int32_t PrestigeLevel = 0;
 
   // A purchase was made and written: the new level. The roster was rebuilt before it.
-  engine::Signal<std::int32_t> Prestiged;
+  engine::Signal<Prestige, std::int32_t> Prestiged;
 
   // Reads the stored level and, when it is above 0, records the multiplier on every
   // generator of the roster.

@@ -124,13 +124,11 @@ void PrestigeShop::StartNewRun(double earned) {
   FollowEarnings();
   runEarnings = 0;
   PutInForce(true);
-  Changed.Emit();
 }
 
 void PrestigeShop::AddToBalance(double amount) {
   if (!(amount > 0) || !std::isfinite(amount)) return;
   balance += amount;
-  Changed.Emit();
 }
 
 std::int32_t PrestigeShop::RankOf(const std::string& boostId) const {
@@ -154,7 +152,6 @@ bool PrestigeShop::Buy(const std::string& boostId) {
   balance -= PriceOfNextRank(boostId);
   ++ranks[boostId];
   PutInForce(true);
-  Changed.Emit();
   if (game::World* owner = world.Get()) owner->NotePurchase();
   return true;
 }

@@ -16,7 +16,6 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/Signal.h"
 #include "game/config/ShopBoost.h"
 
 namespace game {
@@ -37,8 +36,6 @@ class PrestigeShop : public engine::Component {
   // The stat modifier id under which the tab speed boosts are recorded.
   static constexpr const char* ModifierId = "Shop";
 
-  // A boost was bought, or the balance changed.
-  engine::Signal<> Changed;
 
   // Restores the balance, the run's earnings and every rank, then puts the boosts in force.
   void Initialize();

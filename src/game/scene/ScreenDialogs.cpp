@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/FitToParentHeight.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -36,6 +37,8 @@ Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine
   group.BlocksRaycasts = false;
   auto& modal = root.AddComponent<game::Modal>();
   modal.CanvasGroup = &group;
+  // While the dialog is open the keys stay inside it, and its closing gives the focus back.
+  root.AddComponent<engine::FocusScope>();
 
   // The shade reaches far past the column's sides: on a wide screen (a phone held sideways,
   // a desktop window) the main screen spreads beyond the column, and a tap there must close
@@ -45,6 +48,7 @@ Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine
   Paint(backdrop, style::Shade);
   auto& close = backdrop.GetSceneObject().AddComponent<engine::Button>();
   close.TintColors = false;
+  close.Focusable = false;
   engine::Ref<game::Modal> bound(&modal);
   close.OnClick.AddListener([bound] {
     if (bound) bound->Hide();
@@ -64,11 +68,16 @@ Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine
   return {&root, &modal, &group, &panel.GetSceneObject()};
 }
 
-void DialogTitle(engine::SceneObject& panel, const std::string& title, float width) {
+void DialogTitle(engine::SceneObject& panel, std::string_view titleId, float width) {
   engine::RectTransform& header = Band(panel, "Header", Edge::Top, 150);
   Paint(header, style::Chocolate, 48).RaycastTarget = false;
-  Text(Box(header.GetSceneObject(), "Title", Left, {48, 0}, {width - 220, 110}), title,
-            {style::TitleFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 36});
+  engine::RectTransform& place = Box(header.GetSceneObject(), "Title", Left, {48, 0}, {width - 220, 110});
+  const TextStyle look{style::TitleFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 36};
+  if (titleId.empty()) {
+    Text(place, "", look);
+  } else {
+    Caption(place, titleId, look);
+  }
 }
 
 engine::Button& CloseButton(engine::SceneObject& panel, game::Modal& modal, const ScreenArt& art) {
@@ -84,9 +93,9 @@ engine::Button& CloseButton(engine::SceneObject& panel, game::Modal& modal, cons
 }
 
 Dialog BuildTitledDialog(engine::Scene& scene, const ScreenArt& art, const char* name, int sortOrder, engine::Vector2 panelSize,
-                         const std::string& title) {
+                         std::string_view titleId) {
   Dialog dialog = BuildDialog(scene, name, sortOrder, panelSize);
-  DialogTitle(*dialog.Panel, title, panelSize.X);
+  DialogTitle(*dialog.Panel, titleId, panelSize.X);
   CloseButton(*dialog.Panel, *dialog.Modal, art);
   return dialog;
 }

@@ -105,6 +105,18 @@ inline constexpr float TopBarHeight = 346;
 inline constexpr float HeaderStripTop = 236;
 inline constexpr float HeaderStripHeight = 92;
 inline constexpr float SellAllWidth = 230;
+// At larger text the header takes a third line: the money counter and the multiplier widen
+// on the first, the square buttons join Shop and Sell all on the second, and the next goal
+// has the whole third to itself, in two lines where it needs them.
+inline constexpr float LargeTextMultiplierWidth = 420;
+inline constexpr float LargeTextMultiplierHeight = 170;
+inline constexpr float LargeTextStripTop = 226;
+inline constexpr float LargeTextStripHeight = 116;
+inline constexpr float LargeTextGoalTop = LargeTextStripTop + LargeTextStripHeight + 16;
+inline constexpr float LargeTextGoalHeight = 112;
+inline constexpr float LargeTextTopBarHeight = LargeTextGoalTop + LargeTextGoalHeight + 18;
+// How far the rows and the marks under the header move down at larger text.
+inline constexpr float LargeTextHeaderExtra = LargeTextTopBarHeight - TopBarHeight;
 inline constexpr float ShopButtonWidth = 180;
 inline constexpr float TabBarHeight = 210;
 inline constexpr float AddButtonBand = 160;

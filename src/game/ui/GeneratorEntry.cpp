@@ -181,7 +181,7 @@ void GeneratorEntry::RefreshAutoSell(const Economy& economy) {
   autoRect->GetSceneObject().SetActive(shown);
   // The sell button keeps to the right of the switch, and has its whole place without it.
   const float narrowed = shown ? autoRect->SizeDelta().X + AutoSellGap : 0;
-  sellRect->SetSizeDelta({sellPlace.Size.X - narrowed, sellPlace.Size.Y});
+  sellRect->SetSizeDelta({sellPlace.Size.X - narrowed, sellRect->SizeDelta().Y});
   if (!shown) return;
   engine::Label* caption = AutoSellCaption.Get();
   engine::Image* face = AutoSellFace.Get();
@@ -236,19 +236,20 @@ void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
   }
   if (!list) {
     if (automationRect) {
-      automationRect->SetAnchoredPosition(automationPlace.Position);
-      automationRect->SetSizeDelta(automationPlace.Size);
+      automationRect->SetAnchoredPosition({automationPlace.Position.X, automationRect->AnchoredPosition().Y});
+      automationRect->SetSizeDelta({automationPlace.Size.X, automationRect->SizeDelta().Y});
     }
     return;
   }
 
-  // Both buttons share the automation button's place; the list takes all of it alone.
+  // Both buttons share the automation button's place; the list takes all of it alone. Only
+  // their widths and places along the line are set here: larger text makes them taller.
   const float shift = listPlace.Size.X + ManagerListGap;
   if (automationRect) {
-    automationRect->SetAnchoredPosition({automationPlace.Position.X - shift, automationPlace.Position.Y});
-    automationRect->SetSizeDelta({automationPlace.Size.X - shift, automationPlace.Size.Y});
+    automationRect->SetAnchoredPosition({automationPlace.Position.X - shift, automationRect->AnchoredPosition().Y});
+    automationRect->SetSizeDelta({automationPlace.Size.X - shift, automationRect->SizeDelta().Y});
   }
-  listRect->SetSizeDelta(automationShown ? listPlace.Size : automationPlace.Size);
+  listRect->SetSizeDelta({(automationShown ? listPlace.Size : automationPlace.Size).X, listRect->SizeDelta().Y});
 
   const std::int32_t hired = managers ? managers->GetManagerLevel(gen.Id()) : 0;
   const auto total = static_cast<std::int32_t>(list->size());

@@ -46,6 +46,11 @@ void Generator::SetCurrentStage(GeneratorStage stage) {
   if (game::Economy* economy = Economy.Get()) economy->NoteGeneratorChanged(*this);
 }
 
+void Generator::DeriveBoostedStage(StatModifiers& stats) {
+  stats.ProcessGenerator(*this);
+  StageChanged.Emit(*this);
+}
+
 float Generator::Progress01() const {
   if (CurrentStage.ProductionSpeed != 0) return AccumulatedTime / CurrentStage.ProductionSpeed;
   engine::Log::Error("Production speed was 0 for " + Id());

@@ -25,6 +25,7 @@
 namespace game {
 
 class Economy;
+class StatModifiers;
 class World;
 
 class Generator final : public engine::Object {
@@ -43,7 +44,7 @@ class Generator final : public engine::Object {
   // What the generator's row hears of, with the generator: the stage in force or its
   // figures (cycle time, output, upgrade price) may differ from what was shown, after every
   // level set and every boost recorded for the generator.
-  engine::Signal<Generator&> StageChanged;
+  engine::Signal<Generator, Generator&> StageChanged;
 
  private:
   int currentLevel = 0;
@@ -69,6 +70,9 @@ class Generator final : public engine::Object {
   // Puts a stage in force (a sheet stage, or one boosted by the stat modifiers). Code that
   // changes the stage goes through here, so the economy knows its rates are outdated.
   void SetCurrentStage(GeneratorStage stage);
+  // The boosts recorded for this generator changed: its stage is derived from them again, and
+  // the row shows the new cycle time, output and price at once (StageChanged).
+  void DeriveBoostedStage(StatModifiers& stats);
   float Progress01() const;
   // Named and drawn after what it makes.
   const std::string& Name() const;

@@ -35,9 +35,7 @@ void StatModifiers::ApplyStatModifier(const std::string& generatorId, const std:
                      ", which is not a generator of the roster");
     return;
   }
-  ProcessGenerator(*generator);
-  // The row shows the new cycle time, output and price at once.
-  generator->StageChanged.Emit(*generator);
+  generator->DeriveBoostedStage(*this);
 }
 
 void StatModifiers::ProcessGenerator(Generator& generator) {

@@ -71,16 +71,16 @@ class World final : public Producers {
   Roster Generators;
 
   // The roster was built again (LoadGenerators): every Ref to an earlier generator is empty.
-  engine::Signal<> RosterLoaded;
+  engine::Signal<World> RosterLoaded;
   // A purchase of levels took a generator from no level to its first, whoever bought it:
   // the main screen makes its row. Before that purchase's MilestoneReached and PurchaseMade.
-  engine::Signal<Generator&> GeneratorOwned;
+  engine::Signal<World, Generator&> GeneratorOwned;
   // After every purchase the player (or the bot) makes: a generator, its levels, a manager
   // or an automation, a prestige. The autosave listens, to keep each one.
-  engine::Signal<> PurchaseMade;
+  engine::Signal<World> PurchaseMade;
   // An upgrade (the player's or the bot's) took a generator into a new stage, the level
   // milestone where its output or speed steps up; before that purchase's PurchaseMade.
-  engine::Signal<Generator&> MilestoneReached;
+  engine::Signal<World, Generator&> MilestoneReached;
 
   // How many generator rows the main screen shows, which the purchase event reports. The
   // scene hands it in; without it there are none.
