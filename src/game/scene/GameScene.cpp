@@ -104,7 +104,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   const bool presented = options.Presentation == ScenePresentation::MainScreen;
   MainScreen screen;
   if (presented) {
-    screen = MainScreen::Build(engine);
+    screen = MainScreen::Build(engine, game);
     game.UI = screen.UI;
     game.IdleProgressModal = screen.IdleProgressModal;
     game.IdleProgressDetails = screen.IdleProgressDetails;
