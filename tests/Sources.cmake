@@ -39,11 +39,13 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/base/LogFileTest.cpp
   tests/engine/base/LogTest.cpp
   tests/engine/base/PortableNumberCharsTest.cpp
+  tests/engine/base/PlaceholdersTest.cpp
 
   tests/engine/render/DrawnTextsTest.cpp
   tests/engine/render/OcclusionTest.cpp
   tests/engine/render/PngFileTest.cpp
   tests/engine/render/PngRendererTest.cpp
+  tests/engine/render/SceneDrawerTest.cpp
   tests/engine/render/SdlPainterTest.cpp
   tests/engine/render/SpriteRasterTest.cpp
   tests/engine/render/TextLayoutTest.cpp
@@ -72,6 +74,8 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/storage/StoreMigrationTest.cpp
   tests/engine/storage/TextAssetTest.cpp
   tests/engine/storage/TextPreferenceStoreTest.cpp
+  tests/engine/storage/CatalogueTest.cpp
+  tests/engine/storage/PluralRuleTest.cpp
 
   tests/engine/tween/EaseTest.cpp
   tests/engine/tween/SequenceTest.cpp
@@ -141,6 +145,7 @@ set(CRAFTER_TEST_SOURCES
   tests/game/scene/ShippedContentTest.cpp
   tests/game/scene/SoundLinksTest.cpp
   tests/game/scene/TextSizeTest.cpp
+  tests/game/scene/LanguageSwitchTest.cpp
 
   tests/game/services/AttributionInitTest.cpp
   tests/game/services/SocialSdkInitTest.cpp
@@ -150,6 +155,8 @@ set(CRAFTER_TEST_SOURCES
   tests/game/support/NumberTextTest.cpp
   tests/game/support/PlayerSettingsTest.cpp
   tests/game/support/UtilTest.cpp
+  tests/game/support/TextsTest.cpp
+  tests/game/support/CatalogueCheckTest.cpp
 
   tests/game/tutorial/TutorialManagerTest.cpp
   tests/game/tutorial/TutorialPointerTest.cpp

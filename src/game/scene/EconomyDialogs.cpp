@@ -71,7 +71,7 @@ engine::Template GoalRow() {
 }  // namespace
 
 AchievementsPanel& BuildAchievementsDialog(engine::Scene& scene, const ScreenArt& art) {
-  const auto built = kit::BuildPanelDialog<AchievementsPanel>(scene, art, AchievementsDialogName, 13, GoalsSize, "Goals");
+  const auto built = kit::BuildPanelDialog<AchievementsPanel>(scene, art, AchievementsDialogName, 13, GoalsSize, "goals.title");
   AchievementsPanel& panel = *built.Component;
   engine::SceneObject& body = *built.Frame.Panel;
   panel.Summary = &kit::Text(kit::Box(body, "Summary", kit::Top, {0, 172}, {GoalsSize.X - 112, 100}), "",
@@ -85,7 +85,7 @@ AchievementsPanel& BuildAchievementsDialog(engine::Scene& scene, const ScreenArt
 }
 
 ShopPanel& BuildShopDialog(engine::Scene& scene, const ScreenArt& art) {
-  const auto built = kit::BuildPanelDialog<ShopPanel>(scene, art, ShopDialogName, 13, ShopSize, "Prestige shop");
+  const auto built = kit::BuildPanelDialog<ShopPanel>(scene, art, ShopDialogName, 13, ShopSize, "shop.title");
   ShopPanel& panel = *built.Component;
   engine::SceneObject& body = *built.Frame.Panel;
   engine::Label& balance = kit::Text(kit::Box(body, "Balance", kit::Top, {0, 172}, {ShopSize.X - 112, 120}), "",

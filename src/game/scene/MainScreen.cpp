@@ -383,7 +383,7 @@ void BuildBotMark(engine::Scene& scene) {
 
 AddGeneratorModal& BuildAddGeneratorDialog(engine::Scene& scene, const ScreenArt& art) {
   constexpr Vector2 size{1000, 1480};
-  const auto built = BuildPanelDialog<AddGeneratorModal>(scene, art, MainScreen::AddGeneratorDialogName, 10, size, "New crafter");
+  const auto built = BuildPanelDialog<AddGeneratorModal>(scene, art, MainScreen::AddGeneratorDialogName, 10, size, "add_crafter.title");
   const Dialog& dialog = built.Frame;
   AddGeneratorModal& modal = *built.Component;
   modal.AddGeneratorModalRoot = dialog.Panel;
@@ -476,7 +476,7 @@ engine::Label& MultiplierTile(engine::SceneObject& panel, const char* name, cons
 
 PrestigePanel& BuildPrestigeDialog(engine::Scene& scene, const ScreenArt& art) {
   constexpr Vector2 size{1000, 1500};
-  const auto built = BuildPanelDialog<PrestigePanel>(scene, art, MainScreen::PrestigeDialogName, 14, size, "Prestige");
+  const auto built = BuildPanelDialog<PrestigePanel>(scene, art, MainScreen::PrestigeDialogName, 14, size, "prestige.title");
   PrestigePanel& panel = *built.Component;
   engine::SceneObject& body = *built.Frame.Panel;
   kit::Text(kit::Box(body, "Intro", kit::Top, {0, 176}, {size.X - 112, 56}), "Start over with a stronger workshop.",
@@ -506,8 +506,8 @@ PrestigePanel& BuildPrestigeDialog(engine::Scene& scene, const ScreenArt& art) {
 SettingsPanel& BuildSettingsDialog(engine::Scene& scene, const ScreenArt& art) {
   // Tall enough for every row at once (the settings and the save's rows), so that none
   // hides below the fold; the list still scrolls if more come.
-  constexpr Vector2 size{1000, 1600};
-  const auto built = BuildPanelDialog<SettingsPanel>(scene, art, MainScreen::SettingsDialogName, 15, size, "Settings");
+  constexpr Vector2 size{1000, 1720};
+  const auto built = BuildPanelDialog<SettingsPanel>(scene, art, MainScreen::SettingsDialogName, 15, size, "settings.title");
   SettingsPanel& panel = *built.Component;
   panel.RowTemplate = ScreenTemplates::SettingRow(art);
   engine::RectTransform& list = kit::Fill(*built.Frame.Panel, "Rows", 0, 168, 0, 40);
@@ -517,7 +517,7 @@ SettingsPanel& BuildSettingsDialog(engine::Scene& scene, const ScreenArt& art) {
 
 StatisticsPanel& BuildStatisticsDialog(engine::Scene& scene, const ScreenArt& art) {
   constexpr Vector2 size{1000, 1560};
-  const auto built = BuildPanelDialog<StatisticsPanel>(scene, art, MainScreen::StatisticsDialogName, 16, size, "Statistics");
+  const auto built = BuildPanelDialog<StatisticsPanel>(scene, art, MainScreen::StatisticsDialogName, 16, size, "statistics.title");
   BuildStatisticsContent(*built.Component, *built.Frame.Panel, size);
   return *built.Component;
 }
@@ -530,7 +530,7 @@ Dialog BuildKeysOverlay(engine::Scene& scene, const ScreenArt& art) {
   constexpr float spacing = 6;
   const auto lines = static_cast<float>(std::max(KeyboardShortcuts::KeyLines().size(), KeyboardShortcuts::PadLines().size()));
   const Vector2 size{1000, 190 + lines * (lineHeight + spacing) + 40};
-  Dialog dialog = BuildTitledDialog(scene, art, MainScreen::KeysOverlayName, 30, size, KeyboardShortcuts::KeysTitle);
+  Dialog dialog = BuildTitledDialog(scene, art, MainScreen::KeysOverlayName, 30, size, KeyboardShortcuts::KeysTitleId);
   auto list = [&](const char* name, const std::vector<std::string>& texts) {
     engine::RectTransform& rect = kit::Fill(*dialog.Panel, name, 56, 190, 56, 40);
     auto& column = rect.GetSceneObject().AddComponent<engine::VerticalLayout>();
@@ -551,7 +551,7 @@ Dialog BuildIdleProgressDialog(engine::Scene& scene, const ScreenArt& art, engin
                                 engine::Label*& more) {
   constexpr Vector2 size{900, 960};
   Dialog dialog = BuildDialog(scene, MainScreen::IdleProgressDialogName, 20, size);
-  DialogTitle(*dialog.Panel, "Welcome back!", size.X + 150);
+  DialogTitle(*dialog.Panel, "welcome.title", size.X + 150);
   engine::RectTransform& text = kit::Fill(*dialog.Panel, "Details", 64, 180, 64, 500);
   details = &kit::Text(text, "", {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 28});
   engine::RectTransform& moreText = kit::Fill(*dialog.Panel, "More", 64, 470, 64, 220);

@@ -52,11 +52,16 @@ Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine
   return {&root, &modal, &group, &panel.GetSceneObject()};
 }
 
-void DialogTitle(engine::SceneObject& panel, const std::string& title, float width) {
+void DialogTitle(engine::SceneObject& panel, std::string_view titleId, float width) {
   engine::RectTransform& header = Band(panel, "Header", Edge::Top, 150);
   Paint(header, style::Chocolate, 48).RaycastTarget = false;
-  Text(Box(header.GetSceneObject(), "Title", Left, {48, 0}, {width - 220, 110}), title,
-            {style::TitleFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 36});
+  engine::RectTransform& place = Box(header.GetSceneObject(), "Title", Left, {48, 0}, {width - 220, 110});
+  const TextStyle look{style::TitleFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 36};
+  if (titleId.empty()) {
+    Text(place, "", look);
+  } else {
+    Caption(place, titleId, look);
+  }
 }
 
 engine::Button& CloseButton(engine::SceneObject& panel, game::Modal& modal, const ScreenArt& art) {
@@ -72,9 +77,9 @@ engine::Button& CloseButton(engine::SceneObject& panel, game::Modal& modal, cons
 }
 
 Dialog BuildTitledDialog(engine::Scene& scene, const ScreenArt& art, const char* name, int sortOrder, engine::Vector2 panelSize,
-                         const std::string& title) {
+                         std::string_view titleId) {
   Dialog dialog = BuildDialog(scene, name, sortOrder, panelSize);
-  DialogTitle(*dialog.Panel, title, panelSize.X);
+  DialogTitle(*dialog.Panel, titleId, panelSize.X);
   CloseButton(*dialog.Panel, *dialog.Modal, art);
   return dialog;
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/Game.h"
+#include "game/support/Texts.h"
 #include "game/ui/CraftingCanvas.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
@@ -61,7 +62,7 @@ void KeyboardShortcuts::ShowKeysOverlay(bool padConnected) {
   if (!keys) return;
   if (engine::SceneObject* lines = KeyLinesGroup.Get()) lines->SetActive(!padConnected);
   if (engine::SceneObject* lines = PadLinesGroup.Get()) lines->SetActive(padConnected);
-  if (engine::Label* title = OverlayTitle.Get()) title->Text = padConnected ? PadTitle : KeysTitle;
+  if (engine::Label* title = OverlayTitle.Get()) title->Text = TextOf(padConnected ? PadTitleId : KeysTitleId);
   keys->Show();
 }
 

@@ -62,8 +62,9 @@ class KeyboardShortcuts : public engine::Component {
   // The lines of the keys overlay, one per key, and those of the controller's buttons.
   static const std::vector<std::string>& KeyLines();
   static const std::vector<std::string>& PadLines();
-  static constexpr const char* KeysTitle = "Keys";
-  static constexpr const char* PadTitle = "Controller";
+  // The overlay's titles, as text ids: the keyboard's list, or the controller's.
+  static constexpr const char* KeysTitleId = "keys.title";
+  static constexpr const char* PadTitleId = "keys.pad_title";
   static constexpr const char* SavedHint = "Saved";
 
   void Update() override;
