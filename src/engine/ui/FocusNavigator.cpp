@@ -225,8 +225,32 @@ bool FocusNavigator::Move(FocusMove move) {
   } else {
     target = Nearest(move, *from);
   }
-  if (!target) return false;
+  if (!target) return (move == FocusMove::Up || move == FocusMove::Down) && ScrollWithout(move, *from);
   return SetFocus(target);
+}
+
+bool FocusNavigator::ScrollWithout(FocusMove move, Button& from) {
+  // Nothing further that way: a list with nothing to focus in it (a dialog's text, its
+  // goals) still scrolls, so that the keys read all of it. The list around the focus goes
+  // first, then the first list of the open dialog.
+  ScrollView* scroll = from.GetSceneObject().GetComponentInParent<ScrollView>();
+  if (!scroll) {
+    FocusScope* scope = TopmostOpenScope();
+    if (!scope) return false;
+    for (ScrollView* each : GetScene().FindComponents<ScrollView>()) {
+      if (each->IsActiveAndEnabled() && IsBelow(each->GetSceneObject(), scope->GetSceneObject())) {
+        scroll = each;
+        break;
+      }
+    }
+  }
+  if (!scroll || !scroll->IsActiveAndEnabled()) return false;
+  const RectTransform* content = scroll->Content.Get();
+  if (!content) return false;
+  const float before = content->AnchoredPosition().Y;
+  scroll->StopMovement();
+  scroll->ScrollBy({0, move == FocusMove::Down ? scroll->WheelStep : -scroll->WheelStep});
+  return content->AnchoredPosition().Y != before;
 }
 
 Button* FocusNavigator::Nearest(FocusMove move, Button& from) {

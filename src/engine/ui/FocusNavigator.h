@@ -4,7 +4,9 @@
 // block), the arrows and the d-pad move to the nearest control that way (up and down between
 // lines, left and right within one), and Enter, Space or the controller's A press it. The
 // topmost open FocusScope keeps the focus inside it; when it closes, the focus goes back
-// where it was. A scroll view scrolls to keep the focused control in view.
+// where it was. A scroll view scrolls to keep the focused control in view, and an arrow up or
+// down with no control that way scrolls the list it is in (or the open dialog's list), so
+// that a list of texts alone is read with the keys too.
 //
 // The pointer and the focus live together, as on a desktop: a press of the pointer moves the
 // focus to the pressed button and hides the ring while the mouse is used; the first key or
@@ -102,6 +104,7 @@ class FocusNavigator : public Component {
   void RefreshRegistry();
   bool FocusFirst(FocusMove move);
   Button* Nearest(FocusMove move, Button& from);
+  bool ScrollWithout(FocusMove move, Button& from);
   void ScrollIntoView(Button& button);
   std::optional<FocusMove> PadDirection(const Input& input) const;
   void NavigateWithPad(Input& input, float unscaledSeconds);

@@ -258,3 +258,22 @@ TEST_F(FocusFixture, TheRingIsDrawnAroundTheFocusedControlOnlyWhileItShows) {
   focus.HideRing();
   EXPECT_FALSE(ringAt(270, 55 - 5));
 }
+
+TEST_F(FocusFixture, WithNoControlThatWayTheArrowsScrollTheDialogsListOfTexts) {
+  // A dialog's list that holds only text, taller than its view.
+  ScrollView& notes = UiFactory::CreateScrollView(dialog.GetSceneObject(), "Notes", {800, 400});
+  notes.GetSceneObject().GetComponent<RectTransform>()->SetAnchoredPosition({0, 500});
+  notes.WheelStep = 100;
+  UiFactory::CreateRect(notes.Content->GetSceneObject(), "Text", {0, 2000});
+  SetDialogOpen(true);
+  Frame();
+  Key(Key::Tab);
+  ASSERT_EQ(Focused(), "Cancel");
+  Key(Key::Down);
+  Key(Key::Down);
+  EXPECT_FLOAT_EQ(notes.Content->AnchoredPosition().Y, 200) << "two steps further down the text";
+  EXPECT_EQ(Focused(), "Cancel") << "the focus stays where it was";
+  Key(Key::Up);
+  EXPECT_FLOAT_EQ(notes.Content->AnchoredPosition().Y, 100);
+  EXPECT_FLOAT_EQ(list.Content->AnchoredPosition().Y, 0) << "the screen's list behind the dialog never moves";
+}
