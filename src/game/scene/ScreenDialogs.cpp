@@ -62,9 +62,7 @@ Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine
   engine::RectTransform& panel = Box(root, "Panel", Center, {0, 0}, panelSize);
   Paint(panel, style::Paper, 48);
   for (engine::RectTransform* fitted : {&shadow, &panel}) {
-    auto& fit = fitted->GetSceneObject().AddComponent<engine::FitToParentHeight>();
-    fit.WantedHeight = panelSize.Y;
-    fit.Margin = style::Margin;
+    fitted->GetSceneObject().AddComponent<engine::FitToParentHeight>().Margin = style::Margin;
   }
   return {&root, &modal, &group, &panel.GetSceneObject()};
 }
