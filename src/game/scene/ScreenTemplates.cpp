@@ -274,6 +274,10 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     // Shrinking where the rate is long.
     engine::RectTransform& rateRect = kit::Box(card, "Rate", kit::TopLeft, {middle, 84}, {middleWidth, 50});
     row.Rate = &kit::Text(rateRect, "", {34, style::HappyColor, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 22, true});
+    engine::RectTransform& shortfall = kit::Box(rateRect.GetSceneObject(), "ShortfallMark", kit::Right, {0, 0}, {44, 44});
+    kit::Picture(shortfall, art.AlertBadge);
+    shortfall.GetSceneObject().SetActive(false);
+    row.ShortfallMark = &shortfall.GetSceneObject();
     engine::RectTransform& effectRect = kit::Box(card, "UpgradeEffect", kit::TopLeft, {middle, 84}, {middleWidth, 44});
     row.UpgradeEffect = &kit::Text(effectRect, "", {style::TinyFont, style::InkSoft, engine::FontWeight::Regular,
                                                     engine::HorizontalAlignment::Right});
@@ -409,6 +413,7 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     row.HardBlockedPunchUpDelay = style::HardBlockedPunchUpDelay;
     row.HappyColor = style::HappyColor;
     row.SadColor = style::SadColor;
+    row.SadTextColor = style::SadInk;
     row.WarningColor = style::WarningColor;
     row.NormalColor = style::NormalColor;
     row.OutputLerpSpeed = style::OutputLerpSpeed;
