@@ -186,6 +186,7 @@ set(CRAFTER_TEST_SOURCES
 
   tests/docs/ArchitectureMapTest.cpp
   tests/tools/CheckLayersTest.cpp
+  tests/tools/PseudoLocaleTest.cpp
 )
 
 # The reliability tests, a program of their own (see CMakeLists.txt).

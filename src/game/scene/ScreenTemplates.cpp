@@ -517,12 +517,18 @@ engine::Template ScreenTemplates::SettingRow(const ScreenArt& art) {
     auto& rect = object.AddComponent<engine::RectTransform>();
     rect.SetSizeDelta({0, style::SettingRowHeight});
     Card(object, 32);
-    kit::Text(kit::Box(object, "Caption", kit::Left, {36, 0}, {420, style::SettingRowHeight - 30}), "",
-              {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 26});
+    engine::RectTransform& caption = kit::Box(object, "Caption", kit::Left, {36, 0}, {420, style::SettingRowHeight - 30});
+    kit::Text(caption, "", {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 26});
     engine::RectTransform& buttonRect =
         kit::Box(object, "Button", kit::Right, {22, 0}, {440, style::SettingRowHeight - 36});
     kit::PushButton button = kit::Push(buttonRect, art.Make);
     kit::Text(kit::Fill(button.FaceRect->GetSceneObject(), "Value", 16, 8, 16, 18), "", OnButton);
+    // Larger text: a long caption takes two lines, so the row grows, and its button with it.
+    constexpr float captionRoom = 90;
+    auto& room = object.AddComponent<TextRoom>();
+    room.Add(rect, 0, captionRoom);
+    room.Add(caption, 0, captionRoom);
+    room.Add(buttonRect, 0, captionRoom / 2);
   });
 }
 
