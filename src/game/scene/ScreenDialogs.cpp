@@ -62,18 +62,21 @@ Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine
   engine::RectTransform& panel = Box(root, "Panel", Center, {0, 0}, panelSize);
   Paint(panel, style::Paper, 48);
   for (engine::RectTransform* fitted : {&shadow, &panel}) {
-    auto& fit = fitted->GetSceneObject().AddComponent<engine::FitToParentHeight>();
-    fit.WantedHeight = panelSize.Y;
-    fit.Margin = style::Margin;
+    fitted->GetSceneObject().AddComponent<engine::FitToParentHeight>().Margin = style::Margin;
   }
   return {&root, &modal, &group, &panel.GetSceneObject()};
 }
 
 TextRoom& DialogRoom(const Dialog& dialog, float grows) {
   auto& room = dialog.Root->AddComponent<TextRoom>();
-  room.Add(*dialog.Panel->GetComponent<engine::RectTransform>(), 0, grows);
-  if (engine::SceneObject* shadow = dialog.Root->Find("PanelShadow")) {
-    room.Add(*shadow->GetComponent<engine::RectTransform>(), 0, grows);
+  // The panel's height is its fit's to set (no taller than the screen): larger text raises
+  // the height it wants.
+  for (engine::SceneObject* object : {dialog.Panel, dialog.Root->Find("PanelShadow")}) {
+    auto* fit = object ? object->GetComponent<engine::FitToParentHeight>() : nullptr;
+    if (!fit) continue;
+    room.Arrange([fitted = engine::Ref<engine::FitToParentHeight>(fit), wanted = fit->WantedHeight, grows](float textScale) {
+      if (engine::FitToParentHeight* live = fitted.Get()) live->WantedHeight = wanted + grows * (textScale - 1);
+    });
   }
   return room;
 }
