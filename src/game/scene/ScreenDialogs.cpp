@@ -69,14 +69,11 @@ Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine
 
 TextRoom& DialogRoom(const Dialog& dialog, float grows) {
   auto& room = dialog.Root->AddComponent<TextRoom>();
-  // The panel's height is its fit's to set (no taller than the screen): larger text raises
-  // the height it wants.
-  for (engine::SceneObject* object : {dialog.Panel, dialog.Root->Find("PanelShadow")}) {
-    auto* fit = object ? object->GetComponent<engine::FitToParentHeight>() : nullptr;
-    if (!fit) continue;
-    room.Arrange([fitted = engine::Ref<engine::FitToParentHeight>(fit), wanted = fit->WantedHeight, grows](float textScale) {
-      if (engine::FitToParentHeight* live = fitted.Get()) live->WantedHeight = wanted + grows * (textScale - 1);
-    });
+  // The panel's fit takes the larger height as the one it wants, and still keeps the panel
+  // within a short screen.
+  room.Add(*dialog.Panel->GetComponent<engine::RectTransform>(), 0, grows);
+  if (engine::SceneObject* shadow = dialog.Root->Find("PanelShadow")) {
+    room.Add(*shadow->GetComponent<engine::RectTransform>(), 0, grows);
   }
   return room;
 }
