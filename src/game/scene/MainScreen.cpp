@@ -44,6 +44,8 @@
 #include "game/ui/StatisticsPanel.h"
 #include "game/ui/TextRoom.h"
 #include "game/ui/Toast.h"
+#include "game/support/Texts.h"
+#include "game/ui/TranslatedLabel.h"
 
 namespace game {
 
@@ -163,7 +165,7 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
   kit::PushButton multiplier = kit::Push(multiplierRect, art.Multipliers.front());
   engine::SceneObject& face = multiplier.FaceRect->GetSceneObject();
   engine::RectTransform& multiplierHint = kit::Box(face, "Hint", kit::Top, {0, 16}, {style::MultiplierWidth - 32, 40});
-  kit::Text(multiplierHint, "PER PRESS", {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 18, true});
+  kit::Caption(multiplierHint, "header.per_press", {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 18, true});
   engine::RectTransform& multiplierCaption = kit::Box(face, "Caption", kit::Top, {0, 54}, {style::MultiplierWidth - 32, 78});
   ui.UpgradeMultiplierText = &kit::Text(multiplierCaption, "",
                                         {48, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 28});
@@ -191,7 +193,7 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
                                                 {style::Margin, style::HeaderStripTop},
                                                 {style::SellAllWidth, style::HeaderStripHeight});
   kit::PushButton sellAll = kit::Push(sellAllRect, art.Sell);
-  kit::Text(kit::Fill(sellAll.FaceRect->GetSceneObject(), "Caption", 12, 2, 12, 12), "Sell all",
+  kit::Caption(kit::Fill(sellAll.FaceRect->GetSceneObject(), "Caption", 12, 2, 12, 12), "header.sell_all",
             {style::SmallFont + 4, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20, true});
   engine::Ref<engine::SceneObject> sellAllSource(&sellAllRect.GetSceneObject());
   sellAll.Button->OnClick.AddListener([sellAllSource] {
@@ -206,7 +208,7 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
                {style::Margin + style::SellAllWidth + style::HeaderButtonGap, style::HeaderStripTop},
                {style::ShopButtonWidth, style::HeaderStripHeight});
   kit::PushButton shop = kit::Push(shopRect, art.Header);
-  kit::Text(kit::Fill(shop.FaceRect->GetSceneObject(), "Caption", 12, 2, 12, 12), "Shop",
+  kit::Caption(kit::Fill(shop.FaceRect->GetSceneObject(), "Caption", 12, 2, 12, 12), "header.shop",
             {style::SmallFont + 4, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20, true});
   buttons.Shop = shop.Button;
 
@@ -377,7 +379,7 @@ void BuildSavedMark(engine::Scene& scene, GameUI& ui) {
 void BuildBotMark(engine::Scene& scene) {
   const Pill pill = BuildPill(scene, MainScreen::BotMarkName, MainScreen::MessageSortOrder,
                               {kit::TopLeft, {style::Margin, MarkTop}, {400, MarkHeight}, MarkHeight / 2, 18, true}, style::MakeBlue);
-  pill.Text->Text = BotMark::Caption;
+  TranslatedLabel::Follow(*pill.Text, BotMark::CaptionId);
   pill.Frame->AddComponent<BotMark>().Group = pill.Group;
 }
 
@@ -391,7 +393,7 @@ AddGeneratorModal& BuildAddGeneratorDialog(engine::Scene& scene, const ScreenArt
   modal.AddGeneratorEntryTemplate = ScreenTemplates::Offer(art);
   engine::RectTransform& list = kit::Fill(*dialog.Panel, "Offers", 0, 168, 0, 130);
   modal.EntryParent = kit::ScrollColumn(list, 18, 28).Content;
-  engine::Label& hint = kit::Text(kit::Band(*dialog.Panel, "Hint", kit::Edge::Bottom, 120), AddGeneratorModal::MoreToComeHint,
+  engine::Label& hint = kit::Caption(kit::Band(*dialog.Panel, "Hint", kit::Edge::Bottom, 120), AddGeneratorModal::MoreToComeHintId,
                                   {style::SmallFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Center});
   hint.WordWrap = true;
   modal.Hint = &hint;
@@ -442,7 +444,7 @@ ManagerListPanel& BuildManagerListDialog(engine::Scene& scene, const ScreenArt& 
     if (bound) bound->Hire();
   });
 
-  kit::Text(kit::Box(*dialog.Panel, "RanksCaption", kit::TopLeft, {48, 724}, {size.X - 96, 48}), "EVERY RANK",
+  kit::Caption(kit::Box(*dialog.Panel, "RanksCaption", kit::TopLeft, {48, 724}, {size.X - 96, 48}), "managers.every_rank",
             {style::TinyFont, style::InkSoft, engine::FontWeight::Bold});
   engine::RectTransform& list = kit::Fill(*dialog.Panel, "Ranks", 0, 776, 0, 36);
   panel.RankParent = kit::ScrollColumn(list, 18, 32).Content;
@@ -450,10 +452,10 @@ ManagerListPanel& BuildManagerListDialog(engine::Scene& scene, const ScreenArt& 
 }
 
 // A labelled block of the prestige dialog: a small caption over a paragraph.
-engine::Label& PrestigeParagraph(engine::SceneObject& panel, const char* name, const char* caption, float top,
+engine::Label& PrestigeParagraph(engine::SceneObject& panel, const char* name, const char* captionId, float top,
                                  float height, engine::Color colour) {
   constexpr float width = 1000 - 2 * 56;
-  kit::Text(kit::Box(panel, std::string(name) + "Caption", kit::TopLeft, {56, top}, {width, 40}), caption,
+  kit::Caption(kit::Box(panel, std::string(name) + "Caption", kit::TopLeft, {56, top}, {width, 40}), captionId,
             {style::TinyFont, colour, engine::FontWeight::Bold});
   engine::Label& text = kit::Text(kit::Box(panel, name, kit::TopLeft, {56, top + 44}, {width, height}), "",
                                   {style::SmallFont + 4, style::Ink, engine::FontWeight::Regular,
@@ -464,11 +466,11 @@ engine::Label& PrestigeParagraph(engine::SceneObject& panel, const char* name, c
 }
 
 // One of the two multiplier tiles: what every crafter's output is multiplied by.
-engine::Label& MultiplierTile(engine::SceneObject& panel, const char* name, const char* caption, float x,
+engine::Label& MultiplierTile(engine::SceneObject& panel, const char* name, const char* captionId, float x,
                               engine::Color colour) {
   engine::RectTransform& tile = kit::Box(panel, name, kit::TopLeft, {x, 250}, {360, 230});
   kit::Paint(tile, colour, 40).RaycastTarget = false;
-  kit::Text(kit::Box(tile.GetSceneObject(), "Caption", kit::Top, {0, 18}, {320, 40}), caption,
+  kit::Caption(kit::Box(tile.GetSceneObject(), "Caption", kit::Top, {0, 18}, {320, 40}), captionId,
             {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 16, true});
   return kit::Text(kit::Box(tile.GetSceneObject(), "Value", kit::Top, {0, 66}, {320, 140}), "",
                    {120, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 40, true});
@@ -479,15 +481,15 @@ PrestigePanel& BuildPrestigeDialog(engine::Scene& scene, const ScreenArt& art) {
   const auto built = BuildPanelDialog<PrestigePanel>(scene, art, MainScreen::PrestigeDialogName, 14, size, "prestige.title");
   PrestigePanel& panel = *built.Component;
   engine::SceneObject& body = *built.Frame.Panel;
-  kit::Text(kit::Box(body, "Intro", kit::Top, {0, 176}, {size.X - 112, 56}), "Start over with a stronger workshop.",
+  kit::Caption(kit::Box(body, "Intro", kit::Top, {0, 176}, {size.X - 112, 56}), "prestige.intro",
             {style::SmallFont, style::InkSoft, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 18, true});
-  panel.MultiplierNow = &MultiplierTile(body, "Now", "OUTPUT NOW", 56, style::InkSoft);
-  panel.MultiplierAfter = &MultiplierTile(body, "After", "AFTER PRESTIGE", size.X - 56 - 360, style::AddGold);
+  panel.MultiplierNow = &MultiplierTile(body, "Now", "prestige.output_now", 56, style::InkSoft);
+  panel.MultiplierAfter = &MultiplierTile(body, "After", "prestige.output_after", size.X - 56 - 360, style::AddGold);
   kit::Text(kit::Box(body, "Arrow", kit::Top, {0, 310}, {120, 110}), ">",
             {96, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
-  panel.KeepText = &PrestigeParagraph(body, "Keep", "YOU KEEP", 510, 170, style::HappyColor);
-  panel.LoseText = &PrestigeParagraph(body, "Lose", "YOU LOSE", 740, 150, style::SadColor);
-  panel.GainText = &PrestigeParagraph(body, "Gain", "THIS PRESTIGE BRINGS", 930, 150, style::MakeBlue);
+  panel.KeepText = &PrestigeParagraph(body, "Keep", "prestige.you_keep", 510, 170, style::HappyColor);
+  panel.LoseText = &PrestigeParagraph(body, "Lose", "prestige.you_lose", 740, 150, style::SadColor);
+  panel.GainText = &PrestigeParagraph(body, "Gain", "prestige.brings", 930, 150, style::MakeBlue);
   panel.PriceText = &kit::Text(kit::Box(body, "Price", kit::TopLeft, {56, 1140}, {size.X - 112, 120}), "",
                                {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20});
 
@@ -559,7 +561,7 @@ Dialog BuildIdleProgressDialog(engine::Scene& scene, const ScreenArt& art, engin
 
   engine::RectTransform& rect = kit::Box(*dialog.Panel, "ContinueButton", kit::Bottom, {0, 56}, {440, 140}, kit::Bottom);
   kit::PushButton proceed = kit::Push(rect, art.Buy);
-  kit::Text(kit::Fill(proceed.FaceRect->GetSceneObject(), "Caption", 0, 0, 0, 12), "Continue",
+  kit::Caption(kit::Fill(proceed.FaceRect->GetSceneObject(), "Caption", 0, 0, 0, 12), "welcome.continue",
             {52, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
   engine::Ref<Modal> bound(dialog.Modal);
   proceed.Button->OnClick.AddListener([bound] {
@@ -580,7 +582,7 @@ CatchUpOverlay& BuildCatchUpOverlay(engine::Scene& scene) {
   kit::Paint(kit::Box(root, "CardShadow", kit::Center, {0, -12}, cardSize), style::Shade, 40).RaycastTarget = false;
   engine::RectTransform& card = kit::Box(root, "Card", kit::Center, {0, 0}, cardSize);
   kit::Paint(card, style::Paper, 40).RaycastTarget = false;
-  kit::Text(kit::Box(card.GetSceneObject(), "Caption", kit::Top, {0, 44}, {cardSize.X - 80, 70}), CatchUpOverlay::Caption,
+  kit::Caption(kit::Box(card.GetSceneObject(), "Caption", kit::Top, {0, 44}, {cardSize.X - 80, 70}), CatchUpOverlay::CaptionId,
             {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 24, true});
   engine::RectTransform& track = kit::Box(card.GetSceneObject(), "Track", kit::Top, {0, 136}, trackSize);
   kit::Paint(track, style::TrackBrown, trackSize.Y / 2).RaycastTarget = false;

@@ -16,6 +16,7 @@
 #include "game/ui/GeneratorEntry.h"
 #include "game/ui/Modal.h"
 #include "game/ui/UIParent.h"
+#include "game/support/Texts.h"
 
 namespace game {
 
@@ -59,7 +60,7 @@ std::string AddGeneratorModal::EmptyListHint(const std::string& tabId) const {
   const Generator* waiting = nullptr;
   const bool tutorialDone = ShowsEverything(Tutorial);
   const Game* game = Game::Running();
-  if (!game) return MoreToComeHint;
+  if (!game) return TextOf(MoreToComeHintId);
   for (const auto& [id, held] : game->Generators) {
     const Generator* gen = held.Get();
     if (!gen || gen->PlayerOwns || gen->Base.Tab != tabId || id == Economy::MoneyCurrency) continue;
@@ -68,12 +69,12 @@ std::string AddGeneratorModal::EmptyListHint(const std::string& tabId) const {
       if (MadeByOwnedGenerator(*game, input->Currency.get())) continue;
       const SharedCurrencyValue& output = gen->CraftingOutput();
       const std::string wanted = output && output->Currency ? output->Currency->DisplayName : id;
-      return "Make " + input->Currency->DisplayName + " to find " + wanted;
+      return TextOf("add_crafter.make_to_find", {{"input", input->Currency->DisplayName}, {"output", wanted}});
     }
     if (!waiting) waiting = gen;
   }
-  if (!waiting && tutorialDone) return "Every crafter of this tab is yours.";
-  return MoreToComeHint;
+  if (!waiting && tutorialDone) return TextOf("add_crafter.all_owned");
+  return TextOf(MoreToComeHintId);
 }
 
 void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
@@ -107,7 +108,7 @@ void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
     }
     Entries.emplace_back(entry);
   }
-  if (engine::Label* hint = Hint.Get()) hint->Text = Entries.empty() ? EmptyListHint(tabId) : MoreToComeHint;
+  if (engine::Label* hint = Hint.Get()) hint->Text = Entries.empty() ? EmptyListHint(tabId) : TextOf(MoreToComeHintId);
   if (Modal) Modal->Show();
 }
 

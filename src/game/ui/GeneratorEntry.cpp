@@ -25,6 +25,7 @@
 #include "game/ui/FancyProgressBar.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/ManagerListPanel.h"
+#include "game/support/Texts.h"
 
 namespace game {
 
@@ -214,7 +215,7 @@ void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
       if (engine::Button* manager = ManagerButton.Get()) manager->Interactable = economy.Has(*managerCost);
       ShowWhenChanged(ManagerButtonText.Get(), shownTexts.AutomationPrice,
                       std::pair<const Currency*, double>{managerCost->Currency.get(), managerCost->Value},
-                      [&managerCost] { return std::string(AutomateCaption) + "\n" + CurrencyText::MakeCurrencyString(*managerCost); });
+                      [&managerCost] { return TextOf(AutomateCaptionId) + "\n" + CurrencyText::MakeCurrencyString(*managerCost); });
     }
   }
 

@@ -17,6 +17,7 @@
 #include "game/ui/CurrencyText.h"
 #include "game/ui/ManagerRankEntry.h"
 #include "game/ui/Modal.h"
+#include "game/support/Texts.h"
 
 namespace game {
 
@@ -134,7 +135,7 @@ void ManagerListPanel::Refresh() {
     SetText(rank->NameText, manager.DisplayName);
     SetText(rank->BoostText, BoostText(manager, ", "));
     SetText(rank->CostText, isHired ? std::string() : CostText(manager));
-    SetText(rank->StateText, isHired ? HiredText : isNext ? NextText : LaterText);
+    SetText(rank->StateText, TextOf(isHired ? HiredTextId : isNext ? NextTextId : LaterTextId));
     if (engine::Image* badge = rank->StateBadge.Get()) {
       badge->Color = isHired ? HiredColour : isNext ? NextColour : LaterColour;
     }

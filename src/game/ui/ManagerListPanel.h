@@ -34,9 +34,9 @@ struct Manager;
 class ManagerListPanel : public engine::Component {
  public:
   static constexpr const char* HireButtonName = "ManagerHireButton";
-  static constexpr const char* HiredText = "HIRED";
-  static constexpr const char* NextText = "NEXT";
-  static constexpr const char* LaterText = "LATER";
+  static constexpr const char* HiredTextId = "managers.hired";
+  static constexpr const char* NextTextId = "managers.next";
+  static constexpr const char* LaterTextId = "managers.later";
 
   engine::Ref<game::Modal> Modal;
   engine::Ref<engine::Label> Title;

@@ -15,6 +15,7 @@
 #include "game/ui/CurrencyText.h"
 #include "game/ui/Modal.h"
 #include "game/ui/Toast.h"
+#include "game/support/Texts.h"
 
 namespace game {
 
@@ -98,7 +99,7 @@ void PrestigePanel::Refresh() {
   // press, so the second press always follows a price the player saw met.
   if (!affordable) armed = false;
   if (engine::Button* confirm = ConfirmButton.Get()) confirm->Interactable = affordable;
-  SetText(ConfirmCaption, armed ? ConfirmAgainText : ConfirmText);
+  SetText(ConfirmCaption, TextOf(armed ? ConfirmAgainTextId : ConfirmTextId));
 }
 
 void PrestigePanel::OnConfirmPressed() {

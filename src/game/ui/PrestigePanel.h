@@ -28,8 +28,8 @@ class Toast;
 
 class PrestigePanel : public engine::Component {
  public:
-  static constexpr const char* ConfirmText = "Prestige";
-  static constexpr const char* ConfirmAgainText = "Press again to prestige";
+  static constexpr const char* ConfirmTextId = "prestige.confirm";
+  static constexpr const char* ConfirmAgainTextId = "prestige.confirm_again";
 
   engine::Ref<game::Modal> Modal;
   engine::Ref<engine::Label> KeepText;
