@@ -45,6 +45,7 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/render/OcclusionTest.cpp
   tests/engine/render/PngFileTest.cpp
   tests/engine/render/PngRendererTest.cpp
+  tests/engine/render/SceneDrawerTest.cpp
   tests/engine/render/SdlPainterTest.cpp
   tests/engine/render/SpriteRasterTest.cpp
   tests/engine/render/TextLayoutTest.cpp

@@ -127,7 +127,7 @@ void FocusNavigator::RefreshRegistry() {
 FocusScope* FocusNavigator::TopmostOpenScope() {
   RefreshRegistry();
   // The scope drawn last is on top: the canvases' drawing order, then the latest made.
-  std::vector<Canvas*> canvases = UiTraversal::RootCanvasesInDrawOrder(GetScene());
+  UiTraversal::RootCanvasesInDrawOrder(GetScene(), canvases);
   FocusScope* topmost = nullptr;
   std::ptrdiff_t topmostLayer = -1;
   for (const Ref<FocusScope>& held : scopes) {
@@ -413,9 +413,9 @@ std::optional<FocusNavigator::Ring> FocusNavigator::VisibleRing() const {
 
 FocusNavigator* FocusNavigator::Of(const Scene& scene) {
   FocusNavigator* found = nullptr;
-  for (FocusNavigator* navigator : scene.FindComponents<FocusNavigator>()) {
-    if (navigator->IsActiveAndEnabled()) found = navigator;
-  }
+  scene.ForEachComponent<FocusNavigator>([&](FocusNavigator& navigator) {
+    if (navigator.IsActiveAndEnabled()) found = &navigator;
+  });
   return found;
 }
 

@@ -113,6 +113,9 @@ class FocusNavigator : public Component {
   std::uint64_t registryVersion = 0;
   std::vector<Ref<Button>> buttons;
   std::vector<Ref<FocusScope>> scopes;
+  // The root canvases in drawing order, gathered again at every look for the topmost scope
+  // into the room the last look left.
+  std::vector<Canvas*> canvases;
   // The direction the controller holds and the time left before it moves again.
   std::optional<FocusMove> heldDirection;
   float secondsToRepeat = 0;
