@@ -12,6 +12,7 @@
 #include "game/scene/ScreenKit.h"
 #include "game/scene/ScreenStyle.h"
 #include "game/ui/Modal.h"
+#include "game/ui/TextRoom.h"
 
 namespace game::kit {
 
@@ -50,6 +51,15 @@ Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine
   engine::RectTransform& panel = Box(root, "Panel", Center, {0, 0}, panelSize);
   Paint(panel, style::Paper, 48);
   return {&root, &modal, &group, &panel.GetSceneObject()};
+}
+
+TextRoom& DialogRoom(const Dialog& dialog, float grows) {
+  auto& room = dialog.Root->AddComponent<TextRoom>();
+  room.Add(*dialog.Panel->GetComponent<engine::RectTransform>(), 0, grows);
+  if (engine::SceneObject* shadow = dialog.Root->Find("PanelShadow")) {
+    room.Add(*shadow->GetComponent<engine::RectTransform>(), 0, grows);
+  }
+  return room;
 }
 
 void DialogTitle(engine::SceneObject& panel, std::string_view titleId, float width) {

@@ -21,6 +21,10 @@ namespace game {
 class Modal;
 }
 
+namespace game {
+class TextRoom;
+}  // namespace game
+
 namespace game::kit {
 
 // A canvas over the whole window holding a portrait column that fits any window.
@@ -35,6 +39,9 @@ struct Dialog {
 };
 
 Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine::Vector2 panelSize);
+// Makes room in a dialog for larger text: the panel and its shadow grow taller by so much
+// (as TextRoom counts), and the room returned moves and grows what lies on the panel.
+TextRoom& DialogRoom(const Dialog& dialog, float grows);
 // The title is a text id (see Texts); an empty one leaves the title for the panel to write.
 void DialogTitle(engine::SceneObject& panel, std::string_view titleId, float width);
 engine::Button& CloseButton(engine::SceneObject& panel, game::Modal& modal, const ScreenArt& art);
