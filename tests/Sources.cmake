@@ -42,6 +42,7 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/base/PlaceholdersTest.cpp
 
   tests/engine/render/DrawnTextsTest.cpp
+  tests/engine/render/GamepadInputTest.cpp
   tests/engine/render/OcclusionTest.cpp
   tests/engine/render/PngFileTest.cpp
   tests/engine/render/PngRendererTest.cpp
