@@ -87,6 +87,7 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/ui/CameraTest.cpp
   tests/engine/ui/CanvasTest.cpp
   tests/engine/ui/EventSystemTest.cpp
+  tests/engine/ui/FitToParentHeightTest.cpp
   tests/engine/ui/FocusNavigatorTest.cpp
   tests/engine/ui/LayoutGroupTest.cpp
   tests/engine/ui/RectTransformTest.cpp
