@@ -162,6 +162,8 @@ class GeneratorEntry : public engine::Component {
     std::vector<std::optional<double>> InputCounts;
     // The notation the amounts were written in.
     game::Notation Notation = game::Notation::Letters;
+    // The language they were written in: a new one writes every text again.
+    std::string Language;
   };
   void ForgetShownTexts();
   ShownTexts shownTexts;
