@@ -71,6 +71,8 @@ Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine
 
 TextRoom& DialogRoom(const Dialog& dialog, float grows) {
   auto& room = dialog.Root->AddComponent<TextRoom>();
+  // The panel's fit takes the larger height as the one it wants, and still keeps the panel
+  // within a short screen.
   room.Add(*dialog.Panel->GetComponent<engine::RectTransform>(), 0, grows);
   if (engine::SceneObject* shadow = dialog.Root->Find("PanelShadow")) {
     room.Add(*shadow->GetComponent<engine::RectTransform>(), 0, grows);
