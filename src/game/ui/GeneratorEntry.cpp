@@ -158,7 +158,7 @@ void GeneratorEntry::LateUpdate() {
     sell->Interactable = stock > 0;
     const double worth = stock * product.SellValue;
     ShowWhenChanged(SellValue.Get(), shownTexts.SellValue, worth,
-                    [worth] { return TextOf("row.sell", {{"amount", CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, worth)}}); });
+                    [worth] { return "SELL  + " + CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, worth); });
   }
 
   RefreshManagerButtons(economy);

@@ -75,7 +75,7 @@ void PrestigePanel::Refresh() {
   SetText(KeepText, TextOf("prestige.keep", {{"level", std::to_string(level)},
                                               {"next", std::to_string(next)},
                                               {"multiplier", MultiplierText(Prestige::MultiplierAt(next))}}));
-  SetText(LoseText, TextOf("prestige.lose"));
+  SetText(LoseText, "Every crafter and its levels, every manager, and all your money and goods.");
   SetText(GainText, GainLine(level));
 
   std::string price;
