@@ -13,6 +13,7 @@
 #include "game/core/Game.h"
 #include "game/core/World.h"
 #include "game/core/Generator.h"
+#include "game/economy/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
 
@@ -114,8 +115,9 @@ void Bot::RefreshUpgradeOrder() {
   levellingIdle = false;
 }
 
-void Bot::Record(BotEventKind kind, const std::string& id, std::int32_t level, double price, double balanceBefore) {
-  events.push_back({stepsRun, GameSeconds(), kind, id, level, price, balanceBefore});
+void Bot::Record(BotEventKind kind, const std::string& id, std::int32_t level, double price, double balanceBefore,
+                 double incomeBefore) {
+  events.push_back({stepsRun, GameSeconds(), kind, id, level, price, balanceBefore, incomeBefore});
 }
 
 double Bot::GameSeconds() const {
@@ -209,6 +211,8 @@ void Bot::SellStocks(Economy& economy, const Generator* moneyGenerator) {
     // Every play but the original keeps the goods that the manager it waits for costs, as a
     // player would.
     if (Play != BotPlay::Classic && KeptForManager(generator->Id())) continue;
+    // A sale that runs by itself already sells the surplus, and keeps what the chain needs.
+    if (Sales && Sales->IsOn(generator->Id())) continue;
     economy.SellCurrency(generator->Id());
   }
 }

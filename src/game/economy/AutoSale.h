@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <tsl/ordered_map.h>
 
@@ -84,7 +85,17 @@ class AutoSale : public engine::Component {
   // What every owned crafter's next cycle takes, by currency record.
   const std::unordered_map<const Currency*, double>& Reserves(Game& game) const;
 
+  // The products whose sale is on, in roster order, as of stateChanges and the roster.
+  const std::vector<const Currency*>& ProductsOn(Game& game) const;
+
   tsl::ordered_map<std::string, State> states;
+  std::uint64_t stateChanges = 0;  // counts every change of states
+  mutable std::vector<const Currency*> productsOn;
+  mutable bool productsOnKnown = false;
+  mutable engine::Ref<Game> productsOnGame;
+  mutable std::uint64_t productsOnVersion = 0;
+  mutable std::size_t productsOnRoster = 0;
+  mutable std::uint64_t productsOnStates = 0;
   mutable std::unordered_map<const Currency*, double> reserves;
   mutable bool reservesKnown = false;
   mutable engine::Ref<Game> reservesGame;

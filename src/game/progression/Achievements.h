@@ -11,6 +11,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Signal.h"
@@ -47,6 +48,10 @@ class Achievements : public engine::Component {
   void Reach(const Achievement& goal);
 
   std::unordered_set<std::string> reached;
+  // Whether each goal of the sheet at openFor is still open, as of openReached goals reached.
+  std::vector<char> open;
+  const Achievement* openFor = nullptr;
+  std::size_t openReached = 0;
   double soldTotal = 0;
   engine::Connection sales;
 };

@@ -34,12 +34,7 @@ std::string Joined(const std::string& left, const std::string& right) {
 
 }  // namespace
 
-int PrestigePanel::ShareOfTimeForNextRun(std::int32_t level) {
-  const std::int32_t next = level < INT32_MAX ? level + 1 : level;
-  return static_cast<int>(std::lround(100.0 * Prestige::MultiplierAt(level) / Prestige::MultiplierAt(next)));
-}
-
-std::string PrestigePanel::GainLine(std::int32_t level) {
+std::string PrestigePanel::GainLine(game::Prestige* prestige) {
   Game* game = Game::Running();
   PrestigeShop* shop = game ? game->Shop.Get() : nullptr;
   std::string text;
@@ -48,7 +43,7 @@ std::string PrestigePanel::GainLine(std::int32_t level) {
            Game::MakeCurrencyString(Economy::MoneyCurrency, shop->RunEarnings()) +
            " this run earned, to spend in the shop. ";
   }
-  const int share = ShareOfTimeForNextRun(level);
+  const int share = prestige ? prestige->NextRunSharePercent() : Prestige::NextRunSharePercent(0, 1);
   return text + "With everything made faster, the next run should reach this point in about " + std::to_string(share) +
          "% of the time this one took.";
 }
@@ -77,7 +72,7 @@ void PrestigePanel::Refresh() {
                         " after) and its multiplier: every crafter makes " +
                         MultiplierText(Prestige::MultiplierAt(next)) + " as much, for good.");
   SetText(LoseText, "Every crafter and its levels, every manager, and all your money and goods.");
-  SetText(GainText, GainLine(level));
+  SetText(GainText, GainLine(prestige));
 
   std::string price;
   std::string held;
