@@ -9,8 +9,15 @@
 
 namespace {
 
+// The signal's owner, the one that may emit it.
+struct Emitter {
+  engine::Signal<Emitter, int> Changed;
+  void Emit(int value) const { Changed.Emit(value); }
+};
+
 void SignalEmission(benchmark::State& state) {
-  engine::Signal<int> changed;
+  Emitter emitter;
+  auto& changed = emitter.Changed;
   long long heard = 0;
   engine::Connection first = changed.Connect([&](int value) { heard += value; });
   engine::Connection second = changed.Connect([&](int value) { heard -= value / 2; });
@@ -18,7 +25,7 @@ void SignalEmission(benchmark::State& state) {
   std::size_t allocations = 0;
   for (auto _ : state) {
     bench::AllocationScope scope;
-    for (int emission = 0; emission < 1000; ++emission) changed.Emit(emission);
+    for (int emission = 0; emission < 1000; ++emission) emitter.Emit(emission);
     allocations = scope.Allocations();
   }
   benchmark::DoNotOptimize(heard);

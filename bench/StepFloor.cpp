@@ -6,7 +6,7 @@
 
 #include "BenchSupport.h"
 #include "game/core/Game.h"
-#include "game/core/StepLanes.h"
+#include "game/world/StepLanes.h"
 #include "game/economy/Economy.h"
 
 namespace bench {

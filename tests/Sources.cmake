@@ -15,6 +15,7 @@ set(CRAFTER_TEST_SOURCES
   tests/app/ReadmeExamplesTest.cpp
   tests/app/SaveCommandTest.cpp
   tests/app/SaveFailureNoticeTest.cpp
+  tests/app/SaveRulesOnEveryPathTest.cpp
   tests/app/SaveTransferTest.cpp
   tests/app/ShellCompletionTest.cpp
   tests/app/ShotCommandTest.cpp
@@ -27,6 +28,7 @@ set(CRAFTER_TEST_SOURCES
   tests/e2e/BalanceTest.cpp
   tests/e2e/LongGameTest.cpp
   tests/e2e/NewPlayerTest.cpp
+  tests/e2e/NoMousePlayerTest.cpp
   tests/e2e/SimulationIdentityTest.cpp
   tests/e2e/TutorialAfterBalanceRunTest.cpp
 
@@ -37,11 +39,14 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/base/LogFileTest.cpp
   tests/engine/base/LogTest.cpp
   tests/engine/base/PortableNumberCharsTest.cpp
+  tests/engine/base/PlaceholdersTest.cpp
 
   tests/engine/render/DrawnTextsTest.cpp
+  tests/engine/render/GamepadInputTest.cpp
   tests/engine/render/OcclusionTest.cpp
   tests/engine/render/PngFileTest.cpp
   tests/engine/render/PngRendererTest.cpp
+  tests/engine/render/SceneDrawerTest.cpp
   tests/engine/render/SdlPainterTest.cpp
   tests/engine/render/SpriteRasterTest.cpp
   tests/engine/render/TextLayoutTest.cpp
@@ -70,6 +75,8 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/storage/StoreMigrationTest.cpp
   tests/engine/storage/TextAssetTest.cpp
   tests/engine/storage/TextPreferenceStoreTest.cpp
+  tests/engine/storage/CatalogueTest.cpp
+  tests/engine/storage/PluralRuleTest.cpp
 
   tests/engine/tween/EaseTest.cpp
   tests/engine/tween/SequenceTest.cpp
@@ -80,6 +87,8 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/ui/CameraTest.cpp
   tests/engine/ui/CanvasTest.cpp
   tests/engine/ui/EventSystemTest.cpp
+  tests/engine/ui/FitToParentHeightTest.cpp
+  tests/engine/ui/FocusNavigatorTest.cpp
   tests/engine/ui/LayoutGroupTest.cpp
   tests/engine/ui/RectTransformTest.cpp
   tests/engine/ui/RichTextTest.cpp
@@ -102,28 +111,28 @@ set(CRAFTER_TEST_SOURCES
   tests/game/core/GameIdleProgressTest.cpp
   tests/game/core/GameRosterTest.cpp
   tests/game/core/GameSavedStateTest.cpp
-  tests/game/core/GeneratorTest.cpp
   tests/game/core/OfflineCatchUpTest.cpp
   tests/game/core/SaveKeyRulesTest.cpp
   tests/game/core/SavedGameSummaryTest.cpp
-  tests/game/core/StepLanesTest.cpp
 
-  tests/game/economy/AmountFormattingTest.cpp
-  tests/game/economy/AutoSaleTest.cpp
   tests/game/economy/EconomyTest.cpp
 
   tests/game/effects/CurrencySprayerTest.cpp
   tests/game/effects/SceneObjectPoolTest.cpp
 
   tests/game/progression/AchievementsTest.cpp
+  tests/game/progression/AutoSaleTest.cpp
   tests/game/progression/ManagersTest.cpp
-  tests/game/progression/PrestigeShopTest.cpp
   tests/game/progression/PlayStatisticsTest.cpp
+  tests/game/progression/PrestigeShopTest.cpp
   tests/game/progression/PrestigeTest.cpp
   tests/game/progression/ProgressHistoryTest.cpp
   tests/game/progression/ProgressionRestartTest.cpp
   tests/game/progression/ShippedProgressionTest.cpp
-  tests/game/progression/StatModifiersTest.cpp
+
+  tests/game/world/GeneratorTest.cpp
+  tests/game/world/StatModifiersTest.cpp
+  tests/game/world/StepLanesTest.cpp
 
   tests/game/scene/CatchUpScreenTest.cpp
   tests/game/scene/EconomyPicturesTest.cpp
@@ -131,13 +140,16 @@ set(CRAFTER_TEST_SOURCES
   tests/game/scene/MainScreenMarksTest.cpp
   tests/game/scene/MainScreenPicturesTest.cpp
   tests/game/scene/MainScreenTest.cpp
+  tests/game/scene/PaletteContrastTest.cpp
   tests/game/scene/ProduceHintTest.cpp
   tests/game/scene/SaveRowsTest.cpp
   tests/game/scene/SceneLinksTest.cpp
   tests/game/scene/SettingsLinksTest.cpp
   tests/game/scene/ShippedContentTest.cpp
   tests/game/scene/SoundLinksTest.cpp
+  tests/game/scene/LanguagePicturesTest.cpp
   tests/game/scene/TextSizeTest.cpp
+  tests/game/scene/LanguageSwitchTest.cpp
 
   tests/game/services/AttributionInitTest.cpp
   tests/game/services/SocialSdkInitTest.cpp
@@ -147,11 +159,15 @@ set(CRAFTER_TEST_SOURCES
   tests/game/support/NumberTextTest.cpp
   tests/game/support/PlayerSettingsTest.cpp
   tests/game/support/UtilTest.cpp
+  tests/game/support/TextsTest.cpp
+  tests/game/support/CatalogueCheckTest.cpp
 
   tests/game/tutorial/TutorialManagerTest.cpp
   tests/game/tutorial/TutorialPointerTest.cpp
 
+  tests/game/ui/DialogFocusTest.cpp
   tests/game/ui/AddGeneratorModalTest.cpp
+  tests/game/ui/CurrencyTextTest.cpp
   tests/game/ui/DisplayNumberTest.cpp
   tests/game/ui/FancyProgressBarTest.cpp
   tests/game/ui/GameUITest.cpp
@@ -171,6 +187,7 @@ set(CRAFTER_TEST_SOURCES
 
   tests/docs/ArchitectureMapTest.cpp
   tests/tools/CheckLayersTest.cpp
+  tests/tools/PseudoLocaleTest.cpp
 )
 
 # The reliability tests, a program of their own (see CMakeLists.txt).

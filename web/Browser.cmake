@@ -36,32 +36,34 @@ add_link_options(-fexceptions)
 add_library(web_ports INTERFACE)
 target_include_directories(web_ports SYSTEM INTERFACE "${ports}/include/SDL2" "${ports}/include" "${CRAFTER_WEB_HEADERS}")
 target_link_libraries(web_ports INTERFACE "${ports}/lib/libSDL2_image.a" "${ports}/lib/libSDL2_ttf.a"
-  "${ports}/lib/libfreetype.a" "${ports}/lib/libSDL2.a")
+  "${ports}/lib/libfreetype.a" "${ports}/lib/libSDL2.a" "${ports}/lib/libnettle.a")
 
 configure_file(src/engine/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/engine/BuildConfig.h @ONLY)
 
 # The SQLite store and the data folder have no place in a page: the browser's store takes
-# their place, and web/NoDataFolder.cpp refuses a --data-dir. Save export and import need
-# nettle's SHA-256, which has no browser build: web/NoSaveTransfer.cpp refuses them. The page
-# has no SDL2_mixer either: web/NoAudioOutput.cpp opens no sound output, so it plays silently.
+# their place, and web/NoDataFolder.cpp refuses a --data-dir. The page's Export and Import
+# (nettle's SHA-256 built by web/build-ports) are a download and a file picker; the command
+# line's `crafter save`, made for a data folder, is refused (web/NoSaveTransfer.cpp). The page
+# plays its sounds through the browser's Web Audio instead of SDL2_mixer (web/WebAudioOutput.cpp).
 include(cmake/Layers.cmake)
 include(src/engine/Sources.cmake)
 include(src/game/Sources.cmake)
 include(src/app/Sources.cmake)
 set(engine_sources ${CRAFTER_ENGINE_SOURCES})
-list(FILTER engine_sources EXCLUDE REGEX "^src/engine/storage/(SqlitePreferenceStore|PlayerStore|BackupSet|Sha256|ExportedSave)\\.cpp$")
+list(FILTER engine_sources EXCLUDE REGEX "^src/engine/storage/(SqlitePreferenceStore|PlayerStore|BackupSet)\\.cpp$")
 # Nor has zlib: the page's pictures are written by its image library instead (PngRenderer).
 list(FILTER engine_sources EXCLUDE REGEX "^src/engine/render/PngFile\\.cpp$")
 list(FILTER engine_sources EXCLUDE REGEX "^src/engine/audio/(MixerAudioDevice|AudioOutput)\\.cpp$")
-crafter_layer(crafter_engine FOLDERS engine SOURCES ${engine_sources} web/BrowserStorage.cpp web/NoAudioOutput.cpp
+crafter_layer(crafter_engine FOLDERS engine SOURCES ${engine_sources} web/BrowserStorage.cpp web/WebAudioOutput.cpp
   LINKS web_ports)
 target_include_directories(crafter_engine PUBLIC ${CMAKE_BINARY_DIR}/generated PRIVATE ${CMAKE_SOURCE_DIR})
 
 crafter_layer(crafter_model FOLDERS ${CRAFTER_MODEL_FOLDERS} SOURCES ${CRAFTER_MODEL_SOURCES} LINKS crafter_engine)
+include(cmake/EnglishTexts.cmake)
 crafter_layer(crafter_view FOLDERS ${CRAFTER_VIEW_FOLDERS} SOURCES ${CRAFTER_VIEW_SOURCES} LINKS crafter_model)
 
 set(app_sources ${CRAFTER_APP_SOURCES})
-list(FILTER app_sources EXCLUDE REGEX "^src/app/(DataFolderStore|BackupSchedule|SaveBackups|SaveTransfer|WindowSaveTransfer|Terminal)\\.cpp$")
+list(FILTER app_sources EXCLUDE REGEX "^src/app/(DataFolderStore|BackupSchedule|SaveBackups|SaveTransfer|Terminal)\\.cpp$")
 crafter_layer(crafter_app FOLDERS app SOURCES ${app_sources} web/NoDataFolder.cpp web/NoSaveTransfer.cpp web/NodeTerminal.cpp
   LINKS crafter_view)
 
@@ -78,11 +80,9 @@ target_include_directories(crafter_page PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(crafter_page PRIVATE crafter_app)
 target_link_options(crafter_page PRIVATE ${common_link} -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lGL
   "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free"
-  "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,lengthBytesUTF8,stringToUTF8"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-  # What the page never reads stays out of its download: the content's notes for designers,
-  # and the sounds of a page that plays silently.
+  # What the page never reads stays out of its download: the content's notes for designers.
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/README.md"
-  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/sounds"
   "SHELL:--preload-file ${CRAFTER_WEB_FONT}@${CRAFTER_FONT_PATH}"
   "SHELL:--preload-file ${CRAFTER_WEB_BOLD_FONT}@${CRAFTER_BOLD_FONT_PATH}")

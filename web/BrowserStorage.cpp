@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/storage/StoreFiles.h"
 #include "engine/storage/TextPreferenceStore.h"
 
 namespace {
@@ -35,24 +36,25 @@ EM_JS(int, WriteLocalItem, (const char* key, const char* text), {
 });
 
 // Whether the page may keep anything at all: a browser that blocks the site's data throws
-// on the first touch of local storage, and a full one refuses even a small write.
+// on the first touch of local storage, and a full one refuses even a small write. The words
+// are the page's own (index.html keeps them all in one place).
 EM_JS(char*, LocalStorageProblem, (), {
+  const messages = window.crafterPage.messages;
   let why = "";
   try {
     const storage = window.localStorage;
     if (!storage) {
-      why = "This browser keeps no data for this page";
+      why = messages.storageMissing;
     } else {
       const probe = "idle-crafter/probe";
       storage.setItem(probe, "1");
       storage.removeItem(probe);
     }
   } catch (error) {
-    why = error && error.name === "QuotaExceededError" ? "The browser's storage for this site is full"
-                                                       : "This browser does not let the page keep its data";
+    why = error && error.name === "QuotaExceededError" ? messages.storageFull : messages.storageBlocked;
   }
   if (!why) return 0;
-  why += ", so your progress lasts only while this page stays open.";
+  why += messages.storageLasts;
   const size = lengthBytesUTF8(why) + 1;
   const memory = _malloc(size);
   stringToUTF8(why, memory, size);
@@ -67,13 +69,6 @@ std::optional<std::string> Read(const std::string& key) {
   return copy;
 }
 
-std::string UtcStamp() {
-  std::time_t now = std::time(nullptr);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", std::gmtime(&now));
-  return stamp;
-}
-
 }  // namespace
 
 namespace web {
@@ -84,7 +79,7 @@ BrowserStoreResult OpenBrowserStore() {
   slot.Read = [] { return Read(SaveKey); };
   slot.Write = [](const std::string& text) { return WriteLocalItem(SaveKey, text.c_str()) != 0; };
   auto opened = engine::TextPreferenceStore::Open(std::move(slot), [](const std::string& damaged) {
-    std::string kept = std::string(SaveKey) + ".damaged-" + UtcStamp();
+    std::string kept = std::string(SaveKey) + ".damaged-" + engine::UtcFileStamp(static_cast<double>(std::time(nullptr)));
     return WriteLocalItem(kept.c_str(), damaged.c_str()) ? "local storage '" + kept + "'" : std::string();
   });
   BrowserStoreResult result{std::move(opened.Store), opened.DamageNotice, {}};
@@ -93,6 +88,13 @@ BrowserStoreResult OpenBrowserStore() {
     std::free(problem);
   }
   return result;
+}
+
+std::string KeepSaveAside(const std::string& suffix) {
+  std::optional<std::string> current = Read(SaveKey);
+  if (!current) return "";
+  const std::string kept = std::string(SaveKey) + suffix;
+  return WriteLocalItem(kept.c_str(), current->c_str()) ? "local storage '" + kept + "'" : std::string();
 }
 
 }  // namespace web

@@ -22,4 +22,8 @@ struct BrowserStoreResult {
 
 BrowserStoreResult OpenBrowserStore();
 
+// Copies the save as it stands in local storage to the key SaveKey + suffix, replacing an
+// older copy there: where it went, in words, or empty when there was none or it failed.
+std::string KeepSaveAside(const std::string& suffix);
+
 }  // namespace web

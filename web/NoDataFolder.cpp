@@ -25,7 +25,7 @@ int NoBackups(const std::string& folder) {
 }  // namespace
 
 int ListBackups(const std::string& dataDirectory) { return NoBackups(dataDirectory); }
-int RestoreBackup(const std::string& dataDirectory, const std::string&, bool) { return NoBackups(dataDirectory); }
+int RestoreBackup(const std::string& dataDirectory, const std::string&, const std::string&, bool) { return NoBackups(dataDirectory); }
 
 struct BackupSchedule::Worker {};
 

@@ -1,18 +1,18 @@
-// The browser build has no save export or import: the checksum of an export is nettle's
-// SHA-256, which has no browser build, and a page keeps its save in local storage rather
-// than in a data folder. Under node `crafter save` is refused in one line.
+// The browser build's command line has no `crafter save`: export and import there work on a
+// data folder's SQLite save, which the browser build has none of. The page exports and
+// imports through the settings panel instead (a download and a file picker). Under node the
+// command is refused in one line.
 #include <cstdio>
 
 #include "app/SaveCommand.h"
 #include "app/SaveTransfer.h"
-#include "app/WindowSaveTransfer.h"
 
 namespace app {
 
 namespace {
 
 int NoTransfer() {
-  std::fprintf(stderr, "crafter: the browser build has no save export or import\n");
+  std::fprintf(stderr, "crafter: the browser build has no save export or import on the command line\n");
   return 1;
 }
 
@@ -24,8 +24,5 @@ int ImportSave(const std::string&, const std::string&, const std::string&, bool,
 SaveTransferResult ReplaceSaveInFolder(const std::string& folder, const engine::ExportedSave&, const engine::Clock&) {
   return {1, "the browser build has no save import; " + folder + " was not changed", ""};
 }
-
-// The settings panel's rows then say that export and import are not available here.
-game::SaveTransferHooks MakeSaveTransferHooks(WindowSaveTransfer) { return {}; }
 
 }  // namespace app

@@ -2,26 +2,34 @@
 // the browser in charge of the frames (one per animation frame), the page's local storage as
 // the save, and the tab's visibility as the phone's pause and resume. The page fills the
 // screen; the canvas follows its size in CSS pixels, drawn at the device's pixel density,
-// with the safe area read from the page's own insets.
+// with the safe area read from the page's own insets. The settings panel's Export is a
+// download and its Import a file picker (or a paste), and an import restarts the game on the
+// new save between two frames, as the window's game does.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/ButtonPress.h"
 #include "app/GameSession.h"
 #include "app/MessageOverlay.h"
+#include "app/SaveExchange.h"
 #include "app/SaveFailureNotice.h"
+#include "app/WindowSaveTransfer.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/base/Log.h"
 #include "engine/render/DrawnTexts.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/storage/TextPreferenceStore.h"
 #include "engine/ui/ScrollView.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/economy/Economy.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/Toast.h"
 #include "game/ui/KeyboardShortcuts.h"
 #include "web/BrowserStorage.h"
 
@@ -29,7 +37,12 @@ namespace {
 
 struct Page {
   engine::WindowRenderer Window;
+  app::SessionSetup Setup;
   std::unique_ptr<app::GameSession> Session;
+  // A checked save to restart the game on after this frame, and what takes the text of a file
+  // the player chose (or pasted) to import.
+  std::optional<engine::ExportedSave> PendingImport;
+  app::ReceivedImport ReceiveImport;
   double PreviousMilliseconds = 0;
   long long Frames = 0;
   bool Hidden = false;
@@ -57,6 +70,48 @@ EM_JS(double, SafeInset, (int side), {
 });
 EM_JS(void, TellPage, (const char* what), {
   if (window.crafterPage && window.crafterPage.onEvent) window.crafterPage.onEvent(UTF8ToString(what));
+});
+
+// The export as a file the browser downloads; 0 when the browser would not make one.
+EM_JS(int, OfferDownload, (const char* name, const char* text), {
+  try {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([UTF8ToString(text)], { type: "application/json" }));
+    link.download = UTF8ToString(name);
+    link.hidden = true;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    return 1;
+  } catch (error) {
+    console.warn("Export: the browser refused the download: " + error);
+    return 0;
+  }
+});
+
+// Starts copying the export to the clipboard where the browser lets a page write it (a secure
+// page); 0 where it does not. A refusal that comes later is said by the page.
+EM_JS(int, CopyToClipboard, (const char* text), {
+  if (!window.isSecureContext || !navigator.clipboard || !navigator.clipboard.writeText) return 0;
+  navigator.clipboard.writeText(UTF8ToString(text)).catch(() => window.crafterPage.say("clipboardRefused"));
+  return 1;
+});
+
+// Opens the browser's file picker; the chosen file's text comes back through the page's
+// importText, read no further than one byte past what an export can be.
+EM_JS(int, ChooseFile, (int maximumBytes), {
+  const input = document.createElement("input");
+  input.type = "file";
+  input.accept = ".json,application/json,text/plain";
+  input.addEventListener("change", () => {
+    const file = input.files && input.files[0];
+    if (!file) return;
+    file.slice(0, maximumBytes + 1).text().then((text) => window.crafterPage.importText(text, true),
+                                                () => window.crafterPage.say("fileUnreadable"));
+  });
+  input.click();
+  return 1;
 });
 
 void UpdateSafeArea(engine::Engine& engine) {
@@ -97,6 +152,56 @@ game::KeyboardShortcuts* Shortcuts() {
   return found.empty() ? nullptr : found.front();
 }
 
+void ShowHint(const std::string& line) {
+  game::Game* live = page->Session ? page->Session->GetGame().Get() : nullptr;
+  if (game::GameUI* ui = live ? live->UI.Get() : nullptr; ui && ui->Hint) ui->Hint->Show(line);
+}
+
+// Starts the game again on an imported save: the play so far is saved, kept aside under a key
+// of its own and replaced whole; then a new session opens on the store and says what happened.
+void RestartOnImport(engine::ExportedSave save) {
+  if (!page->Session->Quit()) std::fprintf(stderr, "crafter: %s\n", page->Session->SaveError().c_str());
+  page->Session.reset();
+  const std::string kept = web::KeepSaveAside(".before-import");
+  web::BrowserStoreResult store = web::OpenBrowserStore();
+  std::string why;
+  const bool replaced = app::ReplaceStoreContents(*store.Store, save, why);
+  app::GameSession::OpenResult opened = app::GameSession::Open(page->Setup, std::move(store.Store));
+  if (!opened.Session) {
+    std::fprintf(stderr, "crafter: %s\n", opened.Error.c_str());
+    TellPage("failed");
+    return;
+  }
+  page->Session = std::move(opened.Session);
+  engine::Engine& engine = page->Session->Engine();
+  page->Window.UpdateScreen(engine);
+  UpdateSafeArea(engine);
+  page->Session->Start();
+  page->SaveFailures.Follow(engine.GetPreferences());
+  page->Window.AttachTo(engine);
+  if (page->Session->StartupFailed()) {
+    app::ShowMessageOverlay(engine.GetScene(), "Idle Crafter could not start", page->Session->StartupError(),
+                            app::MessageKind::Fatal);
+    return;
+  }
+  if (!replaced) {
+    ShowHint("Import failed: " + why);
+  } else {
+    ShowHint(kept.empty() ? "Imported the save" : "Imported the save; the one before is kept in " + kept);
+  }
+}
+
+app::WindowSaveTransfer PageSaveTransfer() {
+  app::WindowSaveTransfer transfer;
+  transfer.SetClipboard = [](const std::string& text) { return CopyToClipboard(text.c_str()) != 0; };
+  transfer.OfferDownload = [](const std::string& name, const std::string& text) {
+    return OfferDownload(name.c_str(), text.c_str()) != 0;
+  };
+  transfer.ChooseFile = [] { return ChooseFile(static_cast<int>(engine::ExportedSave::MaximumBytes)) != 0; };
+  transfer.ReplaceSave = [](engine::ExportedSave save) { page->PendingImport = std::move(save); };
+  return transfer;
+}
+
 bool DialogOpen() {
   const game::KeyboardShortcuts* keys = Shortcuts();
   return keys && keys->HasOpenDialog();
@@ -113,6 +218,12 @@ void RunFrame() {
   UpdateSafeArea(engine);
   engine.RunFrame(dt);
   page->SaveFailures.Check(engine);
+  if (page->PendingImport) {
+    engine::ExportedSave save = std::move(*page->PendingImport);
+    page->PendingImport.reset();
+    RestartOnImport(std::move(save));
+    return;
+  }
   if (++page->Frames == 1) TellPage("first-frame");
   // The page keeps a history entry while a dialog is open, so that Back closes the dialog
   // rather than leaving the game.
@@ -204,6 +315,25 @@ EMSCRIPTEN_KEEPALIVE const char* crafter_page_locate(const char* id) {
 
 EMSCRIPTEN_KEEPALIVE void crafter_page_pause(int hidden) { SetPaused(hidden != 0); }
 
+// A text to import: a file the player chose (fromFile 1) or pasted into the page (0). Checked
+// whole as the window's import is; the outcome is said in the game's hint.
+EMSCRIPTEN_KEEPALIVE void crafter_page_import(const char* text, int fromFile) {
+  if (!page->Session || !page->ReceiveImport) return;
+  ShowHint(page->ReceiveImport(text, fromFile ? app::ImportSource::File : app::ImportSource::Clipboard));
+}
+
+// A notice from the page over the game, which plays on under it once it is closed (progress
+// that lasts only this session, in a private window).
+EMSCRIPTEN_KEEPALIVE void crafter_page_notice(const char* title, const char* text) {
+  if (!page->Session || page->Session->StartupFailed()) return;
+  app::ShowMessageOverlay(page->Session->Engine().GetScene(), title, text, app::MessageKind::Notice);
+}
+
+// A line from the page for the game's hint (a copy to the clipboard the browser refused, say).
+EMSCRIPTEN_KEEPALIVE void crafter_page_say(const char* line) {
+  if (page->Session) ShowHint(line);
+}
+
 // The browser's Back: closes the topmost dialog as Escape does. 1 when a dialog is still
 // open after it (the page then keeps its history entry), 0 when none is.
 EMSCRIPTEN_KEEPALIVE int crafter_page_back() {
@@ -242,15 +372,21 @@ int main() {
   engine::WindowOptions options;
   options.Width = static_cast<int>(PageWidth());
   options.Height = static_cast<int>(PageHeight());
+  // The canvas is the page's whole viewport, whatever its size: a window's smallest size
+  // would stretch the picture over a phone held sideways. The layout keeps the text readable.
+  options.MinimumWidth = 0;
+  options.MinimumHeight = 0;
   if (!page->Window.Open(options)) {
     std::fprintf(stderr, "crafter: %s\n", page->Window.Error().c_str());
     TellPage("failed");
     return 1;
   }
   web::BrowserStoreResult store = web::OpenBrowserStore();
-  app::SessionSetup setup;
+  app::SessionSetup& setup = page->Setup;
   setup.Autosave = true;  // as the window's game: a page can be closed at any moment
   setup.CatchUpPace = app::FramePacedCatchUp;
+  setup.OpenSound = [] { return engine::AudioOutput::Open(); };
+  setup.SaveTransfer = app::MakeSaveTransferHooks(PageSaveTransfer(), &page->ReceiveImport);
   app::GameSession::OpenResult opened = app::GameSession::Open(setup, std::move(store.Store));
   if (!opened.Session) {
     std::fprintf(stderr, "crafter: %s\n", opened.Error.c_str());

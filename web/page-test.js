@@ -1,15 +1,21 @@
 // The browser build's end-to-end test: serves build-web/site/ on 127.0.0.1 and plays it in
 // headless chromium at a phone's size (412 x 915, scale 2.625, touch) as a finger would:
 //   - the first frame, a tap on wood's upgrade, and the upgrade kept over a reload;
+//   - no sound output before the first touch, the tap's sound through Web Audio after it, and
+//     none once the sound is switched off in the settings;
 //   - a second load asks again for every file and gets "not modified", and the first visit
 //     moves at most 1.5 MiB;
 //   - hiding the page for 2 s brings no welcome-back dialog;
+//   - Export downloads the save; Import takes a file from the picker, refuses one that is no
+//     save and restarts the game on the export;
 //   - Back closes an open dialog and leaves the player in the game;
 //   - a list dragged, held still and let go stops where it was let go;
 //   - the goods made up to a hide are kept when the page is then killed without unloading;
 //   - no text is drawn under 12 CSS px in portrait (measured from the game's own layout, the
-//     figures printed), and a phone held sideways is asked to turn, in text of 12 px or more;
-//   - with the site's storage blocked the page says progress cannot be saved, and plays;
+//     figures printed); a phone held sideways plays across its width, its text 12 px or more,
+//     its taps landing where they are drawn, and its dialogs fitting the short screen;
+//   - with the site's storage blocked the page says progress cannot be saved, and plays; in a
+//     window that keeps nothing after it closes it says progress lasts only this session;
 //   - without its .wasm or its .data the page names what did not load and offers a retry.
 // Prints the figures it measured.
 //
@@ -27,6 +33,9 @@ const output = path.resolve(process.argv[3] || "build-web/test-output");
 const phone = { width: 412, height: 915, scale: 2.625 };
 const upgradeButton = "Row_wood/Card/UpgradeButton";
 const settingsButton = "MainScreen/TopBar/SettingsButton";
+const soundSetting = "Setting_sound/Button";
+const exportSetting = "Setting_export/Button";
+const importSetting = "Setting_import/Button";
 const saveKey = "idle-crafter/preferences";
 const smallestTextPx = 12;
 const firstVisitLimitBytes = 1.5 * 1024 * 1024;
@@ -207,12 +216,19 @@ async function playOnAPhone(url) {
     console.log(`page-test: the first visit moved ${(moved / 1024 / 1024).toFixed(2)} MiB`);
     check(moved > 0 && moved <= firstVisitLimitBytes, `the first visit moves at most 1.5 MiB (${moved} bytes)`);
 
+    // Browsers let a page make sound only after the player's first gesture.
+    const silentAtFirst = await page.evaluate(() => window.crafterPage.sound());
+    check(silentAtFirst && silentAtFirst.context === "none" && silentAtFirst.started === 0,
+      `no sound output before the first touch (${JSON.stringify(silentAtFirst)})`);
     check(await tap(page, upgradeButton), `${upgradeButton} can be tapped`);
     await page.waitForFunction((level) => window.crafterPage.state().levels.wood > level, before.levels.wood,
       { timeout: 10000, polling: 50 }).catch(() => {});
     const tapped = await page.evaluate(() => window.crafterPage.state());
     check(tapped.levels.wood === before.levels.wood + 1,
       `one tap upgrades wood once (level ${before.levels.wood} -> ${tapped.levels.wood})`);
+    const heard = await page.evaluate(() => window.crafterPage.sound());
+    check(heard.context === "running" && heard.started >= 1 && heard.decoded >= 1 && heard.lastGain > 0,
+      `the first tap starts the sound output and plays through it (${JSON.stringify(heard)})`);
     reportTexts(`portrait ${phone.width} x ${phone.height}`, await smallestText(page));
     await page.screenshot({ path: path.join(output, "page-412x915.png") });
 
@@ -225,6 +241,8 @@ async function playOnAPhone(url) {
     const stored = await page.evaluate((key) => window.localStorage.getItem(key), saveKey);
     check(stored !== null && stored.includes(`i\twood_Level\t${tapped.levels.wood}\n`), "local storage holds the save");
     check(!after.dialog, "a reload a moment later brings no welcome-back dialog");
+    check(!(await page.evaluate(() => window.crafterPage.events.includes("session-only"))),
+      "a normal window brings no notice that progress lasts only this session");
     const fetchedAgain = servedLog.filter((answer) => answer.status !== 304).map((answer) => `${answer.path} ${answer.status}`);
     check(servedLog.length >= 4 && fetchedAgain.length === 0,
       `a second load only asks again and gets "not modified" for every file` +
@@ -239,10 +257,19 @@ async function playOnAPhone(url) {
     check(await tap(page, settingsButton), "the settings open by touch");
     await page.waitForFunction(() => window.crafterPage.state().dialog, null, { timeout: 10000, polling: 50 }).catch(() => {});
     check((await page.evaluate(() => window.crafterPage.state())).dialog, "the settings dialog is open");
+    check(await tap(page, soundSetting), "the sound can be switched off by touch");
+    await page.waitForFunction(() => /\tSettingSoundOn\t0\n/.test(window.crafterPage.state().preferences), null,
+      { timeout: 5000, polling: 50 }).catch(() => {});
     await page.goBack({ timeout: 5000 }).catch(() => {});
     await page.waitForFunction(() => !window.crafterPage.state().dialog, null, { timeout: 10000, polling: 50 }).catch(() => {});
     check(!(await page.evaluate(() => window.crafterPage.state())).dialog, "Back closes the dialog");
     check(new URL(page.url()).pathname === "/" && await framesGoOn(page), "... and the player is still in the game");
+    const beforeSilentTap = await page.evaluate(() => window.crafterPage.sound());
+    await tap(page, upgradeButton);
+    await sleep(500);
+    const afterSilentTap = await page.evaluate(() => window.crafterPage.sound());
+    check(afterSilentTap.started === beforeSilentTap.started,
+      `with the sound switched off a tap plays nothing (${beforeSilentTap.started} -> ${afterSilentTap.started} started)`);
 
     const errors = messages.filter((text) => /error|abort|exception/i.test(text));
     check(errors.length === 0, "the page logged no error" + (errors.length ? `: ${errors.join(" | ")}` : ""));
@@ -292,39 +319,149 @@ async function scrollAndKill(url) {
     kill.send("Page.crash").catch(() => {});
     await Promise.race([crashed, sleep(10000)]);
     page = spare;
-    await page.goto(url, { waitUntil: "load", timeout: timeoutMs });
-    await waitForFrames(page, 5);
-    const reopened = await page.evaluate(() => window.crafterPage.state());
+    // The save as the kill left it, read before a game opens on it: once the game runs, its
+    // crafters may use up some of the goods again.
+    await page.goto(new URL("/no-game-here", url).href, { timeout: timeoutMs });
+    const left = await page.evaluate((key) => window.localStorage.getItem(key) || "", saveKey);
+    const storedAmount = (id) => {
+      const found = new RegExp(`\\t${id}_Amount\\t([^\\n]*)\\n`).exec(left);
+      return found ? Number(found[1]) : NaN;
+    };
     const made = ids.filter((id) => atHide.balances[id] > seeded.balances[id] + 0.5);
-    const kept = made.filter((id) => reopened.balances[id] + 1e-9 >= atHide.balances[id]);
+    const kept = made.filter((id) => storedAmount(id) * (1 + 1e-12) >= atHide.balances[id]);
     check(made.length > 0 && kept.length === made.length,
       `the goods made before a hide survive a kill without unload (${kept.length} of ${made.length} balances kept)`);
+    await page.goto(url, { waitUntil: "load", timeout: timeoutMs });
+    await waitForFrames(page, 5);
+    check(await framesGoOn(page), "... and the game plays on from that save");
   } finally {
     await context.close();
   }
 }
 
+async function hintSays(page, pattern) {
+  await page.waitForFunction((source) => window.crafterPage.texts().some((text) => new RegExp(source).test(text.text)),
+    pattern.source, { timeout: 10000, polling: 50 }).catch(() => {});
+  const texts = await page.evaluate(() => window.crafterPage.texts());
+  return texts.map((text) => text.text).find((text) => pattern.test(text)) || "";
+}
+
+// Export hands the save to the browser as a download, Import takes a file from the picker,
+// refuses one that is not a save and restarts the game on one that is.
+async function exportAndImport(url) {
+  const context = await newPhone();
+  const page = context.pages()[0] || await context.newPage();
+  const exported = path.join(output, "exported-save.json");
+  try {
+    await page.goto(url, { waitUntil: "load", timeout: timeoutMs });
+    await waitForFrames(page, 5);
+    await tap(page, upgradeButton);
+    await page.waitForFunction(() => window.crafterPage.state().levels.wood === 2, null, { timeout: 10000, polling: 50 })
+      .catch(() => {});
+    await tap(page, settingsButton);
+    await page.waitForFunction(() => window.crafterPage.state().dialog, null, { timeout: 10000, polling: 50 }).catch(() => {});
+    const download = page.waitForEvent("download", { timeout: 10000 }).catch(() => null);
+    check(await tap(page, exportSetting), "Export can be tapped in the settings");
+    const file = await download;
+    check(file && /^idle-crafter-save-\d{8}T\d{6}Z\.json$/.test(file.suggestedFilename()),
+      `Export downloads idle-crafter-save-<time>.json (${file ? file.suggestedFilename() : "no download"})`);
+    if (file) await file.saveAs(exported);
+    const text = file ? fs.readFileSync(exported, "utf8") : "";
+    check(/"idle-crafter save"/.test(text) && /wood_Level/.test(text), "... which holds the save");
+    check(/^Downloaded idle-crafter-save-/.test(await hintSays(page, /^Downloaded /)), "... and the game says so");
+
+    await page.goBack({ timeout: 5000 }).catch(() => {});
+    await tap(page, upgradeButton);
+    await page.waitForFunction(() => window.crafterPage.state().levels.wood === 3, null, { timeout: 10000, polling: 50 })
+      .catch(() => {});
+    await tap(page, settingsButton);
+    await page.waitForFunction(() => window.crafterPage.state().dialog, null, { timeout: 10000, polling: 50 }).catch(() => {});
+    const chooseFile = async (name, contents) => {
+      const chooser = page.waitForEvent("filechooser", { timeout: 10000 }).catch(() => null);
+      await tap(page, importSetting);
+      const picker = await chooser;
+      if (picker) await picker.setFiles({ name, mimeType: "application/json", buffer: Buffer.from(contents) });
+      return picker !== null;
+    };
+    check(await chooseFile("not-a-save.json", "{\"hello\": 1}"), "Import opens the browser's file picker");
+    const refused = await hintSays(page, /^Import refused/);
+    check(refused !== "" && (await page.evaluate(() => window.crafterPage.state())).levels.wood === 3,
+      `a file that is no save is refused and changes nothing ("${refused}")`);
+    const cut = text.slice(0, Math.floor(text.length / 2));
+    await chooseFile("cut-short.json", cut);
+    check((await page.evaluate(() => window.crafterPage.state())).levels.wood === 3, "a save cut short is refused too");
+    await chooseFile("idle-crafter-save.json", text);
+    await page.waitForFunction(() => window.crafterPage.state().levels.wood === 2, null, { timeout: 10000, polling: 50 })
+      .catch(() => {});
+    check((await page.evaluate(() => window.crafterPage.state())).levels.wood === 2,
+      "importing the export brings its game back (wood level 3 -> 2)");
+    check(/^Imported the save/.test(await hintSays(page, /^Imported the save/)), "... and the game says so");
+    const before = await page.evaluate((key) => window.localStorage.getItem(key), saveKey + ".before-import");
+    check(before !== null && before.includes("i\twood_Level\t3\n"), "... and keeps the save it replaced");
+    check(await framesGoOn(page), "... and plays on");
+    await page.reload({ waitUntil: "load", timeout: timeoutMs });
+    await waitForFrames(page, 5);
+    check((await page.evaluate(() => window.crafterPage.state())).levels.wood === 2, "the imported game is the one kept");
+  } finally {
+    await context.close();
+  }
+}
+
+// A phone held sideways plays the game across its width: the canvas is the whole viewport
+// (not a taller picture squeezed into it), no text is under 12 CSS px, a tap lands where it
+// is drawn, and a dialog fits the short screen with its close button on it and a shade that
+// takes a tap beside the panel.
 async function landscape(url) {
   const sideways = { width: phone.height, height: phone.width, scale: phone.scale };
   const context = await newPhone(sideways);
   const page = context.pages()[0] || await context.newPage();
   try {
     await page.goto(url, { waitUntil: "load", timeout: timeoutMs });
+    await waitForFrames(page, 5);
+    const fresh = await page.evaluate(() => window.crafterPage.state());
+    await page.goto(new URL("/no-game-here", url).href, { timeout: timeoutMs });
+    const ids = Object.keys(fresh.levels).slice(0, 6);
+    await page.evaluate(([key, text]) => window.localStorage.setItem(key, text), [saveKey, longListSave(fresh.preferences, ids)]);
+    await page.goto(url, { waitUntil: "load", timeout: timeoutMs });
     await waitForFrames(page, 10);
-    // Held sideways, the phone shows a request to turn it, in place of a screen too short
-    // for the game's upright layout.
-    const upright = await page.evaluate(() => {
-      const shown = document.getElementById("upright");
-      const style = getComputedStyle(shown);
-      const box = shown.getBoundingClientRect();
-      return { shown: style.display !== "none" && box.width >= window.innerWidth && box.height >= window.innerHeight,
-               px: parseFloat(getComputedStyle(shown.querySelector("p")).fontSize), text: shown.innerText };
+    const canvas = await page.evaluate(() => {
+      const element = document.getElementById("canvas");
+      const box = element.getBoundingClientRect();
+      return { width: element.width, height: element.height, shownWidth: box.width, shownHeight: box.height };
     });
-    console.log(`page-test: landscape ${sideways.width} x ${sideways.height}: "${upright.text.replace(/\s+/g, " ")}" ` +
-      `at ${upright.px} CSS px over the game`);
-    check(upright.shown && upright.px >= smallestTextPx,
-      `landscape: the page covers the game with a request to turn the phone, at ${smallestTextPx} CSS px or more`);
+    const expected = { width: Math.round(sideways.width * sideways.scale), height: Math.round(sideways.height * sideways.scale) };
+    check(Math.abs(canvas.width - expected.width) <= 2 && Math.abs(canvas.height - expected.height) <= 2 &&
+          canvas.shownWidth === sideways.width && canvas.shownHeight === sideways.height,
+      `landscape: the game draws the whole viewport at the phone's density (${canvas.width} x ${canvas.height} pixels)`);
+    reportTexts(`landscape ${sideways.width} x ${sideways.height}`, await smallestText(page));
     await page.screenshot({ path: path.join(output, "page-915x412.png") });
+
+    const before = await page.evaluate(() => window.crafterPage.state());
+    check(await tap(page, upgradeButton), "landscape: wood's upgrade is on the screen");
+    await page.waitForFunction((level) => window.crafterPage.state().levels.wood > level, before.levels.wood,
+      { timeout: 10000, polling: 50 }).catch(() => {});
+    const upgraded = await page.evaluate(() => window.crafterPage.state());
+    check(upgraded.levels.wood === before.levels.wood + 1, "landscape: a tap upgrades wood once");
+
+    check(await tap(page, settingsButton), "landscape: the settings open by touch");
+    await page.waitForFunction(() => window.crafterPage.state().dialog, null, { timeout: 10000, polling: 50 }).catch(() => {});
+    const close = await page.evaluate(() => window.crafterPage.locate("SettingsDialog/Panel/CloseButton"));
+    check(close !== null && close.y > 0 && close.y < sideways.height && close.x > 0 && close.x < sideways.width,
+      `landscape: the dialog's close button is on the screen (${JSON.stringify(close)})`);
+    reportTexts(`landscape settings`, await smallestText(page));
+    await page.screenshot({ path: path.join(output, "page-915x412-settings.png") });
+    // Beside the panel, on the header's Sell all: the shade takes the tap and closes the
+    // dialog, and nothing is sold.
+    await sleep(1500);
+    const sellAll = await page.evaluate(() => window.crafterPage.locate("SellAllButton"));
+    const unsold = await page.evaluate(() => window.crafterPage.state());
+    check(sellAll !== null && close !== null && sellAll.x > close.x + 40 && unsold.balances.wood > 0,
+      `landscape: Sell all lies beside the dialog's panel (${JSON.stringify(sellAll)}), with wood to sell`);
+    if (sellAll) await page.touchscreen.tap(sellAll.x, sellAll.y);
+    await page.waitForFunction(() => !window.crafterPage.state().dialog, null, { timeout: 10000, polling: 50 }).catch(() => {});
+    const beside = await page.evaluate(() => window.crafterPage.state());
+    check(!beside.dialog && beside.balances.wood >= unsold.balances.wood,
+      `landscape: a tap beside the dialog closes it and sells nothing (wood ${unsold.balances.wood} -> ${beside.balances.wood})`);
   } finally {
     await context.close();
   }
@@ -348,6 +485,27 @@ async function blockedStorage(url) {
     check(/lasts only while this page stays open/.test(texts), "... and for how long it lasts");
     check(await framesGoOn(page), "... and the game plays on");
     await page.screenshot({ path: path.join(output, "page-storage-blocked.png") });
+  } finally {
+    await context.close();
+  }
+}
+
+// A window that keeps nothing after it closes (a private one) lets the page use local storage
+// but refuses its file storage: the page says that progress lasts only this session, and
+// plays on; in a normal window it says nothing of the kind.
+async function sessionOnlyStorage(url) {
+  const context = await newPhone();
+  await context.addInitScript(() => {
+    navigator.storage.getDirectory = () => Promise.reject(new DOMException("The operation is insecure.", "SecurityError"));
+  });
+  const page = context.pages()[0] || await context.newPage();
+  try {
+    await page.goto(url, { waitUntil: "load", timeout: timeoutMs });
+    await waitForFrames(page, 10);
+    const said = await hintSays(page, /lasts only this session/);
+    check(said !== "", "a private window: the page says progress lasts only this session");
+    check(await framesGoOn(page), "... and the game plays on");
+    await page.screenshot({ path: path.join(output, "page-private-window.png") });
   } finally {
     await context.close();
   }
@@ -383,8 +541,10 @@ async function main() {
 
     await playOnAPhone(url);
     await scrollAndKill(url);
+    await exportAndImport(url);
     await landscape(url);
     await blockedStorage(url);
+    await sessionOnlyStorage(url);
     await missingFile(url, "crafter_page.wasm", "crafter_page.wasm");
     await missingFile(url, "crafter_page.data", "crafter_page.data");
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/SaveTransfer.h"
 #include "engine/base/Clock.h"
 #include "engine/storage/BackupSet.h"
 #include "engine/storage/PlayerStore.h"
@@ -73,7 +74,8 @@ int ListBackups(const std::string& dataDirectory) {
   return status;
 }
 
-int RestoreBackup(const std::string& dataDirectory, const std::string& name, bool quiet) {
+int RestoreBackup(const std::string& dataDirectory, const std::string& name, const std::string& sheetsDirectory,
+                  bool quiet) {
   engine::BackupSet backups(dataDirectory);
   // Only a name from the list becomes a path: anything else, a path or ".." included, is
   // a backup that does not exist.
@@ -82,10 +84,17 @@ int RestoreBackup(const std::string& dataDirectory, const std::string& name, boo
     return Fail("there is no backup " + QuoteOperand(name) + " in " + backups.Folder() +
                 "; `crafter save list` shows the backups there are");
   }
-  // The backup is checked before the current save is touched at all.
+  // The backup is checked before the current save is touched at all: that it reads, and
+  // that every value of a key the game keeps passes the rules an import passes, so that a
+  // restored save reads back as it is. Rows of kinds this version does not know are kept.
   {
     auto check = engine::SqlitePreferenceStore::Open(chosen->Path, engine::SqlitePreferenceStore::Access::ReadOnly);
     if (!check.Store) return Fail("cannot restore " + chosen->Path + ": " + check.Detail);
+    game::SaveKeyRules rules;
+    if (std::string error = LoadSaveKeyRules(sheetsDirectory, rules); !error.empty()) return Fail(error);
+    if (std::string problem = rules.CheckKnown(check.Store->Values()); !problem.empty()) {
+      return Fail("cannot restore " + chosen->Path + ": " + problem);
+    }
   }
   engine::SystemClock clock;
   engine::PlayerStoreResult current = engine::OpenPlayerStore(dataDirectory, clock);

@@ -36,8 +36,10 @@ std::string QuoteOperand(const std::string& text);
 // The backups' actions (SaveBackups.cpp); the browser build, which keeps no data folder,
 // has its own that refuse.
 int ListBackups(const std::string& dataDirectory);
-// With `quiet`, a success is not said.
-int RestoreBackup(const std::string& dataDirectory, const std::string& name, bool quiet);
+// With `quiet`, a success is not said; sheetsDirectory is --sheets (the content whose keys
+// the backup's values are checked against).
+int RestoreBackup(const std::string& dataDirectory, const std::string& name, const std::string& sheetsDirectory,
+                  bool quiet);
 // The export and import of the save as a text file (SaveTransfer.cpp); the browser build
 // has its own that refuse.
 int ExportSave(const std::string& dataDirectory, const std::string& file, bool quiet);

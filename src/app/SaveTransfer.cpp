@@ -14,18 +14,12 @@
 #include "app/GameSession.h"
 #include "app/OutputFile.h"
 #include "app/SaveCommand.h"
-#include "app/WindowKeys.h"
-#include "engine/BuildConfig.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/storage/BackupSet.h"
 #include "engine/storage/PlayerStore.h"
 #include "engine/storage/StoreFiles.h"
 #include "game/config/Configurations.h"
-#include "game/core/SavedGameSummary.h"
-#include "game/core/World.h"
-#include "game/support/NumberText.h"
-#include "game/tutorial/TutorialManager.h"
 
 namespace app {
 
@@ -100,65 +94,21 @@ engine::PlayerStoreResult OpenExisting(const std::string& dataDirectory, SaveTra
 
 }  // namespace
 
-game::SaveKeyRules KnownSaveKeys(const game::Configurations& configs) {
-  game::SaveKeyRules rules = game::SaveKeyRules::ForContent(configs);
-  rules.AddWhole(game::TutorialManager::FinishedTutorialKey, 0, 1);
-  for (std::size_t index = 0; index < std::size(WindowKeys); ++index) {
-    rules.AddWhole(WindowKeys[index], WindowKeyLow[index], WindowKeyHigh[index]);
-  }
-  return rules;
-}
-
-std::string ExportText(const engine::PreferenceStore& store, const engine::Clock& clock, std::string& error) {
-  engine::ExportedSave save;
-  save.GameVersion = engine::build::Version;
-  save.ExportedUtcSeconds = clock.UtcSecondsNow();
-  save.Values = store.Values();
-  engine::ExportedSave::WriteResult written = save.Write();
-  error = written.Error;
-  return written.Text;
-}
-
-std::string WriteExportFile(const std::string& path, const std::string& text) {
-  if (std::string why = WriteOutputFile(path, text); !why.empty()) return "cannot write it: " + why;
+std::string LoadSaveKeyRules(const std::string& sheetsDirectory, game::SaveKeyRules& rules) {
+  // The content is read as a start of the game reads it, on a store in memory that is thrown
+  // away; its log lines are the game's, not this command's.
+  const bool terminal = engine::Log::IsTerminalEnabled();
+  engine::Log::SetTerminalEnabled(false);
+  SessionSetup setup;
+  setup.ContentDirectory = sheetsDirectory;
+  setup.Presentation = game::ScenePresentation::None;
+  GameSession::OpenResult content = GameSession::Open(setup);
+  const bool started = content.Session && content.Session->Start() && content.Session->GetGame()->Configs;
+  engine::Log::SetTerminalEnabled(terminal);
+  if (!content.Session) return content.Error;
+  if (!started) return "the game's content does not load, so the save cannot be checked: " + content.Session->StartupError();
+  rules = KnownSaveKeys(*content.Session->GetGame()->Configs.Get());
   return "";
-}
-
-engine::ExportedSave::ReadResult ReadImport(const std::string& text, const game::SaveKeyRules& rules) {
-  engine::ExportedSave::ReadResult read = engine::ExportedSave::Read(text);
-  if (!read.Ok) return read;
-  if (std::string problem = rules.CheckAll(read.Save.Values); !problem.empty()) {
-    read.Ok = false;
-    read.Error = problem;
-  }
-  return read;
-}
-
-bool ReplaceStoreContents(engine::PreferenceStore& store, const engine::ExportedSave& save, std::string& error) {
-  // The store writes all its contents in one transaction, so clearing and filling it in
-  // memory and then saving once replaces the save whole or not at all.
-  store.WaitForBackgroundSave();
-  store.DeleteAll();
-  // The key gets a name of its own: clang 14 cannot capture a structured binding in a lambda.
-  for (const auto& entry : save.Values) {
-    const auto& key = entry.first;
-    const auto& value = entry.second;
-    std::visit(
-        [&store, &key](const auto& held) {
-          using Held = std::decay_t<decltype(held)>;
-          if constexpr (std::is_same_v<Held, std::int32_t>) {
-            store.SetInt(key, held);
-          } else if constexpr (std::is_same_v<Held, float>) {
-            store.SetFloat(key, held);
-          } else {
-            store.SetString(key, held);
-          }
-        },
-        value);
-  }
-  if (store.Save()) return true;
-  error = store.LastSaveError();
-  return false;
 }
 
 SaveTransferResult ExportSaveToFile(const std::string& dataDirectory, const std::string& file, const engine::Clock& clock) {
@@ -188,36 +138,13 @@ SaveTransferResult ExportSaveToFile(const std::string& dataDirectory, const std:
   std::string error;
   const std::string text = ExportText(*store, clock, error);
   if (text.empty()) return Refused(store->Path(), error);
-  if (std::string why = WriteExportFile(file, text); !why.empty()) return Refused(file, why);
+  if (std::string why = WriteOutputFile(file, text); !why.empty()) {
+    // Standard output has no name of its own to put first; its reason says where it failed.
+    return IsStandardOutput(file) ? SaveTransferResult{1, why, ""} : Refused(file, "cannot write it: " + why);
+  }
   const std::string where = IsStandardOutput(file) ? "standard output" : file;
   return {0, "exported the save in " + folder + " to " + where + " (" + std::to_string(store->Values().size()) +
                  " values)", ""};
-}
-
-namespace {
-
-// A new game owns its starting generators and nothing more (its starting money is no
-// progress of the player's).
-bool HoldsNoProgress(const game::SavedGameSummary& summary) {
-  return summary.PrestigeLevel == 0 && summary.GeneratorsOwned <= static_cast<int>(game::World::StartingGenerators().size());
-}
-
-std::string Described(const game::SavedGameSummary& summary) {
-  return std::to_string(summary.GeneratorsOwned) + " generators owned, " + game::NumberText::RoundTrip(summary.Money) +
-         " money, prestige level " + std::to_string(summary.PrestigeLevel);
-}
-
-}  // namespace
-
-std::string WhatAnImportWouldReset(const tsl::ordered_map<std::string, engine::PreferenceStore::Value>& current,
-                                   const engine::ExportedSave& save) {
-  if (current.empty()) return "";
-  const game::SavedGameSummary now = game::SavedGameSummary::Read(current);
-  if (save.Values.empty()) return "it holds no values at all, and would replace the save (" + Described(now) + ")";
-  if (HoldsNoProgress(game::SavedGameSummary::Read(save.Values)) && !HoldsNoProgress(now)) {
-    return "it holds no progress, and would reset the save (" + Described(now) + ") to a new game";
-  }
-  return "";
 }
 
 namespace {
@@ -241,22 +168,8 @@ SaveTransferResult ImportSaveFromFile(const std::string& dataDirectory, const st
   if (engine::ExportedSave::ReadResult shape = engine::ExportedSave::Read(text); !shape.Ok) {
     return Refused(file, shape.Error);
   }
-  // The keys are those of the content the game plays, read as a start of the game would, on
-  // a store in memory that is thrown away; its log lines are the game's, not this command's.
-  const bool terminal = engine::Log::IsTerminalEnabled();
-  engine::Log::SetTerminalEnabled(false);
-  SessionSetup setup;
-  setup.ContentDirectory = sheetsDirectory;
-  setup.Presentation = game::ScenePresentation::None;
-  GameSession::OpenResult content = GameSession::Open(setup);
-  const bool started = content.Session && content.Session->Start() && content.Session->GetGame()->Configs;
-  engine::Log::SetTerminalEnabled(terminal);
-  if (!content.Session) return {1, content.Error, ""};
-  if (!started) {
-    return {1, "the game's content does not load, so the file cannot be checked: " + content.Session->StartupError(), ""};
-  }
-  const game::SaveKeyRules rules = KnownSaveKeys(*content.Session->GetGame()->Configs.Get());
-  content.Session.reset();
+  game::SaveKeyRules rules;
+  if (std::string error = LoadSaveKeyRules(sheetsDirectory, rules); !error.empty()) return {1, error, ""};
   engine::ExportedSave::ReadResult read = ReadImport(text, rules);
   if (!read.Ok) return Refused(file, read.Error);
   if (std::string loss = WhatAnImportIntoFolderWouldReset(folder, read.Save); !loss.empty() && !force) {

@@ -22,6 +22,7 @@
 #include "game/progression/Achievements.h"
 #include "game/progression/Prestige.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/CurrencyText.h"
 
 namespace app {
 
@@ -489,7 +490,7 @@ void PrintSummary(std::FILE* out, const RunOutcome& outcome) {
   std::fprintf(out, "crafter sim: %s of game time in %.1f s (%.0f times real time)\n", FormatGameTime(summary.GameSeconds).c_str(),
               summary.WallSeconds, summary.WallSeconds > 0 ? summary.GameSeconds / summary.WallSeconds : 0.0);
   std::fprintf(out, "  generators owned: %d of %d\n", summary.GeneratorsOwned, summary.GeneratorCount);
-  std::fprintf(out, "  money: %s vimble\n", game::Game::FormatCurrency(summary.Money).c_str());
+  std::fprintf(out, "  money: %s vimble\n", game::CurrencyText::FormatCurrency(summary.Money).c_str());
   if (purchases.empty()) {
     std::fprintf(out, "  purchases: none\n");
   } else {
@@ -785,7 +786,7 @@ int RunSimCommand(const CommandLine& line) {
     if (comparing) {
       std::fprintf(report, "other version (%s):\n", line.CompareDirectory.c_str());
       std::fprintf(report, "  generators owned: %d of %d, money: %s vimble\n", other.Summary.GeneratorsOwned,
-                   other.Summary.GeneratorCount, game::Game::FormatCurrency(other.Summary.Money).c_str());
+                   other.Summary.GeneratorCount, game::CurrencyText::FormatCurrency(other.Summary.Money).c_str());
       PrintGoals(report, other, "pacing goals of " + secondName + ":");
       std::fprintf(report, "first purchase of each generator:\n%s",
                    SimReport::FormatComparison(SimReport::CompareFirstPurchases(main.Purchases, other.Purchases), firstName,

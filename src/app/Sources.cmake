@@ -19,6 +19,7 @@ set(CRAFTER_APP_SOURCES
   src/app/ProgressPlot.cpp
   src/app/SaveBackups.cpp
   src/app/SaveCommand.cpp
+  src/app/SaveExchange.cpp
   src/app/SaveFailureNotice.cpp
   src/app/SaveTransfer.cpp
   src/app/ShellCompletion.cpp

@@ -13,7 +13,7 @@
 #include "app/ContentReload.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 
 namespace app {

@@ -18,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/BackupSet.h"
 #include "engine/storage/PlayerStore.h"
+#include "engine/storage/SqlitePreferenceStore.h"
 #include "game/support/AmountNotation.h"
 
 namespace fs = std::filesystem;
@@ -195,6 +196,18 @@ TEST_F(SaveCommandTest, BadInputIsOneLineAndLeavesTheSaveAsItWas) {
     ASSERT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(database);
   };
+  // A copy of a good backup with one value the game would refuse at an import.
+  auto holding = [&](const std::string& key, engine::PreferenceStore::Value value) {
+    return [&, key, value] {
+      fs::copy_file(Backups() / Older, made);
+      engine::LogCapture quiet;
+      auto opened = engine::SqlitePreferenceStore::Open(made.string());
+      ASSERT_TRUE(opened.Store) << opened.Error;
+      if (const auto* whole = std::get_if<std::int32_t>(&value)) opened.Store->SetInt(key, *whole);
+      if (const auto* number = std::get_if<float>(&value)) opened.Store->SetFloat(key, *number);
+      ASSERT_TRUE(opened.Store->Save());
+    };
+  };
   struct Case {
     const char* What;
     std::function<void()> Arrange;
@@ -234,6 +247,10 @@ TEST_F(SaveCommandTest, BadInputIsOneLineAndLeavesTheSaveAsItWas) {
          writeDatabase("PRAGMA user_version = 9;");
        },
        made.filename().string(), "crafter: cannot restore " + made.string() + ": it was written by a newer version"},
+      {"a backup holding a level below 0", holding("wood_Level", std::int32_t{-4}), made.filename().string(),
+       "crafter: cannot restore " + made.string() + ": \"wood_Level\" holds -4, out of its range"},
+      {"a backup holding a progress longer than its cycle", holding("wood_Progress", 1e6f), made.filename().string(),
+       "crafter: cannot restore " + made.string() + ": \"wood_Progress\" holds 1e+06, out of its range from 0 to "},
       {"a backup that cannot be read",
        [&] {
          fs::copy_file(Backups() / Older, made);

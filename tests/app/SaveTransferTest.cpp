@@ -16,10 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "../reliability/Figures.h"
 #include "ShellCommand.h"
+#include "app/GameSession.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/storage/BackupSet.h"
 #include "engine/storage/ExportedSave.h"
 #include "engine/storage/SqlitePreferenceStore.h"
+#include "game/support/NumberText.h"
 
 namespace fs = std::filesystem;
 
@@ -231,6 +236,9 @@ TEST_F(SaveTransferTest, ABadFileOrFolderIsRefusedInOneLineAndTheSaveStaysAsItWa
        import, file.string(), "where the game keeps a whole number"},
       {"a level below 0", [&] { WriteBytes(file, signedWith([&](Values& v) { v[level] = -4; })); }, import,
        file.string(), "holds -4, out of its range"},
+      {"a progress longer than its cycle",
+       [&] { WriteBytes(file, signedWith([](Values& v) { v["wood_Progress"] = 1e6f; })); }, import, file.string(),
+       "\"wood_Progress\" holds 1e+06, out of its range from 0 to "},
       {"a negative prestige level", [&] { WriteBytes(file, signedWith([](Values& v) { v["PrestigeLevel"] = -1; })); },
        import, file.string(), "\"PrestigeLevel\" holds -1"},
       {"a balance that is not finite",
@@ -240,6 +248,12 @@ TEST_F(SaveTransferTest, ABadFileOrFolderIsRefusedInOneLineAndTheSaveStaysAsItWa
       {"a purchase count that is no whole count",
        [&] { WriteBytes(file, signedWith([](Values& v) { v["StatisticsPurchases"] = std::string("1.7976931348623157e308"); })); },
        import, file.string(), "is not a whole count"},
+      {"a purchase multiplier the button does not offer",
+       [&] { WriteBytes(file, signedWith([](Values& v) { v["SettingUpgradeMultiplier"] = 0.3f; })); }, import,
+       file.string(), "\"SettingUpgradeMultiplier\" holds 0.30000001192092896, out of its range of 0, -1, 0.10000000149011612"},
+      {"a tutorial mark the game never writes",
+       [&] { WriteBytes(file, signedWith([](Values& v) { v["FinishedTutorial"] = 0; })); }, import, file.string(),
+       "\"FinishedTutorial\" holds 0, out of its range from 1 to 1"},
       {"a window wider than any display",
        [&] { WriteBytes(file, signedWith([](Values& v) { v["WindowWidth"] = 2147483647; })); }, import, file.string(),
        "\"WindowWidth\" holds 2147483647, out of its range"},
@@ -273,6 +287,73 @@ TEST_F(SaveTransferTest, ABadFileOrFolderIsRefusedInOneLineAndTheSaveStaysAsItWa
   EXPECT_FALSE(fs::exists(data / "backups")) << "nothing was backed up for an import that did not happen";
 }
 
+// An import is checked by the same rules a start of the game mends by, so whatever imports
+// is what the game then plays: a save at the edges of what the rules accept (each owned
+// generator's progress a whole cycle, the largest balance and count, the settings at their
+// ends) is imported, the game is started on it and left at once on the save's own clock,
+// and the store holds every imported value as it was.
+TEST_F(SaveTransferTest, EveryValueAnImportAcceptsReadsBackAfterTheGameStarts) {
+  const Values played = StoredValues(data);
+  double shutdown = 0;
+  ASSERT_TRUE(game::NumberText::TryParseDouble(std::get<std::string>(played.at("TimeShutdown_DoubleAsString")), shutdown));
+  const auto startAndLeave = [shutdown](const fs::path& folder, const std::function<void(game::Game&)>& look) {
+    app::SessionSetup setup;
+    setup.DataDirectory = folder.string();
+    setup.TimeSource = std::make_shared<engine::FakeClock>(shutdown);
+    setup.Presentation = game::ScenePresentation::None;
+    engine::LogCapture capture;
+    app::GameSession::OpenResult opened = app::GameSession::Open(setup);
+    ASSERT_TRUE(opened.Session) << opened.Error;
+    ASSERT_TRUE(opened.Session->Start()) << opened.Session->StartupError();
+    look(*opened.Session->GetGame());
+    EXPECT_TRUE(opened.Session->Quit()) << opened.Session->SaveError();
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning) + capture.Count(engine::LogLevel::Error), 0)
+        << capture.Messages(engine::LogLevel::Warning).front();
+  };
+  // The cycle each generator stands on, read from the game itself on a copy of the save.
+  const fs::path probe = scratch / "probe";
+  fs::create_directories(probe);
+  fs::copy_file(Store(), probe / "preferences.sqlite");
+  std::vector<std::pair<std::string, float>> cycles;
+  startAndLeave(probe, [&cycles](game::Game& game) {
+    for (const auto& [id, generator] : game.Generators) {
+      if (generator->CurrentLevel() > 0) cycles.emplace_back(id, generator->CurrentStage.ProductionSpeed);
+    }
+  });
+  ASSERT_GT(cycles.size(), 2u);
+
+  Values edges = played;
+  for (const auto& [id, cycle] : cycles) edges[id + "_Progress"] = cycle;
+  edges["vimble_Amount"] = std::string("1.7976931348623157e+308");
+  edges["StatisticsPurchases"] = std::string("9223372036854775807");
+  edges["SettingTextSizePercent"] = 150;
+  edges["SettingVolumePercent"] = 100;
+  edges["SettingNotation"] = std::string("scientific");
+  edges["AutosaveIntervalSeconds"] = 300;
+  edges["WindowWidth"] = 320;
+  engine::ExportedSave save;
+  save.GameVersion = "test";
+  save.ExportedUtcSeconds = shutdown;
+  save.Values = edges;
+  const fs::path file = scratch / "edges.json";
+  WriteBytes(file, save.Write().Text);
+  const fs::path fresh = scratch / "fresh";
+  const CommandOutput imported = RunCrafter("save import " + file.string() + " --data-dir " + fresh.string());
+  ASSERT_EQ(imported.Status, 0) << imported.Text;
+
+  startAndLeave(fresh, [](game::Game&) {});
+  const Values after = StoredValues(fresh);
+  Values kept;
+  for (const auto& [key, value] : edges) {
+    const auto found = after.find(key);
+    if (found != after.end()) kept[key] = found->second;
+  }
+  ExpectSameValues(kept, edges);
+  reliability::ReportFigure("import-then-start", std::to_string(kept.size()) + " of " + std::to_string(edges.size()) +
+                                                     " imported values read back after a start, " +
+                                                     std::to_string(cycles.size()) + " progresses at a whole cycle");
+}
+
 // Some editors add a UTF-8 byte-order mark when a player opens and saves an export; the
 // mark is no part of the text and the export still imports.
 TEST_F(SaveTransferTest, AnExportSavedWithAByteOrderMarkImports) {
@@ -283,6 +364,43 @@ TEST_F(SaveTransferTest, AnExportSavedWithAByteOrderMarkImports) {
   const CommandOutput imported = RunCrafter("save import " + file.string() + " --data-dir " + fresh.string());
   ASSERT_EQ(imported.Status, 0) << imported.Text;
   ExpectSameValues(StoredValues(fresh), StoredValues(data));
+}
+
+// A disk that fills while the export is written: a limit on the size of the files the
+// program may write (its signal ignored, so that the write fails as on a full disk), and
+// standard output onto /dev/full. One line says the export failed and why, exit 1, nothing
+// that looks like an export is left (an export made before at the same path stays as it
+// was), and the save is untouched.
+TEST_F(SaveTransferTest, AnExportOntoAFullDiskSaysSoAndLeavesNoPartOfIt) {
+  const fs::path file = scratch / "export.json";
+  const std::string earlier = "an export of another day\n";
+  struct Case {
+    const char* Note;
+    std::string Command;
+    const char* Says;
+  };
+  const std::string program = std::string(CRAFTER_BINARY) + " save export ";
+  const Case cases[] = {
+      {"a file larger than the disk takes",
+       "trap '' XFSZ; ulimit -f 2; " + program + file.string() + " " + DataOption() + " 2>&1",
+       "export.json: cannot write it: File too large"},
+      {"standard output onto a full disk", program + "- " + DataOption() + " 2>&1 >/dev/full",
+       "crafter: cannot write to standard output: No space left on device"},
+  };
+  const std::string save = ReadBytes(Store());
+  for (const Case& c : cases) {
+    WriteBytes(file, earlier);
+    const CommandOutput run = RunShell("( " + c.Command + " )");
+    EXPECT_EQ(run.Status, 1) << c.Note << ": " << run.Text;
+    EXPECT_EQ(LineCount(run.Text), 1) << c.Note << ": " << run.Text;
+    EXPECT_NE(run.Text.find(c.Says), std::string::npos) << c.Note << ": " << run.Text;
+    EXPECT_EQ(ReadBytes(file), earlier) << c.Note;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(scratch)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"data", "export.json"})) << c.Note;
+    EXPECT_TRUE(ReadBytes(Store()) == save) << c.Note << ": the save was changed";
+  }
 }
 
 // An export only reads the save, so a data folder that cannot be written (a read-only disk,

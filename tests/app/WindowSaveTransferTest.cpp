@@ -1,9 +1,12 @@
 // The settings panel's Export and Import of the window's game: Export saves the play, writes
 // the file next to the save and copies the same text; Import checks the clipboard whole and
-// hands over only a save that passes, and says why it refused anything else.
+// hands over only a save that passes, and says why it refused anything else. In a page the
+// export is offered as a download and the import comes from a chosen file, checked alike.
 #include "app/WindowSaveTransfer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +14,8 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "app/SaveTransfer.h"
@@ -50,8 +55,33 @@ class WindowSaveTransferTest : public ::testing::Test {
     return std::move(opened.Session);
   }
 
+  // A game in memory as a page runs it: no folder, a download in place of the file and a file
+  // picker in place of the clipboard's paste.
+  std::unique_ptr<app::GameSession> StartInAPage(bool browserTakesDownloads) {
+    app::WindowSaveTransfer transfer;
+    transfer.OfferDownload = [this, browserTakesDownloads](const std::string& name, const std::string& text) {
+      if (browserTakesDownloads) downloads.push_back({name, text});
+      return browserTakesDownloads;
+    };
+    transfer.ChooseFile = [this] {
+      ++pickersOpened;
+      return true;
+    };
+    transfer.ReplaceSave = [this](engine::ExportedSave save) { handedOver = std::move(save); };
+    hooks = app::MakeSaveTransferHooks(transfer, &received);
+    app::SessionSetup setup;
+    app::GameSession::OpenResult opened = app::GameSession::Open(setup);
+    EXPECT_TRUE(opened.Session) << opened.Error;
+    EXPECT_TRUE(opened.Session->Start());
+    opened.Session->Engine().RunFrame(1.0 / 60);
+    return std::move(opened.Session);
+  }
+
   engine::LogCapture capture;
   fs::path folder;
+  std::vector<std::pair<std::string, std::string>> downloads;
+  int pickersOpened = 0;
+  app::ReceivedImport received;
   std::optional<std::string> clipboard;
   std::optional<engine::ExportedSave> handedOver;
   game::SaveTransferHooks hooks;
@@ -119,6 +149,38 @@ TEST_F(WindowSaveTransferTest, WithoutAClipboardExportWritesTheFileAlone) {
   EXPECT_NE(hooks.Import().find("Import needs the game's window"), std::string::npos);
 }
 
+// A disk that fills while the export is written (a limit on the size of any file this
+// process writes, whose signal is ignored, so that the write fails as on a full disk): the
+// panel says the export failed and that the text is on the clipboard, no part of the file is
+// left to look like an export, and the game plays on.
+TEST_F(WindowSaveTransferTest, AnExportOntoAFullDiskSaysSoLeavesNoFileAndThePlayGoesOn) {
+  auto session = Start(true);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction before {};
+  ::sigaction(SIGXFSZ, &ignore, &before);
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit full{1024, limit.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &full);
+  const std::string said = hooks.Export();
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  ::sigaction(SIGXFSZ, &before, nullptr);
+
+  EXPECT_EQ(said.rfind("Export to " + folder.string() + "/idle-crafter-save-", 0), 0u) << said;
+  EXPECT_NE(said.find(" failed: File too large; it is on the clipboard"), std::string::npos) << said;
+  EXPECT_TRUE(fs::is_empty(folder)) << "a part of the export was left behind";
+  ASSERT_TRUE(clipboard);
+  EXPECT_TRUE(engine::ExportedSave::Read(*clipboard).Ok);
+  const long long frames = session->Engine().GetTime().FrameCount;
+  session->Engine().RunFrame(1.0 / 60);
+  EXPECT_EQ(session->Engine().GetTime().FrameCount, frames + 1);
+  EXPECT_FALSE(session->StartupFailed());
+  // Once there is room again, the same press writes the file.
+  EXPECT_NE(hooks.Export().find("\nand copied to the clipboard"), std::string::npos);
+  EXPECT_FALSE(fs::is_empty(folder));
+}
+
 // An import that would reset the game to nothing (here, an export of no values over a game
 // that has prestiged) is handed over only on a second press of the same text.
 TEST_F(WindowSaveTransferTest, AnImportThatWouldResetTheGameTakesASecondPress) {
@@ -135,6 +197,47 @@ TEST_F(WindowSaveTransferTest, AnImportThatWouldResetTheGameTakesASecondPress) {
   EXPECT_EQ(hooks.Import(), "Importing the save");
   ASSERT_TRUE(handedOver);
   EXPECT_TRUE(handedOver->Values.empty());
+}
+
+TEST_F(WindowSaveTransferTest, InAPageExportIsADownloadAndImportAChosenFile) {
+  auto session = StartInAPage(true);
+  const std::string said = hooks.Export();
+  ASSERT_EQ(downloads.size(), 1u);
+  const auto& [name, text] = downloads.front();
+  EXPECT_EQ(name.rfind("idle-crafter-save-", 0), 0u) << name;
+  EXPECT_EQ(said, "Downloaded " + name);
+  engine::ExportedSave::ReadResult read = engine::ExportedSave::Read(text);
+  ASSERT_TRUE(read.Ok) << read.Error;
+
+  // The press only opens the picker; the file's text arrives later and is checked whole.
+  EXPECT_EQ(hooks.Import(), "Choose an exported save to import");
+  EXPECT_EQ(pickersOpened, 1);
+  EXPECT_FALSE(handedOver);
+  ASSERT_TRUE(received);
+  struct Case {
+    const char* Note;
+    std::string File;
+    const char* Says;
+  };
+  const Case refused[] = {
+      {"an empty file", "", "The file holds no save: choose an exported save"},
+      {"a picture", "\x89PNG\r\n", "Import refused: it is not JSON"},
+      {"far too much", std::string(engine::ExportedSave::MaximumBytes + 1, ' '), "the file holds far more than a save"},
+      {"cut short", text.substr(0, text.size() / 2), "Import refused"},
+  };
+  for (const Case& c : refused) {
+    const std::string answer = received(c.File, app::ImportSource::File);
+    EXPECT_NE(answer.find(c.Says), std::string::npos) << c.Note << ": " << answer;
+    EXPECT_FALSE(handedOver) << c.Note;
+  }
+  EXPECT_EQ(received(text, app::ImportSource::File), "Importing the save");
+  ASSERT_TRUE(handedOver);
+  EXPECT_EQ(handedOver->Values, read.Save.Values);
+}
+
+TEST_F(WindowSaveTransferTest, InAPageARefusedDownloadSaysSo) {
+  auto session = StartInAPage(false);
+  EXPECT_EQ(hooks.Export(), "Export failed: the browser refused the download");
 }
 
 }  // namespace

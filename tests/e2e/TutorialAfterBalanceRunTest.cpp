@@ -13,7 +13,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/AddGeneratorModal.h"

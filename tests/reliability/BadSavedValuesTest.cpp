@@ -38,6 +38,7 @@
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/CurrencyText.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -213,7 +214,7 @@ std::string NonFiniteState(const RunningGame& running, const char* when) {
   const game::Game& game = *running.game;
   for (const auto& [id, balance] : game.Economy->Account) {
     if (!std::isfinite(balance)) return std::string(when) + ": the balance of " + id + " is " + std::to_string(balance);
-    std::string shown = game::Game::FormatCurrency(balance);
+    std::string shown = game::CurrencyText::FormatCurrency(balance);
     for (const char* bad : {"nan", "NaN", "inf", "Inf"}) {
       if (shown.find(bad) != std::string::npos) return std::string(when) + ": the balance of " + id + " shows as " + shown;
     }
@@ -404,12 +405,12 @@ TEST(BadSavedValuesTest, ADamagedLevelOrProgressIsMendedWithOneWarning) {
   const MendCase cases[] = {
       {"a saved progress is kept", "wood_Progress", 0.5f, 1, 0.5f, ""},
       {"a progress of exactly one cycle is kept", "wood_Progress", 1.0f, 1, 1.0f, ""},
-      {"a negative level counts as missing: the roster's level", "wood_Level", std::int32_t{-5}, 1, 0, "The stored level under wood_Level (-5) is below 0"},
-      {"for a generator not owned at the start too", "stick_Level", std::int32_t{-1}, 0, 0, "The stored level under stick_Level (-1) is below 0"},
-      {"a negative progress is no time", "wood_Progress", -1.0f, 1, 0, "The stored progress under wood_Progress (-1) is not a time"},
-      {"not-a-number is no time", "wood_Progress", nan, 1, 0, "The stored progress under wood_Progress ("},
-      {"infinity is no time", "wood_Progress", FloatInfinity, 1, 0, "The stored progress under wood_Progress ("},
-      {"a progress beyond its cycle completes the cycle", "wood_Progress", 1e30f, 1, 1.0f, "The stored progress under wood_Progress ("},
+      {"a negative level counts as missing: the roster's level", "wood_Level", std::int32_t{-5}, 1, 0, "The saved \"wood_Level\" holds -5, out of its range"},
+      {"for a generator not owned at the start too", "stick_Level", std::int32_t{-1}, 0, 0, "The saved \"stick_Level\" holds -1, out of its range"},
+      {"a negative progress is none", "wood_Progress", -1.0f, 1, 0, "The saved \"wood_Progress\" holds -1, out of its range"},
+      {"not-a-number is no time", "wood_Progress", nan, 1, 0, "The saved \"wood_Progress\" holds NaN"},
+      {"infinity is no time", "wood_Progress", FloatInfinity, 1, 0, "The saved \"wood_Progress\" holds Infinity"},
+      {"a progress beyond its cycle completes the cycle", "wood_Progress", 1e30f, 1, 1.0f, "The saved \"wood_Progress\" holds 1"},
   };
   game::testing::SmallWorldContent content;
   for (const MendCase& mend : cases) {

@@ -31,6 +31,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/scene/GameScene.h"
+#include "game/ui/CurrencyText.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -135,7 +136,7 @@ TEST(SoakTest, AWeekOfPlayWithTheBotKeepsMemoryFlatAndBalancesFinite) {
   for (long long bytes : heapAtDayStart) starts += (starts.empty() ? "" : ", ") + std::to_string(bytes / 1024);
   reliability::ReportFigure("soak", std::to_string(Days) + " days of game time with the bot, " + std::to_string(saves) +
                                         " hourly saves, " + std::to_string(Days - 1) + " restarts; " +
-                                        std::to_string(owned) + " generators owned, money " + game::Game::FormatCurrency(money) +
+                                        std::to_string(owned) + " generators owned, money " + game::CurrencyText::FormatCurrency(money) +
                                         "; heap at each day's start " + starts + " KiB (most growth after day 1: " +
                                         std::to_string(growth / 1024) + " KiB); " + std::to_string(errors->count) +
                                         " error lines");

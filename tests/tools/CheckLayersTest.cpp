@@ -79,7 +79,7 @@ TEST(CheckLayers, EveryBrokenRuleIsNamedOnItsOwnLine) {
       // not ours; the app may group its files in folders.
       {"src/game/ui/GameUI.cpp", "#include \"game/core/Game.h\"", ""},
       {"src/game/scene/Links.cpp", "#include \"game/ui/GameUI.h\"", ""},
-      {"src/game/core/Generator.cpp", "#include \"game/economy/Economy.h\"", ""},
+      {"src/game/world/Generator.cpp", "#include \"game/economy/Economy.h\"", ""},
       {"src/game/scene/Links.cpp", "#include \"game/services/SocialSdkInit.h\"", ""},
       {"src/app/Main.cpp", "#include \"game/scene/GameScene.h\"", ""},
       {"src/app/window/Keys.cpp", "#include \"app/saves/Backups.h\"", ""},
@@ -117,22 +117,41 @@ TEST(CheckLayers, TwoFoldersThatIncludeEachOtherAreNamedOnceWithAnIncludeEachWay
   EXPECT_EQ(run.Output.find("game/config"), std::string::npos) << run.Output;
 }
 
-TEST(CheckLayers, APairNoLongerTwoWayMustLeaveTheListOfPairsNotYetUndone) {
-  // A copy of the check in a tree of its own takes that tree for its repository, where the
-  // list of pairs applies; this tree has no two folders that include each other.
-  TemporaryFolder tree;
-  std::filesystem::create_directories(tree.Path() / "tools");
-  std::filesystem::copy_file(std::string(CRAFTER_SOURCE_DIR) + "/tools/check-layers", tree.Path() / "tools/check-layers");
-  WriteFile(tree.Path() / "src/game/core/Game.cpp", "#include \"game/economy/Economy.h\"\n");
-  const std::string command = (tree.Path() / "tools/check-layers").string() + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  const int status = pclose(pipe);
-  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << output;
-  EXPECT_NE(output.find("no longer include each other: take them out of still_two_way"), std::string::npos) << output;
+TEST(CheckLayers, TheModelsFoldersStandInOneOrder) {
+  struct Case {
+    const char* File;
+    const char* Include;
+    // The finding, or empty for an include the order allows.
+    const char* Finding;
+  };
+  const Case cases[] = {
+      // Upwards in the order, even where nothing includes back.
+      {"src/game/world/Generator.cpp", "game/progression/PrestigeShop.h", "game/world is below game/progression"},
+      {"src/game/economy/Economy.cpp", "game/world/World.h", "game/economy is below game/world"},
+      {"src/game/progression/Prestige.cpp", "game/core/Game.h", "game/progression is below game/core"},
+      {"src/game/bot/Bot.cpp", "game/core/Game.h", "game/bot is below game/core"},
+      {"src/game/config/Sheets.cpp", "game/economy/Economy.h", "game/config is below game/economy"},
+      {"src/game/support/Krel.cpp", "game/config/Currency.h", "game/support is below game/config"},
+      // Downwards.
+      {"src/game/core/Game.cpp", "game/bot/Bot.h", ""},
+      {"src/game/bot/Bot.cpp", "game/progression/Managers.h", ""},
+      {"src/game/progression/Managers.cpp", "game/world/World.h", ""},
+      {"src/game/economy/Economy.cpp", "game/support/NumberText.h", ""},
+  };
+  for (const Case& c : cases) {
+    TemporaryFolder tree;
+    WriteFile(tree.Path() / c.File, "#include \"" + std::string(c.Include) + "\"\n");
+    const CheckRun run = RunCheckLayers(tree.Path().string());
+    if (*c.Finding) {
+      EXPECT_EQ(run.Status, 1) << c.File;
+      EXPECT_NE(run.Output.find(std::string(c.File) + ":1: the model's folders stand in one order, and " + c.Finding +
+                                ": includes " + c.Include),
+                std::string::npos)
+          << c.File << ": " << run.Output;
+    } else {
+      EXPECT_EQ(run.Status, 0) << c.File << ": " << run.Output;
+    }
+  }
 }
 
 TEST(CheckLayers, CountsEveryFindingAndReadsIndentedIncludes) {

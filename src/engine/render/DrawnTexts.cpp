@@ -1,6 +1,7 @@
 #include "engine/render/DrawnTexts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/TextLayout.h"
@@ -44,7 +45,24 @@ Rect InkOf(const TextLayoutResult& laid, const Rect& box) {
   return {box.X + left, box.Y + top, right - left, bottom - top};
 }
 
+// Whether the inner rectangle lies inside the outer one, give or take half a pixel of rounding.
+bool Within(const Rect& inner, const Rect& outer) {
+  constexpr float slack = 0.5f;
+  return inner.X >= outer.X - slack && inner.Y >= outer.Y - slack && inner.X + inner.Width <= outer.X + outer.Width + slack &&
+         inner.Y + inner.Height <= outer.Y + outer.Height + slack;
+}
+
 }  // namespace
+
+// What a list's viewport lets show of a text's letters: a row scrolled half out of its list
+// is cut by the list on purpose.
+Rect Shown(const DrawnText& text) { return Intersect(text.Ink, text.Clip); }
+
+bool DrawnText::InsideFrame() const { return Within(Shown(*this), Frame); }
+
+bool DrawnText::OnScreen(int width, int height) const {
+  return Within(Shown(*this), {0, 0, static_cast<float>(width), static_cast<float>(height)});
+}
 
 std::vector<DrawnText> ListDrawnTexts(Scene& scene, const Screen& screen, FontCache& fonts) {
   DrawList list;
@@ -68,7 +86,7 @@ std::vector<DrawnText> ListDrawnTexts(Scene& scene, const Screen& screen, FontCa
     if (joined.find_first_not_of(' ') == std::string::npos) continue;
     const TextLayoutResult laid = TextLayout::Lay(text, command.Bounds.Width, command.Bounds.Height, fonts);
     drawn.push_back({std::move(joined), laid.PixelSize, command.Bounds, command.Tint.A, laid.Fits, InkOf(laid, command.Bounds),
-                     clips.back(), command.Layer});
+                     clips.back(), command.Layer, command.Frame, static_cast<int>(std::lround(text.PixelSize))});
   }
   return drawn;
 }

@@ -24,6 +24,12 @@ struct DrawnText {
   Rect Ink;          // where its letters and sprites are laid, from the screen's upper-left corner
   Rect Clip;         // the part of the screen it may show in: a scrolled list's viewport, or the screen
   int Layer = 0;     // the root canvas that drew it, in draw order: messages lie on a later one
+  Rect Frame;        // the control it lies on: the nearest painted box at or above its label
+  int AskedPixelSize = 0;  // the size its label asks for at the present text size, before any shrinking
+
+  // Whether the letters a list's viewport lets show stay on its control, and inside the screen.
+  bool InsideFrame() const;
+  bool OnScreen(int width, int height) const;
 };
 
 std::vector<DrawnText> ListDrawnTexts(Scene& scene, const Screen& screen, FontCache& fonts);

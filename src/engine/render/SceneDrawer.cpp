@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include <cmath>
+#include <optional>
 
 #include "engine/runtime/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectMask.h"
@@ -30,12 +32,16 @@ class CanvasWalker {
     worldPerPixel = view.WorldUnitsPerPixel(screen);
   }
 
-  void Walk(const SceneObject& object, float alpha) {
+  // The whole screen: the paint that texts lie on when no object above them has any.
+  Rect WholeScreen() const { return {0, 0, static_cast<float>(screen.Width), static_cast<float>(screen.Height)}; }
+
+  // Adds the object and everything under it. paint is the innermost painted box around it.
+  void Walk(const SceneObject& object, float alpha, const Rect& paint) {
     if (!object.ActiveInHierarchy() || !UiTraversal::CanvasesAllowDrawing(object)) return;
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-      if (!group->IsEnabled()) continue;
-      alpha = group->IgnoreParentGroups ? group->Alpha : alpha * group->Alpha;
-    }
+    object.ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
+      if (!group.IsEnabled()) return;
+      alpha = group.IgnoreParentGroups ? group.Alpha : alpha * group.Alpha;
+    });
     const auto* rect = object.GetComponent<RectTransform>();
     bool clips = false;
     if (const auto* mask = object.GetComponent<RectMask>(); mask && mask->IsEnabled() && rect) {
@@ -45,17 +51,21 @@ class CanvasWalker {
       out.Commands.push_back(clip);
       clips = true;
     }
+    // The texts of this object and of those under it lie on its paint, when it has some.
+    bool painted = false;
+    if (rect) object.ForEachComponent<Image>([&](const Image& image) { painted = painted || image.IsEnabled(); });
+    const Rect inner = painted ? ToPixels(rect->WorldRect()) : paint;
     if (rect && alpha > 0) {
-      for (const Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (!graphic->IsEnabled()) continue;
-        if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+      object.ForEachComponent<Graphic>([&](const Graphic& graphic) {
+        if (!graphic.IsEnabled()) return;
+        if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
           AddImage(*image, *rect, alpha);
-        } else if (const auto* label = dynamic_cast<const Label*>(graphic)) {
-          AddLabel(*label, *rect, alpha);
+        } else if (const auto* label = dynamic_cast<const Label*>(&graphic)) {
+          AddLabel(*label, *rect, alpha, inner);
         }
-      }
+      });
     }
-    for (int i = 0; i < object.ChildCount(); ++i) Walk(object.GetChild(i), alpha);
+    for (int i = 0; i < object.ChildCount(); ++i) Walk(object.GetChild(i), alpha, inner);
     if (clips) {
       DrawCommand pop;
       pop.Type = DrawCommand::Kind::PopClip;
@@ -102,15 +112,18 @@ class CanvasWalker {
     out.Commands.push_back(command);
   }
 
-  void AddLabel(const Label& label, const RectTransform& rect, float alpha) {
+  void AddLabel(const Label& label, const RectTransform& rect, float alpha, const Rect& paint) {
     Color tint = WithAlpha(label.DrawnColor(), alpha);
     if (tint.A <= 0 || label.Text.empty()) return;
     float perUnit = PixelsPerUnit(label.GetSceneObject());
-    TextDraw text;
+    const int textIndex = static_cast<int>(out.Texts.size());
+    // Filled in over a text of an earlier frame, whose runs keep their room.
+    TextDraw& text = out.AddText();
     text.Runs = label.Runs();
     text.RunSprites.resize(text.Runs.size());
     for (size_t i = 0; i < text.Runs.size(); ++i) {
-      if (text.Runs[i].Type == RichTextRun::Kind::Sprite) text.RunSprites[i] = label.FindSprite(text.Runs[i].Value);
+      const bool sprite = text.Runs[i].Type == RichTextRun::Kind::Sprite;
+      text.RunSprites[i] = sprite ? label.FindSprite(text.Runs[i].Value) : Sprite();
     }
     // Below the screen's smallest readable size a text is drawn at that size, which may
     // fill its box more tightly than its layout planned.
@@ -132,9 +145,9 @@ class CanvasWalker {
     DrawCommand command;
     command.Type = DrawCommand::Kind::Text;
     command.Bounds = ToPixels(rect.WorldRect());
+    command.Frame = paint;
     command.Tint = tint;
-    command.TextIndex = static_cast<int>(out.Texts.size());
-    out.Texts.push_back(std::move(text));
+    command.TextIndex = textIndex;
     out.Commands.push_back(command);
   }
 
@@ -145,6 +158,30 @@ class CanvasWalker {
   float worldPerPixel = 0;
 };
 
+// The focus ring: a bright band around the focused control with a dark edge on both sides,
+// so that it reads on the lightest and the darkest backgrounds alike. Its width grows with
+// the screen, about three pixels of band on a 540 x 960 window.
+void AddFocusRing(const Rect& control, const FocusNavigator& focus, const Screen& screen, DrawList& out) {
+  const float band = std::max(2.0f, std::round(std::min(screen.Width, screen.Height) / 180.0f));
+  auto frame = [&](float outset, float width, Color color) {
+    const Rect outer{control.X - outset, control.Y - outset, control.Width + 2 * outset, control.Height + 2 * outset};
+    const Rect sides[4] = {{outer.X, outer.Y, outer.Width, width},
+                           {outer.X, outer.YMax() - width, outer.Width, width},
+                           {outer.X, outer.Y + width, width, outer.Height - 2 * width},
+                           {outer.XMax() - width, outer.Y + width, width, outer.Height - 2 * width}};
+    for (const Rect& side : sides) {
+      DrawCommand command;
+      command.Type = DrawCommand::Kind::FillRect;
+      command.Bounds = side;
+      command.Tint = color;
+      out.Commands.push_back(command);
+    }
+  };
+  frame(3 * band, band, focus.RingEdgeColor);
+  frame(2 * band, band, focus.RingColor);
+  frame(band, band, focus.RingEdgeColor);
+}
+
 }  // namespace
 
 void SceneDrawer::Build(Scene& scene, const Screen& screen, DrawList& out) {
@@ -153,35 +190,40 @@ void SceneDrawer::Build(Scene& scene, const Screen& screen, DrawList& out) {
   out.Height = screen.Height;
   UiLayout::LayoutScene(scene, screen);
 
+  const FocusNavigator* focus = FocusNavigator::Of(scene);
+  const std::optional<FocusNavigator::Ring> ring = focus ? focus->VisibleRing() : std::nullopt;
   int layer = 0;
-  for (const Canvas* canvas : UiTraversal::RootCanvasesInDrawOrder(scene)) {
+  UiTraversal::RootCanvasesInDrawOrder(scene, out.RootCanvases);
+  for (const Canvas* canvas : out.RootCanvases) {
     if (!canvas->IsEnabled()) continue;
     const std::size_t first = out.Commands.size();
     CanvasWalker walker(screen, canvas->View(), out, canvas->TextScale);
-    walker.Walk(canvas->GetSceneObject(), CanvasGroup::AlphaAt(canvas->GetSceneObject()));
+    walker.Walk(canvas->GetSceneObject(), CanvasGroup::AlphaAt(canvas->GetSceneObject()), walker.WholeScreen());
+    // Above the focused control and the rest of its canvas, below the canvases on top.
+    if (ring && ring->RootCanvas == canvas) AddFocusRing(walker.ToPixels(ring->WorldRect), *focus, screen, out);
     for (std::size_t i = first; i < out.Commands.size(); ++i) out.Commands[i].Layer = layer;
     ++layer;
   }
 
   CameraView worldView = CameraView::Of(Camera::Main(scene));
   CanvasWalker mapper(screen, worldView, out);
-  for (const WorldSprite* sprite : scene.FindComponents<WorldSprite>()) {
-    if (!sprite->IsActiveAndEnabled() || !sprite->Sprite || sprite->Color.A <= 0) continue;
-    const SceneObject& object = sprite->GetSceneObject();
+  scene.ForEachComponent<WorldSprite>([&](const WorldSprite& sprite) {
+    if (!sprite.IsActiveAndEnabled() || !sprite.Sprite || sprite.Color.A <= 0) return;
+    const SceneObject& object = sprite.GetSceneObject();
     Vector3 centre = object.Position();
     Vector3 scale = object.LossyScale();
-    float width = std::abs(sprite->Size.X * scale.X);
-    float height = std::abs(sprite->Size.Y * scale.Y);
-    if (width <= 0 || height <= 0) continue;
+    float width = std::abs(sprite.Size.X * scale.X);
+    float height = std::abs(sprite.Size.Y * scale.Y);
+    if (width <= 0 || height <= 0) return;
     DrawCommand command;
     command.Type = DrawCommand::Kind::Sprite;
-    command.Image = sprite->Sprite;
-    command.Tint = sprite->Color;
+    command.Image = sprite.Sprite;
+    command.Tint = sprite.Color;
     command.PreserveAspect = true;
     command.Bounds = mapper.ToPixels({centre.X - width / 2, centre.Y - height / 2, width, height});
     command.Layer = layer;
     out.Commands.push_back(command);
-  }
+  });
 }
 
 }  // namespace engine

@@ -104,11 +104,27 @@ TextLayoutResult TextLayout::LayAtSize(const TextDraw& text, int pixelSize, floa
     }
     bool hasContent = std::any_of(line.begin(), line.end(), [](const Token* t) { return t->Type != Token::Kind::Space; });
     if (text.WordWrap && hasContent && widthWith(token) > boxWidth + 0.5f) {
-      while (!line.empty() && line.back()->Type == Token::Kind::Space) line.pop_back();
+      std::vector<const Token*> carried;
+      while (!line.empty() && line.back()->Type == Token::Kind::Space) {
+        carried.insert(carried.begin(), line.back());
+        line.pop_back();
+      }
+      // An icon keeps to the word after it (a coin to its amount), so it goes to the next
+      // line with it, unless it is all the line has.
+      const bool iconBefore = token.Type == Token::Kind::Word && !line.empty() && line.back()->Type == Token::Kind::Sprite &&
+                              std::any_of(line.begin(), line.end() - 1, [](const Token* t) { return t->Type != Token::Kind::Space; });
+      if (iconBefore) {
+        carried.insert(carried.begin(), line.back());
+        line.pop_back();
+        while (!line.empty() && line.back()->Type == Token::Kind::Space) line.pop_back();
+      } else {
+        carried.clear();
+      }
       lines.emplace_back();
       pieceStart = 0;
       piece.clear();
       afterWrap = true;
+      for (const Token* moved : carried) add(*moved);
     }
     add(token);
   }

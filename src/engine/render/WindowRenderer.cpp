@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/render/GamepadInput.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SdlPainter.h"
 #include "engine/runtime/Engine.h"
@@ -17,6 +18,12 @@
 namespace engine {
 
 namespace {
+
+// The keys that move the focus repeat while held, as in any list a desktop shows; every
+// other key counts once per press.
+bool Repeats(Key key) {
+  return key == Key::Tab || key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right;
+}
 
 bool TranslateKey(const SDL_Keysym& symbol, Key& key) {
   switch (symbol.sym) {
@@ -31,6 +38,11 @@ bool TranslateKey(const SDL_Keysym& symbol, Key& key) {
     case SDLK_n: key = Key::N; return true;
     case SDLK_s: key = Key::S; return true;
     case SDLK_QUESTION: key = Key::Question; return true;
+    case SDLK_TAB: key = Key::Tab; return true;
+    case SDLK_UP: key = Key::Up; return true;
+    case SDLK_DOWN: key = Key::Down; return true;
+    case SDLK_LEFT: key = Key::Left; return true;
+    case SDLK_RIGHT: key = Key::Right; return true;
     // "?" is Shift and "/" on most layouts; SDL reports the unshifted key.
     case SDLK_SLASH:
       if ((symbol.mod & KMOD_SHIFT) == 0) return false;
@@ -107,10 +119,12 @@ bool WindowRenderer::Open(const WindowOptions& options) {
     return false;
   }
   painter = std::make_unique<SdlPainter>(renderer);
+  gamepads = std::make_unique<GamepadInput>();
   return true;
 }
 
 void WindowRenderer::Close() {
+  gamepads.reset();
   painter.reset();
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
@@ -209,6 +223,7 @@ void WindowRenderer::UpdateScreen(Engine& engine) const {
 
 void WindowRenderer::HandleEvent(const SDL_Event& event, Engine& engine) {
   Input& input = engine.GetInput();
+  if (gamepads && gamepads->HandleEvent(event, input)) return;
   // Window points to screen pixels with the origin at the lower-left corner.
   auto toScreen = [&](int x, int y) {
     int pointWidth = 0;
@@ -266,9 +281,9 @@ void WindowRenderer::HandleEvent(const SDL_Event& event, Engine& engine) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       Key key;
-      if (event.key.repeat == 0 && TranslateKey(event.key.keysym, key)) {
+      if (TranslateKey(event.key.keysym, key) && (event.key.repeat == 0 || Repeats(key))) {
         if (event.type == SDL_KEYDOWN) {
-          input.QueueKeyDown(key, (event.key.keysym.mod & KMOD_CTRL) != 0);
+          input.QueueKeyDown(key, (event.key.keysym.mod & KMOD_CTRL) != 0, (event.key.keysym.mod & KMOD_SHIFT) != 0);
         } else {
           input.QueueKeyUp(key);
         }

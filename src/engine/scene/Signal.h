@@ -2,6 +2,10 @@
 // The model of a game emits what happened ("the level changed", "a sale was made") and
 // the view connects to it, so the model never needs to know that a screen exists.
 //
+// A signal names its owner, the one type that may emit it: Signal<Economy, const Sale&> is
+// emitted by Economy alone, and everyone else can only connect to it. So a reader who wants
+// to know when a signal fires reads its owner, and nothing else can fake an event.
+//
 // Emitting calls every connected callback at once, in the order they were connected,
 // so anything the emitter does after Emit sees the listeners' work done.
 //
@@ -67,7 +71,7 @@ class [[nodiscard]] Connection {
   std::weak_ptr<SignalSlotState> slot;
 };
 
-template <class... Args>
+template <class Owner, class... Args>
 class Signal {
  public:
   using Callback = std::function<void(Args...)>;
@@ -95,6 +99,32 @@ class Signal {
         std::move(alive));
   }
 
+  // Callbacks that are still connected and whose listener, if any, still lives.
+  int ConnectionCount() const {
+    if (!state) return 0;
+    return static_cast<int>(
+        std::count_if(state->Slots.begin(), state->Slots.end(), [](const auto& slot) { return slot->IsLive(); }));
+  }
+
+  ~Signal() {
+    if (!state) return;
+    DisconnectAll();
+    // An emission still running (a callback destroyed the emitter) holds the state and
+    // stops at its next callback.
+    state->Destroyed = true;
+  }
+
+ private:
+  friend Owner;
+
+  // Cuts every callback off; their handles then read as disconnected. The owner's to do, as
+  // emitting is: a listener cuts only its own connection.
+  void DisconnectAll() {
+    if (!state) return;
+    for (const auto& slot : state->Slots) slot->State->Connected = false;
+    if (state->Emitting == 0) state->Slots.clear();
+  }
+
   // Calls every connected callback, in connection order. Emitting allocates nothing: the
   // emission walks the list in place, over the callbacks it held when it began, and each
   // callback's slot is held while it runs. A callback connected meanwhile is appended
@@ -118,29 +148,6 @@ class Signal {
     }
   }
 
-  // Callbacks that are still connected and whose listener, if any, still lives.
-  int ConnectionCount() const {
-    if (!state) return 0;
-    return static_cast<int>(
-        std::count_if(state->Slots.begin(), state->Slots.end(), [](const auto& slot) { return slot->IsLive(); }));
-  }
-
-  // Cuts every callback off; their handles then read as disconnected.
-  void DisconnectAll() {
-    if (!state) return;
-    for (const auto& slot : state->Slots) slot->State->Connected = false;
-    if (state->Emitting == 0) state->Slots.clear();
-  }
-
-  ~Signal() {
-    if (!state) return;
-    DisconnectAll();
-    // An emission still running (a callback destroyed the emitter) holds the state and
-    // stops at its next callback.
-    state->Destroyed = true;
-  }
-
- private:
   struct Slot {
     Callback Call;
     std::shared_ptr<SignalSlotState> State = std::make_shared<SignalSlotState>();

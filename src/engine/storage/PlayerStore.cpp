@@ -1,8 +1,6 @@
 #include "engine/storage/PlayerStore.h"
 
-#include <cmath>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -83,15 +81,6 @@ void RestoreFromCopies(const std::string& file, const std::string& kept, const s
 }
 
 }  // namespace
-
-std::string UtcFileStamp(double utcSeconds) {
-  std::time_t seconds = static_cast<std::time_t>(std::floor(utcSeconds));
-  std::tm parts{};
-  ::gmtime_r(&seconds, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-  return text;
-}
 
 PlayerStoreResult OpenPlayerStore(const std::string& dataDirectory) {
   SystemClock clock;

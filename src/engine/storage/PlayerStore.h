@@ -10,6 +10,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/storage/SqlitePreferenceStore.h"
+#include "engine/storage/StoreFiles.h"
 
 namespace engine {
 
@@ -59,8 +60,5 @@ inline constexpr const char* PlayerStoreLockFileName = "preferences.lock";
 // the folder the real file is in, so two folders linking to one file are one claim.
 PlayerStoreResult OpenPlayerStore(const std::string& dataDirectory, const Clock& clock);
 PlayerStoreResult OpenPlayerStore(const std::string& dataDirectory);
-
-// The UTC stamp used in those names, as yyyymmddThhmmssZ.
-std::string UtcFileStamp(double utcSeconds);
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -138,6 +140,15 @@ int CheckFolderWritable(const std::string& folder, long long bytes) {
   if (::close(descriptor) != 0 && failure == 0) failure = errno;
   ::unlink(pattern.c_str());  // our own probe, made a moment ago
   return failure;
+}
+
+std::string UtcFileStamp(double utcSeconds) {
+  std::time_t seconds = static_cast<std::time_t>(std::floor(utcSeconds));
+  std::tm parts{};
+  ::gmtime_r(&seconds, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+  return text;
 }
 
 }  // namespace engine

@@ -40,4 +40,7 @@ void RemoveStoreFiles(const std::string& file);
 // here rather than at the first save. Returns 0 or the errno of the failure.
 int CheckFolderWritable(const std::string& folder, long long bytes);
 
+// The UTC stamp in the names of kept copies and exports, as yyyymmddThhmmssZ.
+std::string UtcFileStamp(double utcSeconds);
+
 }  // namespace engine

@@ -19,7 +19,7 @@ bool Button::CanBePressed() const {
 
 bool Button::Press() {
   if (!CanBePressed()) return false;
-  if (Engine::HasCurrent()) UiSystem::Of(Engine::Current()).ButtonPressed.Emit(*this);
+  if (Engine::HasCurrent()) UiSystem::Of(Engine::Current()).NotePressed(*this);
   OnClick.Invoke();
   return true;
 }

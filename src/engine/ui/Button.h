@@ -36,6 +36,9 @@ class Button : public Component,
  public:
   UiEvent OnClick;
   bool Interactable = true;
+  // Whether the keys and the game controller may put the focus on it. A dialog's backdrop,
+  // which closes it when tapped beside the panel, is a button no player would step onto.
+  bool Focusable = true;
   // The graphic that shows the state; the image on the button's own object when empty.
   Ref<Graphic> TargetGraphic;
   Sprite HighlightedSprite;

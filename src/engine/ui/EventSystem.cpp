@@ -6,6 +6,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -128,6 +129,9 @@ void EventSystem::PointerDown(Vector2 position) {
   dragging = false;
   eligibleForClick = true;
   SceneObject* hitObject = hit.Object.Get();
+  if (auto* focus = GetSceneObject().GetComponent<FocusNavigator>(); focus && focus->IsActiveAndEnabled()) {
+    focus->PointerPressed(hitObject);
+  }
   pressTarget = Ref<SceneObject>(FindHandlerObject<PointerUpHandler>(hitObject));
   clickTarget = Ref<SceneObject>(FindHandlerObject<PointerClickHandler>(hitObject));
   dragTarget = Ref<SceneObject>(FindHandlerObject<DragHandler>(hitObject));

@@ -49,6 +49,29 @@ void ScrollView::ScrollBy(Vector2 offset) {
   if (moved.X != offset.X) velocity.X = 0;
 }
 
+void ScrollView::ScrollToShow(const Rect& worldRect, float margin) {
+  if (!Ready()) return;
+  const SceneObject* space = Content->GetSceneObject().GetParent();
+  const Rect shown = UiLayout::WorldRectInSpace(worldRect, space);
+  const Rect view = UiLayout::WorldRectInSpace(Viewport->WorldRect(), space);
+  // A rectangle taller or wider than the view shows its top or its left edge.
+  const float roomY = std::max(0.0f, std::min(margin, (view.Height - shown.Height) / 2));
+  const float roomX = std::max(0.0f, std::min(margin, (view.Width - shown.Width) / 2));
+  Vector2 offset;
+  if (shown.YMax() > view.YMax() - roomY || shown.Height > view.Height) {
+    offset.Y = (view.YMax() - roomY) - shown.YMax();
+  } else if (shown.Y < view.Y + roomY) {
+    offset.Y = (view.Y + roomY) - shown.Y;
+  }
+  if (shown.X < view.X + roomX || shown.Width > view.Width) {
+    offset.X = (view.X + roomX) - shown.X;
+  } else if (shown.XMax() > view.XMax() - roomX) {
+    offset.X = (view.XMax() - roomX) - shown.XMax();
+  }
+  StopMovement();
+  if (offset.X != 0 || offset.Y != 0) ScrollBy(offset);
+}
+
 void ScrollView::ClampToBounds() {
   if (!Ready()) return;
   const SceneObject* space = Content->GetSceneObject().GetParent();

@@ -35,6 +35,10 @@ class ScrollView : public Component, public DragHandler, public ScrollHandler, p
 
   // Moves the content by an offset in the content parent's units, within the bounds.
   void ScrollBy(Vector2 offset);
+  // Scrolls the least that brings a rectangle (in world units) inside the viewport, keeping
+  // a margin (in the content parent's units) from its edges where there is room; stops any
+  // glide. A rectangle already in view stays where it is.
+  void ScrollToShow(const Rect& worldRect, float margin = 0);
   // Brings the content back within the bounds (after rows were added or removed).
   void ClampToBounds();
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectMask.h"
@@ -24,7 +25,10 @@ Canvas& UiFactory::CreateCanvas(Scene& scene, const std::string& name, int sortO
 }
 
 EventSystem& UiFactory::CreateEventSystem(Scene& scene) {
-  return scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+  SceneObject& object = scene.CreateObject("EventSystem");
+  auto& events = object.AddComponent<EventSystem>();
+  object.AddComponent<FocusNavigator>();
+  return events;
 }
 
 RectTransform& UiFactory::CreateRect(SceneObject& parent, const std::string& name, Vector2 size) {

@@ -4,13 +4,21 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/UiLayout.h"
 
 namespace engine {
 
 UiSystem::UiSystem(Engine& engine) : engine(engine) {
   engine.AddFrameHook(FramePhase::Input, [this] {
-    if (EventSystem* events = CurrentEventSystem()) events->ProcessFrame(this->engine.GetInput().PointerEvents());
+    EventSystem* events = CurrentEventSystem();
+    if (!events) return;
+    Input& input = this->engine.GetInput();
+    events->ProcessFrame(input.PointerEvents());
+    // The keys of navigation are answered before any component's Update reads them.
+    if (FocusNavigator* focus = events->GetSceneObject().GetComponent<FocusNavigator>(); focus && focus->IsActiveAndEnabled()) {
+      focus->ProcessFrame(input, this->engine.GetTime().UnscaledDeltaTime);
+    }
   });
   engine.AddFrameHook(FramePhase::Layout, [this] {
     UpdateLayout();

@@ -27,7 +27,7 @@ class UiSystem {
 
   // Every press that a button takes, by a pointer, a key or a script, just before its
   // listeners run: what wants to answer any press alike (a tap's sound) listens here.
-  Signal<Button&> ButtonPressed;
+  Signal<UiSystem, Button&> ButtonPressed;
 
   // Sprites for <sprite name=X> in every label that does not have its own table.
   SpriteTable& InlineSprites() { return inlineSprites; }
@@ -53,6 +53,10 @@ class UiSystem {
   PressOutcome PressButton(std::string_view id);
 
  private:
+  // A button tells of its press, which only the system emits.
+  friend class Button;
+  void NotePressed(Button& button) const { ButtonPressed.Emit(button); }
+
   Button* FindButton(std::string_view id, std::string* problem, PressOutcome& outcome);
 
   Engine& engine;

@@ -10,10 +10,9 @@
 #include "engine/base/Log.h"
 #include "engine/storage/TextAsset.h"
 #include "game/config/Configurations.h"
-#include "game/core/Game.h"
-#include "game/core/World.h"
-#include "game/core/Generator.h"
-#include "game/economy/AutoSale.h"
+#include "game/world/World.h"
+#include "game/world/Generator.h"
+#include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
 
@@ -121,7 +120,7 @@ void Bot::Record(BotEventKind kind, const std::string& id, std::int32_t level, d
 }
 
 double Bot::GameSeconds() const {
-  return static_cast<double>(stepsRun) * static_cast<double>(Game::TickRate) + timeAway;
+  return static_cast<double>(stepsRun) * static_cast<double>(World::TickRate) + timeAway;
 }
 
 int Bot::CountOwnedGenerators() const {

@@ -51,13 +51,15 @@ void Autosave::LateUpdate() {
       break;
   }
   const double now = engine.GetClock().MonotonicSeconds();
-  if (purchasePending || now - lastSaveMonotonic >= intervalSeconds) SaveNow();
+  const bool due = now - lastSaveMonotonic >= intervalSeconds;
+  if (purchasePending || due) SaveNow(due);
 }
 
-void Autosave::SaveNow() {
+void Autosave::SaveNow(bool ofTheInterval) {
   engine::Engine& engine = engine::Engine::Current();
   engine::PreferenceStore& store = engine.GetPreferences();
   purchasePending = false;
+  announceWhenWritten = ofTheInterval;
   // Counted from the attempt: a disk that refuses the save is tried again an interval later,
   // not in every frame.
   lastSaveMonotonic = engine.GetClock().MonotonicSeconds();
@@ -77,7 +79,7 @@ void Autosave::Announce() {
   // One line per autosave in the log says what the save holds, so what a crash kept can be
   // told from what was played after it.
   engine::Log::Info(announcement);
-  Saved.Emit();
+  if (announceWhenWritten) Saved.Emit();
 }
 
 }  // namespace game

@@ -4,7 +4,9 @@
 // transaction, shutdown time included, so the next start counts the time away from the last
 // autosave. The save chain runs in LateUpdate, after every Update of the frame, never inside
 // the simulation step, and the store writes it on a worker thread, so no frame waits for the
-// disk. The view shows a mark when Saved is emitted, once the save is on the disk.
+// disk. The view shows a mark when Saved is emitted, once the save is on the disk: only for
+// the saves of the interval, since a mark that flashed at every tap of a buy button would be
+// noise. A purchase's save is quiet.
 #pragma once
 
 #include <string>
@@ -32,20 +34,22 @@ class Autosave final : public engine::Component {
   void SetIntervalSeconds(int seconds);
   int IntervalSeconds() const { return intervalSeconds; }
 
-  // After each autosave that reached the disk.
-  engine::Signal<> Saved;
+  // After each save of the interval that reached the disk; a purchase's save is not told.
+  engine::Signal<Autosave> Saved;
   int AutosaveCount() const { return autosaves; }
 
   void Awake() override;
   void LateUpdate() override;
 
  private:
-  void SaveNow();
+  void SaveNow(bool ofTheInterval);
   void Announce();
 
   int intervalSeconds = DefaultIntervalSeconds;
   double lastSaveMonotonic = 0;
   bool purchasePending = false;
+  // Whether the save on its way to the disk is one of the interval's, which the mark shows.
+  bool announceWhenWritten = false;
   std::string announcement;
   int autosaves = 0;
   engine::Connection purchases;

@@ -9,13 +9,14 @@
 #include "engine/tween/Tweens.h"
 #include "game/config/Configurations.h"
 #include "game/core/OfflineCatchUp.h"
-#include "game/economy/AutoSale.h"
+#include "game/core/SaveKeyRules.h"
+#include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Achievements.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/PrestigeShop.h"
-#include "game/progression/StatModifiers.h"
+#include "game/world/StatModifiers.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
 
@@ -44,6 +45,9 @@ Game::Game(game::World& world)
       Managers(world.Managers),
       Prestige(world.Prestige),
       Economy(world.Economy),
+      AutoSale(world.AutoSale),
+      Shop(world.Shop),
+      Achievements(world.Achievements),
       Statistics(world.Statistics),
       Bot(world),
       RosterLoaded(world.RosterLoaded),
@@ -51,8 +55,9 @@ Game::Game(game::World& world)
       GeneratorOwned(world.GeneratorOwned),
       MilestoneReached(world.MilestoneReached),
       ShownGeneratorRows(world.ShownGeneratorRows) {
-  // Purchases wait while a catch-up of time away spans frames (see TakesPlayerPurchases).
-  world.PurchasesOpen = [this] { return TakesPlayerPurchases(); };
+  // Purchases wait while a catch-up of time away spans frames (see TakesPlayerPurchases),
+  // and the parts of the world ask the game for the save chain through this.
+  world.SetHost(*this);
 }
 
 Game::~Game() = default;
@@ -82,6 +87,9 @@ void Game::RunStartup() {
   if (!Configs) throw std::runtime_error("Game: no Configurations component is set");
   Configs->Initialize();
   RequireStartingContent();
+  // 5a. Every stored value through the save's rules, before any part reads one: a value
+  // that breaks its rule (damage from outside) is mended here, once, with one warning.
+  SaveKeyRules::ForContent(*Configs).MendStored(engine.GetPreferences());
   // 6. The stat modifiers (nothing to prepare).
   if (Stats) Stats->Initialize();
   // 7. The managers are restored after the roster's saved state (10b below).

@@ -7,8 +7,7 @@
 // of start-up and play where the screen has work (WorldLoaded, OfflineProgressMade,
 // Started), and the scene connects the screen to them.
 //
-// Its roster operations are in GameRoster.cpp, its saved state in GameSavedState.cpp and
-// its amount texts in economy/AmountFormatting.cpp.
+// Its roster operations are in GameRoster.cpp and its saved state in GameSavedState.cpp.
 #pragma once
 
 #include <array>
@@ -27,9 +26,10 @@
 #include "engine/scene/Signal.h"
 #include "game/bot/Bot.h"
 #include "game/config/CurrencyValue.h"
-#include "game/core/Generator.h"
-#include "game/core/GeneratorSteps.h"
-#include "game/core/World.h"
+#include "game/world/Generator.h"
+#include "game/world/GeneratorSteps.h"
+#include "game/world/World.h"
+#include "game/world/WorldHost.h"
 
 namespace engine {
 class Engine;
@@ -91,19 +91,18 @@ struct CatchUpPacing {
   bool Unlimited() const { return StepsPerFrame <= 0 && !(MillisecondsPerFrame > 0); }
 };
 
-class Game : public engine::Component {
+class Game : public engine::Component, public WorldHost {
  public:
   static engine::Ref<Game> Instance;
   // The game every other part reaches, or null: before start-up step 4, after the game is
   // gone, and in a test of one part on its own. That is the one policy for a missing game:
   // the caller does nothing that needs it, silently, and returns its neutral value.
   static Game* Running() { return Instance.Get(); }
-  // One simulation step. Widened to double it is 0.01600000075995922, the value every
-  // comparison with the accumulator uses.
-  static constexpr float TickRate = 0.016f;
+  // One simulation step (see World::TickRate).
+  static constexpr float TickRate = game::World::TickRate;
   static constexpr const char* ClosedGameTimeKey = "TimeShutdown_DoubleAsString";
   // The longest span one frame or one return from the background simulates, in seconds.
-  static constexpr float MaximumSimulatedSpan = 21600.0f;
+  static constexpr float MaximumSimulatedSpan = game::World::MaximumSimulatedSpan;
 
   // The world the game runs, handed in at construction; the names below are views of it,
   // kept under the names the rest of the game knows.
@@ -118,9 +117,9 @@ class Game : public engine::Component {
   engine::Ref<game::Managers>& Managers;
   engine::Ref<game::Prestige>& Prestige;
   engine::Ref<game::Economy>& Economy;
-  engine::Ref<game::AutoSale> AutoSale;
-  engine::Ref<PrestigeShop> Shop;
-  engine::Ref<game::Achievements> Achievements;
+  engine::Ref<game::AutoSale>& AutoSale;
+  engine::Ref<PrestigeShop>& Shop;
+  engine::Ref<game::Achievements>& Achievements;
   // The player's figures and progress graph, written with the rest of the save.
   engine::Ref<PlayStatistics>& Statistics;
   // The balance bot, off at launch. F2 switches it, once per frame in which the key is released.
@@ -140,20 +139,20 @@ class Game : public engine::Component {
   // Start-up, steps 11 to 13: the world is restored (sheets, roster, balances, saved
   // state, boosts) and the time away not yet simulated. The screen, the spray's icons and
   // the object pool get ready here.
-  engine::Signal<> WorldLoaded;
+  engine::Signal<Game> WorldLoaded;
   // The world's signals of the roster and of purchases (see World).
-  engine::Signal<>& RosterLoaded;
-  engine::Signal<>& PurchaseMade;
-  engine::Signal<Generator&>& GeneratorOwned;
-  engine::Signal<Generator&>& MilestoneReached;
+  engine::Signal<game::World>& RosterLoaded;
+  engine::Signal<game::World>& PurchaseMade;
+  engine::Signal<game::World, Generator&>& GeneratorOwned;
+  engine::Signal<game::World, Generator&>& MilestoneReached;
   // The time away was simulated, at start-up (step 14) or on a return from the background.
-  engine::Signal<const OfflineProgress&> OfflineProgressMade;
+  engine::Signal<Game, const OfflineProgress&> OfflineProgressMade;
   // Start-up, step 15: the last step; the first-run tutorial starts here. After a catch-up
   // that spans frames, it comes in the frame the catch-up ends, after OfflineProgressMade.
-  engine::Signal<> Started;
+  engine::Signal<Game> Started;
   // After every slice of a catch-up of time away: how far it is, from 0 to 1. A catch-up
   // done in one slice reports 1 at once; the screen shows its bar only below 1.
-  engine::Signal<float> CatchUpProgressed;
+  engine::Signal<Game, float> CatchUpProgressed;
   // Set by the host before the game wakes; see CatchUpPacing.
   CatchUpPacing CatchUpPace{};
   // How many generator rows the main screen shows, which the purchase event reports. The
@@ -189,7 +188,9 @@ class Game : public engine::Component {
   // The player's purchases wait for the world to reach the present: they are refused while
   // a catch-up spans frames. The bot's, made inside the catch-up's own steps, go through,
   // as they would in one call.
-  bool TakesPlayerPurchases() const { return !catchUp || simulating; }
+  bool TakesPlayerPurchases() const override { return !catchUp || simulating; }
+  // Started without a failure and not catching up the time away.
+  bool InSteadyPlay() const override { return !startupFailed && !catchUp; }
   // Runs what is left of a catch-up in one go (before a save, which must hold the present).
   void FinishCatchUp();
   // The most of the time away that counts: MaximumSimulatedSpan and what the prestige shop adds.
@@ -197,7 +198,7 @@ class Game : public engine::Component {
   // UTC seconds since 1970-01-01, from the engine's clock.
   static double UtcSecondsNow();
 
-  bool StartupFailed() const { return startupFailed; }
+  bool StartupFailed() const override { return startupFailed; }
   const std::string& StartupError() const { return startupError; }
 
   // Roster.
@@ -210,17 +211,12 @@ class Game : public engine::Component {
   // no generator.
   bool Purchase(const std::string& generatorId, float currencyConsumptionRatio = 0);
   int CountShownGeneratorRows() const;
-  void ResetGenerators();
+  void ResetGenerators() override;
   // The whole save chain, then the store written to permanent storage at once: for a
   // change that must survive the process ending right after it (a prestige purchase).
-  void SaveAndWrite();
+  void SaveAndWrite() override;
   // The same save chain, written by the store on a worker thread where it can (the autosave).
   void SaveAndWriteInBackground();
-
-  // Amount texts: "1.23K", and the same after the currency's inline sprite tag.
-  static std::string FormatCurrency(double amount);
-  static std::string MakeCurrencyString(const std::string& currency, double amount);
-  static std::string MakeCurrencyString(const CurrencyValue& value);
 
   // Saved-state key names.
   static std::string LevelKey(const std::string& generatorId) { return generatorId + "_Level"; }

@@ -1,11 +1,11 @@
 // The saved player state: the save chain, shutdown time first, and the restore of every
 // generator's level, progress and automation. Balances are saved and restored by Economy.
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/runtime/Engine.h"
 #include "game/core/Game.h"
-#include "game/economy/AutoSale.h"
+#include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/PlayStatistics.h"
@@ -23,7 +23,9 @@ void Game::SavePlayerData() {
   for (const auto& [id, generator] : Generators) {
     if (!generator) continue;
     store.SetInt(LevelKey(id), generator->CurrentLevel());
-    store.SetFloat(ProgressKey(id), generator->AccumulatedTime);
+    // A cycle that has run past its end (a purchase that moved to a shorter stage, not yet
+    // stepped) is complete, and is saved as such.
+    store.SetFloat(ProgressKey(id), std::min(generator->AccumulatedTime, generator->CurrentStage.ProductionSpeed));
     store.SetInt(ManagedKey(id), generator->Managed ? 1 : 0);
   }
   if (Managers) Managers->SavePlayerData();
@@ -52,26 +54,10 @@ void Game::ApplyPlayerData() {
   for (const auto& [id, handle] : Generators) {
     Generator* generator = handle.Get();
     if (!generator) continue;
-    // A save never holds a level below 0, nor a progress that is not a time within the
-    // stage's cycle; only damage from outside does. Each such value is mended with one
-    // warning: a negative level would price upgrades at next to nothing, and a huge or
-    // infinite progress would pay out without end.
-    std::int32_t level = store.GetInt(LevelKey(id), generator->CurrentLevel());
-    if (level < 0) {
-      Krel::LogWarning("The stored level under ", LevelKey(id), " (", level, ") is below 0; it counts as missing");
-      level = generator->CurrentLevel();
-    }
-    generator->SetCurrentLevel(level);
-    float progress = store.GetFloat(ProgressKey(id), 0);
-    const float cycle = generator->CurrentStage.ProductionSpeed;
-    if (!(progress >= 0) || !std::isfinite(progress)) {
-      Krel::LogWarning("The stored progress under ", ProgressKey(id), " (", progress, ") is not a time; it counts as 0");
-      progress = 0;
-    } else if (progress > cycle) {
-      Krel::LogWarning("The stored progress under ", ProgressKey(id), " (", progress, ") is longer than the cycle of ",
-                       cycle, " s; the cycle counts as complete");
-      progress = cycle;
-    }
+    // Each stored value has been through the save's rules at the start (SaveKeyRules), so
+    // a level and a progress within its level's cycle are all that can be read here.
+    generator->SetCurrentLevel(store.GetInt(LevelKey(id), generator->CurrentLevel()));
+    const float progress = store.GetFloat(ProgressKey(id), 0);
     generator->AccumulatedTime = progress;
     // A cycle that had progressed resumes with its inputs counted as paid.
     generator->Crafting = generator->AccumulatedTime > 0;

@@ -9,7 +9,6 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "game/config/Configurations.h"
-#include "game/core/World.h"
 #include "game/support/NumberText.h"
 
 namespace game {
@@ -78,16 +77,13 @@ void Economy::SavePlayerData() {
 }
 
 Configurations* Economy::SheetConfigs() const {
-  const game::World* owner = world.Get();
-  return owner ? owner->Configs.Get() : nullptr;
+  const Producers* owner = world.Get();
+  return owner ? owner->Sheets() : nullptr;
 }
 
 void Economy::GameUpdate() {
-  const game::World* owner = world.Get();
-  if (!owner) return;
-  if (rates.Sum(owner->Generators)) ++ratesVersion;
-  // Written every frame, so a rate set from outside is overwritten as a new sum would.
-  rates.Write();
+  Producers* owner = world.Get();
+  if (owner && owner->SumRates()) ++ratesVersion;
 }
 
 double Economy::SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> source) {

@@ -20,7 +20,7 @@
 #include "game/config/Currency.h"
 #include "game/config/CurrencyValue.h"
 #include "game/economy/CurrencyAccounts.h"
-#include "game/economy/RateSums.h"
+#include "game/economy/Producers.h"
 
 namespace engine {
 class SceneObject;
@@ -28,9 +28,7 @@ class SceneObject;
 
 namespace game {
 
-class Game;
 class Generator;
-class World;
 class Configurations;
 
 // One sale, as the economy reports it once the money is paid.
@@ -47,7 +45,7 @@ class Economy : public engine::Component {
  public:
   // The world the economy belongs to, handed in by the scene; without one (an economy
   // tested on its own) no sheet is known and no rates are summed.
-  explicit Economy(engine::Ref<game::World> world = {}) : world(std::move(world)) {}
+  explicit Economy(engine::Ref<Producers> world = {}) : world(std::move(world)) {}
 
   using Slot = CurrencyAccounts::Slot;
   // The money currency, which sales pay into.
@@ -56,7 +54,7 @@ class Economy : public engine::Component {
   CurrencyAccounts Account;
 
   // Every sale that paid out; the screen starts the money's flight from it.
-  engine::Signal<const Sale&> Sold;
+  engine::Signal<Economy, const Sale&> Sold;
 
   // Every overload means what the one taking the slot of the currency's ID means. A sheet
   // record finds its slot by its index, which is what the production cycles of an offline
@@ -114,7 +112,7 @@ class Economy : public engine::Component {
   // Called by a generator of this economy whose level, stage or automation changed.
   void NoteGeneratorChanged(const Generator& generator) {
     ++generatorsVersion;
-    rates.NoteChanged(generator);
+    if (Producers* owner = world.Get()) owner->NoteRatesChanged(generator);
   }
   // Grows with every such change: equal versions mean no level, stage or automation
   // changed between.
@@ -148,8 +146,7 @@ class Economy : public engine::Component {
   // The sheets of the world, or none.
   Configurations* SheetConfigs() const;
 
-  engine::Ref<game::World> world;
-  RateSums rates;
+  engine::Ref<Producers> world;
   std::uint64_t generatorsVersion = 0;
   std::uint64_t ratesVersion = 0;
   // The money's slot once it is known; slots never change while the accounts live.

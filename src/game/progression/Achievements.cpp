@@ -1,10 +1,10 @@
 #include "game/progression/Achievements.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/runtime/Engine.h"
 #include "game/config/Configurations.h"
-#include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/PlayStatistics.h"
@@ -13,6 +13,7 @@
 #include "game/support/AmountNotation.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
+#include "game/world/World.h"
 
 namespace game {
 
@@ -20,21 +21,23 @@ namespace {
 
 constexpr double SecondsPerDay = 86400;
 
-const Configurations* SheetConfigs() {
-  const Game* game = Game::Running();
-  return game ? game->Configs.Get() : nullptr;
+std::string Count(double amount) { return AmountNotation::Format(amount); }
+
+}  // namespace
+
+Achievements::Achievements(engine::Ref<game::World> world) : world(std::move(world)) {}
+
+const Configurations* Achievements::SheetConfigs() const {
+  const game::World* owner = world.Get();
+  return owner ? owner->Configs.Get() : nullptr;
 }
 
-std::string CrafterName(const std::string& id) {
+std::string Achievements::CrafterName(const std::string& id) const {
   const Configurations* configs = SheetConfigs();
   if (!configs) return id;
   auto found = configs->Currencies.find(id);
   return found == configs->Currencies.end() ? id : found->second->DisplayName;
 }
-
-std::string Count(double amount) { return AmountNotation::Format(amount); }
-
-}  // namespace
 
 void Achievements::Initialize() {
   reached.clear();
@@ -55,7 +58,7 @@ void Achievements::Initialize() {
     Krel::LogWarning("The stored amount under ", SoldTotalKey, " (\"", engine::Log::Excerpt(text), "\") is not an amount; it counts as 0");
     soldTotal = 0;
   }
-  Game* game = Game::Running();
+  game::World* game = world.Get();
   if (game && game->Economy) {
     sales = game->Economy->Sold.Connect([this](const Sale& sale) {
       if (sale.Value > 0 && std::isfinite(sale.Value)) soldTotal += sale.Value;
@@ -72,7 +75,7 @@ void Achievements::SavePlayerData() {
 }
 
 double Achievements::Progress(const Achievement& goal) const {
-  const Game* game = Game::Running();
+  const game::World* game = world.Get();
   if (!game) return 0;
   using Condition = Achievement::Condition;
   switch (goal.What) {
@@ -126,7 +129,7 @@ const Achievement* Achievements::NextGoal() const {
   return nearest;
 }
 
-std::string Achievements::Describe(const Achievement& goal) {
+std::string Achievements::Describe(const Achievement& goal) const {
   using Condition = Achievement::Condition;
   switch (goal.What) {
     case Condition::Own:
@@ -151,7 +154,7 @@ std::string Achievements::Describe(const Achievement& goal) {
 
 void Achievements::Reach(const Achievement& goal) {
   reached.insert(goal.Id);
-  Game* game = Game::Running();
+  game::World* game = world.Get();
   if (game && game->Shop) game->Shop->AddToBalance(goal.Reward);
   Unlocked.Emit(goal);
 }
@@ -178,8 +181,8 @@ void Achievements::Check() {
 }
 
 void Achievements::Update() {
-  const Game* game = Game::Running();
-  if (!game || game->StartupFailed() || game->IsCatchingUp()) return;
+  const game::World* game = world.Get();
+  if (!game || !game->InSteadyPlay()) return;
   Check();
 }
 

@@ -14,18 +14,26 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Signal.h"
 #include "game/config/Achievement.h"
 
 namespace game {
 
+class Configurations;
+class World;
+
 class Achievements : public engine::Component {
  public:
+  // The world whose progress the goals follow, handed in by the scene; without one (the
+  // goals tested on their own) no goal is known and none is reached.
+  explicit Achievements(engine::Ref<game::World> world = {});
+
   static std::string ReachedKey(const std::string& id) { return "Achievement_" + id; }
   static constexpr const char* SoldTotalKey = "AchievementsSoldTotal";
 
   // A goal was reached, just now; its stars are paid.
-  engine::Signal<const Achievement&> Unlocked;
+  engine::Signal<Achievements, const Achievement&> Unlocked;
 
   // Restores the goals reached and the money sold for, and starts counting sales.
   void Initialize();
@@ -38,15 +46,18 @@ class Achievements : public engine::Component {
   // The unmet goal with the largest share done, or null when every goal is reached.
   const Achievement* NextGoal() const;
   // What a goal asks, in the player's words: "Get Wood to level 25".
-  static std::string Describe(const Achievement& goal);
+  std::string Describe(const Achievement& goal) const;
   // Reaches every goal whose count has come; the ones reached before stay as they are.
   void Check();
 
   void Update() override;
 
  private:
+  const Configurations* SheetConfigs() const;
+  std::string CrafterName(const std::string& id) const;
   void Reach(const Achievement& goal);
 
+  engine::Ref<game::World> world;
   std::unordered_set<std::string> reached;
   // Whether each goal of the sheet at openFor is still open, as of openReached goals reached.
   std::vector<char> open;

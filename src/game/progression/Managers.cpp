@@ -5,10 +5,10 @@
 
 #include "engine/runtime/Engine.h"
 #include "game/config/Configurations.h"
-#include "game/core/Generator.h"
-#include "game/core/World.h"
+#include "game/world/Generator.h"
+#include "game/world/World.h"
 #include "game/economy/Economy.h"
-#include "game/progression/StatModifiers.h"
+#include "game/world/StatModifiers.h"
 #include "game/support/Krel.h"
 
 namespace game {

@@ -35,7 +35,7 @@ class Managers : public engine::Component {
 
   // A manager was bought: the list id and the count bought of it now, after the payment,
   // the boost and the automation.
-  engine::Signal<const std::string&, std::int32_t> ManagerHired;
+  engine::Signal<Managers, const std::string&, std::int32_t> ManagerHired;
 
   // Restores the stored count of every generator in the roster and records the boosts of
   // the last manager bought of each.

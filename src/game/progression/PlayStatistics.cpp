@@ -4,14 +4,15 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/runtime/Engine.h"
 #include "engine/storage/PreferenceStore.h"
-#include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Prestige.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
+#include "game/world/World.h"
 
 namespace game {
 
@@ -43,7 +44,7 @@ std::int64_t ReadCount(const engine::PreferenceStore& store, const char* key) {
 }
 
 // The crafters the player sees as rows: owned generators that get one.
-std::int32_t CountCrafters(const Game& game) {
+std::int32_t CountCrafters(const game::World& game) {
   std::int32_t crafters = 0;
   for (const std::unique_ptr<Generator>& generator : game.GeneratorsList) {
     if (generator->PlayerOwns && generator->Base.DoSpawnGenerator) ++crafters;
@@ -53,15 +54,17 @@ std::int32_t CountCrafters(const Game& game) {
 
 }  // namespace
 
+PlayStatistics::PlayStatistics(engine::Ref<game::World> world) : world(std::move(world)) {}
+
 std::int32_t PlayStatistics::Prestiges() const {
-  const Game* game = Game::Running();
+  const game::World* game = world.Get();
   return game && game->Prestige ? game->Prestige->PrestigeLevel : 0;
 }
 
 void PlayStatistics::Awake() {
   if (!engine::Engine::HasCurrent()) return;
   Load(engine::Engine::Current().GetPreferences());
-  if (Game* game = Game::Running()) purchaseCount = game->PurchaseMade.Connect([this] { ++purchases; });
+  if (game::World* game = world.Get()) purchaseCount = game->PurchaseMade.Connect([this] { ++purchases; });
 }
 
 void PlayStatistics::Load(const engine::PreferenceStore& store) {
@@ -93,13 +96,14 @@ void PlayStatistics::SavePlayerData(engine::PreferenceStore& store) const {
 }
 
 void PlayStatistics::LateUpdate() {
-  Game* game = Game::Running();
-  if (!game || game->StartupFailed()) return;
+  game::World* game = world.Get();
+  const WorldHost* host = game ? game->Host() : nullptr;
+  if (!host || host->StartupFailed()) return;
   const double now = engine::Engine::Current().GetClock().MonotonicSeconds();
   const double last = lastMonotonic;
   lastMonotonic = now;
   // The first frame only starts the clock, as the game's own first frame does.
-  Advance(*game, last < 0 ? 0 : std::min(now - last, static_cast<double>(Game::MaximumSimulatedSpan)));
+  Advance(*game, last < 0 ? 0 : std::min(now - last, static_cast<double>(game::World::MaximumSimulatedSpan)));
 }
 
 void PlayStatistics::OnApplicationPause(bool pause) {
@@ -107,7 +111,7 @@ void PlayStatistics::OnApplicationPause(bool pause) {
   if (pause) lastMonotonic = -1;
 }
 
-void PlayStatistics::Advance(Game& game, double seconds) {
+void PlayStatistics::Advance(game::World& game, double seconds) {
   if (!(seconds > 0)) seconds = 0;
   secondsPlayed += seconds;
   if (Economy* economy = game.Economy.Get()) {
@@ -130,7 +134,7 @@ void PlayStatistics::Advance(Game& game, double seconds) {
   Sampled.Emit();
 }
 
-void PlayStatistics::TakeSample(const Game& game) {
+void PlayStatistics::TakeSample(const game::World& game) {
   const double money = game.Economy ? game.Economy->Get(Economy::MoneyCurrency) : 0;
   history.Add({std::isfinite(money) && money > 0 ? money : 0, CountCrafters(game)});
 }

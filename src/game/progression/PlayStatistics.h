@@ -22,10 +22,14 @@ class PreferenceStore;
 namespace game {
 
 class Economy;
-class Game;
+class World;
 
 class PlayStatistics : public engine::Component {
  public:
+  // The world whose play is counted, handed in by the scene; without one (the figures
+  // tested on their own) they are only read, written and advanced by hand.
+  explicit PlayStatistics(engine::Ref<game::World> world = {});
+
   static constexpr const char* SecondsPlayedKey = "StatisticsSecondsPlayed";
   static constexpr const char* MoneyEarnedKey = "StatisticsMoneyEarned";
   static constexpr const char* PurchasesKey = "StatisticsPurchases";
@@ -35,7 +39,7 @@ class PlayStatistics : public engine::Component {
   static constexpr const char* MinuteSecondsKey = "StatisticsMinuteSeconds";
 
   // A sample was added to the history (once a minute of play).
-  engine::Signal<> Sampled;
+  engine::Signal<PlayStatistics> Sampled;
 
   double SecondsPlayed() const { return secondsPlayed; }
   double MoneyEarned() const { return moneyEarned; }
@@ -53,15 +57,16 @@ class PlayStatistics : public engine::Component {
 
   // Counts a span of play: the time, the money and the best rate the game shows now, and a
   // sample for every whole minute completed. A negative or not-a-number span counts as 0.
-  void Advance(Game& game, double seconds);
+  void Advance(game::World& world, double seconds);
 
   void Awake() override;
   void LateUpdate() override;
   void OnApplicationPause(bool pause) override;
 
  private:
-  void TakeSample(const Game& game);
+  void TakeSample(const game::World& world);
 
+  engine::Ref<game::World> world;
   double secondsPlayed = 0;
   double moneyEarned = 0;
   std::int64_t purchases = 0;

@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "engine/runtime/Engine.h"
 #include "game/config/Configurations.h"
-#include "game/core/Game.h"
-#include "game/economy/AutoSale.h"
+#include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/PrestigeShop.h"
-#include "game/progression/StatModifiers.h"
+#include "game/world/StatModifiers.h"
+#include "game/world/World.h"
 
 namespace game {
+
+Prestige::Prestige(engine::Ref<game::World> world) : world(std::move(world)) {}
 
 void Prestige::Initialize() {
   // On a first launch the level the scene gave stays; a damaged negative level counts as 0.
@@ -21,14 +24,14 @@ void Prestige::Initialize() {
   if (PrestigeLevel > 0) RecordMultiplier();
   // Priced now, so that the first step that asks (the bot asks in its steps) allocates
   // nothing; without the sheets there is nothing to price yet.
-  const Game* game = Game::Running();
+  const game::World* game = world.Get();
   if (game && game->Configs) RefreshCosts();
 }
 
 void Prestige::SavePlayerData() { engine::Engine::Current().GetPreferences().SetInt(PrestigeLevelKey, PrestigeLevel); }
 
 void Prestige::RecordMultiplier() {
-  Game* game = Game::Running();
+  const game::World* game = world.Get();
   if (!game || !game->Stats) return;
   // The two zeros are recorded as 1: the multiplier is the only boost. It saturates, since a
   // damaged store can hold the largest level there is.
@@ -47,7 +50,7 @@ int Prestige::NextRunSharePercent(std::int32_t level, double speedUp) {
 }
 
 int Prestige::NextRunSharePercent() {
-  const Game* game = Game::Running();
+  const game::World* game = world.Get();
   PrestigeShop* shop = game ? game->Shop.Get() : nullptr;
   return NextRunSharePercent(PrestigeLevel, shop ? shop->SpeedUpFor(shop->EarnedByPrestigeNow()) : 1);
 }
@@ -55,7 +58,7 @@ int Prestige::NextRunSharePercent() {
 void Prestige::RefreshCosts() {
   if (pricedForLevel == PrestigeLevel) return;
   pricedForLevel = PrestigeLevel;
-  const Game* game = Game::Running();
+  const game::World* game = world.Get();
   const Configurations* configs = game ? game->Configs.Get() : nullptr;
   PrestigeCosts = configs && PrestigeLevel < INT_MAX ? configs->PrestigeCostsFor(PrestigeLevel + 1) : CurrencyValueList{};
 }
@@ -66,7 +69,7 @@ const CurrencyValueList& Prestige::GetPrestigeCosts() {
 }
 
 bool Prestige::CanAffordPrestige() {
-  Game* game = Game::Running();
+  const game::World* game = world.Get();
   if (!game || !game->Economy) return false;
   for (const SharedCurrencyValue& cost : GetPrestigeCosts()) {
     if (cost && !game->Economy->Has(*cost)) return false;
@@ -75,15 +78,17 @@ bool Prestige::CanAffordPrestige() {
 }
 
 bool Prestige::AttemptPurchasePrestige() {
-  Game* running = Game::Running();
-  if (!running) return false;
-  Game& game = *running;
-  if (!game.Economy || !game.Stats || !game.Managers || !game.TakesPlayerPurchases()) return false;
+  game::World* running = world.Get();
+  // The purchase rebuilds the roster and writes the save, which the game that runs the world does.
+  WorldHost* host = running ? running->Host() : nullptr;
+  if (!host) return false;
+  game::World& game = *running;
+  if (!game.Economy || !game.Stats || !game.Managers || !game.TakesPurchases()) return false;
   if (!CanAffordPrestige()) return false;
   // Counted before the run's money goes.
   const double earned = game.Shop ? game.Shop->EarnedByPrestigeNow() : 0;
   game.Stats->ResetStatMods();
-  game.ResetGenerators();
+  host->ResetGenerators();
   game.Managers->ResetManagers();
   if (game.AutoSale) game.AutoSale->Reset();
   game.Economy->ResetAccounts();
@@ -93,8 +98,8 @@ bool Prestige::AttemptPurchasePrestige() {
   RefreshCosts();
   // Everything the purchase changed goes to permanent storage together, so a process that
   // ends now never restarts with cleared generators beside old balances.
-  game.SaveAndWrite();
-  game.PurchaseMade.Emit();
+  host->SaveAndWrite();
+  game.NotePurchase();
   Prestiged.Emit(PrestigeLevel);
   return true;
 }

@@ -13,13 +13,20 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Signal.h"
 #include "game/config/CurrencyValue.h"
 
 namespace game {
 
+class World;
+
 class Prestige : public engine::Component {
  public:
+  // The world whose progress a purchase throws away, handed in by the scene; without one (a
+  // prestige tested on its own) nothing is priced and no purchase is made.
+  explicit Prestige(engine::Ref<game::World> world = {});
+
   static constexpr const char* PrestigeLevelKey = "PrestigeLevel";
   // The stat modifier id under which the multiplier is recorded.
   static constexpr const char* ModifierId = "Prestige";
@@ -28,7 +35,7 @@ class Prestige : public engine::Component {
   std::int32_t PrestigeLevel = 0;
 
   // A purchase was made and written: the new level. The roster was rebuilt before it.
-  engine::Signal<std::int32_t> Prestiged;
+  engine::Signal<Prestige, std::int32_t> Prestiged;
 
   // Reads the stored level and, when it is above 0, records the multiplier on every
   // generator of the roster.
@@ -54,6 +61,7 @@ class Prestige : public engine::Component {
   // Prices the next level again when the level has moved since the last pricing.
   void RefreshCosts();
 
+  engine::Ref<game::World> world;
   CurrencyValueList PrestigeCosts;
   std::int32_t pricedForLevel = -1;
 };

@@ -5,24 +5,20 @@
 #include <cmath>
 #include <sstream>
 #include <vector>
+#include <utility>
 
 #include "engine/runtime/Engine.h"
 #include "game/config/Configurations.h"
-#include "game/core/Game.h"
-#include "game/economy/AutoSale.h"
+#include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
-#include "game/progression/StatModifiers.h"
+#include "game/world/StatModifiers.h"
+#include "game/world/World.h"
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
 
 namespace game {
 
 namespace {
-
-const Configurations* SheetConfigs() {
-  const Game* game = Game::Running();
-  return game ? game->Configs.Get() : nullptr;
-}
 
 // A stored amount that is a finite number of at least 0, or 0 with one warning.
 double StoredAmount(const engine::PreferenceStore& store, const char* key) {
@@ -46,6 +42,19 @@ std::string Figure(double value, int digits) {
 }
 
 }  // namespace
+
+PrestigeShop::PrestigeShop(engine::Ref<game::World> world) : world(std::move(world)) {
+  if (game::World* owner = this->world.Get()) {
+    owner->AutomationPriceFactor = [shop = engine::Ref<PrestigeShop>(this)] {
+      return shop ? shop->AutomationPriceFactor() : 1.0;
+    };
+  }
+}
+
+const Configurations* PrestigeShop::SheetConfigs() const {
+  const game::World* owner = world.Get();
+  return owner ? owner->Configs.Get() : nullptr;
+}
 
 const ShopBoost* PrestigeShop::Find(const std::string& boostId) const {
   const Configurations* configs = SheetConfigs();
@@ -88,7 +97,7 @@ void PrestigeShop::SavePlayerData() {
 }
 
 void PrestigeShop::FollowEarnings() {
-  const Game* game = Game::Running();
+  const game::World* game = world.Get();
   if (!game || !game->Economy) return;
   const double received = game->Economy->MoneyReceived();
   // A new economy (the content reloaded) counts from 0 again.
@@ -116,13 +125,11 @@ void PrestigeShop::StartNewRun(double earned) {
   FollowEarnings();
   runEarnings = 0;
   PutInForce(true);
-  Changed.Emit();
 }
 
 void PrestigeShop::AddToBalance(double amount) {
   if (!(amount > 0) || !std::isfinite(amount)) return;
   balance += amount;
-  Changed.Emit();
 }
 
 std::int32_t PrestigeShop::RankOf(const std::string& boostId) const {
@@ -146,8 +153,7 @@ bool PrestigeShop::Buy(const std::string& boostId) {
   balance -= PriceOfNextRank(boostId);
   ++ranks[boostId];
   PutInForce(true);
-  Changed.Emit();
-  if (Game* game = Game::Running()) game->PurchaseMade.Emit();
+  if (game::World* owner = world.Get()) owner->NotePurchase();
   return true;
 }
 
@@ -260,7 +266,7 @@ double PrestigeShop::SpeedUpFor(double stars) const {
 }
 
 void PrestigeShop::PutInForce(bool startOfRun) {
-  Game* game = Game::Running();
+  const game::World* game = world.Get();
   if (!game) return;
   // Only a boost bought is recorded, so a game without one derives its stages as before.
   if (game->Stats) {

@@ -15,21 +15,27 @@
 #include <tsl/ordered_map.h>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Signal.h"
+#include "engine/scene/Ref.h"
 #include "game/config/ShopBoost.h"
 
 namespace game {
 
+class Configurations;
+class World;
+
 class PrestigeShop : public engine::Component {
  public:
+  // The world whose runs the shop boosts, handed in by the scene; the shop hands the world
+  // the price of automation its boosts leave. Without one (a shop tested on its own) no
+  // sheet is known and nothing is put in force.
+  explicit PrestigeShop(engine::Ref<game::World> world = {});
+
   static constexpr const char* BalanceKey = "RenownBalance";
   static constexpr const char* RunEarningsKey = "RenownRunEarnings";
   static std::string RankKey(const std::string& boostId) { return "ShopRank_" + boostId; }
   // The stat modifier id under which the tab speed boosts are recorded.
   static constexpr const char* ModifierId = "Shop";
 
-  // A boost was bought, or the balance changed.
-  engine::Signal<> Changed;
 
   // Restores the balance, the run's earnings and every rank, then puts the boosts in force.
   void Initialize();
@@ -71,12 +77,14 @@ class PrestigeShop : public engine::Component {
   void Update() override;
 
  private:
+  const Configurations* SheetConfigs() const;
   const ShopBoost* Find(const std::string& boostId) const;
   void FollowEarnings();
   // Records the tab speeds and the automatic sale's price; automates the crafters that start
   // automated when startOfRun (a new run, or the boost just bought).
   void PutInForce(bool startOfRun);
 
+  engine::Ref<game::World> world;
   double balance = 0;
   double runEarnings = 0;
   double moneySeen = 0;

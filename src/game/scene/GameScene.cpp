@@ -4,21 +4,22 @@
 
 #include "game/config/Configurations.h"
 #include "game/core/Autosave.h"
-#include "game/core/World.h"
-#include "game/economy/AutoSale.h"
+#include "game/world/World.h"
+#include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/PlayStatistics.h"
 #include "game/progression/Achievements.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/PrestigeShop.h"
-#include "game/progression/StatModifiers.h"
+#include "game/world/StatModifiers.h"
 #include "game/scene/EffectsScene.h"
 #include "game/scene/MainScreen.h"
 #include "game/scene/SceneLinks.h"
 #include "game/services/AttributionInit.h"
 #include "game/services/SocialSdkInit.h"
 #include "game/support/PlayerSettings.h"
+#include "game/support/Texts.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 #include "game/ui/Toast.h"
@@ -73,9 +74,12 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   auto& economy = root.AddComponent<Economy>(world);
   auto& stats = root.AddComponent<StatModifiers>(world);
   auto& managers = root.AddComponent<Managers>(world);
-  auto& prestige = root.AddComponent<Prestige>();
+  auto& prestige = root.AddComponent<Prestige>(world);
   // Read from the store as it wakes, so the first amount shown is in the player's notation.
+  // The texts' catalogues lie beside the sheets; the settings choose the language as they wake.
+  Texts::Current().SetContentDirectory(resources.ContentDirectory());
   auto& settings = root.AddComponent<PlayerSettings>();
+  if (!options.FirstStartLanguage.empty()) settings.FirstStartLanguage = options.FirstStartLanguage;
 
   auto& game = root.AddComponent<Game>(world);
   game.Configs = &configs;
@@ -84,14 +88,14 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   game.Managers = &managers;
   game.Prestige = &prestige;
   // After Game, so that each frame it sells what the game's step made.
-  auto& autoSale = root.AddComponent<AutoSale>();
+  auto& autoSale = root.AddComponent<AutoSale>(world);
   game.AutoSale = &autoSale;
-  auto& shop = root.AddComponent<PrestigeShop>();
+  auto& shop = root.AddComponent<PrestigeShop>(world);
   game.Shop = &shop;
-  auto& achievements = root.AddComponent<Achievements>();
+  auto& achievements = root.AddComponent<Achievements>(world);
   game.Achievements = &achievements;
   // After Game, so it wakes with the game running and reads each frame after its step.
-  auto& statistics = root.AddComponent<PlayStatistics>();
+  auto& statistics = root.AddComponent<PlayStatistics>(world);
   game.Statistics = &statistics;
   game.CatchUpPace = options.CatchUpPace;
 
@@ -100,12 +104,12 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   const bool presented = options.Presentation == ScenePresentation::MainScreen;
   MainScreen screen;
   if (presented) {
-    screen = MainScreen::Build(engine);
+    screen = MainScreen::Build(engine, game);
     game.UI = screen.UI;
     game.IdleProgressModal = screen.IdleProgressModal;
     game.IdleProgressDetails = screen.IdleProgressDetails;
     // The pool and the money spray, drawn over the screen.
-    const EffectsSceneParts effects = BuildEffectsScene(scene, game);
+    const EffectsSceneParts effects = BuildEffectsScene(scene, game, screen.UI);
     auto& links = root.AddComponent<SceneLinks>();
     ConnectScreenToGame(game, screen, effects, links);
     ConnectSounds(game, effects, links);

@@ -19,7 +19,8 @@
 #include "engine/ui/VerticalLayout.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
-#include "game/economy/AutoSale.h"
+#include "game/world/World.h"
+#include "game/progression/AutoSale.h"
 #include "game/scene/ScreenArt.h"
 #include "game/scene/EconomyDialogs.h"
 #include "game/scene/ScreenDialogs.h"
@@ -33,6 +34,7 @@
 #include "game/ui/BotMark.h"
 #include "game/ui/CatchUpOverlay.h"
 #include "game/ui/GameUI.h"
+#include "engine/ui/FocusScope.h"
 #include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/ManagerListPanel.h"
 #include "game/ui/Modal.h"
@@ -41,6 +43,7 @@
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/ShopPanel.h"
 #include "game/ui/StatisticsPanel.h"
+#include "game/ui/TextRoom.h"
 #include "game/ui/Toast.h"
 
 namespace game {
@@ -75,12 +78,12 @@ engine::RectTransform& SafeFrame(engine::SceneObject& parent, const char* name) 
 }
 
 // Inline sprites of the labels: every currency's icon under its id, as the amounts write them.
-void ShareCurrencyIcons(engine::Engine& engine) {
-  engine::UiSystem::Of(engine).InlineSprites().SetFallback([](const std::string& name) {
-    Game* game = Game::Running();
-    if (!game || !game->Configs) return engine::Sprite();
-    auto found = game->Configs->Currencies.find(name);
-    return found == game->Configs->Currencies.end() ? engine::Sprite() : found->second->Icon;
+void ShareCurrencyIcons(engine::Engine& engine, game::World& world) {
+  engine::UiSystem::Of(engine).InlineSprites().SetFallback([handle = engine::Ref<game::World>(&world)](const std::string& name) {
+    const game::World* live = handle.Get();
+    if (!live || !live->Configs) return engine::Sprite();
+    auto found = live->Configs->Currencies.find(name);
+    return found == live->Configs->Currencies.end() ? engine::Sprite() : found->second->Icon;
   });
 }
 
@@ -110,10 +113,15 @@ kit::PushButton HeaderButton(engine::SceneObject& bar, const char* name, HeaderS
     kit::Picture(kit::Fill(face, "Icon", 16, 12, 16, 22), icon).RaycastTarget = false;
     return push;
   }
-  kit::Picture(kit::Fill(face, "Icon", 30, 8, 30, 52), icon).RaycastTarget = false;
-  *caption = &kit::Text(kit::Band(face, "Caption", kit::Edge::Bottom, 56), "",
-                        {36, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 22, true});
-  (*caption)->GetSceneObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 12});
+  engine::RectTransform& iconRect = kit::Fill(face, "Icon", 30, 8, 30, 52);
+  kit::Picture(iconRect, icon).RaycastTarget = false;
+  engine::RectTransform& captionRect = kit::Band(face, "Caption", kit::Edge::Bottom, 56);
+  *caption = &kit::Text(captionRect, "", {36, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 22, true});
+  captionRect.SetAnchoredPosition({0, 12});
+  // Larger text takes its room from the icon.
+  auto& room = rect.GetSceneObject().AddComponent<TextRoom>();
+  room.Add(iconRect, -20, -40);
+  room.Add(captionRect, 0, 40);
   return push;
 }
 
@@ -132,8 +140,10 @@ struct TopBarButtons {
 TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenArt& art) {
   engine::RectTransform& frame = SafeFrame(screen, "TopBar");
   engine::SceneObject& bar = frame.GetSceneObject();
-  kit::Paint(kit::Band(bar, "Shadow", kit::Edge::Top, style::TopBarHeight + 8, BarOverhang), style::ChocolateDark, 44);
-  kit::Paint(kit::Band(bar, "Backdrop", kit::Edge::Top, style::TopBarHeight, BarOverhang), style::Chocolate, 44);
+  engine::RectTransform& shadow = kit::Band(bar, "Shadow", kit::Edge::Top, style::TopBarHeight + 8, BarOverhang);
+  kit::Paint(shadow, style::ChocolateDark, 44);
+  engine::RectTransform& backdrop = kit::Band(bar, "Backdrop", kit::Edge::Top, style::TopBarHeight, BarOverhang);
+  kit::Paint(backdrop, style::Chocolate, 44);
 
   // The money counter: a dark pill with the money icon and the amount, where sold goods fly to.
   const float moneyWidth = HeaderButtonX(HeaderSlot::Settings) - style::HeaderButtonGap - style::Margin;
@@ -153,9 +163,10 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
       kit::Box(bar, "MultiplierButton", kit::TopRight, {style::Margin, 44}, {style::MultiplierWidth, 162});
   kit::PushButton multiplier = kit::Push(multiplierRect, art.Multipliers.front());
   engine::SceneObject& face = multiplier.FaceRect->GetSceneObject();
-  kit::Text(kit::Box(face, "Hint", kit::Top, {0, 16}, {style::MultiplierWidth - 32, 40}), "PER PRESS",
-            {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
-  ui.UpgradeMultiplierText = &kit::Text(kit::Box(face, "Caption", kit::Top, {0, 54}, {style::MultiplierWidth - 32, 78}), "",
+  engine::RectTransform& multiplierHint = kit::Box(face, "Hint", kit::Top, {0, 16}, {style::MultiplierWidth - 32, 40});
+  kit::Text(multiplierHint, "PER PRESS", {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 18, true});
+  engine::RectTransform& multiplierCaption = kit::Box(face, "Caption", kit::Top, {0, 54}, {style::MultiplierWidth - 32, 78});
+  ui.UpgradeMultiplierText = &kit::Text(multiplierCaption, "",
                                         {48, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 28});
   ui.UpgradeMultiplierButton = multiplier.Button;
   engine::Ref<GameUI> bound(&ui);
@@ -164,7 +175,8 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
   });
 
   TopBarButtons buttons{};
-  buttons.Settings = HeaderButton(bar, MainScreen::SettingsButtonName, HeaderSlot::Settings, art.Gear, art).Button;
+  kit::PushButton settings = HeaderButton(bar, MainScreen::SettingsButtonName, HeaderSlot::Settings, art.Gear, art);
+  buttons.Settings = settings.Button;
   kit::PushButton prestige =
       HeaderButton(bar, MainScreen::PrestigeButtonName, HeaderSlot::Prestige, art.Star, art, &buttons.PrestigeCaption);
   buttons.Prestige = prestige.Button;
@@ -172,8 +184,8 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
   kit::Picture(alert, art.AlertBadge).RaycastTarget = false;
   alert.GetSceneObject().SetActive(false);
   buttons.PrestigeAlert = &alert.GetSceneObject();
-  buttons.Statistics =
-      HeaderButton(bar, MainScreen::StatisticsButtonName, HeaderSlot::Statistics, art.Chart, art).Button;
+  kit::PushButton statistics = HeaderButton(bar, MainScreen::StatisticsButtonName, HeaderSlot::Statistics, art.Chart, art);
+  buttons.Statistics = statistics.Button;
 
   // Sell all: every product's surplus at once, by the automatic sale's rule.
   engine::RectTransform& sellAllRect = kit::Box(bar, MainScreen::SellAllButtonName, kit::TopRight,
@@ -183,9 +195,8 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
   kit::Text(kit::Fill(sellAll.FaceRect->GetSceneObject(), "Caption", 12, 2, 12, 12), "Sell all",
             {style::SmallFont + 4, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20, true});
   engine::Ref<engine::SceneObject> sellAllSource(&sellAllRect.GetSceneObject());
-  sellAll.Button->OnClick.AddListener([sellAllSource] {
-    Game* game = Game::Running();
-    if (game && game->AutoSale) game->AutoSale->SellAllSurplus(sellAllSource);
+  sellAll.Button->OnClick.AddListener([sellAllSource, world = ui.World] {
+    if (world && world->AutoSale) world->AutoSale->SellAllSurplus(sellAllSource);
   });
   buttons.SellAll = sellAll.Button;
 
@@ -211,6 +222,65 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
                                     {style::SmallFont - 2, style::Cream, engine::FontWeight::Bold,
                                      engine::HorizontalAlignment::Left, 16, true});
   buttons.NextGoal = &goalButton;
+
+  // Larger text: three lines instead of two (see the style's sizes). Every rectangle goes
+  // back to its place of the two lines when the text returns to its normal size.
+  struct Placed {
+    engine::Ref<engine::RectTransform> Rect;
+    kit::Pin Pin;
+    Vector2 Offset;
+    Vector2 Size;
+    Vector2 LargeOffset;
+    Vector2 LargeSize;
+    kit::Pin LargePin;
+  };
+  const float stripTop = style::LargeTextStripTop;
+  const float stripHeight = style::LargeTextStripHeight;
+  const float squareStep = style::HeaderButtonSize + style::HeaderButtonGap;
+  const float multiplierTextWidth = style::LargeTextMultiplierWidth - 32;
+  std::vector<Placed> placed{
+      {&money, kit::TopLeft, {style::Margin, 50}, {moneyWidth, 150}, {style::Margin, 50},
+       {style::ScreenWidth - 2 * style::Margin - style::LargeTextMultiplierWidth - style::HeaderButtonGap, 150}, kit::TopLeft},
+      {&multiplierRect, kit::TopRight, {style::Margin, 44}, {style::MultiplierWidth, 162}, {style::Margin, 44},
+       {style::LargeTextMultiplierWidth, style::LargeTextMultiplierHeight}, kit::TopRight},
+      {&multiplierHint, kit::Top, {0, 16}, {style::MultiplierWidth - 32, 40}, {0, 12}, {multiplierTextWidth, 50}, kit::Top},
+      {&multiplierCaption, kit::Top, {0, 54}, {style::MultiplierWidth - 32, 78}, {0, 62}, {multiplierTextWidth, 94}, kit::Top},
+      {&sellAllRect, kit::TopRight, {style::Margin, style::HeaderStripTop}, {style::SellAllWidth, style::HeaderStripHeight},
+       {style::Margin, stripTop}, {style::SellAllWidth, stripHeight}, kit::TopRight},
+      {&shopRect, kit::TopRight, {style::Margin + style::SellAllWidth + style::HeaderButtonGap, style::HeaderStripTop},
+       {style::ShopButtonWidth, style::HeaderStripHeight},
+       {style::Margin + style::SellAllWidth + style::HeaderButtonGap, stripTop}, {style::ShopButtonWidth, stripHeight}, kit::TopRight},
+      {&goalRect, kit::TopLeft, {style::Margin, style::HeaderStripTop}, {goalWidth, style::HeaderStripHeight},
+       {style::Margin, style::LargeTextGoalTop}, {style::ScreenWidth - 2 * style::Margin, style::LargeTextGoalHeight}, kit::TopLeft},
+  };
+  const std::pair<kit::PushButton*, HeaderSlot> squares[] = {
+      {&settings, HeaderSlot::Settings}, {&statistics, HeaderSlot::Statistics}, {&prestige, HeaderSlot::Prestige}};
+  for (const auto& [square, slot] : squares) {
+    const Vector2 size{style::HeaderButtonSize, style::HeaderButtonSize};
+    placed.push_back({square->Rect, kit::TopRight,
+                      {style::ScreenWidth - HeaderButtonX(slot) - style::HeaderButtonSize, 50 + (150 - style::HeaderButtonSize) / 2},
+                      size, {style::Margin + static_cast<float>(static_cast<int>(slot)) * squareStep, stripTop}, size, kit::TopLeft});
+  }
+  engine::Ref<engine::RectTransform> shadowRef(&shadow);
+  engine::Ref<engine::RectTransform> backdropRef(&backdrop);
+  engine::Ref<engine::Label> goalText(buttons.NextGoalText);
+  bar.AddComponent<TextRoom>().Arrange([placed, shadowRef, backdropRef, goalText](float textScale) {
+    const bool large = textScale > 1;
+    for (const Placed& item : placed) {
+      if (engine::RectTransform* rect = item.Rect.Get()) {
+        if (large) {
+          kit::Place(*rect, item.LargePin, item.LargeOffset, item.LargeSize);
+        } else {
+          kit::Place(*rect, item.Pin, item.Offset, item.Size);
+        }
+      }
+    }
+    const float height = large ? style::LargeTextTopBarHeight : style::TopBarHeight;
+    if (engine::RectTransform* rect = shadowRef.Get()) rect->SetSizeDelta({0, height + 8 + BarOverhang});
+    if (engine::RectTransform* rect = backdropRef.Get()) rect->SetSizeDelta({0, height + BarOverhang});
+    // With the whole line to itself the goal may take two lines rather than shrink.
+    if (engine::Label* text = goalText.Get()) text->WordWrap = large;
+  });
 
   for (std::size_t i = 0; i < style::UpgradeMultipliers.size(); ++i) {
     ui.UpgradeMultipliers.push_back(
@@ -243,6 +313,8 @@ struct PillPlace {
   Vector2 Size;
   float Radius;
   float TextInset;
+  // Whether it hangs from the header, which takes a line more at larger text.
+  bool UnderHeader = false;
 };
 
 struct Pill {
@@ -258,6 +330,13 @@ Pill BuildPill(engine::Scene& scene, const char* name, int sortOrder, const Pill
   auto& group = frame.GetSceneObject().AddComponent<engine::CanvasGroup>();
   engine::RectTransform& pill = kit::Box(frame.GetSceneObject(), "Pill", place.Pin, place.Offset, place.Size);
   kit::Paint(pill, colour, place.Radius).RaycastTarget = false;
+  if (place.UnderHeader) {
+    engine::Ref<engine::RectTransform> pillRef(&pill);
+    frame.GetSceneObject().AddComponent<TextRoom>().Arrange([pillRef, place](float textScale) {
+      const float down = textScale > 1 ? style::LargeTextHeaderExtra : 0;
+      if (engine::RectTransform* rect = pillRef.Get()) kit::Place(*rect, place.Pin, {place.Offset.X, place.Offset.Y + down}, place.Size);
+    });
+  }
   engine::Label& text = kit::Text(kit::Fill(pill.GetSceneObject(), "Text", place.TextInset, 0, place.TextInset, 0), "",
                                   {style::NameFont, style::Cream, engine::FontWeight::Bold,
                                    engine::HorizontalAlignment::Center, 24});
@@ -290,21 +369,23 @@ constexpr float MarkHeight = 60;
 // the hint.
 void BuildSavedMark(engine::Scene& scene, GameUI& ui) {
   ui.SavedMark = &BuildToast(scene, MainScreen::SavedMarkName, MainScreen::MessageSortOrder + 1,
-                             {kit::TopRight, {style::Margin, MarkTop}, {190, MarkHeight}, MarkHeight / 2, 14});
+                             {kit::TopRight, {style::Margin, MarkTop}, {190, MarkHeight}, MarkHeight / 2, 14, true});
 }
 
 // The mark that stands under the money bar's left end while the balance bot plays, in the
 // blue of the buttons that make things: the bot is making them now.
-void BuildBotMark(engine::Scene& scene) {
+void BuildBotMark(engine::Scene& scene, Game& game) {
   const Pill pill = BuildPill(scene, MainScreen::BotMarkName, MainScreen::MessageSortOrder,
-                              {kit::TopLeft, {style::Margin, MarkTop}, {400, MarkHeight}, MarkHeight / 2, 18}, style::MakeBlue);
+                              {kit::TopLeft, {style::Margin, MarkTop}, {400, MarkHeight}, MarkHeight / 2, 18, true}, style::MakeBlue);
   pill.Text->Text = BotMark::Caption;
-  pill.Frame->AddComponent<BotMark>().Group = pill.Group;
+  BotMark& mark = pill.Frame->AddComponent<BotMark>();
+  mark.Group = pill.Group;
+  mark.Game = &game;
 }
 
 AddGeneratorModal& BuildAddGeneratorDialog(engine::Scene& scene, const ScreenArt& art) {
   constexpr Vector2 size{1000, 1480};
-  const auto built = BuildPanelDialog<AddGeneratorModal>(scene, art, MainScreen::AddGeneratorDialogName, 10, size, "New crafter");
+  const auto built = BuildPanelDialog<AddGeneratorModal>(scene, art, MainScreen::AddGeneratorDialogName, 10, size, "add_crafter.title");
   const Dialog& dialog = built.Frame;
   AddGeneratorModal& modal = *built.Component;
   modal.AddGeneratorModalRoot = dialog.Panel;
@@ -343,14 +424,18 @@ ManagerListPanel& BuildManagerListDialog(engine::Scene& scene, const ScreenArt& 
   panel.NextPortrait->RaycastTarget = false;
   constexpr float textLeft = 290;
   const float textWidth = size.X - 64 - textLeft - 28;
-  panel.NextName = &kit::Text(kit::Box(next, "Name", kit::TopLeft, {textLeft, 24}, {textWidth, 64}), "",
+  engine::RectTransform& nameRect = kit::Box(next, "Name", kit::TopLeft, {textLeft, 24}, {textWidth, 64});
+  panel.NextName = &kit::Text(nameRect, "",
                               {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 26, true});
-  panel.NextRank = &kit::Text(kit::Box(next, "Rank", kit::TopLeft, {textLeft, 92}, {textWidth, 44}), "",
+  engine::RectTransform& rankRect = kit::Box(next, "Rank", kit::TopLeft, {textLeft, 92}, {textWidth, 44});
+  panel.NextRank = &kit::Text(rankRect, "",
                               {style::SmallFont, style::InkSoft, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 18, true});
-  panel.NextBoosts = &kit::Text(kit::Box(next, "Boosts", kit::TopLeft, {textLeft, 148}, {textWidth, 136}), "",
+  engine::RectTransform& boostsRect = kit::Box(next, "Boosts", kit::TopLeft, {textLeft, 148}, {textWidth, 136});
+  panel.NextBoosts = &kit::Text(boostsRect, "",
                                 {style::BodyFont, style::HappyColor, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 20});
   panel.NextBoosts->VerticalAlign = engine::VerticalAlignment::Top;
-  panel.NextNote = &kit::Text(kit::Box(next, "Note", kit::TopLeft, {28, 290}, {size.X - 64 - 56, 48}), "",
+  engine::RectTransform& noteRect = kit::Box(next, "Note", kit::TopLeft, {28, 290}, {size.X - 64 - 56, 48});
+  panel.NextNote = &kit::Text(noteRect, "",
                               {style::SmallFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 18, true});
   engine::RectTransform& hireRect = kit::Box(next, ManagerListPanel::HireButtonName, kit::Bottom, {0, 36}, {640, 132}, kit::Bottom);
   kit::PushButton hire = kit::Push(hireRect, art.Buy);
@@ -363,54 +448,101 @@ ManagerListPanel& BuildManagerListDialog(engine::Scene& scene, const ScreenArt& 
     if (bound) bound->Hire();
   });
 
-  kit::Text(kit::Box(*dialog.Panel, "RanksCaption", kit::TopLeft, {48, 724}, {size.X - 96, 48}), "EVERY RANK",
-            {style::TinyFont, style::InkSoft, engine::FontWeight::Bold});
+  engine::RectTransform& ranksCaption = kit::Box(*dialog.Panel, "RanksCaption", kit::TopLeft, {48, 724}, {size.X - 96, 48});
+  kit::Text(ranksCaption, "EVERY RANK", {style::TinyFont, style::InkSoft, engine::FontWeight::Bold});
   engine::RectTransform& list = kit::Fill(*dialog.Panel, "Ranks", 0, 776, 0, 36);
   panel.RankParent = kit::ScrollColumn(list, 18, 32).Content;
+
+  // Larger text: the next manager's card grows with its texts, and the panel with it, so the
+  // list of ranks keeps its height under the card.
+  constexpr float nameRoom = 40;
+  constexpr float rankRoom = 24;
+  constexpr float boostsRoom = 100;
+  constexpr float noteRoom = 24;
+  constexpr float cardRoom = nameRoom + rankRoom + boostsRoom + noteRoom;
+  constexpr float captionRoom = 24;
+  TextRoom& room = kit::DialogRoom(dialog, cardRoom + captionRoom);
+  room.Add(card, 0, cardRoom);
+  room.Add(nameRect, 0, nameRoom);
+  room.Add(rankRect, nameRoom, rankRoom);
+  room.Add(boostsRect, nameRoom + rankRoom, boostsRoom);
+  room.Add(noteRect, nameRoom + rankRoom + boostsRoom, noteRoom);
+  room.Add(ranksCaption, cardRoom, captionRoom);
+  // The list is stretched over the panel: its top moves down and its bottom stays.
+  room.Add(list, (cardRoom + captionRoom) / 2, -(cardRoom + captionRoom));
   return panel;
 }
 
+// Larger text makes room in the prestige dialog from the top down: each block grows, and
+// everything under it moves down by as much (in TextRoom's units).
+struct PrestigeRoom {
+  TextRoom& Room;
+  float Below = 0;  // how far the next block moves down
+
+  void Block(engine::RectTransform& rect, float grows) {
+    Room.Add(rect, Below, grows);
+    Below += grows;
+  }
+};
+
 // A labelled block of the prestige dialog: a small caption over a paragraph.
 engine::Label& PrestigeParagraph(engine::SceneObject& panel, const char* name, const char* caption, float top,
-                                 float height, engine::Color colour) {
+                                 float height, engine::Color colour, PrestigeRoom& room) {
   constexpr float width = 1000 - 2 * 56;
-  kit::Text(kit::Box(panel, std::string(name) + "Caption", kit::TopLeft, {56, top}, {width, 40}), caption,
-            {style::TinyFont, colour, engine::FontWeight::Bold});
-  engine::Label& text = kit::Text(kit::Box(panel, name, kit::TopLeft, {56, top + 44}, {width, height}), "",
+  engine::RectTransform& captionRect = kit::Box(panel, std::string(name) + "Caption", kit::TopLeft, {56, top}, {width, 40});
+  kit::Text(captionRect, caption, {style::TinyFont, colour, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 18, true});
+  engine::RectTransform& textRect = kit::Box(panel, name, kit::TopLeft, {56, top + 44}, {width, height});
+  engine::Label& text = kit::Text(textRect, "",
                                   {style::SmallFont + 4, style::Ink, engine::FontWeight::Regular,
                                    engine::HorizontalAlignment::Left, 20});
   // Under its caption, however many lines it takes.
   text.VerticalAlign = engine::VerticalAlignment::Top;
+  room.Block(captionRect, 24);
+  room.Block(textRect, height / 2);
   return text;
 }
 
 // One of the two multiplier tiles: what every crafter's output is multiplied by.
 engine::Label& MultiplierTile(engine::SceneObject& panel, const char* name, const char* caption, float x,
-                              engine::Color colour) {
+                              engine::Color colour, TextRoom& room, float moves) {
+  constexpr float captionRoom = 24;
+  constexpr float valueRoom = 80;
   engine::RectTransform& tile = kit::Box(panel, name, kit::TopLeft, {x, 250}, {360, 230});
   kit::Paint(tile, colour, 40).RaycastTarget = false;
-  kit::Text(kit::Box(tile.GetSceneObject(), "Caption", kit::Top, {0, 18}, {320, 40}), caption,
-            {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 16, true});
-  return kit::Text(kit::Box(tile.GetSceneObject(), "Value", kit::Top, {0, 66}, {320, 140}), "",
-                   {120, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 40, true});
+  engine::RectTransform& captionRect = kit::Box(tile.GetSceneObject(), "Caption", kit::Top, {0, 18}, {320, 40});
+  kit::Text(captionRect, caption, {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 16, true});
+  engine::RectTransform& valueRect = kit::Box(tile.GetSceneObject(), "Value", kit::Top, {0, 66}, {320, 140});
+  room.Add(tile, moves, captionRoom + valueRoom);
+  room.Add(captionRect, 0, captionRoom);
+  room.Add(valueRect, captionRoom, valueRoom);
+  return kit::Text(valueRect, "", {120, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 40, true});
 }
 
 PrestigePanel& BuildPrestigeDialog(engine::Scene& scene, const ScreenArt& art) {
   constexpr Vector2 size{1000, 1500};
-  const auto built = BuildPanelDialog<PrestigePanel>(scene, art, MainScreen::PrestigeDialogName, 14, size, "Prestige");
+  const auto built = BuildPanelDialog<PrestigePanel>(scene, art, MainScreen::PrestigeDialogName, 14, size, "prestige.title");
   PrestigePanel& panel = *built.Component;
   engine::SceneObject& body = *built.Frame.Panel;
-  kit::Text(kit::Box(body, "Intro", kit::Top, {0, 176}, {size.X - 112, 56}), "Start over with a stronger workshop.",
+  auto& textRoom = body.AddComponent<TextRoom>();
+  PrestigeRoom room{textRoom};
+  engine::RectTransform& intro = kit::Box(body, "Intro", kit::Top, {0, 176}, {size.X - 112, 56});
+  kit::Text(intro, "Start over with a stronger workshop.",
             {style::SmallFont, style::InkSoft, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 18, true});
-  panel.MultiplierNow = &MultiplierTile(body, "Now", "OUTPUT NOW", 56, style::InkSoft);
-  panel.MultiplierAfter = &MultiplierTile(body, "After", "AFTER PRESTIGE", size.X - 56 - 360, style::AddGold);
-  kit::Text(kit::Box(body, "Arrow", kit::Top, {0, 310}, {120, 110}), ">",
-            {96, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
-  panel.KeepText = &PrestigeParagraph(body, "Keep", "YOU KEEP", 510, 170, style::HappyColor);
-  panel.LoseText = &PrestigeParagraph(body, "Lose", "YOU LOSE", 740, 150, style::SadColor);
-  panel.GainText = &PrestigeParagraph(body, "Gain", "THIS PRESTIGE BRINGS", 930, 150, style::MakeBlue);
-  panel.PriceText = &kit::Text(kit::Box(body, "Price", kit::TopLeft, {56, 1140}, {size.X - 112, 120}), "",
-                               {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20});
+  room.Block(intro, 24);
+  panel.MultiplierNow = &MultiplierTile(body, "Now", "OUTPUT NOW", 56, style::InkSoft, textRoom, room.Below);
+  panel.MultiplierAfter = &MultiplierTile(body, "After", "AFTER PRESTIGE", size.X - 56 - 360, style::AddGold, textRoom, room.Below);
+  engine::RectTransform& arrow = kit::Box(body, "Arrow", kit::Top, {0, 295}, {120, 140});
+  kit::Text(arrow, ">", {96, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
+  textRoom.Add(arrow, room.Below, 104);
+  room.Below += 104;
+  panel.KeepText = &PrestigeParagraph(body, "Keep", "YOU KEEP", 510, 170, style::HappyColor, room);
+  panel.LoseText = &PrestigeParagraph(body, "Lose", "YOU LOSE", 740, 150, style::SadInk, room);
+  panel.GainText = &PrestigeParagraph(body, "Gain", "THIS PRESTIGE BRINGS", 930, 150, style::MakeBlue, room);
+  engine::RectTransform& price = kit::Box(body, "Price", kit::TopLeft, {56, 1140}, {size.X - 112, 120});
+  panel.PriceText = &kit::Text(price, "", {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20});
+  room.Block(price, 60);
+  // The panel grows by all of it; the confirm button keeps to its foot.
+  kit::DialogRoom(built.Frame, room.Below);
 
   engine::RectTransform& rect = kit::Box(body, MainScreen::PrestigeConfirmButtonName, kit::Bottom, {0, 48}, {760, 150}, kit::Bottom);
   kit::PushButton confirm = kit::Push(rect, art.Add);
@@ -427,8 +559,8 @@ PrestigePanel& BuildPrestigeDialog(engine::Scene& scene, const ScreenArt& art) {
 SettingsPanel& BuildSettingsDialog(engine::Scene& scene, const ScreenArt& art) {
   // Tall enough for every row at once (the settings and the save's rows), so that none
   // hides below the fold; the list still scrolls if more come.
-  constexpr Vector2 size{1000, 1600};
-  const auto built = BuildPanelDialog<SettingsPanel>(scene, art, MainScreen::SettingsDialogName, 15, size, "Settings");
+  constexpr Vector2 size{1000, 1720};
+  const auto built = BuildPanelDialog<SettingsPanel>(scene, art, MainScreen::SettingsDialogName, 15, size, "settings.title");
   SettingsPanel& panel = *built.Component;
   panel.RowTemplate = ScreenTemplates::SettingRow(art);
   engine::RectTransform& list = kit::Fill(*built.Frame.Panel, "Rows", 0, 168, 0, 40);
@@ -438,27 +570,38 @@ SettingsPanel& BuildSettingsDialog(engine::Scene& scene, const ScreenArt& art) {
 
 StatisticsPanel& BuildStatisticsDialog(engine::Scene& scene, const ScreenArt& art) {
   constexpr Vector2 size{1000, 1560};
-  const auto built = BuildPanelDialog<StatisticsPanel>(scene, art, MainScreen::StatisticsDialogName, 16, size, "Statistics");
+  const auto built = BuildPanelDialog<StatisticsPanel>(scene, art, MainScreen::StatisticsDialogName, 16, size, "statistics.title");
   BuildStatisticsContent(*built.Component, *built.Frame.Panel, size);
   return *built.Component;
 }
 
-// The list of keys, over everything, opened with "?" and closed by any key or a tap.
+// The list of keys, over everything, opened with "?" and closed by any key or a tap. It holds
+// the controller's buttons too, shown in place of the keys while a controller is plugged in.
 Dialog BuildKeysOverlay(engine::Scene& scene, const ScreenArt& art) {
-  // The panel grows with the list, so a key added to it never runs over the panel's edge.
-  constexpr float lineHeight = 100;
-  constexpr float spacing = 6;
-  const auto lines = static_cast<float>(KeyboardShortcuts::KeyLines().size());
+  // The panel grows with the longer list, so a key added to it never runs over the panel's edge.
+  constexpr float lineHeight = 92;
+  constexpr float spacing = 4;
+  const auto lines = static_cast<float>(std::max(KeyboardShortcuts::KeyLines().size(), KeyboardShortcuts::PadLines().size()));
   const Vector2 size{1000, 190 + lines * (lineHeight + spacing) + 40};
-  Dialog dialog = BuildTitledDialog(scene, art, MainScreen::KeysOverlayName, 30, size, "Keys");
-  engine::RectTransform& list = kit::Fill(*dialog.Panel, "Lines", 56, 190, 56, 40);
-  auto& column = list.GetSceneObject().AddComponent<engine::VerticalLayout>();
-  column.Spacing = spacing;
-  column.StretchChildrenAcross = true;
-  for (const std::string& line : KeyboardShortcuts::KeyLines()) {
-    engine::RectTransform& row = kit::Box(list.GetSceneObject(), "Line", kit::TopLeft, {0, 0}, {0, lineHeight});
-    kit::Text(row, line, {style::BodyFont, style::Ink, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 24});
-  }
+  Dialog dialog = BuildTitledDialog(scene, art, MainScreen::KeysOverlayName, 30, size, KeyboardShortcuts::KeysTitleId);
+  // Larger text: each line grows, so that a long one takes two lines instead of shrinking,
+  // and the panel with them.
+  constexpr float lineRoom = 60;
+  TextRoom& room = kit::DialogRoom(dialog, lines * lineRoom);
+  auto list = [&](const char* name, const std::vector<std::string>& texts) {
+    engine::RectTransform& rect = kit::Fill(*dialog.Panel, name, 56, 190, 56, 40);
+    auto& column = rect.GetSceneObject().AddComponent<engine::VerticalLayout>();
+    column.Spacing = spacing;
+    column.StretchChildrenAcross = true;
+    for (const std::string& line : texts) {
+      engine::RectTransform& row = kit::Box(rect.GetSceneObject(), "Line", kit::TopLeft, {0, 0}, {0, lineHeight});
+      kit::Text(row, line, {style::BodyFont - 4, style::Ink, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 24});
+      room.Add(row, 0, lineRoom);
+    }
+    return &rect.GetSceneObject();
+  };
+  list("Lines", KeyboardShortcuts::KeyLines());
+  list("PadLines", KeyboardShortcuts::PadLines())->SetActive(false);
   return dialog;
 }
 
@@ -466,7 +609,7 @@ Dialog BuildIdleProgressDialog(engine::Scene& scene, const ScreenArt& art, engin
                                 engine::Label*& more) {
   constexpr Vector2 size{900, 960};
   Dialog dialog = BuildDialog(scene, MainScreen::IdleProgressDialogName, 20, size);
-  DialogTitle(*dialog.Panel, "Welcome back!", size.X + 150);
+  DialogTitle(*dialog.Panel, "welcome.title", size.X + 150);
   engine::RectTransform& text = kit::Fill(*dialog.Panel, "Details", 64, 180, 64, 500);
   details = &kit::Text(text, "", {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 28});
   engine::RectTransform& moreText = kit::Fill(*dialog.Panel, "More", 64, 470, 64, 220);
@@ -505,6 +648,8 @@ CatchUpOverlay& BuildCatchUpOverlay(engine::Scene& scene) {
       kit::Text(kit::Box(card.GetSceneObject(), "Percent", kit::Bottom, {0, 26}, {300, 60}), "",
                 {style::SmallFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Center});
 
+  // While it shows, no key reaches the screen beneath.
+  root.AddComponent<engine::FocusScope>();
   auto& overlay = root.AddComponent<CatchUpOverlay>();
   overlay.Group = &group;
   overlay.Fill = &fill;
@@ -517,9 +662,10 @@ CatchUpOverlay& BuildCatchUpOverlay(engine::Scene& scene) {
 
 }  // namespace
 
-MainScreen MainScreen::Build(engine::Engine& engine) {
+MainScreen MainScreen::Build(engine::Engine& engine, Game& game) {
   engine::Scene& scene = engine.GetScene();
-  ShareCurrencyIcons(engine);
+  game::World& world = game.World;
+  ShareCurrencyIcons(engine, world);
   const ScreenArt art = ScreenArt::Load(engine.GetResources());
 
   engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
@@ -536,6 +682,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   engine::SceneObject& screen = canvas.GetSceneObject();
   kit::Paint(kit::Fill(screen, "Background"), style::Paper).RaycastTarget = false;
   auto& ui = screen.AddComponent<GameUI>();
+  ui.World = &world;
   ui.EventSystem = &events;
   ui.VimbleLerpSpeed = style::VimbleLerpSpeed;
   ui.TabButtonTemplate = ScreenTemplates::TabButton(art);
@@ -551,17 +698,20 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   BuildTabBar(screen, ui);
   BuildHint(scene, ui);
   BuildSavedMark(scene, ui);
-  BuildBotMark(scene);
+  BuildBotMark(scene, game);
 
   MainScreen built;
   built.UI = &ui;
   built.AddGeneratorModal = &BuildAddGeneratorDialog(scene, art);
   ui.AddGeneratorModal = built.AddGeneratorModal;
   built.AddGeneratorModal->Screen = &ui;
+  built.AddGeneratorModal->World = &world;
   built.ManagerList = &BuildManagerListDialog(scene, art);
   ui.ManagerList = built.ManagerList;
+  built.ManagerList->World = &world;
   built.Settings = &BuildSettingsDialog(scene, art);
   built.Prestige = &BuildPrestigeDialog(scene, art);
+  built.Prestige->World = &world;
   built.Prestige->HeaderCaption = header.PrestigeCaption;
   built.Prestige->HeaderAlert = header.PrestigeAlert;
   built.Prestige->Announcement = ui.Hint;
@@ -572,11 +722,13 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
     if (SettingsPanel* live = panel.Get()) live->Show();
   });
   built.Shop = &BuildShopDialog(scene, art);
+  built.Shop->World = &world;
   header.Shop->OnClick.AddListener([panel = built.Shop] {
     if (ShopPanel* live = panel.Get()) live->Show();
   });
   built.Goals = &BuildAchievementsDialog(scene, art);
   built.Goals->NextGoalText = header.NextGoalText;
+  built.Goals->World = &world;
   header.NextGoal->OnClick.AddListener([panel = built.Goals] {
     if (AchievementsPanel* live = panel.Get()) live->Show();
   });
@@ -594,6 +746,9 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   Dialog keys = BuildKeysOverlay(scene, art);
   auto& keyboard = screen.AddComponent<KeyboardShortcuts>();
   keyboard.KeysOverlay = keys.Modal;
+  keyboard.KeyLinesGroup = keys.Panel->FindChild("Lines");
+  keyboard.PadLinesGroup = keys.Panel->FindChild("PadLines");
+  if (engine::SceneObject* title = keys.Panel->Find("Header/Title")) keyboard.OverlayTitle = title->GetComponentInChildren<engine::Label>();
   keyboard.UI = &ui;
   keyboard.Hint = ui.SavedMark;
   engine::Ref<engine::SceneObject> continueButton(scene.Find(std::string(IdleProgressDialogName) + "/Panel/ContinueButton"));
@@ -610,6 +765,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   keyboard.Dialogs.push_back({built.Goals ? built.Goals->Modal : engine::Ref<Modal>(), {}});
   keyboard.StatisticsButton = header.Statistics;
   keyboard.SellAllButton = header.SellAll;
+  keyboard.SettingsButton = header.Settings;
   engine::Ref<ManagerListPanel> managerList = built.ManagerList;
   keyboard.Dialogs.push_back({managerList ? managerList->Modal : engine::Ref<Modal>(), [managerList]() -> engine::Button* {
                                 // Enter hires the next manager when it can be paid.
@@ -625,6 +781,13 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
                                 }
                                 return nullptr;
                               }});
+  // A dialog opens with the focus on its main button, so that Enter does what it did before
+  // the focus existed and a controller's A does the same.
+  for (const KeyboardShortcuts::Dialog& dialog : keyboard.Dialogs) {
+    Modal* modal = dialog.Modal.Get();
+    auto* scope = modal ? modal->GetSceneObject().GetComponent<engine::FocusScope>() : nullptr;
+    if (scope && dialog.MainButton) scope->InitialFocus = dialog.MainButton;
+  }
   built.Keyboard = &keyboard;
   built.CatchUp = &BuildCatchUpOverlay(scene);
   return built;

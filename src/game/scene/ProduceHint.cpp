@@ -3,7 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/ui/DisplayNumber.h"
 #include "game/ui/GeneratorEntry.h"
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
+#include "game/world/World.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/config/Configurations.h"
@@ -22,6 +23,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AddGeneratorModal.h"
 #include "game/ui/CatchUpOverlay.h"
+#include "game/ui/CurrencyText.h"
 #include "game/ui/DisplayNumber.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/KeyboardShortcuts.h"
@@ -50,9 +52,7 @@ void ConnectStartup(Game& game, const MainScreen& screen, const EffectsScenePart
     if (TutorialManager* live = tutorial.Get()) live->TryStartTutorial();
   }));
   // A prestige rebuilds the roster; the screen follows it as a restart would show it.
-  links.Connections.push_back(game.RosterLoaded.Connect(screen.UI, [](GameUI& ui) {
-    if (Game* running = Game::Running()) ui.ShowRoster(*running);
-  }));
+  links.Connections.push_back(game.RosterLoaded.Connect(screen.UI, [](GameUI& ui) { ui.ShowRoster(); }));
 }
 
 // Under the sentence: how long the player was away, how much of it counted, and what the
@@ -68,11 +68,11 @@ std::string WelcomeBackDetails(const OfflineProgress& progress) {
   }
   if (progress.SoldMoney > 0) {
     // The automatic sales sold part of it already: the money they brought, then the goods kept.
-    text += "\nSold automatically for " + Game::MakeCurrencyString(Economy::MoneyCurrency, progress.SoldMoney) +
+    text += "\nSold automatically for " + CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, progress.SoldMoney) +
             "; the goods kept are worth " +
-            Game::MakeCurrencyString(Economy::MoneyCurrency, std::max(progress.MoneyValue - progress.SoldMoney, 0.0)) + ".";
+            CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, std::max(progress.MoneyValue - progress.SoldMoney, 0.0)) + ".";
   } else {
-    text += "\nWorth " + Game::MakeCurrencyString(Economy::MoneyCurrency, progress.MoneyValue) + " at sale value.";
+    text += "\nWorth " + CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, progress.MoneyValue) + " at sale value.";
   }
   return text;
 }
@@ -149,7 +149,7 @@ void ConnectGoals(Game& game, const MainScreen& screen, SceneLinks& links) {
   if (!game.Achievements) return;
   links.Connections.push_back(game.Achievements->Unlocked.Connect(screen.UI, [](GameUI& ui, const Achievement& goal) {
     Toast* hint = ui.Hint.Get();
-    const Game* running = Game::Running();
+    const game::World* running = ui.World.Get();
     if (!hint || !running || !running->Configs) return;
     std::string text = "Goal reached: " + goal.Name;
     if (goal.Reward > 0) {

@@ -12,6 +12,7 @@
 #include "game/scene/ScreenStyle.h"
 #include "game/tutorial/TutorialPointerReceiver.h"
 #include "game/ui/PressyButton.h"
+#include "game/ui/TranslatedLabel.h"
 
 namespace game::kit {
 
@@ -24,6 +25,15 @@ engine::RectTransform& Box(engine::SceneObject& parent, const std::string& name,
                            engine::Vector2 size, Pin pivot) {
   engine::SceneObject& object = parent.GetScene().CreateObject(name, &parent);
   auto& rect = object.AddComponent<engine::RectTransform>();
+  Place(rect, pin, offset, size, pivot);
+  return rect;
+}
+
+void Place(engine::RectTransform& rect, Pin pin, engine::Vector2 offset, engine::Vector2 size) {
+  Place(rect, pin, offset, size, pin);
+}
+
+void Place(engine::RectTransform& rect, Pin pin, engine::Vector2 offset, engine::Vector2 size, Pin pivot) {
   rect.SetAnchors({pin.X, pin.Y}, {pin.X, pin.Y});
   rect.SetPivot({pivot.X, pivot.Y});
   rect.SetSizeDelta(size);
@@ -33,7 +43,6 @@ engine::RectTransform& Box(engine::SceneObject& parent, const std::string& name,
   const float y = pin.Y > 0.75f ? -offset.Y : offset.Y;
   // The pivot sits where it lies in the rectangle whose pinned corner is at (x, y).
   rect.SetAnchoredPosition({x + (pivot.X - pin.X) * size.X, y + (pivot.Y - pin.Y) * size.Y});
-  return rect;
 }
 
 engine::RectTransform& Band(engine::SceneObject& parent, const std::string& name, Edge edge, float height,
@@ -88,6 +97,12 @@ engine::Label& Text(engine::RectTransform& rect, const std::string& text, const 
     label.AutoSize = true;
     label.MinFontSize = style.ShrinkTo;
   }
+  return label;
+}
+
+engine::Label& Caption(engine::RectTransform& rect, std::string_view id, const TextStyle& style) {
+  engine::Label& label = Text(rect, "", style);
+  TranslatedLabel::Follow(label, id);
   return label;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/scene/Math.h"
 #include "engine/storage/Sprite.h"
@@ -42,6 +43,9 @@ engine::RectTransform& Box(engine::SceneObject& parent, const std::string& name,
                            engine::Vector2 size);
 engine::RectTransform& Box(engine::SceneObject& parent, const std::string& name, Pin pin, engine::Vector2 offset,
                            engine::Vector2 size, Pin pivot);
+// Pins an existing rectangle anew, as Box pins a new one.
+void Place(engine::RectTransform& rect, Pin pin, engine::Vector2 offset, engine::Vector2 size);
+void Place(engine::RectTransform& rect, Pin pin, engine::Vector2 offset, engine::Vector2 size, Pin pivot);
 // A strip across the whole width of the parent along its top or bottom edge, reaching
 // overhang further out (behind a notch or the rounded corners of a phone).
 enum class Edge { Top, Bottom };
@@ -67,6 +71,8 @@ struct TextStyle {
   bool SingleLine = false;
 };
 engine::Label& Text(engine::RectTransform& rect, const std::string& text, const TextStyle& style);
+// A label that shows the text of an id (see Texts) and follows the player's language.
+engine::Label& Caption(engine::RectTransform& rect, std::string_view id, const TextStyle& style);
 
 // A vertical scroll view over the area: a clipped viewport and a column of rows, in the
 // order they are made, that grows with them.

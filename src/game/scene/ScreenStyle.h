@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/scene/Math.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 
 namespace game::style {
 
@@ -28,32 +28,34 @@ inline constexpr engine::Color ChocolateDark = Hex(0x55331B);
 inline constexpr engine::Color Backdrop = Hex(0x3A2C22);
 inline constexpr engine::Color HeaderButtonColour = Hex(0x8A5A36);
 inline constexpr engine::Color Ink = Hex(0x4A2F1C);
-inline constexpr engine::Color InkSoft = Hex(0x8A6A52);
+inline constexpr engine::Color InkSoft = Hex(0x7A5B45);
 inline constexpr engine::Color Cream = Hex(0xFFF6E6);
 inline constexpr engine::Color Card = Hex(0xFFFCF6);
 inline constexpr engine::Color CardShadow = Hex(0xD9C2A0);
 inline constexpr engine::Color Shade = Hex(0x2A1A0E, 0.6f);
 // Buttons: green buys, orange sells, violet hires, blue makes, gold opens the dialog.
-inline constexpr engine::Color BuyGreen = Hex(0x4FAE5A);
-inline constexpr engine::Color SellOrange = Hex(0xEE8E2B);
-inline constexpr engine::Color HireViolet = Hex(0x8A63C9);
-inline constexpr engine::Color MakeBlue = Hex(0x3F8FD2);
-inline constexpr engine::Color AddGold = Hex(0xE9A93A);
-inline constexpr engine::Color AlertRed = Hex(0xE5533D);
+inline constexpr engine::Color BuyGreen = Hex(0x2E7D3A);
+inline constexpr engine::Color SellOrange = Hex(0xA85200);
+inline constexpr engine::Color HireViolet = Hex(0x7449B0);
+inline constexpr engine::Color MakeBlue = Hex(0x245E9C);
+inline constexpr engine::Color AddGold = Hex(0x8C5F00);
+inline constexpr engine::Color AlertRed = Hex(0xB8321F);
 inline constexpr engine::Color Disabled = Hex(0xB9AFA4);
-inline constexpr engine::Color CloseRed = Hex(0xD9583F);
+inline constexpr engine::Color CloseRed = Hex(0xB23A25);
 inline constexpr engine::Color TabTile = Hex(0xF3E3C8);
 inline constexpr engine::Color TabSelected = Hex(0xF6B64E);
 inline constexpr engine::Color TrackBrown = Hex(0xE4D2B6);
 inline constexpr engine::Color ProgressGreen = Hex(0x5CC46A);
 
 // The generator row's state colours.
-inline constexpr engine::Color HappyColor = Hex(0x2F8F45);
-inline constexpr engine::Color SadColor = Hex(0xE0675A);
+inline constexpr engine::Color HappyColor = Hex(0x1E6B30);
+inline constexpr engine::Color SadColor = Hex(0xF08A7E);
+// The same warning as a text's colour: dark enough to read on the cards and the paper.
+inline constexpr engine::Color SadInk = Hex(0xB3261E);
 inline constexpr engine::Color WarningColor = Hex(0xF3C453);
 inline constexpr engine::Color NormalColor = Hex(0xF4E4C9);
 // A locked tab's padlock.
-inline constexpr engine::Color TabLockedIconColor = Hex(0x9C8874);
+inline constexpr engine::Color TabLockedIconColor = Hex(0x6F5B4A);
 
 // Tuning.
 inline constexpr float VimbleLerpSpeed = 6.0f;          // share of the gap per second
@@ -69,12 +71,12 @@ struct MultiplierStyle {
 // One press of an upgrade button buys one level, or as many as fit into a share of the
 // balance. Each setting has its own colour, so the button shows at a glance which is on.
 inline constexpr std::array<MultiplierStyle, 6> UpgradeMultipliers{{
-    {0.0f, Hex(0x4C7FC0)},
-    {Generator::NextStageRatio, Hex(0x8A63C9)},
-    {0.10f, Hex(0x2FA39A)},
-    {0.25f, Hex(0x4FAE5A)},
-    {0.50f, Hex(0xE08A2C)},
-    {1.00f, Hex(0xD4513E)},
+    {0.0f, Hex(0x2D5590)},
+    {Generator::NextStageRatio, Hex(0x7449B0)},
+    {0.10f, Hex(0x1E7A73)},
+    {0.25f, Hex(0x2E7D3A)},
+    {0.50f, Hex(0xA85200)},
+    {1.00f, Hex(0xB23A25)},
 }};
 
 struct TabStyle {
@@ -95,12 +97,28 @@ inline constexpr float ScreenWidth = 1080;
 // the reference width as fit (three at 16:9); below that the column stays as it is.
 inline constexpr float WideScreenWidth = 3300;
 inline constexpr float WideFromAspect = 4.0f / 3.0f;
+// On a screen too short for the whole column at a readable size (a phone held sideways) the
+// column keeps the small text readable and grows shorter instead, down to the header, the
+// tab bar and one whole row between them.
+inline constexpr float ShortestColumnHeight = 960;
 inline constexpr float TopBarHeight = 346;
 // The header's second line, under the money counter and its buttons: the next goal on the
 // left, then the buttons of the whole stock and of the prestige shop.
 inline constexpr float HeaderStripTop = 236;
 inline constexpr float HeaderStripHeight = 92;
 inline constexpr float SellAllWidth = 230;
+// At larger text the header takes a third line: the money counter and the multiplier widen
+// on the first, the square buttons join Shop and Sell all on the second, and the next goal
+// has the whole third to itself, in two lines where it needs them.
+inline constexpr float LargeTextMultiplierWidth = 420;
+inline constexpr float LargeTextMultiplierHeight = 170;
+inline constexpr float LargeTextStripTop = 226;
+inline constexpr float LargeTextStripHeight = 116;
+inline constexpr float LargeTextGoalTop = LargeTextStripTop + LargeTextStripHeight + 16;
+inline constexpr float LargeTextGoalHeight = 112;
+inline constexpr float LargeTextTopBarHeight = LargeTextGoalTop + LargeTextGoalHeight + 18;
+// How far the rows and the marks under the header move down at larger text.
+inline constexpr float LargeTextHeaderExtra = LargeTextTopBarHeight - TopBarHeight;
 inline constexpr float ShopButtonWidth = 180;
 inline constexpr float TabBarHeight = 210;
 inline constexpr float AddButtonBand = 160;

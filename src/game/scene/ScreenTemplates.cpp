@@ -1,5 +1,7 @@
 #include "game/scene/ScreenTemplates.h"
 
+#include <algorithm>
+
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -34,8 +36,18 @@ using kit::TextStyle;
 // The most inputs a stage of the sheets has; rows and offers carry one slot for each.
 constexpr int InputSlots = 3;
 
+// How much taller the buttons of a row's right column grow with the text (see TextRoom).
+constexpr float UpgradeRoom = 120;
+constexpr float SellRoom = 130;
+constexpr float ManagerRoom = 80;
+constexpr float RightColumnRoom = UpgradeRoom + SellRoom + ManagerRoom;
+
 const TextStyle OnButton{style::BodyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center,
                          22, true};
+// A price on a button: one line while it fits, else the words over the price, whose coin
+// keeps to its amount.
+const TextStyle PriceOnButton{style::BodyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center,
+                              22, false};
 
 // One input slot: a tinted tile with the producer's icon and the amount a cycle needs in
 // its corner. The first slot carries the "NEEDS" caption above the row of slots, so the
@@ -45,16 +57,23 @@ CraftingSlot InputSlot(engine::SceneObject& parent, int index, Vector2 at, float
       kit::Box(parent, "Input" + std::to_string(index + 1), kit::TopLeft, at, {side, side}, kit::Center);
   CraftingSlot slot;
   slot.Root = &root.GetSceneObject();
-  slot.Background = &kit::Paint(root, tinted ? style::NormalColor : style::Paper, side * 0.22f);
-  engine::RectTransform& icon = kit::Box(root.GetSceneObject(), "Icon", kit::Center, {0, 6}, {side * 0.62f, side * 0.62f});
+  // The tile is the slot's control; the caption stands above it, on the row.
+  engine::RectTransform& tile = kit::Fill(root.GetSceneObject(), "Tile");
+  slot.Background = &kit::Paint(tile, tinted ? style::NormalColor : style::Paper, side * 0.22f);
+  engine::RectTransform& icon = kit::Box(tile.GetSceneObject(), "Icon", kit::Center, {0, 6}, {side * 0.62f, side * 0.62f});
   slot.Icon = &kit::Picture(icon, {});
-  engine::RectTransform& count = kit::Box(root.GetSceneObject(), "Count", kit::BottomRight, {8, 2}, {side - 12, 36});
+  engine::RectTransform& count = kit::Box(tile.GetSceneObject(), "Count", kit::BottomRight, {8, 2}, {side - 12, 36});
   slot.Count = &kit::Text(count, "", {style::TinyFont, style::Ink, engine::FontWeight::Bold,
                                       engine::HorizontalAlignment::Right, 18});
+  // Larger text: the count grows upwards over the icon's lower corner.
+  auto& room = root.GetSceneObject().AddComponent<TextRoom>();
+  room.Add(count, 0, 28);
   if (index == 0) {
-    engine::RectTransform& caption = kit::Box(root.GetSceneObject(), "NeedsCaption", kit::TopLeft, {0, -38}, {220, 38});
+    engine::RectTransform& caption = kit::Box(root.GetSceneObject(), "NeedsCaption", kit::TopLeft, {0, -48}, {220, 48});
+    // On the slots' top edge, clear of the progress bar's caption above.
     kit::Text(caption, "NEEDS", {style::TinyFont, style::InkSoft, engine::FontWeight::Bold,
-                                 engine::HorizontalAlignment::Left, 16, true});
+                                 engine::HorizontalAlignment::Left, 16, true})
+        .VerticalAlign = engine::VerticalAlignment::Bottom;
   }
   return slot;
 }
@@ -127,6 +146,17 @@ engine::Template ScreenTemplates::TabPage(const std::string& tabName, const Scre
                                      {style::BodyFont, style::InkSoft, engine::FontWeight::Bold,
                                       engine::HorizontalAlignment::Center, 26});
     empty.GetSceneObject().SetActive(false);
+    // The header takes a line more at larger text; the rows and the hint start under it.
+    engine::Ref<engine::RectTransform> rowsRef(&rows);
+    engine::Ref<engine::RectTransform> emptyRef(empty.GetSceneObject().GetComponent<engine::RectTransform>());
+    page.AddComponent<TextRoom>().Arrange([rowsRef, emptyRef](float textScale) {
+      const float top = textScale > 1 ? style::LargeTextTopBarHeight : style::TopBarHeight;
+      if (engine::RectTransform* rect = rowsRef.Get()) {
+        rect->SetSizeDelta({0, -(top + style::TabBarHeight)});
+        rect->SetAnchoredPosition({0, (style::TabBarHeight - top) * 0.5f});
+      }
+      if (engine::RectTransform* rect = emptyRef.Get()) kit::Place(*rect, kit::Top, {0, top + 120}, {900, 260});
+    });
     crafting.EmptyHint = &empty;
     crafting.AddGeneratorButtonRoot = &addRoot;
     crafting.AddGeneratorButton = add.Button;
@@ -244,6 +274,10 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     // Shrinking where the rate is long.
     engine::RectTransform& rateRect = kit::Box(card, "Rate", kit::TopLeft, {middle, 84}, {middleWidth, 50});
     row.Rate = &kit::Text(rateRect, "", {34, style::HappyColor, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 22, true});
+    engine::RectTransform& shortfall = kit::Box(rateRect.GetSceneObject(), "ShortfallMark", kit::Right, {0, 0}, {44, 44});
+    kit::Picture(shortfall, art.AlertBadge);
+    shortfall.GetSceneObject().SetActive(false);
+    row.ShortfallMark = &shortfall.GetSceneObject();
     engine::RectTransform& effectRect = kit::Box(card, "UpgradeEffect", kit::TopLeft, {middle, 84}, {middleWidth, 44});
     row.UpgradeEffect = &kit::Text(effectRect, "", {style::TinyFont, style::InkSoft, engine::FontWeight::Regular,
                                                     engine::HorizontalAlignment::Right});
@@ -271,14 +305,16 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     constexpr float nameRoom = 64;
     constexpr float rateRoom = 40;
     constexpr float barRoom = 30;
-    constexpr float rowRoom = nameRoom + rateRoom + barRoom;
+    constexpr float needsRoom = 24;
+    constexpr float middleRoom = nameRoom + rateRoom + barRoom + needsRoom;
+    constexpr float rowRoom = std::max(middleRoom, RightColumnRoom);
     room.Add(rect, 0, rowRoom);
     room.Add(nameRect, 0, nameRoom);
     room.Add(rateRect, nameRoom, rateRoom);
     room.Add(effectRect, nameRoom, 0);
     room.Add(barRect, nameRoom + rateRoom + barRoom / 2, barRoom);
     for (const CraftingSlot& slot : row.CraftingInputs) {
-      room.Add(*slot.Root->GetComponent<engine::RectTransform>(), rowRoom, 0);
+      room.Add(*slot.Root->GetComponent<engine::RectTransform>(), middleRoom, 0);
     }
     room.Add(produceRect, 0, rowRoom);
     constexpr float countRoom = 60;
@@ -291,8 +327,7 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     kit::PointerBelow(upgrade);
     row.UpgradeButtonRoot = &upgradeRect;
     row.UpgradeButton = upgrade.Button;
-    // One line that shrinks for long prices, so the price never breaks away from its icon.
-    row.UpgradeCost = &kit::Text(kit::Fill(upgrade.FaceRect->GetSceneObject(), "Caption", 18, 8, 18, 18), "", OnButton);
+    row.UpgradeCost = &kit::Text(kit::Fill(upgrade.FaceRect->GetSceneObject(), "Caption", 18, 8, 18, 18), "", PriceOnButton);
 
     engine::RectTransform& sellRect = kit::Box(card, "SellButton", kit::TopRight, {24, 158}, {rightWidth, 82});
     kit::PushButton sell = kit::Push(sellRect, art.Sell);
@@ -300,10 +335,11 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     row.SellButtonRoot = &sellRect;
     row.SellButton = sell.Button;
     engine::SceneObject& sellFace = sell.FaceRect->GetSceneObject();
-    // The word and the value are one line, which shrinks as a whole where the automatic
-    // sale makes the button narrow, so the two never run into each other.
+    // The word and the value share a line, which shrinks where the automatic sale makes the
+    // button narrow, so the two never run into each other; larger text puts the value under
+    // the word.
     row.SellValue = &kit::Text(kit::Fill(sellFace, "Value", 18, 9, 18, 17), "",
-                               {34, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20, true});
+                               {34, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20});
 
     // The automatic sale, at the left end of the sell button's place: its price until it is
     // bought, then a switch. The row narrows the sell button while it is shown.
@@ -316,6 +352,10 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
                                            {28, style::Cream, engine::FontWeight::Bold,
                                             engine::HorizontalAlignment::Center, 16});
     autoCaption.LineSpacing = 0.82f;
+    // Its two lines are its line feed's: a narrow button shrinks them rather than break the
+    // price from its coin, and the coin keeps to the tight line.
+    autoCaption.WordWrap = false;
+    autoCaption.SpriteScale = 0.82f;
     row.AutoSellButton = autoSell.Button;
     row.AutoSellButtonRoot = &autoRect;
     row.AutoSellFace = autoSell.Face;
@@ -334,9 +374,11 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     row.ManagerButton = manager.Button;
     // Two lines, "Automate:" over the price, as large as the button allows.
     engine::Label& managerText = kit::Text(kit::Fill(manager.FaceRect->GetSceneObject(), "Caption", 14, 2, 14, 12), "",
-                                           {34, style::Cream, engine::FontWeight::Bold,
+                                           {30, style::Cream, engine::FontWeight::Bold,
                                             engine::HorizontalAlignment::Center, 18});
-    managerText.LineSpacing = 0.82f;
+    managerText.LineSpacing = 0.9f;
+    managerText.WordWrap = false;
+    managerText.SpriteScale = 0.82f;
     row.ManagerButtonText = &managerText;
 
     // The manager list: the next manager's portrait and the count hired, at the right end
@@ -355,6 +397,15 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     kit::Picture(listAlert, art.AlertBadge).RaycastTarget = false;
     listAlert.GetSceneObject().SetActive(false);
     row.ManagerListButton = list.Button;
+
+    // Larger text makes the right column's buttons taller, each below the one above it; the
+    // row grows by the more of its two columns' growth.
+    room.Add(upgradeRect, 0, UpgradeRoom);
+    room.Add(sellRect, UpgradeRoom, SellRoom);
+    room.Add(autoRect, UpgradeRoom, SellRoom);
+    room.Add(managerRoot, UpgradeRoom + SellRoom, ManagerRoom);
+    room.Add(listRect, UpgradeRoom + SellRoom, ManagerRoom);
+
     row.ManagerListButtonRoot = &listRect;
     row.ManagerListAlert = &listAlert.GetSceneObject();
     row.ManagerListGap = 12;
@@ -362,6 +413,7 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     row.HardBlockedPunchUpDelay = style::HardBlockedPunchUpDelay;
     row.HappyColor = style::HappyColor;
     row.SadColor = style::SadColor;
+    row.SadTextColor = style::SadInk;
     row.WarningColor = style::WarningColor;
     row.NormalColor = style::NormalColor;
     row.OutputLerpSpeed = style::OutputLerpSpeed;
@@ -400,10 +452,20 @@ engine::Template ScreenTemplates::Offer(const ScreenArt& art) {
     entry.CraftingOutput.Icon =
         &kit::Picture(kit::Box(output.GetSceneObject(), "Icon", kit::Center, {0, 0}, {112, 112}), {});
 
-    entry.NameText = &kit::Text(kit::Box(object, "Name", kit::TopLeft, {198, 20}, {380, 60}), "",
-                                {44, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 26, true});
+    engine::RectTransform& nameRect = kit::Box(object, "Name", kit::TopLeft, {198, 20}, {380, 60});
+    entry.NameText = &kit::Text(nameRect, "", {44, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 26, true});
     for (int i = 0; i < InputSlots; ++i) {
       entry.CraftingInputs.push_back(InputSlot(object, i, {198 + i * 104.0f, 116}, 92, false));
+    }
+    // Larger text: the name grows, the inputs under it move down, and the card with them.
+    // The inputs move further than the name grows: their caption above them grows too.
+    constexpr float nameRoom = 48;
+    constexpr float needsRoom = 40;
+    auto& room = object.AddComponent<TextRoom>();
+    room.Add(rect, 0, nameRoom + needsRoom);
+    room.Add(nameRect, 0, nameRoom);
+    for (const CraftingSlot& slot : entry.CraftingInputs) {
+      room.Add(*slot.Root->GetComponent<engine::RectTransform>(), nameRoom + needsRoom, 0);
     }
 
     engine::RectTransform& buyRect = kit::Box(object, "BuyButton", kit::Right, {22, 0}, {300, 132});
@@ -426,11 +488,12 @@ engine::Template ScreenTemplates::ManagerRank() {
     entry.Portrait = &kit::Picture(kit::Fill(portrait.GetSceneObject(), "Icon", 10, 10, 10, 10), {});
     entry.Portrait->RaycastTarget = false;
     // The name and the price share the first line; the boosts may take two under them.
-    entry.NameText = &kit::Text(kit::Box(object, "Name", kit::TopLeft, {170, 22}, {350, 56}), "",
-                                {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 22, true});
+    engine::RectTransform& nameRect = kit::Box(object, "Name", kit::TopLeft, {170, 22}, {350, 56});
+    entry.NameText = &kit::Text(nameRect, "", {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 22, true});
     entry.CostText = &kit::Text(kit::Box(object, "Cost", kit::TopLeft, {530, 28}, {210, 46}), "",
                                 {style::TinyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Right, 16, true});
-    entry.BoostText = &kit::Text(kit::Box(object, "Boosts", kit::TopLeft, {170, 84}, {570, 76}), "",
+    engine::RectTransform& boostRect = kit::Box(object, "Boosts", kit::TopLeft, {170, 84}, {570, 76});
+    entry.BoostText = &kit::Text(boostRect, "",
                                  {style::TinyFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 16});
     entry.BoostText->VerticalAlign = engine::VerticalAlignment::Top;
     engine::RectTransform& badge = kit::Box(object, "State", kit::Right, {22, 0}, {150, 60});
@@ -438,6 +501,14 @@ engine::Template ScreenTemplates::ManagerRank() {
     entry.StateBadge->RaycastTarget = false;
     entry.StateText = &kit::Text(kit::Fill(badge.GetSceneObject(), "Caption", 6, 0, 6, 2), "",
                                  {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 16, true});
+    // Larger text: the name and the boosts grow, and the card with them.
+    constexpr float nameRoom = 40;
+    constexpr float boostRoom = 60;
+    auto& room = object.AddComponent<TextRoom>();
+    room.Add(rect, 0, nameRoom + boostRoom);
+    room.Add(nameRect, 0, nameRoom);
+    room.Add(boostRect, nameRoom, boostRoom);
+    room.Add(badge, 0, 24);
   });
 }
 
@@ -446,12 +517,18 @@ engine::Template ScreenTemplates::SettingRow(const ScreenArt& art) {
     auto& rect = object.AddComponent<engine::RectTransform>();
     rect.SetSizeDelta({0, style::SettingRowHeight});
     Card(object, 32);
-    kit::Text(kit::Box(object, "Caption", kit::Left, {36, 0}, {420, style::SettingRowHeight - 30}), "",
-              {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 26});
+    engine::RectTransform& caption = kit::Box(object, "Caption", kit::Left, {36, 0}, {420, style::SettingRowHeight - 30});
+    kit::Text(caption, "", {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 26});
     engine::RectTransform& buttonRect =
         kit::Box(object, "Button", kit::Right, {22, 0}, {440, style::SettingRowHeight - 36});
     kit::PushButton button = kit::Push(buttonRect, art.Make);
     kit::Text(kit::Fill(button.FaceRect->GetSceneObject(), "Value", 16, 8, 16, 18), "", OnButton);
+    // Larger text: a long caption takes two lines, so the row grows, and its button with it.
+    constexpr float captionRoom = 90;
+    auto& room = object.AddComponent<TextRoom>();
+    room.Add(rect, 0, captionRoom);
+    room.Add(caption, 0, captionRoom);
+    room.Add(buttonRect, 0, captionRoom / 2);
   });
 }
 

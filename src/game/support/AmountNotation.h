@@ -23,9 +23,11 @@ class AmountNotation {
   // number, so small counts look the same whichever the player chose.
   static std::string Format(double value) { return Format(value, current); }
   static std::string Format(double value, Notation notation);
+  // A balance, price or sale value as shown: floored to whole units, in the current notation.
+  static std::string FormatWhole(double amount);
 
   // What the settings panel calls each notation, with an example.
-  static std::string_view Name(Notation notation);
+  static std::string Name(Notation notation);
   // The stored name of a notation ("letters", "scientific", "engineering"), and back; an
   // unknown name reads as the letters.
   static std::string_view Key(Notation notation);

@@ -8,10 +8,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/config/Configurations.h"
-#include "game/core/Game.h"
 #include "game/progression/Achievements.h"
 #include "game/support/AmountNotation.h"
 #include "game/ui/Modal.h"
+#include "game/world/World.h"
 
 namespace game {
 
@@ -30,9 +30,9 @@ std::string ProgressText(const Achievement& goal, double progress) {
 
 }  // namespace
 
-std::string AchievementsPanel::NextGoalLine(const Achievement* goal, double progress) {
+std::string AchievementsPanel::NextGoalLine(const Achievements& goals, const Achievement* goal, double progress) {
   if (!goal) return "Every goal reached!";
-  return "Next goal: " + Achievements::Describe(*goal) + " (" + ProgressText(*goal, progress) + ")";
+  return "Next goal: " + goals.Describe(*goal) + " (" + ProgressText(*goal, progress) + ")";
 }
 
 bool AchievementsPanel::IsOpen() const {
@@ -46,10 +46,10 @@ void AchievementsPanel::Show() {
 }
 
 void AchievementsPanel::MakeRows() {
-  const Game* game = Game::Running();
+  const game::World* world = World.Get();
   engine::RectTransform* parent = RowParent.Get();
-  if (!game || !game->Configs || !parent || !Rows.empty()) return;
-  for (const Achievement& goal : game->Configs->Achievements) {
+  if (!world || !world->Configs || !parent || !Rows.empty()) return;
+  for (const Achievement& goal : world->Configs->Achievements) {
     engine::SceneObject& object = GetScene().Instantiate(RowTemplate, &parent->GetSceneObject());
     object.Name = "Goal_" + goal.Id;
     Row row;
@@ -64,33 +64,37 @@ void AchievementsPanel::MakeRows() {
 
 void AchievementsPanel::Refresh() {
   MakeRows();
-  const Game* game = Game::Running();
-  const Achievements* goals = game ? game->Achievements.Get() : nullptr;
-  if (!goals || !game->Configs) return;
-  const auto& all = game->Configs->Achievements;
+  const game::World* world = World.Get();
+  const Achievements* goals = world ? world->Achievements.Get() : nullptr;
+  if (!goals || !world->Configs) return;
+  const auto& all = world->Configs->Achievements;
   SetText(Summary, std::to_string(goals->ReachedCount()) + " of " + std::to_string(all.size()) +
                        " goals reached. Each pays its stars once, to spend in the prestige shop.");
-  const std::string currency = game->Configs->Renown.Present ? game->Configs->Renown.Name : "Stars";
+  const std::string currency = world->Configs->Renown.Present ? world->Configs->Renown.Name : "Stars";
   for (const Row& row : Rows) {
     auto found = std::find_if(all.begin(), all.end(), [&](const Achievement& goal) { return goal.Id == row.Id; });
     if (found == all.end()) continue;
     const bool done = goals->IsReached(found->Id);
     SetText(row.Name, found->Name);
-    SetText(row.Detail, Achievements::Describe(*found) + (done ? "  (done)" : "  (" + ProgressText(*found, goals->Progress(*found)) + ")"));
+    SetText(row.Detail, goals->Describe(*found) + (done ? "  (done)" : "  (" + ProgressText(*found, goals->Progress(*found)) + ")"));
     SetText(row.Reward, found->Reward > 0 ? "+" + AmountNotation::Format(found->Reward) + " " + currency : "");
     if (engine::Image* mark = row.Mark.Get()) mark->Color = done ? ReachedColour : OpenColour;
   }
 }
 
 void AchievementsPanel::LateUpdate() {
-  const Game* game = Game::Running();
-  const Achievements* goals = game ? game->Achievements.Get() : nullptr;
+  const game::World* world = World.Get();
+  const Achievements* goals = world ? world->Achievements.Get() : nullptr;
   if (engine::Label* line = NextGoalText.Get()) {
-    const bool any = goals && game->Configs && !game->Configs->Achievements.empty();
+    const bool any = goals && world->Configs && !world->Configs->Achievements.empty();
     line->GetSceneObject().SetActive(any);
     if (any) {
       const Achievement* next = goals->NextGoal();
-      line->Text = NextGoalLine(next, next ? goals->Progress(*next) : 0);
+      const ShownGoal shown{next, next ? goals->Progress(*next) : 0, AmountNotation::Current()};
+      if (shownGoal != shown) {
+        shownGoal = shown;
+        line->Text = NextGoalLine(*goals, next, shown.Progress);
+      }
     }
   }
   if (IsOpen()) Refresh();

@@ -4,6 +4,7 @@
 // line always names the unmet goal nearest to done.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/scene/Math.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
+#include "game/support/AmountNotation.h"
 
 namespace engine {
 class Image;
@@ -20,11 +22,16 @@ class RectTransform;
 
 namespace game {
 
+class World;
+
 struct Achievement;
+class Achievements;
 class Modal;
 
 class AchievementsPanel : public engine::Component {
  public:
+  // The world the dialog shows and acts on, handed in by the scene that builds it.
+  engine::Ref<game::World> World;
   // One goal's row, as the template made it.
   struct Row {
     std::string Id;
@@ -44,7 +51,7 @@ class AchievementsPanel : public engine::Component {
   engine::Color OpenColour;
 
   // What the next-goal line says: "Next goal: Get Wood to level 25 (12/25)".
-  static std::string NextGoalLine(const Achievement* goal, double progress);
+  static std::string NextGoalLine(const Achievements& goals, const Achievement* goal, double progress);
 
   void Show();
   void Refresh();
@@ -54,6 +61,16 @@ class AchievementsPanel : public engine::Component {
 
  private:
   void MakeRows();
+
+  // What the next-goal line was last written from: the goal, its progress and the notation
+  // of its numbers. The line is written again only when one of them changed.
+  struct ShownGoal {
+    const Achievement* Goal = nullptr;
+    double Progress = 0;
+    Notation Written = Notation::Letters;
+    bool operator==(const ShownGoal&) const = default;
+  };
+  std::optional<ShownGoal> shownGoal;
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/ui/CraftingSlot.h"
 
 namespace engine {

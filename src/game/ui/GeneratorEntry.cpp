@@ -11,19 +11,20 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/Game.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/config/Configurations.h"
-#include "game/economy/AutoSale.h"
+#include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/support/AmountNotation.h"
 #include "game/support/Krel.h"
 #include "game/support/Util.h"
+#include "game/ui/CurrencyText.h"
 #include "game/ui/DisplayNumber.h"
 #include "game/ui/FancyProgressBar.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/ManagerListPanel.h"
+#include "game/world/World.h"
 
 namespace game {
 
@@ -77,8 +78,8 @@ void GeneratorEntry::Initialize(Generator& gen) {
     slot.Initialize(*inputs[i]);
   }
 
-  Game* game = Game::Running();
-  Economy* economy = game ? game->Economy.Get() : nullptr;
+  const game::World* world = World.Get();
+  Economy* economy = world ? world->Economy.Get() : nullptr;
   currentCountDisplay = output && economy ? economy->Get(*output->Currency) : 0;
   rootCanvas = engine::Canvas::Of(GetSceneObject());
 }
@@ -94,15 +95,17 @@ void GeneratorEntry::ForgetShownTexts() {
   shownTexts.AutoSellCaption.reset();
   shownTexts.InputCounts.assign(CraftingInputs.size(), std::nullopt);
   shownTexts.Notation = AmountNotation::Current();
+  pricedFrom.reset();
+  autoSalePrice = nullptr;
 }
 
 void GeneratorEntry::LateUpdate() {
   engine::Canvas* canvas = rootCanvas.Get();
   if (!canvas || !canvas->IsEnabled()) return;
   Generator* gen = generator.Get();
-  Game* game = Game::Running();
-  if (!gen || !game || !game->Economy || !Screen) return;
-  Economy& economy = *game->Economy;
+  const game::World* world = World.Get();
+  if (!gen || !world || !world->Economy || !Screen) return;
+  Economy& economy = *world->Economy;
   const float deltaTime = FrameSeconds();
   const SharedCurrencyValue& output = gen->CraftingOutput();
   if (!output || !output->Currency) return;
@@ -110,22 +113,22 @@ void GeneratorEntry::LateUpdate() {
   // Every amount is written in the player's notation; a new choice shows in every text.
   if (shownTexts.Notation != AmountNotation::Current()) ForgetShownTexts();
 
-  // The price of what one press buys with the selected multiplier.
-  const float ratio = UpgradeRatio();
-  const Generator::UpgradePrice price = gen->PriceUpgrade(ratio);
+  // The price of what one press buys with the selected multiplier, and whether it is held.
+  const Generator::UpgradePrice& price = CurrentUpgradePrice(*gen, economy);
   ShowWhenChanged(UpgradeCost.Get(), shownTexts.UpgradeCost, std::tuple<double, int, const Currency*>{price.Value, price.Levels, price.Currency}, [&] {
     return "Upgrade x" + std::to_string(price.Levels) + " " +
-           (price.Currency ? Game::MakeCurrencyString(price.Currency->ID, price.Value) : std::string());
+           (price.Currency ? CurrencyText::MakeCurrencyString(price.Currency->ID, price.Value) : std::string());
   });
-  if (engine::Button* upgrade = UpgradeButton.Get()) upgrade->Interactable = gen->CanAffordUpgrade(ratio);
+  if (engine::Button* upgrade = UpgradeButton.Get()) upgrade->Interactable = gen->CanAfford(price);
 
   if (FancyProgressBar* bar = ProgressBar.Get()) bar->Set(gen->Progress01());
 
   const double rate = product.Rate;
   if (engine::Label* label = Rate.Get()) {
     ShowWhenChanged(label, shownTexts.Rate, rate, [rate] { return DisplayNumber::RatePerSecond(rate); });
-    label->Color = rate >= 0 ? HappyColor : SadColor;
+    label->Color = rate >= 0 ? HappyColor : SadTextColor;
   }
+  if (engine::SceneObject* mark = ShortfallMark.Get(); mark && mark->ActiveSelf() != (rate < 0)) mark->SetActive(rate < 0);
   if (engine::Image* background = OutputBackgroundImage.Get()) background->Color = rate < 0 ? SadColor : NormalColor;
 
   RefreshInputs(deltaTime);
@@ -150,21 +153,25 @@ void GeneratorEntry::LateUpdate() {
     sell->Interactable = stock > 0;
     const double worth = stock * product.SellValue;
     ShowWhenChanged(SellValue.Get(), shownTexts.SellValue, worth,
-                    [worth] { return "SELL  + " + Game::MakeCurrencyString(Economy::MoneyCurrency, worth); });
+                    [worth] { return "SELL  + " + CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, worth); });
   }
 
   RefreshManagerButtons(economy);
-  RefreshAutoSell();
+  RefreshAutoSell(economy);
 }
 
-void GeneratorEntry::RefreshAutoSell() {
+void GeneratorEntry::RefreshAutoSell(const Economy& economy) {
   engine::RectTransform* autoRect = AutoSellButtonRoot.Get();
   engine::RectTransform* sellRect = SellButtonRoot.Get();
   if (!autoRect || !sellRect) return;
   Generator& gen = *generator;
-  const Game* game = Game::Running();
-  const AutoSale* sales = game ? game->AutoSale.Get() : nullptr;
-  const SharedCurrencyValue price = sales ? sales->PriceOf(gen.Id()) : nullptr;
+  const game::World* world = World.Get();
+  const AutoSale* sales = world ? world->AutoSale.Get() : nullptr;
+  if (sales && (!autoSalePrice || autoSalePriceFactor != sales->PriceFactor)) {
+    autoSalePrice = sales->PriceOf(gen.Id());
+    autoSalePriceFactor = sales->PriceFactor;
+  }
+  const SharedCurrencyValue& price = autoSalePrice;
   const bool bought = sales && sales->IsBought(gen.Id());
   // Hidden with the sell button (the first-run tutorial hides it for a while).
   const bool shown = (bought || price != nullptr) && sellRect->GetSceneObject().ActiveSelf();
@@ -175,15 +182,18 @@ void GeneratorEntry::RefreshAutoSell() {
   autoRect->GetSceneObject().SetActive(shown);
   // The sell button keeps to the right of the switch, and has its whole place without it.
   const float narrowed = shown ? autoRect->SizeDelta().X + AutoSellGap : 0;
-  sellRect->SetSizeDelta({sellPlace.Size.X - narrowed, sellPlace.Size.Y});
+  sellRect->SetSizeDelta({sellPlace.Size.X - narrowed, sellRect->SizeDelta().Y});
   if (!shown) return;
   engine::Label* caption = AutoSellCaption.Get();
   engine::Image* face = AutoSellFace.Get();
   if (!bought) {
     ShowWhenChanged(caption, shownTexts.AutoSellCaption, std::pair{0, price->Value},
-                    [&price] { return "Auto\n" + Game::MakeCurrencyString(*price); });
+                    [&price] { return "Auto\n" + CurrencyText::MakeCurrencyString(*price); });
     if (face) face->Color = AutoSellPriceColour;
-    if (engine::Button* button = AutoSellButton.Get()) button->Interactable = sales->CanBuy(gen.Id());
+    if (engine::Button* button = AutoSellButton.Get()) {
+      // What AutoSale::CanBuy asks, with the price already at hand.
+      button->Interactable = gen.PlayerOwns && economy.Has(*price);
+    }
     return;
   }
   const bool on = sales->IsOn(gen.Id());
@@ -205,18 +215,18 @@ void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
       if (engine::Button* manager = ManagerButton.Get()) manager->Interactable = economy.Has(*managerCost);
       ShowWhenChanged(ManagerButtonText.Get(), shownTexts.AutomationPrice,
                       std::pair<const Currency*, double>{managerCost->Currency.get(), managerCost->Value},
-                      [&managerCost] { return std::string(AutomateCaption) + "\n" + Game::MakeCurrencyString(*managerCost); });
+                      [&managerCost] { return std::string(AutomateCaption) + "\n" + CurrencyText::MakeCurrencyString(*managerCost); });
     }
   }
 
   engine::RectTransform* listRect = ManagerListButtonRoot.Get();
   if (!listRect) return;
-  const Game* game = Game::Running();
-  const Managers* managers = game ? game->Managers.Get() : nullptr;
+  const game::World* world = World.Get();
+  const Managers* managers = world ? world->Managers.Get() : nullptr;
   const std::vector<Manager>* list = nullptr;
-  if (game && game->Configs) {
-    auto found = game->Configs->Managers.find(gen.Id());
-    if (found != game->Configs->Managers.end() && !found->second.empty()) list = &found->second;
+  if (world && world->Configs) {
+    auto found = world->Configs->Managers.find(gen.Id());
+    if (found != world->Configs->Managers.end() && !found->second.empty()) list = &found->second;
   }
   listRect->GetSceneObject().SetActive(list != nullptr);
   auto* automationRect = managerRoot ? managerRoot->GetComponent<engine::RectTransform>() : nullptr;
@@ -227,19 +237,20 @@ void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
   }
   if (!list) {
     if (automationRect) {
-      automationRect->SetAnchoredPosition(automationPlace.Position);
-      automationRect->SetSizeDelta(automationPlace.Size);
+      automationRect->SetAnchoredPosition({automationPlace.Position.X, automationRect->AnchoredPosition().Y});
+      automationRect->SetSizeDelta({automationPlace.Size.X, automationRect->SizeDelta().Y});
     }
     return;
   }
 
-  // Both buttons share the automation button's place; the list takes all of it alone.
+  // Both buttons share the automation button's place; the list takes all of it alone. Only
+  // their widths and places along the line are set here: larger text makes them taller.
   const float shift = listPlace.Size.X + ManagerListGap;
   if (automationRect) {
-    automationRect->SetAnchoredPosition({automationPlace.Position.X - shift, automationPlace.Position.Y});
-    automationRect->SetSizeDelta({automationPlace.Size.X - shift, automationPlace.Size.Y});
+    automationRect->SetAnchoredPosition({automationPlace.Position.X - shift, automationRect->AnchoredPosition().Y});
+    automationRect->SetSizeDelta({automationPlace.Size.X - shift, automationRect->SizeDelta().Y});
   }
-  listRect->SetSizeDelta(automationShown ? listPlace.Size : automationPlace.Size);
+  listRect->SetSizeDelta({(automationShown ? listPlace.Size : automationPlace.Size).X, listRect->SizeDelta().Y});
 
   const std::int32_t hired = managers ? managers->GetManagerLevel(gen.Id()) : 0;
   const auto total = static_cast<std::int32_t>(list->size());
@@ -262,7 +273,7 @@ void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
 
 void GeneratorEntry::RefreshInputs(float deltaTime) {
   Generator& gen = *generator;
-  Game& game = *Game::Running();
+  const game::World& game = *World;
   Economy& economy = *game.Economy;
   const CurrencyValueList& inputs = gen.CraftingInputs();
   for (std::size_t i = 0; i < CraftingInputs.size(); ++i) {
@@ -302,6 +313,19 @@ void GeneratorEntry::RefreshInputs(float deltaTime) {
   }
 }
 
+const Generator::UpgradePrice& GeneratorEntry::CurrentUpgradePrice(const Generator& gen, const Economy& economy) {
+  // The price follows from the generator's level and stage (the economy's generator version
+  // counts every change of those), the multiplier and the balance it is paid from.
+  const CurrencyValueList& costs = *gen.CurrentStage.UpgradeCosts;
+  const PriceSource source{economy.GeneratorsVersion(), UpgradeRatio(),
+                           costs.empty() || !costs.front() ? 0.0 : economy.Get(*costs.front()->Currency)};
+  if (!pricedFrom || !(*pricedFrom == source)) {
+    pricedFrom = source;
+    price = gen.PriceUpgrade(source.Ratio);
+  }
+  return price;
+}
+
 float GeneratorEntry::UpgradeRatio() const {
   const GameUI* screen = Screen.Get();
   return screen ? screen->CurrentUpgradeMultiplier() : 0;
@@ -321,18 +345,18 @@ void GeneratorEntry::OnUpgradeButtonClicked() {
 
 void GeneratorEntry::OnSellButtonClicked() {
   Generator* gen = generator.Get();
-  Game* game = Game::Running();
-  if (!gen || !game || !game->Economy) return;
+  game::World* world = World.Get();
+  if (!gen || !world || !world->Economy) return;
   const SharedCurrencyValue& output = gen->CraftingOutput();
   if (!output || !output->Currency) return;
   engine::SceneObject* source = SellButton ? &SellButton->GetSceneObject() : nullptr;
-  game->Economy->SellCurrency(output->Currency->ID, source);
+  world->Economy->SellCurrency(output->Currency->ID, source);
 }
 
 void GeneratorEntry::OnAutoSellButtonClicked() {
   Generator* gen = generator.Get();
-  Game* game = Game::Running();
-  AutoSale* sales = game ? game->AutoSale.Get() : nullptr;
+  game::World* world = World.Get();
+  AutoSale* sales = world ? world->AutoSale.Get() : nullptr;
   if (!gen || !sales) return;
   if (sales->IsBought(gen->Id())) {
     sales->SetOn(gen->Id(), !sales->IsOn(gen->Id()));

@@ -24,6 +24,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Signal.h"
 #include "game/config/Currency.h"
+#include "game/world/Generator.h"
 #include "game/support/AmountNotation.h"
 #include "game/ui/CraftingSlot.h"
 
@@ -40,7 +41,7 @@ namespace game {
 class Economy;
 class FancyProgressBar;
 class GameUI;
-class Generator;
+class World;
 
 class GeneratorEntry : public engine::Component {
  public:
@@ -92,17 +93,25 @@ class GeneratorEntry : public engine::Component {
   std::vector<CraftingSlot> CraftingInputs;
   engine::Ref<engine::Image> OutputBackgroundImage;
   engine::Ref<engine::Label> Rate;  // optional
+  // Shown beside the rate while it falls short (below zero), so that the shortfall never
+  // rests on the rate's colour alone; optional.
+  engine::Ref<engine::SceneObject> ShortfallMark;
   float HardBlockedPunchUpDelay = 2;
   // Per input currency (by record), how long it has been missing without a break.
   std::map<std::shared_ptr<const Currency>, float> HardBlockedTimers;
   engine::Color HappyColor;
   engine::Color SadColor;
+  // The rate's text while it falls short: the sad colour dark enough to read on the card.
+  engine::Color SadTextColor;
   engine::Color WarningColor;
   engine::Color NormalColor;
   float OutputLerpSpeed = 1;
   // The main screen the row is on, set when the screen makes the row; its upgrade
   // multiplier decides what one press of the upgrade button buys.
   engine::Ref<GameUI> Screen;
+  // The world the row's generator lives in (its balances, managers and sales), handed in by
+  // the screen that makes the row.
+  engine::Ref<game::World> World;
 
   // Binds the row to a generator and shows its stage. The row then follows the
   // generator's StageChanged until it is bound to another one.
@@ -128,7 +137,9 @@ class GeneratorEntry : public engine::Component {
  private:
   void RefreshInputs(float deltaTime);
   void RefreshManagerButtons(Economy& economy);
-  void RefreshAutoSell();
+  void RefreshAutoSell(const Economy& economy);
+  // The price of the next upgrade press, priced again only when what it follows from changed.
+  const Generator::UpgradePrice& CurrentUpgradePrice(const Generator& gen, const Economy& economy);
 
   // Where the automation and manager list buttons sit, as the template placed them.
   struct Place {
@@ -159,6 +170,20 @@ class GeneratorEntry : public engine::Component {
   };
   void ForgetShownTexts();
   ShownTexts shownTexts;
+
+  // What the upgrade price was last worked out from, and that price.
+  struct PriceSource {
+    std::uint64_t GeneratorsVersion = 0;
+    float Ratio = 0;
+    double Balance = 0;
+    bool operator==(const PriceSource&) const = default;
+  };
+  std::optional<PriceSource> pricedFrom;
+  Generator::UpgradePrice price;
+  // The automatic sale's price and the share of it the player pays (AutoSale::PriceFactor)
+  // when it was fetched: the price follows from the generator and that share alone.
+  std::shared_ptr<const CurrencyValue> autoSalePrice;
+  double autoSalePriceFactor = 0;
 
   engine::Ref<Generator> generator;
   engine::Connection stageChanged;

@@ -6,8 +6,8 @@
 
 namespace game {
 
-engine::Signal<Modal&>& Modal::AnyOpened() {
-  static engine::Signal<Modal&> opened;
+engine::Signal<Modal, Modal&>& Modal::AnyOpened() {
+  static engine::Signal<Modal, Modal&> opened;
   return opened;
 }
 

@@ -28,7 +28,7 @@ class Modal : public engine::Component {
   // Every dialog that opens (Show on one that was closed), whichever it is, so that what
   // answers any dialog alike (its sound) connects once rather than to each dialog. Listeners
   // of one scene check that the modal is theirs.
-  static engine::Signal<Modal&>& AnyOpened();
+  static engine::Signal<Modal, Modal&>& AnyOpened();
 
  private:
   void Fade(float alpha, float seconds, bool open);

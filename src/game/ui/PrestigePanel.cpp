@@ -6,23 +6,21 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/config/Configurations.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/PrestigeShop.h"
 #include "game/support/AmountNotation.h"
+#include "game/ui/CurrencyText.h"
 #include "game/ui/Modal.h"
 #include "game/ui/Toast.h"
+#include "game/world/World.h"
 
 namespace game {
 
 namespace {
 
-game::Prestige* RunningPrestige() {
-  Game* game = Game::Running();
-  return game ? game->Prestige.Get() : nullptr;
-}
+game::Prestige* PrestigeOf(const engine::Ref<game::World>& world) { return world ? world->Prestige.Get() : nullptr; }
 
 void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
   if (engine::Label* live = label.Get()) live->Text = text;
@@ -34,16 +32,16 @@ std::string Joined(const std::string& left, const std::string& right) {
 
 }  // namespace
 
-std::string PrestigePanel::GainLine(game::Prestige* prestige) {
-  Game* game = Game::Running();
-  PrestigeShop* shop = game ? game->Shop.Get() : nullptr;
+std::string PrestigePanel::GainLine(std::int32_t level) const {
+  const game::World* world = World.Get();
+  PrestigeShop* shop = world ? world->Shop.Get() : nullptr;
   std::string text;
-  if (shop && game->Configs && game->Configs->Renown.Present) {
-    text = AmountNotation::Format(shop->EarnedByPrestigeNow()) + " " + game->Configs->Renown.Name + " for the " +
-           Game::MakeCurrencyString(Economy::MoneyCurrency, shop->RunEarnings()) +
+  if (shop && world->Configs && world->Configs->Renown.Present) {
+    text = AmountNotation::Format(shop->EarnedByPrestigeNow()) + " " + world->Configs->Renown.Name + " for the " +
+           CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, shop->RunEarnings()) +
            " this run earned, to spend in the shop. ";
   }
-  const int share = prestige ? prestige->NextRunSharePercent() : Prestige::NextRunSharePercent(0, 1);
+  const int share = Prestige::NextRunSharePercent(level, shop ? shop->SpeedUpFor(shop->EarnedByPrestigeNow()) : 1);
   return text + "With everything made faster, the next run should reach this point in about " + std::to_string(share) +
          "% of the time this one took.";
 }
@@ -62,8 +60,8 @@ void PrestigePanel::Show() {
 }
 
 void PrestigePanel::Refresh() {
-  game::Prestige* prestige = RunningPrestige();
-  const Game* game = Game::Running();
+  game::Prestige* prestige = PrestigeOf(World);
+  const game::World* world = World.Get();
   const std::int32_t level = prestige ? prestige->PrestigeLevel : 0;
   const std::int32_t next = level < INT32_MAX ? level + 1 : level;
   SetText(MultiplierNow, MultiplierText(Prestige::MultiplierAt(level)));
@@ -72,7 +70,7 @@ void PrestigePanel::Refresh() {
                         " after) and its multiplier: every crafter makes " +
                         MultiplierText(Prestige::MultiplierAt(next)) + " as much, for good.");
   SetText(LoseText, "Every crafter and its levels, every manager, and all your money and goods.");
-  SetText(GainText, GainLine(prestige));
+  SetText(GainText, GainLine(level));
 
   std::string price;
   std::string held;
@@ -80,9 +78,9 @@ void PrestigePanel::Refresh() {
   if (prestige) {
     for (const SharedCurrencyValue& cost : prestige->GetPrestigeCosts()) {
       if (!cost || !cost->Currency) continue;
-      price = Joined(price, Game::MakeCurrencyString(*cost));
-      const double have = game && game->Economy ? game->Economy->Get(*cost->Currency) : 0;
-      held = Joined(held, Game::MakeCurrencyString(cost->Currency->ID, have));
+      price = Joined(price, CurrencyText::MakeCurrencyString(*cost));
+      const double have = world && world->Economy ? world->Economy->Get(*cost->Currency) : 0;
+      held = Joined(held, CurrencyText::MakeCurrencyString(cost->Currency->ID, have));
     }
     affordable = prestige->CanAffordPrestige();
   }
@@ -96,7 +94,7 @@ void PrestigePanel::Refresh() {
 }
 
 void PrestigePanel::OnConfirmPressed() {
-  game::Prestige* prestige = RunningPrestige();
+  game::Prestige* prestige = PrestigeOf(World);
   if (!prestige || !prestige->CanAffordPrestige()) {
     armed = false;
     Refresh();
@@ -123,7 +121,7 @@ void PrestigePanel::OnPrestiged(std::int32_t level) {
 }
 
 void PrestigePanel::LateUpdate() {
-  game::Prestige* prestige = RunningPrestige();
+  game::Prestige* prestige = PrestigeOf(World);
   if (engine::Label* caption = HeaderCaption.Get()) {
     caption->Text = MultiplierText(Prestige::MultiplierAt(prestige ? prestige->PrestigeLevel : 0));
   }

@@ -23,12 +23,16 @@ class Label;
 
 namespace game {
 
+class World;
+
 class Modal;
 class Prestige;
 class Toast;
 
 class PrestigePanel : public engine::Component {
  public:
+  // The world the dialog shows and acts on, handed in by the scene that builds it.
+  engine::Ref<game::World> World;
   static constexpr const char* ConfirmText = "Prestige";
   static constexpr const char* ConfirmAgainText = "Press again to prestige";
 
@@ -68,7 +72,7 @@ class PrestigePanel : public engine::Component {
   void LateUpdate() override;
 
  private:
-  static std::string GainLine(game::Prestige* prestige);
+  std::string GainLine(std::int32_t level) const;
 
   bool armed = false;
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
+#include "game/ui/CurrencyText.h"
 
 namespace game {
 
@@ -121,8 +122,8 @@ void ProgressGraph::Show(const ProgressHistory& history) {
     Place(grid[i].Get(), {0, y}, {1, y}, {0, i == 0 ? GridThickness * 2 : GridThickness});
   }
   const bool scaled = !history.Empty();
-  SetText(MoneyTopLabel, scaled ? Game::FormatCurrency(shown.MoneyTop) : "");
-  SetText(MoneyMiddleLabel, scaled ? Game::FormatCurrency(shown.MoneyTop / 2) : "");
+  SetText(MoneyTopLabel, scaled ? CurrencyText::FormatCurrency(shown.MoneyTop) : "");
+  SetText(MoneyMiddleLabel, scaled ? CurrencyText::FormatCurrency(shown.MoneyTop / 2) : "");
   SetText(CraftersTopLabel, scaled ? std::to_string(shown.CraftersTop) : "");
   SetText(CraftersMiddleLabel, scaled ? std::to_string(shown.CraftersTop / 2) : "");
   SetText(StartLabel, AgoText(shown.SpanMinutes));

@@ -6,6 +6,7 @@
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/progression/PlayStatistics.h"
+#include "game/ui/CurrencyText.h"
 #include "game/ui/DisplayNumber.h"
 #include "game/ui/Modal.h"
 #include "game/ui/ProgressGraph.h"
@@ -18,7 +19,7 @@ namespace {
 // thousand on, so a large best rate reads "1.50M/s" and not seven digits.
 std::string RateText(double perSecond) {
   if (perSecond < 1000) return DisplayNumber::RatePerSecond(perSecond);
-  return Game::FormatCurrency(perSecond) + "/s";
+  return CurrencyText::FormatCurrency(perSecond) + "/s";
 }
 
 }  // namespace
@@ -26,10 +27,10 @@ std::string RateText(double perSecond) {
 std::vector<std::string> StatisticsPanel::Values(const PlayStatistics& statistics) {
   return {
       DisplayNumber::Duration(statistics.SecondsPlayed()),
-      Game::MakeCurrencyString(Economy::MoneyCurrency, statistics.MoneyEarned()),
-      Game::FormatCurrency(static_cast<double>(statistics.Purchases())),
+      CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, statistics.MoneyEarned()),
+      CurrencyText::FormatCurrency(static_cast<double>(statistics.Purchases())),
       "<sprite name=" + std::string(Economy::MoneyCurrency) + "> " + RateText(statistics.BestRate()),
-      Game::FormatCurrency(statistics.Prestiges()),
+      CurrencyText::FormatCurrency(statistics.Prestiges()),
   };
 }
 

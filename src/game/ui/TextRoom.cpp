@@ -23,12 +23,15 @@ void TextRoom::LateUpdate() {
   for (std::size_t i = 0; i < Entries.size(); ++i) {
     engine::RectTransform* rect = Entries[i].Rect.Get();
     if (!rect) continue;
-    // A rectangle that only grows keeps the place its layout gives it.
+    // Only the height and the line are the room's: a row may move its buttons along the
+    // line and widen them in the meantime. A rectangle that only grows keeps the place its
+    // layout gives it.
     if (Entries[i].Moves != 0) {
-      rect->SetAnchoredPosition({bases[i].Position.X, bases[i].Position.Y - Entries[i].Moves * step});
+      rect->SetAnchoredPosition({rect->AnchoredPosition().X, bases[i].Position.Y - Entries[i].Moves * step});
     }
-    rect->SetSizeDelta({bases[i].Size.X, bases[i].Size.Y + Entries[i].Grows * step});
+    rect->SetSizeDelta({rect->SizeDelta().X, bases[i].Size.Y + Entries[i].Grows * step});
   }
+  for (const auto& arrangement : Arrangements) arrangement(scale);
 }
 
 }  // namespace game

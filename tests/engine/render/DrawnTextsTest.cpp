@@ -9,6 +9,7 @@
 
 #include "../ui/UiTestScene.h"
 #include "engine/render/FontCache.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 
@@ -76,4 +77,28 @@ TEST_F(DrawnTextsFixture, NoTextIsDrawnBelowTheScreensSmallestSize) {
   EXPECT_EQ(sizes.at("Small"), 12) << "8 pixels lifted to the floor";
   EXPECT_EQ(sizes.at("Large"), 30) << "above the floor, as laid out";
   EXPECT_EQ(sizes.at("A caption far too long for its box"), 12) << "auto size shrinks no further than the floor";
+}
+
+// A text's control is the nearest painted box at or above its label: the text that grows past
+// the panel under it has left its control, though it still fits its own, larger box.
+TEST_F(DrawnTextsFixture, ATextIsMeasuredAgainstThePaintedControlUnderIt) {
+  Image& panel = UiFactory::CreateImage(canvas.GetSceneObject(), "Panel", Color::White(), {400, 100});
+  UiFactory::CreateLabel(panel.GetSceneObject(), "inside", "On it", 40, {300, 80});
+  Label& wide = UiFactory::CreateLabel(panel.GetSceneObject(), "wide", "Far wider than the panel under it", 40, {1000, 80});
+  wide.GetSceneObject().GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
+  RectTransform& plain = UiFactory::CreateRect(canvas.GetSceneObject(), "Plain", {400, 100});
+  plain.SetAnchoredPosition({0, 400});
+  UiFactory::CreateLabel(plain.GetSceneObject(), "bare", "Nothing painted", 40, {600, 80});
+  Frame();
+
+  std::map<std::string, DrawnText> drawn;
+  for (const DrawnText& text : ListDrawnTexts(ui.scene, ui.engine.GetScreen(), fonts)) drawn[text.Text] = text;
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_TRUE(drawn.at("On it").InsideFrame());
+  EXPECT_TRUE(drawn.at("Far wider than the panel under it").Fits) << "its own box is wide enough";
+  EXPECT_FALSE(drawn.at("Far wider than the panel under it").InsideFrame()) << "but not the panel";
+  EXPECT_EQ(drawn.at("Far wider than the panel under it").Frame.Width, 200) << "the panel, 400 units at half a pixel";
+  EXPECT_TRUE(drawn.at("Nothing painted").InsideFrame()) << "with no paint above it, its control is the screen";
+  EXPECT_EQ(drawn.at("Nothing painted").Frame.Width, 540);
+  EXPECT_TRUE(drawn.at("On it").OnScreen(540, 960));
 }

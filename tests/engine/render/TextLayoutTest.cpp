@@ -71,6 +71,30 @@ TEST_F(TextLayoutFixture, WrappedLinesDropTheSpaceAtTheBreak) {
   EXPECT_GT(result.Pieces[1].Y, result.Pieces[0].Y);
 }
 
+// A price's coin belongs to its amount: where the line breaks between them, the coin goes
+// down with the amount instead of hanging at the end of the line above.
+TEST_F(TextLayoutFixture, AnIconWrapsWithTheWordAfterIt) {
+  TextDraw text = Text("Upgrade x1 <sprite name=coin> 1.21K", 20);
+  text.RunSprites[1] = WideSprite();
+  text.SpriteScale = 1;
+  const float box = static_cast<float>(Width("Upgrade x1 ", 20)) + 40 + 4;
+  TextLayoutResult result = TextLayout::Lay(text, box, 500, fonts);
+  ASSERT_EQ(result.LineCount, 2);
+  ASSERT_EQ(result.Pieces.size(), 3u);
+  EXPECT_EQ(result.Pieces[0].Text, "Upgrade x1");
+  EXPECT_TRUE(result.Pieces[1].IsSprite);
+  EXPECT_FLOAT_EQ(result.Pieces[1].X, 0) << "the coin starts the second line";
+  EXPECT_GT(result.Pieces[1].Y, result.Pieces[0].Y);
+  EXPECT_EQ(result.Pieces[2].Text, " 1.21K");
+
+  // An icon alone on its line has nowhere to go: the word wraps without it.
+  TextDraw alone = Text("<sprite name=coin> 1.21K", 20);
+  alone.RunSprites[0] = WideSprite();
+  alone.SpriteScale = 1;
+  TextLayoutResult split = TextLayout::Lay(alone, 44, 500, fonts);
+  EXPECT_EQ(split.LineCount, 2);
+}
+
 TEST_F(TextLayoutFixture, AlignmentPlacesLinesAndTheBlock) {
   TextDraw text = Text("x1", 20);
   float width = static_cast<float>(Width("x1", 20));

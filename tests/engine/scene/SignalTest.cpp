@@ -23,9 +23,19 @@ class Listener : public Component {
   std::string name;
 };
 
+// The owner of a signal of no arguments, for the tests that need one apart from the fixture.
+struct Emitter {
+  Signal<Emitter> Changed;
+  void Emit() const { Changed.Emit(); }
+};
+
 struct SignalFixture : ::testing::Test {
   std::vector<std::string> journal;
-  Signal<int> changed;
+  // The fixture owns the signal, so it alone emits it; the tests emit through it.
+  Signal<SignalFixture, int> changed;
+
+  void Emit(int value) const { changed.Emit(value); }
+  void CutEveryone() { changed.DisconnectAll(); }
 
   Connection Record(std::string name) {
     return changed.Connect([this, name](int value) { journal.push_back(name + ":" + std::to_string(value)); });
@@ -37,7 +47,7 @@ struct SignalFixture : ::testing::Test {
 TEST_F(SignalFixture, CallsEveryCallbackInConnectionOrderBeforeEmitReturns) {
   Connection first = Record("a");
   Connection second = Record("b");
-  changed.Emit(7);
+  Emit(7);
   EXPECT_EQ(journal, (std::vector<std::string>{"a:7", "b:7"}));
   EXPECT_EQ(changed.ConnectionCount(), 2);
 }
@@ -53,7 +63,7 @@ TEST_F(SignalFixture, HandleDisconnectsWhenDestroyedOrAsked) {
   cut.Disconnect();
   EXPECT_FALSE(cut.IsConnected());
 
-  changed.Emit(1);
+  Emit(1);
   EXPECT_EQ(journal, (std::vector<std::string>{"kept:1"}));
   EXPECT_EQ(changed.ConnectionCount(), 1);
 }
@@ -62,17 +72,17 @@ TEST_F(SignalFixture, MovedHandleKeepsTheConnectionAndAssigningOverOneCutsIt) {
   Connection moved = Record("a");
   Connection target = std::move(moved);
   EXPECT_FALSE(moved.IsConnected());
-  changed.Emit(1);
+  Emit(1);
   target = Record("b");  // cuts "a"
-  changed.Emit(2);
+  Emit(2);
   EXPECT_EQ(journal, (std::vector<std::string>{"a:1", "b:2"}));
 }
 
 TEST(Signal, HandleOutlivingItsSignalIsHarmless) {
   Connection connection;
   {
-    Signal<> signal;
-    connection = signal.Connect([] {});
+    Emitter signal;
+    connection = signal.Changed.Connect([] {});
     EXPECT_TRUE(connection.IsConnected());
   }
   EXPECT_FALSE(connection.IsConnected());
@@ -80,18 +90,26 @@ TEST(Signal, HandleOutlivingItsSignalIsHarmless) {
 }
 
 TEST(Signal, CopyOfTheEmitterStartsWithoutListeners) {
-  struct Emitter {
-    Signal<> Changed;
-  };
   int calls = 0;
   Emitter original;
   Connection connection = original.Changed.Connect([&] { ++calls; });
   Emitter copy = original;
-  copy.Changed.Emit();
+  copy.Emit();
   EXPECT_EQ(calls, 0);
-  original.Changed.Emit();
+  original.Emit();
   EXPECT_EQ(calls, 1);
 }
+
+// Everyone may connect and count; only the owner may emit or cut every callback off.
+template <class Signal>
+constexpr bool EmittableFromOutside = requires(const Signal& signal) { signal.Emit(); };
+template <class Signal>
+constexpr bool CuttableFromOutside = requires(Signal& signal) { signal.DisconnectAll(); };
+template <class Signal>
+constexpr bool ConnectableFromOutside = requires(Signal& signal) { signal.Connect([] {}); };
+static_assert(!EmittableFromOutside<Signal<Emitter>>);
+static_assert(!CuttableFromOutside<Signal<Emitter>>);
+static_assert(ConnectableFromOutside<Signal<Emitter>>);
 
 // Changes to the list made by a callback while the signal emits.
 TEST_F(SignalFixture, CallbacksMayChangeTheListWhileItEmits) {
@@ -109,8 +127,8 @@ TEST_F(SignalFixture, CallbacksMayChangeTheListWhileItEmits) {
     self.Disconnect();
   });
 
-  changed.Emit(1);
-  changed.Emit(2);
+  Emit(1);
+  Emit(2);
   EXPECT_EQ(journal, (std::vector<std::string>{"first:1", "self:1", "first:2", "added:2"}));
 }
 
@@ -123,38 +141,38 @@ TEST_F(SignalFixture, NestedEmissionsAndCuttingEverythingWhileEmitting) {
     journal.push_back("nesting:" + std::to_string(value));
     if (value == 1) {
       added = Record("added");
-      changed.Emit(2);
+      Emit(2);
     }
   });
   Connection last = Record("last");
-  changed.Emit(1);
+  Emit(1);
   EXPECT_EQ(journal, (std::vector<std::string>{"nesting:1", "nesting:2", "last:2", "added:2", "last:1"}));
 
   journal.clear();
-  Connection cutter = changed.Connect([&](int) { changed.DisconnectAll(); });
+  Connection cutter = changed.Connect([&](int) { CutEveryone(); });
   Connection after = Record("after");
-  changed.Emit(3);
+  Emit(3);
   EXPECT_EQ(journal, (std::vector<std::string>{"nesting:3", "last:3", "added:3"}));
   EXPECT_EQ(changed.ConnectionCount(), 0);
   EXPECT_FALSE(after.IsConnected());
-  changed.Emit(4);
+  Emit(4);
   EXPECT_EQ(journal.size(), 3u);
   // The list is usable again once the emission that cut it has ended.
   Connection again = Record("again");
-  changed.Emit(5);
+  Emit(5);
   EXPECT_EQ(journal.back(), "again:5");
 }
 
 // The callbacks after the one that destroyed the emitter are not called: they would hear
 // about an object that no longer exists.
 TEST(Signal, CallbackMayDestroyTheEmitter) {
-  auto owner = std::make_unique<Signal<>>();
+  auto owner = std::make_unique<Emitter>();
   int calls = 0;
-  Connection first = owner->Connect([&] {
+  Connection first = owner->Changed.Connect([&] {
     ++calls;
     owner.reset();
   });
-  Connection second = owner->Connect([&] { ++calls; });
+  Connection second = owner->Changed.Connect([&] { ++calls; });
   owner->Emit();
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(first.IsConnected());
@@ -167,11 +185,11 @@ TEST_F(SignalFixture, ListenerHeldByRefIsNotCalledOnceDestroyedInTheFrame) {
   Listener& listener = object.AddComponent<Listener>(journal, "row");
   Connection connection = changed.Connect(Ref<Listener>(listener), [](Listener& self, int value) { self.Hear(value); });
 
-  changed.Emit(1);
+  Emit(1);
   Destroy(object);  // reads as destroyed now; the memory goes at the end of the frame
-  changed.Emit(2);
+  Emit(2);
   engine.RunFrame(0.016);
-  changed.Emit(3);
+  Emit(3);
 
   EXPECT_EQ(journal, (std::vector<std::string>{"row:1"}));
   EXPECT_FALSE(connection.IsConnected());
@@ -185,7 +203,7 @@ TEST_F(SignalFixture, ListenerDestroyedByAnEarlierCallbackOfTheSameEmissionIsSki
   Connection destroyer = changed.Connect([&](int) { Destroy(object); });
   Connection connection = changed.Connect(Ref<Listener>(listener), [](Listener& self, int value) { self.Hear(value); });
 
-  changed.Emit(1);
+  Emit(1);
   EXPECT_TRUE(journal.empty());
 }
 

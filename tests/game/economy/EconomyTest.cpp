@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
-#include "game/progression/StatModifiers.h"
+#include "game/world/StatModifiers.h"
 
 namespace game {
 namespace {
@@ -404,13 +404,15 @@ TEST(EconomySavedBalances, RestoreFromTheStore) {
     Economy& economy = harness.TheEconomy();
     EXPECT_EQ(economy.Get("vimble"), c.Balance) << c.Stored;
     EXPECT_EQ(economy.Get("wood"), 0) << "empty text counts as missing";
+    // The flag of 2 is damage, named once; a balance that does not read is named once more.
     auto warnings = capture.Messages(LogLevel::Warning);
-    if (c.Warns) {
-      ASSERT_EQ(warnings.size(), 1u) << c.Stored;
-      EXPECT_NE(warnings[0].find("vimble_Amount"), std::string::npos) << warnings[0];
-    } else {
-      EXPECT_TRUE(warnings.empty()) << c.Stored;
-    }
+    const auto naming = [&warnings](const char* key) {
+      return std::count_if(warnings.begin(), warnings.end(),
+                           [key](const std::string& line) { return line.find(key) != std::string::npos; });
+    };
+    EXPECT_EQ(warnings.size(), c.Warns ? 2u : 1u) << c.Stored;
+    EXPECT_EQ(naming("stick_HasHad"), 1) << c.Stored;
+    EXPECT_EQ(naming("vimble_Amount"), c.Warns ? 1 : 0) << c.Stored;
     auto& currencies = harness.TheGame().Configs->Currencies;
     EXPECT_TRUE(currencies.at("wood")->HasEverHad);
     EXPECT_FALSE(currencies.at("stick")->HasEverHad) << "only 1 reads as true";

@@ -142,11 +142,11 @@ TEST_F(GoalGame, TheNextGoalIsTheNearestUnmetOneInThePlayersWords) {
   const Achievement* next = Goals().NextGoal();
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->Id, "woodcutter") << "4 of 5 is the nearest";
-  EXPECT_EQ(Achievements::Describe(*next), "Get Wood to level 5");
+  EXPECT_EQ(Goals().Describe(*next), "Get Wood to level 5");
   harness->GeneratorById("wood").SetCurrentLevel(6);
   harness->Frame(0.1);
   EXPECT_EQ(Goals().NextGoal()->Id, "whittler") << "6 of 10, now that the woodcutter is reached";
-  EXPECT_EQ(Achievements::Describe(*Goals().NextGoal()), "Reach the level-10 stage of Wood");
+  EXPECT_EQ(Goals().Describe(*Goals().NextGoal()), "Reach the level-10 stage of Wood");
 }
 
 TEST(GoalSheet, BadCellsFailWithTheSheetLineAndColumn) {

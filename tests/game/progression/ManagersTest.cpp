@@ -5,10 +5,10 @@
 #include "ProgressionWorld.h"
 #include "engine/base/Log.h"
 #include "game/core/Game.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
-#include "game/progression/StatModifiers.h"
+#include "game/world/StatModifiers.h"
 
 namespace game::testing {
 namespace {
@@ -165,7 +165,7 @@ TEST(ManagersRestoreTest, InitializeRestoresCountsAndTheLastBoughtBoosts) {
       {"zero stored: an entry of 0 and no modifier", 0, 0, false, 0, 0},
       {"nothing stored: an entry of 0 and no modifier", -1, 0, false, 0, 0},
       {"more than the list holds: all of it bought", 7, 2, true, 3, 1},
-      {"a damaged negative count: none bought", -5, 0, false, 0, 0},
+      {"a damaged negative count: none bought, and said once", -5, 0, false, 0, 1},
   };
   ProgressionContent content;
   for (const RestoreCase& test : cases) {

@@ -52,11 +52,11 @@ TEST_F(PlayStatisticsTest, ALongSpanAddsItsMinutesButNeverMoreThanADay) {
   EXPECT_EQ(Statistics().History().Size(), static_cast<std::size_t>(Game::MaximumSimulatedSpan / 60));
   int sampled = 0;
   engine::Connection counting = Statistics().Sampled.Connect([&sampled] { ++sampled; });
-  Statistics().Advance(harness.TheGame(), 1e9);
+  Statistics().Advance(harness.TheGame().World, 1e9);
   EXPECT_EQ(Statistics().History().Size(), ProgressHistory::Capacity);
   EXPECT_EQ(sampled, 1) << "one notice for the whole span";
-  Statistics().Advance(harness.TheGame(), -5);
-  Statistics().Advance(harness.TheGame(), std::nan(""));
+  Statistics().Advance(harness.TheGame().World, -5);
+  Statistics().Advance(harness.TheGame().World, std::nan(""));
   EXPECT_DOUBLE_EQ(Statistics().SecondsPlayed(), Game::MaximumSimulatedSpan + 1e9);
 }
 

@@ -10,7 +10,7 @@
 
 #include "../GameTestSupport.h"
 #include "game/core/SaveKeyRules.h"
-#include "game/economy/AutoSale.h"
+#include "game/progression/AutoSale.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/PrestigeShop.h"
 

@@ -7,11 +7,11 @@
 #include "engine/base/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "game/core/Game.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"
-#include "game/progression/StatModifiers.h"
+#include "game/world/StatModifiers.h"
 
 namespace game::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "ScreenHarness.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Label.h"
-#include "game/economy/AutoSale.h"
+#include "game/progression/AutoSale.h"
 #include "game/progression/Achievements.h"
 #include "game/progression/Prestige.h"
 #include "game/progression/PrestigeShop.h"

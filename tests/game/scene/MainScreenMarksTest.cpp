@@ -1,5 +1,5 @@
 // The marks and messages the screen lays over everything else: the "Saved" mark after
-// Ctrl+S and after every autosave, the line of what Export did while the settings dialog is
+// Ctrl+S and after every autosave (not after a purchase's save), the line of what Export did while the settings dialog is
 // still open, and the mark of the balance bot while it plays. Each is checked where a player
 // looks for it, in the drawn frame: inside the window, fully opaque, and above an open
 // dialog. Pictures of each go to the tests' output folder.
@@ -111,6 +111,20 @@ TEST_F(MarksOnScreen, EveryAutosaveShowsTheMarkStillUnderReducedMotion) {
     screen->Frames(12);
     EXPECT_FALSE(Seen("Saved")) << "gone at once, not faded";
   }
+}
+
+// A purchase is saved at the end of its frame, but quietly: a mark flashing at every tap of
+// a buy button would be noise, and it would hide the autosave's mark among the taps.
+TEST_F(MarksOnScreen, APurchaseSavesWithoutTheMark) {
+  screen->TheEconomy().Deposit("vimble", 1e6);
+  const int before = screen->Engine().GetPreferences().SaveCount();
+  for (int purchase = 0; purchase < 3; ++purchase) {
+    ASSERT_TRUE(screen->TheGame().Purchase("wood"));
+    screen->Frames(2);
+    EXPECT_FALSE(screen->UI().SavedMark->IsShown()) << "purchase " << purchase;
+    EXPECT_FALSE(Seen("Saved")) << "purchase " << purchase;
+  }
+  EXPECT_GE(screen->Engine().GetPreferences().SaveCount(), before + 3) << "each purchase is still saved";
 }
 
 TEST_F(MarksOnScreen, WhatExportDidIsReadAboveTheOpenSettingsDialog) {

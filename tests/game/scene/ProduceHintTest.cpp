@@ -16,7 +16,7 @@
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/ui/Label.h"
 #include "game/core/Game.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GeneratorEntry.h"

@@ -21,6 +21,7 @@
 #include "game/ui/GeneratorEntry.h"
 #include "game/support/AmountNotation.h"
 #include "game/support/PlayerSettings.h"
+#include "game/ui/CurrencyText.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 #include "game/ui/Toast.h"
@@ -128,7 +129,7 @@ TEST_F(SettingsPanelInPlay, TheNotationReachesEveryAmountOnScreen) {
     sawScientific = sawScientific || std::regex_search(text, scientific);
   }
   EXPECT_TRUE(sawScientific);
-  EXPECT_EQ(Game::FormatCurrency(987654321), "9.87e8");
+  EXPECT_EQ(CurrencyText::FormatCurrency(987654321), "9.87e8");
 }
 
 TEST_F(SettingsPanelInPlay, ChoicesAreAppliedAtOnceAndSurviveARestart) {
@@ -214,7 +215,7 @@ TEST_F(SettingsPanelInPlay, UnderReducedMotionTheCountersShowTheirAmountsAtOnce)
     screen.Frames(120);
     ASSERT_TRUE(screen.Press("Row_wood/Card/SellButton"));
     screen.Frames(1);
-    const std::string money = Game::MakeCurrencyString(Economy::MoneyCurrency, screen.TheEconomy().Get("vimble"));
+    const std::string money = CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, screen.TheEconomy().Get("vimble"));
     EXPECT_EQ(screen.UI().VimblesText->Text == money, reduced) << "money, reduced motion " << reduced;
     const std::string stock = AmountNotation::Format(screen.TheEconomy().Get("wood"));
     EXPECT_EQ(screen.UI().FindRow("wood")->CraftingOutput.Count->Text == stock, reduced)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -67,6 +68,36 @@ TEST(KrelLog, EachFunctionWritesItsLevel) {
   EXPECT_EQ(lines[1].Message, "level 2");
   EXPECT_EQ(lines[2].Level, LogLevel::Error);
   EXPECT_EQ(lines[2].Message, "level 3");
+}
+
+TEST(KrelFormatDouble, Settings) {
+  struct Case {
+    double Value;
+    int RoundAt;
+    int RoundTo;
+    const char* Separator;
+    bool ForceSign;
+    const char* Shown;
+  };
+  const Case cases[] = {
+      {1234, 4, 2, " ", true, "+1.23 K"},
+      {1234, 4, 0, "", false, "1K"},
+      {999.6, 4, 2, "", false, "1.00K"},
+      {999.4, 4, 2, "", false, "999"},
+      {2.5, 4, 2, "", false, "3"},
+      {-2.5, 4, 2, "", false, "-3"},
+      {12, 2, 2, "", false, "12Unused"},
+      {5, 4, 2, "", true, "5"},
+      {-1234, 4, 2, "", false, "-1.23K"},
+      {-999, 4, 2, "", false, "-999"},
+      {-0.3, 4, 2, "", false, "0"},
+      {123456, 4, 5, "", false, "123.456K"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Krel::FormatDouble(c.Value, c.RoundAt, c.RoundTo, c.Separator, c.ForceSign), c.Shown) << c.Value;
+  }
+  EXPECT_EQ(Krel::FormatDouble(1234), "1.23K") << "the defaults are 4, 2, no separator, no sign";
+  EXPECT_EQ(Krel::FormatDouble(std::nan("")), "NaN");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "game/ui/AddGeneratorEntry.h"
 #include "game/ui/AddGeneratorModal.h"
 #include "game/ui/CraftingCanvas.h"
+#include "game/ui/CurrencyText.h"
 #include "game/ui/GeneratorEntry.h"
 #include "game/ui/Modal.h"
 #include "game/ui/TabButton.h"
@@ -574,7 +575,7 @@ TEST_F(MainScreenTest, TheMoneyCounterGlidesTowardsTheBalance) {
   screen->Frames(1, 1.0 / 60);
   const double share = static_cast<double>(std::clamp(UI().VimbleLerpSpeed * static_cast<float>(1.0 / 60), 0.0f, 1.0f));
   EXPECT_DOUBLE_EQ(UI().CurrentVimbleLerp, 100 + 60 * share);
-  EXPECT_EQ(UI().VimblesText->Text, Game::MakeCurrencyString("vimble", UI().CurrentVimbleLerp));
+  EXPECT_EQ(UI().VimblesText->Text, CurrencyText::MakeCurrencyString("vimble", UI().CurrentVimbleLerp));
   screen->Frames(1, 0.3);
   EXPECT_EQ(UI().CurrentVimbleLerp, 160) << "a share of one or more jumps to the balance";
   EXPECT_EQ(UI().VimblesText->Text, "<sprite name=vimble> 160");

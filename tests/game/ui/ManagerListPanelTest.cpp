@@ -20,7 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/config/Manager.h"
 #include "game/core/Game.h"
-#include "game/core/Generator.h"
+#include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/ui/GameUI.h"
