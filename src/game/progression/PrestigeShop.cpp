@@ -6,7 +6,7 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/runtime/Engine.h"
+#include "engine/storage/PreferenceStore.h"
 #include "game/config/Configurations.h"
 #include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
@@ -65,7 +65,9 @@ const ShopBoost* PrestigeShop::Find(const std::string& boostId) const {
 }
 
 void PrestigeShop::Initialize() {
-  const engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  const game::World* owner = world.Get();
+  if (!owner) return;
+  const engine::PreferenceStore& store = owner->Store();
   balance = StoredAmount(store, BalanceKey);
   runEarnings = StoredAmount(store, RunEarningsKey);
   ranks.clear();
@@ -87,7 +89,9 @@ void PrestigeShop::Initialize() {
 
 void PrestigeShop::SavePlayerData() {
   FollowEarnings();
-  engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  const game::World* owner = world.Get();
+  if (!owner) return;
+  engine::PreferenceStore& store = owner->Store();
   store.SetString(BalanceKey, NumberText::RoundTrip(balance));
   store.SetString(RunEarningsKey, NumberText::RoundTrip(runEarnings));
   if (const Configurations* configs = SheetConfigs()) {

@@ -59,8 +59,8 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   engine::SceneObject& root = scene.CreateObject("Game");
 
   // The world first: every part of the model is handed it.
-  auto& world = root.AddComponent<World>();
-  auto& configs = root.AddComponent<Configurations>();
+  auto& world = root.AddComponent<World>(engine.GetPreferences(), engine.GetClock());
+  auto& configs = root.AddComponent<Configurations>(resources);
   // A sheet that cannot be read stays empty; Initialize reports it as missing.
   LoadSheet(resources, Configurations::CurrencySheetName, configs, configs.CurrencySheet);
   LoadSheet(resources, Configurations::GeneratorSheetName, configs, configs.GeneratorSheet);
@@ -75,9 +75,9 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   auto& managers = root.AddComponent<Managers>(world);
   auto& prestige = root.AddComponent<Prestige>(world);
   // Read from the store as it wakes, so the first amount shown is in the player's notation.
-  auto& settings = root.AddComponent<PlayerSettings>();
+  auto& settings = root.AddComponent<PlayerSettings>(&engine.GetPreferences());
 
-  auto& game = root.AddComponent<Game>(world);
+  auto& game = root.AddComponent<Game>(world, engine);
   game.Configs = &configs;
   game.Economy = &economy;
   game.Stats = &stats;
@@ -114,7 +114,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
 
   engine::Ref<Autosave> autosaving;
   if (options.Autosave) {
-    auto& autosave = root.AddComponent<Autosave>();
+    auto& autosave = root.AddComponent<Autosave>(game);
     autosaving = &autosave;
     if (GameUI* ui = game.UI.Get(); ui && ui->SavedMark) {
       ui->SavedMarkConnection =
