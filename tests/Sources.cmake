@@ -28,6 +28,7 @@ set(CRAFTER_TEST_SOURCES
   tests/e2e/BalanceTest.cpp
   tests/e2e/LongGameTest.cpp
   tests/e2e/NewPlayerTest.cpp
+  tests/e2e/NoMousePlayerTest.cpp
   tests/e2e/SimulationIdentityTest.cpp
   tests/e2e/TutorialAfterBalanceRunTest.cpp
 
@@ -38,11 +39,13 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/base/LogFileTest.cpp
   tests/engine/base/LogTest.cpp
   tests/engine/base/PortableNumberCharsTest.cpp
+  tests/engine/base/PlaceholdersTest.cpp
 
   tests/engine/render/DrawnTextsTest.cpp
   tests/engine/render/OcclusionTest.cpp
   tests/engine/render/PngFileTest.cpp
   tests/engine/render/PngRendererTest.cpp
+  tests/engine/render/SceneDrawerTest.cpp
   tests/engine/render/SdlPainterTest.cpp
   tests/engine/render/SpriteRasterTest.cpp
   tests/engine/render/TextLayoutTest.cpp
@@ -71,6 +74,8 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/storage/StoreMigrationTest.cpp
   tests/engine/storage/TextAssetTest.cpp
   tests/engine/storage/TextPreferenceStoreTest.cpp
+  tests/engine/storage/CatalogueTest.cpp
+  tests/engine/storage/PluralRuleTest.cpp
 
   tests/engine/tween/EaseTest.cpp
   tests/engine/tween/SequenceTest.cpp
@@ -140,6 +145,7 @@ set(CRAFTER_TEST_SOURCES
   tests/game/scene/ShippedContentTest.cpp
   tests/game/scene/SoundLinksTest.cpp
   tests/game/scene/TextSizeTest.cpp
+  tests/game/scene/LanguageSwitchTest.cpp
 
   tests/game/services/AttributionInitTest.cpp
   tests/game/services/SocialSdkInitTest.cpp
@@ -149,10 +155,13 @@ set(CRAFTER_TEST_SOURCES
   tests/game/support/NumberTextTest.cpp
   tests/game/support/PlayerSettingsTest.cpp
   tests/game/support/UtilTest.cpp
+  tests/game/support/TextsTest.cpp
+  tests/game/support/CatalogueCheckTest.cpp
 
   tests/game/tutorial/TutorialManagerTest.cpp
   tests/game/tutorial/TutorialPointerTest.cpp
 
+  tests/game/ui/DialogFocusTest.cpp
   tests/game/ui/AddGeneratorModalTest.cpp
   tests/game/ui/CurrencyTextTest.cpp
   tests/game/ui/DisplayNumberTest.cpp

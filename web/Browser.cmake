@@ -59,6 +59,7 @@ crafter_layer(crafter_engine FOLDERS engine SOURCES ${engine_sources} web/Browse
 target_include_directories(crafter_engine PUBLIC ${CMAKE_BINARY_DIR}/generated PRIVATE ${CMAKE_SOURCE_DIR})
 
 crafter_layer(crafter_model FOLDERS ${CRAFTER_MODEL_FOLDERS} SOURCES ${CRAFTER_MODEL_SOURCES} LINKS crafter_engine)
+include(cmake/EnglishTexts.cmake)
 crafter_layer(crafter_view FOLDERS ${CRAFTER_VIEW_FOLDERS} SOURCES ${CRAFTER_VIEW_SOURCES} LINKS crafter_model)
 
 set(app_sources ${CRAFTER_APP_SOURCES})

@@ -103,6 +103,9 @@ const std::vector<HelpSection>& HelpSections() {
     HelpSection keys{"Keys", {}, HelpSection::ManualOnly};
     for (const std::string& line : game::KeyboardShortcuts::KeyLines()) keys.Lines.push_back(line);
     all.push_back(keys);
+    HelpSection pad{"Game controller", {}, HelpSection::ManualOnly};
+    for (const std::string& line : game::KeyboardShortcuts::PadLines()) pad.Lines.push_back(line);
+    all.push_back(pad);
     all.push_back({"Examples",
                    {"crafter: plays the game in a window, on the save in ~/.local/share/idle-crafter.",
                     "crafter sim --hours 24 --out stats.csv --plot curve.svg: a day of play by the balance bot, its "

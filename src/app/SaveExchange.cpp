@@ -1,6 +1,7 @@
 #include "app/SaveExchange.h"
 
 #include <variant>
+#include <vector>
 
 #include "app/OutputFile.h"
 #include "app/WindowKeys.h"
@@ -8,6 +9,8 @@
 #include "engine/base/Clock.h"
 #include "game/config/Configurations.h"
 #include "game/core/SavedGameSummary.h"
+#include "game/scene/ScreenStyle.h"
+#include "game/support/PlayerSettings.h"
 #include "game/world/World.h"
 #include "game/support/NumberText.h"
 #include "game/tutorial/TutorialManager.h"
@@ -16,7 +19,14 @@ namespace app {
 
 game::SaveKeyRules KnownSaveKeys(const game::Configurations& configs) {
   game::SaveKeyRules rules = game::SaveKeyRules::ForContent(configs);
-  rules.AddWhole(game::TutorialManager::FinishedTutorialKey, 0, 1);
+  // The tutorial's mark is written as 1 alone; the start reads any value there as finished.
+  rules.AddWhole(game::TutorialManager::FinishedTutorialKey, 1, 1);
+  // The purchase multiplier reads back only as one of the multiplier button's.
+  std::vector<float> multipliers;
+  for (const game::style::MultiplierStyle& choice : game::style::UpgradeMultipliers) {
+    multipliers.push_back(choice.Multiplier);
+  }
+  rules.AddFloatChoice(game::PlayerSettings::UpgradeMultiplierKey, std::move(multipliers));
   for (std::size_t index = 0; index < std::size(WindowKeys); ++index) {
     rules.AddWhole(WindowKeys[index], WindowKeyLow[index], WindowKeyHigh[index]);
   }

@@ -91,8 +91,8 @@ game::SaveTransferHooks MakeSaveTransferHooks(WindowSaveTransfer transfer, Recei
   const ArmedImport armed = std::make_shared<std::optional<std::string>>();
   hooks.Export = [transfer] { return Export(transfer); };
   hooks.Import = [transfer, armed] { return Import(transfer, armed); };
-  if (transfer.OfferDownload) hooks.ExportCaption = "Download";
-  if (transfer.ChooseFile) hooks.ImportCaption = "Open file";
+  if (transfer.OfferDownload) hooks.ExportCaptionId = "settings.export_download";
+  if (transfer.ChooseFile) hooks.ImportCaptionId = "settings.import_open_file";
   if (received) {
     *received = [transfer, armed](const std::string& text, ImportSource source) {
       return ImportText(transfer, armed, text, source);

@@ -10,10 +10,12 @@ set(CRAFTER_ENGINE_SOURCES
   src/engine/base/Log.cpp
   src/engine/base/LogFile.cpp
   src/engine/base/NumberChars.cpp
+  src/engine/base/Placeholders.cpp
   src/engine/base/PortableNumberChars.cpp
 
   src/engine/render/DrawnTexts.cpp
   src/engine/render/FontCache.cpp
+  src/engine/render/LayoutCache.cpp
   src/engine/render/Occlusion.cpp
   src/engine/render/PngFile.cpp
   src/engine/render/PngRenderer.cpp
@@ -42,12 +44,14 @@ set(CRAFTER_ENGINE_SOURCES
   src/engine/services/SocialSdk.cpp
 
   src/engine/storage/BackupSet.cpp
+  src/engine/storage/Catalogue.cpp
   src/engine/storage/Base64.cpp
   src/engine/storage/ExportedSave.cpp
   src/engine/storage/FileLock.cpp
   src/engine/storage/ImageSize.cpp
   src/engine/storage/JsonReader.cpp
   src/engine/storage/PlayerStore.cpp
+  src/engine/storage/PluralRule.cpp
   src/engine/storage/PreferenceStore.cpp
   src/engine/storage/Resources.cpp
   src/engine/storage/Sha256.cpp

@@ -7,9 +7,11 @@ set(CRAFTER_VIEW_FOLDERS game/tutorial game/ui game/effects game/scene)
 
 set(CRAFTER_MODEL_SOURCES
   src/game/support/AmountNotation.cpp
+  src/game/support/CatalogueCheck.cpp
   src/game/support/Krel.cpp
   src/game/support/NumberText.cpp
   src/game/support/PlayerSettings.cpp
+  src/game/support/Texts.cpp
 
   src/game/services/AttributionInit.cpp
   src/game/services/SocialSdkInit.cpp
@@ -78,6 +80,7 @@ set(CRAFTER_VIEW_SOURCES
   src/game/ui/TabButton.cpp
   src/game/ui/TextRoom.cpp
   src/game/ui/Toast.cpp
+  src/game/ui/TranslatedLabel.cpp
   src/game/ui/UIParent.cpp
 
   src/game/effects/CurrencySprayer.cpp

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "../reliability/Figures.h"
 #include "ShellCommand.h"
 #include "app/GameSession.h"
 #include "app/SaveTransfer.h"
@@ -172,6 +173,11 @@ TEST(SaveRulesOnEveryPathTest, AValueIsJudgedAlikeByImportRestoreAndStart) {
     if (c.Passes) EXPECT_EQ(after.Store->Values().at(c.Key), c.Stored);
   }
   fs::remove_all(root);
+  const auto refused = std::count_if(std::begin(cases), std::end(cases), [](const Case& c) { return !c.Passes; });
+  reliability::ReportFigure("save-rules-on-every-path",
+                            std::to_string(std::size(cases)) + " values through import, restore and start: " +
+                                std::to_string(refused) + " refused by both and mended once by the start, " +
+                                std::to_string(std::size(cases) - refused) + " taken by all three as they are");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../reliability/Figures.h"
 #include "ShellCommand.h"
 #include "app/GameSession.h"
 #include "engine/base/Clock.h"
@@ -247,6 +248,12 @@ TEST_F(SaveTransferTest, ABadFileOrFolderIsRefusedInOneLineAndTheSaveStaysAsItWa
       {"a purchase count that is no whole count",
        [&] { WriteBytes(file, signedWith([](Values& v) { v["StatisticsPurchases"] = std::string("1.7976931348623157e308"); })); },
        import, file.string(), "is not a whole count"},
+      {"a purchase multiplier the button does not offer",
+       [&] { WriteBytes(file, signedWith([](Values& v) { v["SettingUpgradeMultiplier"] = 0.3f; })); }, import,
+       file.string(), "\"SettingUpgradeMultiplier\" holds 0.30000001192092896, out of its range of 0, -1, 0.10000000149011612"},
+      {"a tutorial mark the game never writes",
+       [&] { WriteBytes(file, signedWith([](Values& v) { v["FinishedTutorial"] = 0; })); }, import, file.string(),
+       "\"FinishedTutorial\" holds 0, out of its range from 1 to 1"},
       {"a window wider than any display",
        [&] { WriteBytes(file, signedWith([](Values& v) { v["WindowWidth"] = 2147483647; })); }, import, file.string(),
        "\"WindowWidth\" holds 2147483647, out of its range"},
@@ -342,6 +349,9 @@ TEST_F(SaveTransferTest, EveryValueAnImportAcceptsReadsBackAfterTheGameStarts) {
     if (found != after.end()) kept[key] = found->second;
   }
   ExpectSameValues(kept, edges);
+  reliability::ReportFigure("import-then-start", std::to_string(kept.size()) + " of " + std::to_string(edges.size()) +
+                                                     " imported values read back after a start, " +
+                                                     std::to_string(cycles.size()) + " progresses at a whole cycle");
 }
 
 // Some editors add a UTF-8 byte-order mark when a player opens and saves an export; the

@@ -4,6 +4,7 @@
 // file shows what the window shows.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/scene/Math.h"
@@ -12,6 +13,8 @@
 #include "engine/ui/RichText.h"
 
 namespace engine {
+
+class Canvas;
 
 // Everything a painter needs to lay a label's text out and draw it.
 struct TextDraw {
@@ -49,17 +52,38 @@ struct DrawCommand {
   int Layer = 0;
 };
 
+// A list is built again every frame into the same object, so that its vectors, and the runs
+// of its texts, keep the room earlier frames gave them: a frame like the last allocates
+// nothing.
 struct DrawList {
   int Width = 0;
   int Height = 0;
   Color Background = Color::Black();
   std::vector<DrawCommand> Commands;
   std::vector<TextDraw> Texts;
+  // The root canvases of the frame, in draw order, as SceneDrawer walks them.
+  std::vector<Canvas*> RootCanvases;
 
   void Clear() {
     Commands.clear();
+    RootCanvases.clear();
+    // This frame's texts become the spares of the next, in their order, so that the next
+    // frame's first text gets this one's first text's room; the spares it left unused follow.
+    Texts.swap(spareTexts);
+    for (std::size_t i = nextSpare; i < Texts.size(); ++i) spareTexts.push_back(std::move(Texts[i]));
     Texts.clear();
+    nextSpare = 0;
   }
+  // A new text at the end of Texts, made from the one an earlier frame had at that place
+  // when there is one, so that its runs keep their room. Every field is the caller's to set.
+  TextDraw& AddText() {
+    if (nextSpare < spareTexts.size()) return Texts.emplace_back(std::move(spareTexts[nextSpare++]));
+    return Texts.emplace_back();
+  }
+
+ private:
+  std::vector<TextDraw> spareTexts;
+  std::size_t nextSpare = 0;
 };
 
 }  // namespace engine

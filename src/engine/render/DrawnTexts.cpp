@@ -54,10 +54,14 @@ bool Within(const Rect& inner, const Rect& outer) {
 
 }  // namespace
 
-bool DrawnText::InsideFrame() const { return Within(Ink, Frame); }
+// What a list's viewport lets show of a text's letters: a row scrolled half out of its list
+// is cut by the list on purpose.
+Rect Shown(const DrawnText& text) { return Intersect(text.Ink, text.Clip); }
+
+bool DrawnText::InsideFrame() const { return Within(Shown(*this), Frame); }
 
 bool DrawnText::OnScreen(int width, int height) const {
-  return Within(Ink, {0, 0, static_cast<float>(width), static_cast<float>(height)});
+  return Within(Shown(*this), {0, 0, static_cast<float>(width), static_cast<float>(height)});
 }
 
 std::vector<DrawnText> ListDrawnTexts(Scene& scene, const Screen& screen, FontCache& fonts) {

@@ -27,7 +27,7 @@ struct DrawnText {
   Rect Frame;        // the control it lies on: the nearest painted box at or above its label
   int AskedPixelSize = 0;  // the size its label asks for at the present text size, before any shrinking
 
-  // Whether its letters stay on its control, and inside the screen where no list clips them.
+  // Whether the letters a list's viewport lets show stay on its control, and inside the screen.
   bool InsideFrame() const;
   bool OnScreen(int width, int height) const;
 };

@@ -32,12 +32,16 @@ class CanvasWalker {
     worldPerPixel = view.WorldUnitsPerPixel(screen);
   }
 
-  void Walk(const SceneObject& object, float alpha) {
+  // The whole screen: the paint that texts lie on when no object above them has any.
+  Rect WholeScreen() const { return {0, 0, static_cast<float>(screen.Width), static_cast<float>(screen.Height)}; }
+
+  // Adds the object and everything under it. paint is the innermost painted box around it.
+  void Walk(const SceneObject& object, float alpha, const Rect& paint) {
     if (!object.ActiveInHierarchy() || !UiTraversal::CanvasesAllowDrawing(object)) return;
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-      if (!group->IsEnabled()) continue;
-      alpha = group->IgnoreParentGroups ? group->Alpha : alpha * group->Alpha;
-    }
+    object.ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
+      if (!group.IsEnabled()) return;
+      alpha = group.IgnoreParentGroups ? group.Alpha : alpha * group.Alpha;
+    });
     const auto* rect = object.GetComponent<RectTransform>();
     bool clips = false;
     if (const auto* mask = object.GetComponent<RectMask>(); mask && mask->IsEnabled() && rect) {
@@ -48,23 +52,20 @@ class CanvasWalker {
       clips = true;
     }
     // The texts of this object and of those under it lie on its paint, when it has some.
-    bool frames = false;
-    if (rect) {
-      for (const Image* image : object.GetComponents<Image>()) frames = frames || image->IsEnabled();
-    }
-    if (frames) this->frames.push_back(ToPixels(rect->WorldRect()));
+    bool painted = false;
+    if (rect) object.ForEachComponent<Image>([&](const Image& image) { painted = painted || image.IsEnabled(); });
+    const Rect inner = painted ? ToPixels(rect->WorldRect()) : paint;
     if (rect && alpha > 0) {
-      for (const Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (!graphic->IsEnabled()) continue;
-        if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+      object.ForEachComponent<Graphic>([&](const Graphic& graphic) {
+        if (!graphic.IsEnabled()) return;
+        if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
           AddImage(*image, *rect, alpha);
-        } else if (const auto* label = dynamic_cast<const Label*>(graphic)) {
-          AddLabel(*label, *rect, alpha);
+        } else if (const auto* label = dynamic_cast<const Label*>(&graphic)) {
+          AddLabel(*label, *rect, alpha, inner);
         }
-      }
+      });
     }
-    for (int i = 0; i < object.ChildCount(); ++i) Walk(object.GetChild(i), alpha);
-    if (frames) this->frames.pop_back();
+    for (int i = 0; i < object.ChildCount(); ++i) Walk(object.GetChild(i), alpha, inner);
     if (clips) {
       DrawCommand pop;
       pop.Type = DrawCommand::Kind::PopClip;
@@ -111,15 +112,18 @@ class CanvasWalker {
     out.Commands.push_back(command);
   }
 
-  void AddLabel(const Label& label, const RectTransform& rect, float alpha) {
+  void AddLabel(const Label& label, const RectTransform& rect, float alpha, const Rect& paint) {
     Color tint = WithAlpha(label.DrawnColor(), alpha);
     if (tint.A <= 0 || label.Text.empty()) return;
     float perUnit = PixelsPerUnit(label.GetSceneObject());
-    TextDraw text;
+    const int textIndex = static_cast<int>(out.Texts.size());
+    // Filled in over a text of an earlier frame, whose runs keep their room.
+    TextDraw& text = out.AddText();
     text.Runs = label.Runs();
     text.RunSprites.resize(text.Runs.size());
     for (size_t i = 0; i < text.Runs.size(); ++i) {
-      if (text.Runs[i].Type == RichTextRun::Kind::Sprite) text.RunSprites[i] = label.FindSprite(text.Runs[i].Value);
+      const bool sprite = text.Runs[i].Type == RichTextRun::Kind::Sprite;
+      text.RunSprites[i] = sprite ? label.FindSprite(text.Runs[i].Value) : Sprite();
     }
     // Below the screen's smallest readable size a text is drawn at that size, which may
     // fill its box more tightly than its layout planned.
@@ -141,11 +145,9 @@ class CanvasWalker {
     DrawCommand command;
     command.Type = DrawCommand::Kind::Text;
     command.Bounds = ToPixels(rect.WorldRect());
-    command.Frame = frames.empty() ? Rect{0, 0, static_cast<float>(screen.Width), static_cast<float>(screen.Height)}
-                                   : frames.back();
+    command.Frame = paint;
     command.Tint = tint;
-    command.TextIndex = static_cast<int>(out.Texts.size());
-    out.Texts.push_back(std::move(text));
+    command.TextIndex = textIndex;
     out.Commands.push_back(command);
   }
 
@@ -154,8 +156,6 @@ class CanvasWalker {
   DrawList& out;
   float textScale = 1;
   float worldPerPixel = 0;
-  // The painted boxes around the object being walked, innermost last.
-  std::vector<Rect> frames;
 };
 
 // The focus ring: a bright band around the focused control with a dark edge on both sides,
@@ -193,11 +193,12 @@ void SceneDrawer::Build(Scene& scene, const Screen& screen, DrawList& out) {
   const FocusNavigator* focus = FocusNavigator::Of(scene);
   const std::optional<FocusNavigator::Ring> ring = focus ? focus->VisibleRing() : std::nullopt;
   int layer = 0;
-  for (const Canvas* canvas : UiTraversal::RootCanvasesInDrawOrder(scene)) {
+  UiTraversal::RootCanvasesInDrawOrder(scene, out.RootCanvases);
+  for (const Canvas* canvas : out.RootCanvases) {
     if (!canvas->IsEnabled()) continue;
     const std::size_t first = out.Commands.size();
     CanvasWalker walker(screen, canvas->View(), out, canvas->TextScale);
-    walker.Walk(canvas->GetSceneObject(), CanvasGroup::AlphaAt(canvas->GetSceneObject()));
+    walker.Walk(canvas->GetSceneObject(), CanvasGroup::AlphaAt(canvas->GetSceneObject()), walker.WholeScreen());
     // Above the focused control and the rest of its canvas, below the canvases on top.
     if (ring && ring->RootCanvas == canvas) AddFocusRing(walker.ToPixels(ring->WorldRect), *focus, screen, out);
     for (std::size_t i = first; i < out.Commands.size(); ++i) out.Commands[i].Layer = layer;
@@ -206,23 +207,23 @@ void SceneDrawer::Build(Scene& scene, const Screen& screen, DrawList& out) {
 
   CameraView worldView = CameraView::Of(Camera::Main(scene));
   CanvasWalker mapper(screen, worldView, out);
-  for (const WorldSprite* sprite : scene.FindComponents<WorldSprite>()) {
-    if (!sprite->IsActiveAndEnabled() || !sprite->Sprite || sprite->Color.A <= 0) continue;
-    const SceneObject& object = sprite->GetSceneObject();
+  scene.ForEachComponent<WorldSprite>([&](const WorldSprite& sprite) {
+    if (!sprite.IsActiveAndEnabled() || !sprite.Sprite || sprite.Color.A <= 0) return;
+    const SceneObject& object = sprite.GetSceneObject();
     Vector3 centre = object.Position();
     Vector3 scale = object.LossyScale();
-    float width = std::abs(sprite->Size.X * scale.X);
-    float height = std::abs(sprite->Size.Y * scale.Y);
-    if (width <= 0 || height <= 0) continue;
+    float width = std::abs(sprite.Size.X * scale.X);
+    float height = std::abs(sprite.Size.Y * scale.Y);
+    if (width <= 0 || height <= 0) return;
     DrawCommand command;
     command.Type = DrawCommand::Kind::Sprite;
-    command.Image = sprite->Sprite;
-    command.Tint = sprite->Color;
+    command.Image = sprite.Sprite;
+    command.Tint = sprite.Color;
     command.PreserveAspect = true;
     command.Bounds = mapper.ToPixels({centre.X - width / 2, centre.Y - height / 2, width, height});
     command.Layer = layer;
     out.Commands.push_back(command);
-  }
+  });
 }
 
 }  // namespace engine

@@ -148,31 +148,7 @@ void SdlPainter::Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect
 }
 
 const TextLayoutResult& SdlPainter::LayoutFor(const TextDraw& text, float width, float height) {
-  std::string key;
-  key.reserve(64);
-  key += std::to_string(static_cast<int>(text.Weight)) + "|" + std::to_string(std::lround(text.PixelSize * 8)) + "|" +
-         std::to_string(std::lround(text.MinPixelSize * 8)) + "|" + (text.AutoSize ? "a" : "-") +
-         (text.WordWrap ? "w" : "-") + std::to_string(static_cast<int>(text.HorizontalAlign)) +
-         std::to_string(static_cast<int>(text.VerticalAlign)) + "|" + std::to_string(std::lround(text.LineSpacing * 100)) +
-         "|" + std::to_string(std::lround(text.SpriteScale * 100)) + "|" + std::to_string(std::lround(width)) + "x" +
-         std::to_string(std::lround(height)) + "|";
-  for (size_t i = 0; i < text.Runs.size(); ++i) {
-    const RichTextRun& run = text.Runs[i];
-    key += static_cast<char>('0' + static_cast<int>(run.Type));
-    key += run.Value;
-    if (run.Type == RichTextRun::Kind::Sprite) {
-      key += "@" + std::to_string(reinterpret_cast<std::uintptr_t>(text.RunSprites[i].Get()));
-    }
-    key += '\x1f';
-  }
-  auto found = layouts.find(key);
-  if (found == layouts.end()) {
-    CachedLayout made;
-    made.Layout = TextLayout::Lay(text, width, height, fonts);
-    found = layouts.emplace(std::move(key), std::move(made)).first;
-  }
-  found->second.LastUsed = frame;
-  return found->second.Layout;
+  return layouts.Find(text, width, height, fonts, frame);
 }
 
 void SdlPainter::ApplyClip() {
@@ -415,9 +391,7 @@ void SdlPainter::Sweep() {
   if (frame % 30 != 0) return;
   long long oldest = frame - KeepUnusedFrames;
   textures.DropUsedBefore(oldest);
-  for (auto it = layouts.begin(); it != layouts.end();) {
-    it = it->second.LastUsed < oldest ? layouts.erase(it) : std::next(it);
-  }
+  layouts.DropUsedBefore(oldest);
 }
 
 }  // namespace engine

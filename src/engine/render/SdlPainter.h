@@ -15,6 +15,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/LayoutCache.h"
 #include "engine/render/Occlusion.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextureCache.h"
@@ -47,10 +48,6 @@ class SdlPainter {
 
  private:
   using CachedTexture = TextureCache::Entry;
-  struct CachedLayout {
-    TextLayoutResult Layout;
-    long long LastUsed = 0;
-  };
 
   SDL_Texture* MakeTexture(const std::vector<std::uint8_t>& pixels, int width, int height);
   const CachedTexture* SpriteTexture(const Sprite& sprite, int width, int height, Color tint);
@@ -81,7 +78,7 @@ class SdlPainter {
   SDL_Surface* target;
   FontCache fonts;
   TextureCache textures;
-  std::unordered_map<std::string, CachedLayout> layouts;
+  LayoutCache layouts;
   TextureKey lookup;  // reused for every search, so that finding a piece of text allocates nothing
   long long texturesMade = 0;
   std::vector<RectInt> clips;

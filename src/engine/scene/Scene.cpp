@@ -119,7 +119,8 @@ void Scene::Destroy(Component& component) {
 
 void Scene::RunStarts() {
   size_t count = pendingStart.size();
-  std::vector<Component*> waiting;
+  std::vector<Component*>& waiting = startsWaiting;
+  waiting.clear();
   for (size_t i = 0; i < count; ++i) {
     Component* component = pendingStart[i];
     if (component->IsDestroyed()) continue;
@@ -132,7 +133,7 @@ void Scene::RunStarts() {
   }
   // Components made during these Start calls wait for the next frame.
   waiting.insert(waiting.end(), pendingStart.begin() + static_cast<long>(count), pendingStart.end());
-  pendingStart = std::move(waiting);
+  pendingStart.swap(waiting);
 }
 
 void Scene::RunUpdates() {

@@ -62,6 +62,15 @@ class Scene {
   // long as the version stays the same.
   std::uint64_t ComponentsVersion() const { return componentsVersion; }
 
+  // Calls visit with every live component that is a T, in creation order, without listing
+  // them first. visit must not add or remove components.
+  template <class T, class Visit>
+  void ForEachComponent(Visit&& visit) const {
+    for (Component* component : components) {
+      if (component->IsDestroyed()) continue;
+      if (auto* typed = dynamic_cast<T*>(component)) visit(*typed);
+    }
+  }
   // Every live component in creation order (for engine systems that walk them).
   template <class T>
   std::vector<T*> FindComponents() const {
@@ -85,6 +94,9 @@ class Scene {
   std::vector<Component*> components;
   std::vector<Component*> pendingAwake;
   std::vector<Component*> pendingStart;
+  // The components whose Start waits for a later frame, gathered by RunStarts; kept between
+  // frames so that gathering them allocates nothing once it has had its room.
+  std::vector<Component*> startsWaiting;
   std::vector<SceneObject*> destroyedObjects;
   std::vector<Component*> destroyedComponents;
   int buildDepth = 0;

@@ -87,6 +87,16 @@ class SceneObject final : public Object {
     RememberLookup(type, nullptr, nullptr);
     return nullptr;
   }
+  // Calls visit with each live component that is a T, in the order they were added, without
+  // listing them first: the form for walks that run every frame. visit must not add or
+  // remove components of this object.
+  template <class T, class Visit>
+  void ForEachComponent(Visit&& visit) const {
+    for (const auto& component : components) {
+      if (component->IsDestroyed()) continue;
+      if (auto* typed = dynamic_cast<T*>(component.get())) visit(*typed);
+    }
+  }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;

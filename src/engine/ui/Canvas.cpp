@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTraversal.h"
 
 namespace engine {
 
@@ -24,9 +25,7 @@ const Canvas& Canvas::RootCanvas() const {
 
 bool Canvas::IsShown() const {
   for (const SceneObject* at = &GetSceneObject(); at; at = at->GetParent()) {
-    for (const Canvas* canvas : at->GetComponents<Canvas>()) {
-      if (!canvas->IsEnabled()) return false;
-    }
+    if (!UiTraversal::CanvasesAllowDrawing(*at)) return false;
   }
   return true;
 }

@@ -11,11 +11,11 @@ void ForEachGroup(const SceneObject& object, Visit&& visit) {
     // Most objects have no group; the remembered single look-up says so without listing.
     if (!at->GetComponent<CanvasGroup>()) continue;
     bool stop = false;
-    for (const CanvasGroup* group : at->GetComponents<CanvasGroup>()) {
-      if (!group->IsEnabled()) continue;
-      visit(*group);
-      if (group->IgnoreParentGroups) stop = true;
-    }
+    at->ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
+      if (!group.IsEnabled()) return;
+      visit(group);
+      if (group.IgnoreParentGroups) stop = true;
+    });
     if (stop) return;
   }
 }

@@ -127,7 +127,7 @@ void FocusNavigator::RefreshRegistry() {
 FocusScope* FocusNavigator::TopmostOpenScope() {
   RefreshRegistry();
   // The scope drawn last is on top: the canvases' drawing order, then the latest made.
-  std::vector<Canvas*> canvases = UiTraversal::RootCanvasesInDrawOrder(GetScene());
+  UiTraversal::RootCanvasesInDrawOrder(GetScene(), canvases);
   FocusScope* topmost = nullptr;
   std::ptrdiff_t topmostLayer = -1;
   for (const Ref<FocusScope>& held : scopes) {
@@ -176,6 +176,9 @@ bool FocusNavigator::SetFocus(Button* button) {
     focused.Reset();
     return true;
   }
+  // A dialog that opened this frame takes the focus first, so that its closing gives the
+  // focus back to where it was before it opened, not to this button.
+  FollowScopes();
   if (!CanFocus(*button)) return false;
   focused = Ref<Button>(button);
   ScrollIntoView(*button);
@@ -188,6 +191,7 @@ void FocusNavigator::ShowRing() {
 }
 
 bool FocusNavigator::FocusFirst(FocusMove move) {
+  if (Button* preferred = PreferredFocus.Get(); preferred && CanFocus(*preferred)) return SetFocus(preferred);
   std::vector<Button*> candidates = Candidates();
   if (candidates.empty()) {
     focused.Reset();
@@ -409,9 +413,9 @@ std::optional<FocusNavigator::Ring> FocusNavigator::VisibleRing() const {
 
 FocusNavigator* FocusNavigator::Of(const Scene& scene) {
   FocusNavigator* found = nullptr;
-  for (FocusNavigator* navigator : scene.FindComponents<FocusNavigator>()) {
-    if (navigator->IsActiveAndEnabled()) found = navigator;
-  }
+  scene.ForEachComponent<FocusNavigator>([&](FocusNavigator& navigator) {
+    if (navigator.IsActiveAndEnabled()) found = &navigator;
+  });
   return found;
 }
 

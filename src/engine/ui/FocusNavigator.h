@@ -44,6 +44,9 @@ class FocusNavigator : public Component {
   float StickDeadZone = 0.5f;
   // Room kept between the focused control and the edge of a scroll view, in layout units.
   float ScrollMargin = 24;
+  // Where the focus goes when a key finds it nowhere, while that control can take it (the
+  // button a tutorial points at); the first in reading order otherwise.
+  Ref<Button> PreferredFocus;
   Color RingColor{1.0f, 0.82f, 0.2f, 1};
   Color RingEdgeColor{0.1f, 0.06f, 0.03f, 1};
 
@@ -110,6 +113,9 @@ class FocusNavigator : public Component {
   std::uint64_t registryVersion = 0;
   std::vector<Ref<Button>> buttons;
   std::vector<Ref<FocusScope>> scopes;
+  // The root canvases in drawing order, gathered again at every look for the topmost scope
+  // into the room the last look left.
+  std::vector<Canvas*> canvases;
   // The direction the controller holds and the time left before it moves again.
   std::optional<FocusMove> heldDirection;
   float secondsToRepeat = 0;

@@ -14,8 +14,8 @@ namespace {
 float Along(Vector2 value, LayoutAxis axis) { return axis == LayoutAxis::Horizontal ? value.X : value.Y; }
 
 // The children that take part, with their rectangles told about the container's rectangle.
-std::vector<RectTransform*> Participants(SceneObject& container, const Rect& containerRect) {
-  std::vector<RectTransform*> found;
+void Participants(SceneObject& container, const Rect& containerRect, std::vector<RectTransform*>& found) {
+  found.clear();
   for (int i = 0; i < container.ChildCount(); ++i) {
     SceneObject& child = container.GetChild(i);
     if (child.IsDestroyed() || !child.ActiveSelf()) continue;
@@ -26,7 +26,6 @@ std::vector<RectTransform*> Participants(SceneObject& container, const Rect& con
     rect->AdoptParentRect(containerRect);
     found.push_back(rect);
   }
-  return found;
 }
 
 float ChildSize(RectTransform& child, LayoutAxis axis) {
@@ -52,10 +51,9 @@ float Offset(LayoutAlignment alignment, float room) {
 }
 
 // The length along the axis of each line of a grid of that many columns: its longest child.
-std::vector<float> LineSizes(const std::vector<RectTransform*>& children, std::size_t columns, LayoutAxis axis) {
-  std::vector<float> lines((children.size() + columns - 1) / columns, 0.0f);
+void LineSizes(const std::vector<RectTransform*>& children, std::size_t columns, LayoutAxis axis, std::vector<float>& lines) {
+  lines.assign((children.size() + columns - 1) / columns, 0.0f);
   for (std::size_t i = 0; i < children.size(); ++i) lines[i / columns] = std::max(lines[i / columns], ChildSize(*children[i], axis));
-  return lines;
 }
 
 }  // namespace
@@ -70,12 +68,13 @@ float LayoutGroup::PreferredSizeAlong() {
   SceneObject& container = GetSceneObject();
   auto* own = container.GetComponent<RectTransform>();
   if (!own) return 0;
-  std::vector<RectTransform*> children = Participants(container, own->LocalRect());
+  Participants(container, own->LocalRect(), participants);
+  const std::vector<RectTransform*>& children = participants;
   float total = axis == LayoutAxis::Horizontal ? Padding.Left + Padding.Right : Padding.Top + Padding.Bottom;
   const Rect bounds = own->LocalRect();
   const bool horizontal = axis == LayoutAxis::Horizontal;
   const float innerCross = horizontal ? bounds.Height - Padding.Top - Padding.Bottom : bounds.Width - Padding.Left - Padding.Right;
-  const std::vector<float> lines = LineSizes(children, static_cast<std::size_t>(ColumnsFor(innerCross)), axis);
+  LineSizes(children, static_cast<std::size_t>(ColumnsFor(innerCross)), axis, lines);
   for (float line : lines) total += line;
   if (lines.size() > 1) total += Spacing * static_cast<float>(lines.size() - 1);
   return total;
@@ -87,7 +86,7 @@ void LayoutGroup::ArrangeGrid(const std::vector<RectTransform*>& children, const
   const float crossStart = horizontal ? Padding.Top : Padding.Left;
   const float innerCross = (horizontal ? bounds.Height : bounds.Width) - crossStart - (horizontal ? Padding.Bottom : Padding.Right);
   const float cell = std::max(0.0f, (innerCross - Spacing * static_cast<float>(columns - 1)) / static_cast<float>(columns));
-  const std::vector<float> lines = LineSizes(children, columns, axis);
+  LineSizes(children, columns, axis, lines);
   const RectEdge mainEdge = horizontal ? RectEdge::Left : RectEdge::Top;
   const RectEdge crossEdge = horizontal ? RectEdge::Top : RectEdge::Left;
   float position = horizontal ? Padding.Left : Padding.Top;
@@ -120,7 +119,8 @@ void LayoutGroup::ArrangeChildren() {
   }
 
   Rect bounds = own->LocalRect();
-  std::vector<RectTransform*> children = Participants(container, bounds);
+  Participants(container, bounds, participants);
+  const std::vector<RectTransform*>& children = participants;
   if (children.empty()) return;
   const float across = horizontal ? bounds.Height - Padding.Top - Padding.Bottom : bounds.Width - Padding.Left - Padding.Right;
   if (const int columns = ColumnsFor(across); columns > 1) {
@@ -136,8 +136,7 @@ void LayoutGroup::ArrangeChildren() {
   float innerCross = (horizontal ? bounds.Height : bounds.Width) - crossStart - crossEnd;
   float spacingTotal = Spacing * static_cast<float>(children.size() - 1);
 
-  std::vector<float> sizes;
-  sizes.reserve(children.size());
+  sizes.clear();
   for (RectTransform* child : children) {
     sizes.push_back(ExpandChildrenAlong ? std::max(0.0f, (inner - spacingTotal) / static_cast<float>(children.size()))
                                         : ChildSize(*child, axis));

@@ -65,6 +65,12 @@ class LayoutGroup : public Component {
   void ArrangeGrid(const std::vector<RectTransform*>& children, const Rect& bounds, int columns);
 
   LayoutAxis axis;
+  // The room for the children taking part, their sizes and the lengths of a grid's lines,
+  // kept from one layout to the next so that a layout like the last allocates nothing. Each
+  // group has its own: laying out a child group never touches its parent's.
+  std::vector<RectTransform*> participants;
+  std::vector<float> sizes;
+  std::vector<float> lines;
 };
 
 }  // namespace engine

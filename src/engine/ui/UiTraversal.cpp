@@ -9,18 +9,27 @@ namespace engine {
 
 std::vector<Canvas*> UiTraversal::RootCanvasesInDrawOrder(const Scene& scene) {
   std::vector<Canvas*> roots;
-  for (Canvas* canvas : scene.FindComponents<Canvas>()) {
-    if (canvas->IsRootCanvas() && !canvas->IsDestroyed()) roots.push_back(canvas);
-  }
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
+  RootCanvasesInDrawOrder(scene, roots);
   return roots;
 }
 
+void UiTraversal::RootCanvasesInDrawOrder(const Scene& scene, std::vector<Canvas*>& roots) {
+  roots.clear();
+  scene.ForEachComponent<Canvas>([&](Canvas& canvas) {
+    if (!canvas.IsRootCanvas()) return;
+    // Sorted as they come in: a screen has a handful of root canvases, and an insertion
+    // that passes only greater sort orders keeps creation order among equals, as a stable
+    // sort would, without the buffer such a sort takes.
+    auto at = roots.end();
+    while (at != roots.begin() && (*std::prev(at))->SortOrder > canvas.SortOrder) --at;
+    roots.insert(at, &canvas);
+  });
+}
+
 bool UiTraversal::CanvasesAllowDrawing(const SceneObject& object) {
-  for (const Canvas* canvas : object.GetComponents<Canvas>()) {
-    if (!canvas->IsEnabled()) return false;
-  }
-  return true;
+  bool allowed = true;
+  object.ForEachComponent<Canvas>([&](const Canvas& canvas) { allowed = allowed && canvas.IsEnabled(); });
+  return allowed;
 }
 
 }  // namespace engine

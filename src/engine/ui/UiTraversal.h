@@ -14,6 +14,8 @@ class UiTraversal {
  public:
   // Root canvases in drawing order: ascending sort order, creation order among equals.
   static std::vector<Canvas*> RootCanvasesInDrawOrder(const Scene& scene);
+  // The same into a list the caller keeps, which keeps its room from frame to frame.
+  static void RootCanvasesInDrawOrder(const Scene& scene, std::vector<Canvas*>& roots);
   // False when a disabled canvas on the object hides it and everything below.
   static bool CanvasesAllowDrawing(const SceneObject& object);
 };

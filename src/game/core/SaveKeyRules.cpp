@@ -145,6 +145,16 @@ void SaveKeyRules::AddFloat(const std::string& key, float low, float high) {
   rules[key] = std::move(rule);
 }
 
+void SaveKeyRules::AddFloatChoice(const std::string& key, std::vector<float> allowed) {
+  assert(!allowed.empty());
+  Rule rule;
+  rule.What = Kind::Float;
+  rule.Low = *std::min_element(allowed.begin(), allowed.end());
+  rule.High = *std::max_element(allowed.begin(), allowed.end());
+  rule.AllowedFloats = std::move(allowed);
+  rules[key] = std::move(rule);
+}
+
 void SaveKeyRules::AddProgress(const std::string& key, const std::string& levelKey, std::int32_t startingLevel,
                                std::vector<std::pair<std::int32_t, float>> cycles) {
   Rule rule;
@@ -222,9 +232,10 @@ std::string SaveKeyRules::Check(const std::string& key, const engine::Preference
   const double high = HighIn(rule, save);
   const std::string named = "\"" + engine::Log::Printable(key) + "\" ";
   const auto range = [&rule, high] {
-    if (!rule.Allowed.empty()) {
+    if (!rule.Allowed.empty() || !rule.AllowedFloats.empty()) {
       std::string values;
       for (std::int32_t allowed : rule.Allowed) values += (values.empty() ? "" : ", ") + std::to_string(allowed);
+      for (float allowed : rule.AllowedFloats) values += (values.empty() ? "" : ", ") + NumberText::RoundTrip(allowed);
       return "of " + values;
     }
     if (high >= std::numeric_limits<float>::max()) return "at least " + Shown(rule.Low);
@@ -245,7 +256,9 @@ std::string SaveKeyRules::Check(const std::string& key, const engine::Preference
     case Kind::Progress: {
       const auto* number = std::get_if<float>(&value);
       if (!number) return named + "holds " + TypeWord(value) + " where the game keeps a float";
-      if (!std::isfinite(*number) || *number < rule.Low || *number > high) {
+      const bool allowed = rule.AllowedFloats.empty() ||
+                           std::find(rule.AllowedFloats.begin(), rule.AllowedFloats.end(), *number) != rule.AllowedFloats.end();
+      if (!std::isfinite(*number) || *number < rule.Low || *number > high || !allowed) {
         const std::string where = rule.What == Kind::Progress ? " (the cycle of its level, in seconds)" : "";
         return named + "holds " + NumberText::RoundTrip(*number) + ", out of its range " + range() + where;
       }

@@ -41,6 +41,8 @@ class SaveKeyRules {
   void AddWholeChoice(const std::string& key, std::vector<std::int32_t> allowed);
   // A float from low to high, finite.
   void AddFloat(const std::string& key, float low, float high);
+  // A float that is one of a few (a choice the screen offers).
+  void AddFloatChoice(const std::string& key, std::vector<float> allowed);
   // A generator's progress: a time from 0 to the cycle of the stage its level stands on, the
   // level read under levelKey (startingLevel when that is missing or breaks its rule). The
   // cycles are the generator's stages as (first level, seconds per cycle), in sheet order.
@@ -87,6 +89,7 @@ class SaveKeyRules {
     bool EmptyIsMissing = false;
     std::vector<std::string> Names;
     std::vector<std::int32_t> Allowed;  // a whole number's few values; empty: any in its range
+    std::vector<float> AllowedFloats;   // likewise for a float
     std::function<std::string(const std::string&)> Problem;
     std::string LevelKey;
     std::int32_t StartingLevel = 0;

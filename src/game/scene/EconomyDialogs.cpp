@@ -13,6 +13,7 @@
 #include "game/ui/Modal.h"
 #include "game/ui/ShopOffer.h"
 #include "game/ui/ShopPanel.h"
+#include "game/ui/TextRoom.h"
 
 namespace game {
 
@@ -31,11 +32,13 @@ engine::Template OfferRow(const ScreenArt& art) {
     kit::Paint(kit::Fill(object, "Body"), style::Card, 32).RaycastTarget = false;
     auto& offer = object.AddComponent<ShopOffer>();
     constexpr float textWidth = 560;
-    offer.Name = &kit::Text(kit::Box(object, "Name", kit::TopLeft, {32, 20}, {textWidth - 120, 60}), "",
+    engine::RectTransform& nameRect = kit::Box(object, "Name", kit::TopLeft, {32, 20}, {textWidth - 120, 60});
+    offer.Name = &kit::Text(nameRect, "",
                             {style::NameFont - 6, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 24, true});
     offer.Rank = &kit::Text(kit::Box(object, "Rank", kit::TopLeft, {32 + textWidth - 110, 24}, {110, 52}), "",
                             {style::SmallFont, style::InkSoft, engine::FontWeight::Bold, engine::HorizontalAlignment::Right, 18, true});
-    engine::Label& effect = kit::Text(kit::Box(object, "Effect", kit::TopLeft, {32, 88}, {textWidth, 112}), "",
+    engine::RectTransform& effectRect = kit::Box(object, "Effect", kit::TopLeft, {32, 88}, {textWidth, 112});
+    engine::Label& effect = kit::Text(effectRect, "",
                                       {style::SmallFont - 2, style::HappyColor, engine::FontWeight::Bold,
                                        engine::HorizontalAlignment::Left, 18});
     effect.VerticalAlign = engine::VerticalAlignment::Top;
@@ -45,6 +48,14 @@ engine::Template OfferRow(const ScreenArt& art) {
     offer.BuyButton = buy.Button;
     offer.Price = &kit::Text(kit::Fill(buy.FaceRect->GetSceneObject(), "Caption", 16, 8, 16, 18), "",
                              {style::BodyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20});
+    // Larger text: the name and what the boost does grow, and the card with them.
+    constexpr float nameRoom = 40;
+    constexpr float effectRoom = 110;
+    auto& room = object.AddComponent<TextRoom>();
+    room.Add(rect, 0, nameRoom + effectRoom);
+    room.Add(nameRect, 0, nameRoom);
+    room.Add(effectRect, nameRoom, effectRoom);
+    room.Add(buyRect, 0, nameRoom);
   });
 }
 
@@ -59,10 +70,17 @@ engine::Template GoalRow() {
     rect.SetSizeDelta({0, GoalHeight});
     kit::Paint(kit::Fill(object, "Body"), style::Card, 28).RaycastTarget = false;
     kit::Paint(kit::Box(object, "Mark", kit::Left, {28, 0}, {56, 56}), style::Disabled, 28).RaycastTarget = false;
-    kit::Text(kit::Box(object, "Name", kit::TopLeft, {112, 16}, {600, 58}), "",
-              {style::NameFont - 8, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 22, true});
-    kit::Text(kit::Box(object, "Detail", kit::TopLeft, {112, 78}, {640, 56}), "",
-              {style::SmallFont - 2, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 16, true});
+    engine::RectTransform& nameRect = kit::Box(object, "Name", kit::TopLeft, {112, 16}, {600, 58});
+    kit::Text(nameRect, "", {style::NameFont - 8, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 22, true});
+    engine::RectTransform& detailRect = kit::Box(object, "Detail", kit::TopLeft, {112, 78}, {640, 56});
+    kit::Text(detailRect, "", {style::SmallFont - 2, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 16, true});
+    // Larger text: the name and the detail grow, and the card with them.
+    constexpr float nameRoom = 40;
+    constexpr float detailRoom = 30;
+    auto& room = object.AddComponent<TextRoom>();
+    room.Add(rect, 0, nameRoom + detailRoom);
+    room.Add(nameRect, 0, nameRoom);
+    room.Add(detailRect, nameRoom, detailRoom);
     kit::Text(kit::Box(object, "Reward", kit::Right, {28, 0}, {170, 60}), "",
               {style::SmallFont, style::HappyColor, engine::FontWeight::Bold, engine::HorizontalAlignment::Right, 18, true});
   });
@@ -71,7 +89,7 @@ engine::Template GoalRow() {
 }  // namespace
 
 AchievementsPanel& BuildAchievementsDialog(engine::Scene& scene, const ScreenArt& art) {
-  const auto built = kit::BuildPanelDialog<AchievementsPanel>(scene, art, AchievementsDialogName, 13, GoalsSize, "Goals");
+  const auto built = kit::BuildPanelDialog<AchievementsPanel>(scene, art, AchievementsDialogName, 13, GoalsSize, "goals.title");
   AchievementsPanel& panel = *built.Component;
   engine::SceneObject& body = *built.Frame.Panel;
   panel.Summary = &kit::Text(kit::Box(body, "Summary", kit::Top, {0, 172}, {GoalsSize.X - 112, 100}), "",
@@ -85,7 +103,7 @@ AchievementsPanel& BuildAchievementsDialog(engine::Scene& scene, const ScreenArt
 }
 
 ShopPanel& BuildShopDialog(engine::Scene& scene, const ScreenArt& art) {
-  const auto built = kit::BuildPanelDialog<ShopPanel>(scene, art, ShopDialogName, 13, ShopSize, "Prestige shop");
+  const auto built = kit::BuildPanelDialog<ShopPanel>(scene, art, ShopDialogName, 13, ShopSize, "shop.title");
   ShopPanel& panel = *built.Component;
   engine::SceneObject& body = *built.Frame.Panel;
   engine::Label& balance = kit::Text(kit::Box(body, "Balance", kit::Top, {0, 172}, {ShopSize.X - 112, 120}), "",

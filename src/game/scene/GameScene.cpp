@@ -19,6 +19,7 @@
 #include "game/services/AttributionInit.h"
 #include "game/services/SocialSdkInit.h"
 #include "game/support/PlayerSettings.h"
+#include "game/support/Texts.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 #include "game/ui/Toast.h"
@@ -75,7 +76,10 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   auto& managers = root.AddComponent<Managers>(world);
   auto& prestige = root.AddComponent<Prestige>(world);
   // Read from the store as it wakes, so the first amount shown is in the player's notation.
+  // The texts' catalogues lie beside the sheets; the settings choose the language as they wake.
+  Texts::Current().SetContentDirectory(resources.ContentDirectory());
   auto& settings = root.AddComponent<PlayerSettings>(&engine.GetPreferences());
+  if (!options.FirstStartLanguage.empty()) settings.FirstStartLanguage = options.FirstStartLanguage;
 
   auto& game = root.AddComponent<Game>(world, engine);
   game.Configs = &configs;

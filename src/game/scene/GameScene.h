@@ -31,6 +31,9 @@ struct GameSceneOptions {
   CatchUpPacing CatchUpPace{};
   // What the settings panel's Export and Import do; empty where there is no such thing.
   SaveTransferHooks SaveTransfer{};
+  // The language of a start before the player chose one (the desktop's locale, the
+  // browser's language); English when empty or not on offer.
+  std::string FirstStartLanguage{};
 };
 
 // Builds the scene into the engine's scene and returns its Game, already started (or

@@ -33,6 +33,7 @@
 #include "game/ui/BotMark.h"
 #include "game/ui/CatchUpOverlay.h"
 #include "game/ui/GameUI.h"
+#include "engine/ui/FocusScope.h"
 #include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/ManagerListPanel.h"
 #include "game/ui/Modal.h"
@@ -382,7 +383,7 @@ void BuildBotMark(engine::Scene& scene) {
 
 AddGeneratorModal& BuildAddGeneratorDialog(engine::Scene& scene, const ScreenArt& art) {
   constexpr Vector2 size{1000, 1480};
-  const auto built = BuildPanelDialog<AddGeneratorModal>(scene, art, MainScreen::AddGeneratorDialogName, 10, size, "New crafter");
+  const auto built = BuildPanelDialog<AddGeneratorModal>(scene, art, MainScreen::AddGeneratorDialogName, 10, size, "add_crafter.title");
   const Dialog& dialog = built.Frame;
   AddGeneratorModal& modal = *built.Component;
   modal.AddGeneratorModalRoot = dialog.Panel;
@@ -421,14 +422,18 @@ ManagerListPanel& BuildManagerListDialog(engine::Scene& scene, const ScreenArt& 
   panel.NextPortrait->RaycastTarget = false;
   constexpr float textLeft = 290;
   const float textWidth = size.X - 64 - textLeft - 28;
-  panel.NextName = &kit::Text(kit::Box(next, "Name", kit::TopLeft, {textLeft, 24}, {textWidth, 64}), "",
+  engine::RectTransform& nameRect = kit::Box(next, "Name", kit::TopLeft, {textLeft, 24}, {textWidth, 64});
+  panel.NextName = &kit::Text(nameRect, "",
                               {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 26, true});
-  panel.NextRank = &kit::Text(kit::Box(next, "Rank", kit::TopLeft, {textLeft, 92}, {textWidth, 44}), "",
+  engine::RectTransform& rankRect = kit::Box(next, "Rank", kit::TopLeft, {textLeft, 92}, {textWidth, 44});
+  panel.NextRank = &kit::Text(rankRect, "",
                               {style::SmallFont, style::InkSoft, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 18, true});
-  panel.NextBoosts = &kit::Text(kit::Box(next, "Boosts", kit::TopLeft, {textLeft, 148}, {textWidth, 136}), "",
+  engine::RectTransform& boostsRect = kit::Box(next, "Boosts", kit::TopLeft, {textLeft, 148}, {textWidth, 136});
+  panel.NextBoosts = &kit::Text(boostsRect, "",
                                 {style::BodyFont, style::HappyColor, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 20});
   panel.NextBoosts->VerticalAlign = engine::VerticalAlignment::Top;
-  panel.NextNote = &kit::Text(kit::Box(next, "Note", kit::TopLeft, {28, 290}, {size.X - 64 - 56, 48}), "",
+  engine::RectTransform& noteRect = kit::Box(next, "Note", kit::TopLeft, {28, 290}, {size.X - 64 - 56, 48});
+  panel.NextNote = &kit::Text(noteRect, "",
                               {style::SmallFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 18, true});
   engine::RectTransform& hireRect = kit::Box(next, ManagerListPanel::HireButtonName, kit::Bottom, {0, 36}, {640, 132}, kit::Bottom);
   kit::PushButton hire = kit::Push(hireRect, art.Buy);
@@ -441,54 +446,101 @@ ManagerListPanel& BuildManagerListDialog(engine::Scene& scene, const ScreenArt& 
     if (bound) bound->Hire();
   });
 
-  kit::Text(kit::Box(*dialog.Panel, "RanksCaption", kit::TopLeft, {48, 724}, {size.X - 96, 48}), "EVERY RANK",
-            {style::TinyFont, style::InkSoft, engine::FontWeight::Bold});
+  engine::RectTransform& ranksCaption = kit::Box(*dialog.Panel, "RanksCaption", kit::TopLeft, {48, 724}, {size.X - 96, 48});
+  kit::Text(ranksCaption, "EVERY RANK", {style::TinyFont, style::InkSoft, engine::FontWeight::Bold});
   engine::RectTransform& list = kit::Fill(*dialog.Panel, "Ranks", 0, 776, 0, 36);
   panel.RankParent = kit::ScrollColumn(list, 18, 32).Content;
+
+  // Larger text: the next manager's card grows with its texts, and the panel with it, so the
+  // list of ranks keeps its height under the card.
+  constexpr float nameRoom = 40;
+  constexpr float rankRoom = 24;
+  constexpr float boostsRoom = 100;
+  constexpr float noteRoom = 24;
+  constexpr float cardRoom = nameRoom + rankRoom + boostsRoom + noteRoom;
+  constexpr float captionRoom = 24;
+  TextRoom& room = kit::DialogRoom(dialog, cardRoom + captionRoom);
+  room.Add(card, 0, cardRoom);
+  room.Add(nameRect, 0, nameRoom);
+  room.Add(rankRect, nameRoom, rankRoom);
+  room.Add(boostsRect, nameRoom + rankRoom, boostsRoom);
+  room.Add(noteRect, nameRoom + rankRoom + boostsRoom, noteRoom);
+  room.Add(ranksCaption, cardRoom, captionRoom);
+  // The list is stretched over the panel: its top moves down and its bottom stays.
+  room.Add(list, (cardRoom + captionRoom) / 2, -(cardRoom + captionRoom));
   return panel;
 }
 
+// Larger text makes room in the prestige dialog from the top down: each block grows, and
+// everything under it moves down by as much (in TextRoom's units).
+struct PrestigeRoom {
+  TextRoom& Room;
+  float Below = 0;  // how far the next block moves down
+
+  void Block(engine::RectTransform& rect, float grows) {
+    Room.Add(rect, Below, grows);
+    Below += grows;
+  }
+};
+
 // A labelled block of the prestige dialog: a small caption over a paragraph.
 engine::Label& PrestigeParagraph(engine::SceneObject& panel, const char* name, const char* caption, float top,
-                                 float height, engine::Color colour) {
+                                 float height, engine::Color colour, PrestigeRoom& room) {
   constexpr float width = 1000 - 2 * 56;
-  kit::Text(kit::Box(panel, std::string(name) + "Caption", kit::TopLeft, {56, top}, {width, 40}), caption,
-            {style::TinyFont, colour, engine::FontWeight::Bold});
-  engine::Label& text = kit::Text(kit::Box(panel, name, kit::TopLeft, {56, top + 44}, {width, height}), "",
+  engine::RectTransform& captionRect = kit::Box(panel, std::string(name) + "Caption", kit::TopLeft, {56, top}, {width, 40});
+  kit::Text(captionRect, caption, {style::TinyFont, colour, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 18, true});
+  engine::RectTransform& textRect = kit::Box(panel, name, kit::TopLeft, {56, top + 44}, {width, height});
+  engine::Label& text = kit::Text(textRect, "",
                                   {style::SmallFont + 4, style::Ink, engine::FontWeight::Regular,
                                    engine::HorizontalAlignment::Left, 20});
   // Under its caption, however many lines it takes.
   text.VerticalAlign = engine::VerticalAlignment::Top;
+  room.Block(captionRect, 24);
+  room.Block(textRect, height / 2);
   return text;
 }
 
 // One of the two multiplier tiles: what every crafter's output is multiplied by.
 engine::Label& MultiplierTile(engine::SceneObject& panel, const char* name, const char* caption, float x,
-                              engine::Color colour) {
+                              engine::Color colour, TextRoom& room, float moves) {
+  constexpr float captionRoom = 24;
+  constexpr float valueRoom = 80;
   engine::RectTransform& tile = kit::Box(panel, name, kit::TopLeft, {x, 250}, {360, 230});
   kit::Paint(tile, colour, 40).RaycastTarget = false;
-  kit::Text(kit::Box(tile.GetSceneObject(), "Caption", kit::Top, {0, 18}, {320, 40}), caption,
-            {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 16, true});
-  return kit::Text(kit::Box(tile.GetSceneObject(), "Value", kit::Top, {0, 66}, {320, 140}), "",
-                   {120, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 40, true});
+  engine::RectTransform& captionRect = kit::Box(tile.GetSceneObject(), "Caption", kit::Top, {0, 18}, {320, 40});
+  kit::Text(captionRect, caption, {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 16, true});
+  engine::RectTransform& valueRect = kit::Box(tile.GetSceneObject(), "Value", kit::Top, {0, 66}, {320, 140});
+  room.Add(tile, moves, captionRoom + valueRoom);
+  room.Add(captionRect, 0, captionRoom);
+  room.Add(valueRect, captionRoom, valueRoom);
+  return kit::Text(valueRect, "", {120, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 40, true});
 }
 
 PrestigePanel& BuildPrestigeDialog(engine::Scene& scene, const ScreenArt& art) {
   constexpr Vector2 size{1000, 1500};
-  const auto built = BuildPanelDialog<PrestigePanel>(scene, art, MainScreen::PrestigeDialogName, 14, size, "Prestige");
+  const auto built = BuildPanelDialog<PrestigePanel>(scene, art, MainScreen::PrestigeDialogName, 14, size, "prestige.title");
   PrestigePanel& panel = *built.Component;
   engine::SceneObject& body = *built.Frame.Panel;
-  kit::Text(kit::Box(body, "Intro", kit::Top, {0, 176}, {size.X - 112, 56}), "Start over with a stronger workshop.",
+  auto& textRoom = body.AddComponent<TextRoom>();
+  PrestigeRoom room{textRoom};
+  engine::RectTransform& intro = kit::Box(body, "Intro", kit::Top, {0, 176}, {size.X - 112, 56});
+  kit::Text(intro, "Start over with a stronger workshop.",
             {style::SmallFont, style::InkSoft, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 18, true});
-  panel.MultiplierNow = &MultiplierTile(body, "Now", "OUTPUT NOW", 56, style::InkSoft);
-  panel.MultiplierAfter = &MultiplierTile(body, "After", "AFTER PRESTIGE", size.X - 56 - 360, style::AddGold);
-  kit::Text(kit::Box(body, "Arrow", kit::Top, {0, 310}, {120, 110}), ">",
-            {96, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
-  panel.KeepText = &PrestigeParagraph(body, "Keep", "YOU KEEP", 510, 170, style::HappyColor);
-  panel.LoseText = &PrestigeParagraph(body, "Lose", "YOU LOSE", 740, 150, style::SadColor);
-  panel.GainText = &PrestigeParagraph(body, "Gain", "THIS PRESTIGE BRINGS", 930, 150, style::MakeBlue);
-  panel.PriceText = &kit::Text(kit::Box(body, "Price", kit::TopLeft, {56, 1140}, {size.X - 112, 120}), "",
-                               {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20});
+  room.Block(intro, 24);
+  panel.MultiplierNow = &MultiplierTile(body, "Now", "OUTPUT NOW", 56, style::InkSoft, textRoom, room.Below);
+  panel.MultiplierAfter = &MultiplierTile(body, "After", "AFTER PRESTIGE", size.X - 56 - 360, style::AddGold, textRoom, room.Below);
+  engine::RectTransform& arrow = kit::Box(body, "Arrow", kit::Top, {0, 295}, {120, 140});
+  kit::Text(arrow, ">", {96, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
+  textRoom.Add(arrow, room.Below, 104);
+  room.Below += 104;
+  panel.KeepText = &PrestigeParagraph(body, "Keep", "YOU KEEP", 510, 170, style::HappyColor, room);
+  panel.LoseText = &PrestigeParagraph(body, "Lose", "YOU LOSE", 740, 150, style::SadColor, room);
+  panel.GainText = &PrestigeParagraph(body, "Gain", "THIS PRESTIGE BRINGS", 930, 150, style::MakeBlue, room);
+  engine::RectTransform& price = kit::Box(body, "Price", kit::TopLeft, {56, 1140}, {size.X - 112, 120});
+  panel.PriceText = &kit::Text(price, "", {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20});
+  room.Block(price, 60);
+  // The panel grows by all of it; the confirm button keeps to its foot.
+  kit::DialogRoom(built.Frame, room.Below);
 
   engine::RectTransform& rect = kit::Box(body, MainScreen::PrestigeConfirmButtonName, kit::Bottom, {0, 48}, {760, 150}, kit::Bottom);
   kit::PushButton confirm = kit::Push(rect, art.Add);
@@ -505,8 +557,8 @@ PrestigePanel& BuildPrestigeDialog(engine::Scene& scene, const ScreenArt& art) {
 SettingsPanel& BuildSettingsDialog(engine::Scene& scene, const ScreenArt& art) {
   // Tall enough for every row at once (the settings and the save's rows), so that none
   // hides below the fold; the list still scrolls if more come.
-  constexpr Vector2 size{1000, 1600};
-  const auto built = BuildPanelDialog<SettingsPanel>(scene, art, MainScreen::SettingsDialogName, 15, size, "Settings");
+  constexpr Vector2 size{1000, 1720};
+  const auto built = BuildPanelDialog<SettingsPanel>(scene, art, MainScreen::SettingsDialogName, 15, size, "settings.title");
   SettingsPanel& panel = *built.Component;
   panel.RowTemplate = ScreenTemplates::SettingRow(art);
   engine::RectTransform& list = kit::Fill(*built.Frame.Panel, "Rows", 0, 168, 0, 40);
@@ -516,27 +568,38 @@ SettingsPanel& BuildSettingsDialog(engine::Scene& scene, const ScreenArt& art) {
 
 StatisticsPanel& BuildStatisticsDialog(engine::Scene& scene, const ScreenArt& art) {
   constexpr Vector2 size{1000, 1560};
-  const auto built = BuildPanelDialog<StatisticsPanel>(scene, art, MainScreen::StatisticsDialogName, 16, size, "Statistics");
+  const auto built = BuildPanelDialog<StatisticsPanel>(scene, art, MainScreen::StatisticsDialogName, 16, size, "statistics.title");
   BuildStatisticsContent(*built.Component, *built.Frame.Panel, size);
   return *built.Component;
 }
 
-// The list of keys, over everything, opened with "?" and closed by any key or a tap.
+// The list of keys, over everything, opened with "?" and closed by any key or a tap. It holds
+// the controller's buttons too, shown in place of the keys while a controller is plugged in.
 Dialog BuildKeysOverlay(engine::Scene& scene, const ScreenArt& art) {
-  // The panel grows with the list, so a key added to it never runs over the panel's edge.
-  constexpr float lineHeight = 100;
-  constexpr float spacing = 6;
-  const auto lines = static_cast<float>(KeyboardShortcuts::KeyLines().size());
+  // The panel grows with the longer list, so a key added to it never runs over the panel's edge.
+  constexpr float lineHeight = 92;
+  constexpr float spacing = 4;
+  const auto lines = static_cast<float>(std::max(KeyboardShortcuts::KeyLines().size(), KeyboardShortcuts::PadLines().size()));
   const Vector2 size{1000, 190 + lines * (lineHeight + spacing) + 40};
-  Dialog dialog = BuildTitledDialog(scene, art, MainScreen::KeysOverlayName, 30, size, "Keys");
-  engine::RectTransform& list = kit::Fill(*dialog.Panel, "Lines", 56, 190, 56, 40);
-  auto& column = list.GetSceneObject().AddComponent<engine::VerticalLayout>();
-  column.Spacing = spacing;
-  column.StretchChildrenAcross = true;
-  for (const std::string& line : KeyboardShortcuts::KeyLines()) {
-    engine::RectTransform& row = kit::Box(list.GetSceneObject(), "Line", kit::TopLeft, {0, 0}, {0, lineHeight});
-    kit::Text(row, line, {style::BodyFont, style::Ink, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 24});
-  }
+  Dialog dialog = BuildTitledDialog(scene, art, MainScreen::KeysOverlayName, 30, size, KeyboardShortcuts::KeysTitleId);
+  // Larger text: each line grows, so that a long one takes two lines instead of shrinking,
+  // and the panel with them.
+  constexpr float lineRoom = 60;
+  TextRoom& room = kit::DialogRoom(dialog, lines * lineRoom);
+  auto list = [&](const char* name, const std::vector<std::string>& texts) {
+    engine::RectTransform& rect = kit::Fill(*dialog.Panel, name, 56, 190, 56, 40);
+    auto& column = rect.GetSceneObject().AddComponent<engine::VerticalLayout>();
+    column.Spacing = spacing;
+    column.StretchChildrenAcross = true;
+    for (const std::string& line : texts) {
+      engine::RectTransform& row = kit::Box(rect.GetSceneObject(), "Line", kit::TopLeft, {0, 0}, {0, lineHeight});
+      kit::Text(row, line, {style::BodyFont - 4, style::Ink, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 24});
+      room.Add(row, 0, lineRoom);
+    }
+    return &rect.GetSceneObject();
+  };
+  list("Lines", KeyboardShortcuts::KeyLines());
+  list("PadLines", KeyboardShortcuts::PadLines())->SetActive(false);
   return dialog;
 }
 
@@ -544,7 +607,7 @@ Dialog BuildIdleProgressDialog(engine::Scene& scene, const ScreenArt& art, engin
                                 engine::Label*& more) {
   constexpr Vector2 size{900, 960};
   Dialog dialog = BuildDialog(scene, MainScreen::IdleProgressDialogName, 20, size);
-  DialogTitle(*dialog.Panel, "Welcome back!", size.X + 150);
+  DialogTitle(*dialog.Panel, "welcome.title", size.X + 150);
   engine::RectTransform& text = kit::Fill(*dialog.Panel, "Details", 64, 180, 64, 500);
   details = &kit::Text(text, "", {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 28});
   engine::RectTransform& moreText = kit::Fill(*dialog.Panel, "More", 64, 470, 64, 220);
@@ -583,6 +646,8 @@ CatchUpOverlay& BuildCatchUpOverlay(engine::Scene& scene) {
       kit::Text(kit::Box(card.GetSceneObject(), "Percent", kit::Bottom, {0, 26}, {300, 60}), "",
                 {style::SmallFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Center});
 
+  // While it shows, no key reaches the screen beneath.
+  root.AddComponent<engine::FocusScope>();
   auto& overlay = root.AddComponent<CatchUpOverlay>();
   overlay.Group = &group;
   overlay.Fill = &fill;
@@ -672,6 +737,9 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   Dialog keys = BuildKeysOverlay(scene, art);
   auto& keyboard = screen.AddComponent<KeyboardShortcuts>();
   keyboard.KeysOverlay = keys.Modal;
+  keyboard.KeyLinesGroup = keys.Panel->FindChild("Lines");
+  keyboard.PadLinesGroup = keys.Panel->FindChild("PadLines");
+  if (engine::SceneObject* title = keys.Panel->Find("Header/Title")) keyboard.OverlayTitle = title->GetComponentInChildren<engine::Label>();
   keyboard.UI = &ui;
   keyboard.Hint = ui.SavedMark;
   engine::Ref<engine::SceneObject> continueButton(scene.Find(std::string(IdleProgressDialogName) + "/Panel/ContinueButton"));
@@ -688,6 +756,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   keyboard.Dialogs.push_back({built.Goals ? built.Goals->Modal : engine::Ref<Modal>(), {}});
   keyboard.StatisticsButton = header.Statistics;
   keyboard.SellAllButton = header.SellAll;
+  keyboard.SettingsButton = header.Settings;
   engine::Ref<ManagerListPanel> managerList = built.ManagerList;
   keyboard.Dialogs.push_back({managerList ? managerList->Modal : engine::Ref<Modal>(), [managerList]() -> engine::Button* {
                                 // Enter hires the next manager when it can be paid.
@@ -703,6 +772,13 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
                                 }
                                 return nullptr;
                               }});
+  // A dialog opens with the focus on its main button, so that Enter does what it did before
+  // the focus existed and a controller's A does the same.
+  for (const KeyboardShortcuts::Dialog& dialog : keyboard.Dialogs) {
+    Modal* modal = dialog.Modal.Get();
+    auto* scope = modal ? modal->GetSceneObject().GetComponent<engine::FocusScope>() : nullptr;
+    if (scope && dialog.MainButton) scope->InitialFocus = dialog.MainButton;
+  }
   built.Keyboard = &keyboard;
   built.CatchUp = &BuildCatchUpOverlay(scene);
   return built;

@@ -9,6 +9,7 @@
 #include "game/scene/MainScreen.h"
 #include "game/scene/SceneLinks.h"
 #include "game/ui/GameUI.h"
+#include "game/support/Texts.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/Toast.h"
 
@@ -46,21 +47,21 @@ void StepInterval(const engine::Ref<Autosave>& autosave) {
 void ConnectSaveRows(const MainScreen& screen, engine::Ref<Autosave> autosave, const SaveTransferHooks& hooks) {
   SettingsPanel* panel = screen.Settings.Get();
   if (!panel) return;
-  panel->AddRow({"autosave", "Autosave",
-                 [autosave] { return "Every " + std::to_string(CurrentInterval(autosave)) + " s"; },
+  panel->AddRow({"autosave", "settings.autosave",
+                 [autosave] { return TextOf("settings.autosave_every", {{"seconds", std::to_string(CurrentInterval(autosave))}}); },
                  [autosave] { StepInterval(autosave); }});
   // The line an action gives goes into the hint at the foot of the screen.
   engine::Ref<GameUI> ui = screen.UI;
-  const auto say = [ui](const std::function<std::string()>& action, const char* missing) {
-    return [ui, action, missing] {
-      const std::string line = action ? action() : std::string(missing);
+  const auto say = [ui](const std::function<std::string()>& action, const char* missingId) {
+    return [ui, action, missingId] {
+      const std::string line = action ? action() : TextOf(missingId);
       if (GameUI* live = ui.Get(); live && live->Hint) live->Hint->Show(line);
     };
   };
-  panel->AddRow({"export", "Export save", [caption = hooks.ExportCaption] { return caption; },
-                 say(hooks.Export, "Export is not available here")});
-  panel->AddRow({"import", "Import save", [caption = hooks.ImportCaption] { return caption; },
-                 say(hooks.Import, "Import is not available here")});
+  panel->AddRow({"export", "settings.export", [caption = hooks.ExportCaptionId] { return TextOf(caption); },
+                 say(hooks.Export, "settings.export_unavailable")});
+  panel->AddRow({"import", "settings.import", [caption = hooks.ImportCaptionId] { return TextOf(caption); },
+                 say(hooks.Import, "settings.import_unavailable")});
 }
 
 }  // namespace game

@@ -12,9 +12,10 @@ struct SaveTransferHooks {
   // Each returns the line to show the player: what was done, or why it was not.
   std::function<std::string()> Export;
   std::function<std::string()> Import;
-  // What the rows' buttons say: the window copies and pastes, a page downloads and opens a file.
-  std::string ExportCaption = "Copy";
-  std::string ImportCaption = "Paste";
+  // What the rows' buttons say, as text ids: the window copies and pastes, a page downloads
+  // and opens a file.
+  std::string ExportCaptionId = "settings.export_action";
+  std::string ImportCaptionId = "settings.import_action";
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -11,6 +12,7 @@
 #include "game/scene/ScreenKit.h"
 #include "game/scene/ScreenStyle.h"
 #include "game/ui/Modal.h"
+#include "game/ui/TextRoom.h"
 
 namespace game::kit {
 
@@ -31,11 +33,14 @@ Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine
   group.BlocksRaycasts = false;
   auto& modal = root.AddComponent<game::Modal>();
   modal.CanvasGroup = &group;
+  // While the dialog is open the keys stay inside it, and its closing gives the focus back.
+  root.AddComponent<engine::FocusScope>();
 
   engine::RectTransform& backdrop = Fill(root, "Backdrop");
   Paint(backdrop, style::Shade);
   auto& close = backdrop.GetSceneObject().AddComponent<engine::Button>();
   close.TintColors = false;
+  close.Focusable = false;
   engine::Ref<game::Modal> bound(&modal);
   close.OnClick.AddListener([bound] {
     if (bound) bound->Hide();
@@ -48,11 +53,25 @@ Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine
   return {&root, &modal, &group, &panel.GetSceneObject()};
 }
 
-void DialogTitle(engine::SceneObject& panel, const std::string& title, float width) {
+TextRoom& DialogRoom(const Dialog& dialog, float grows) {
+  auto& room = dialog.Root->AddComponent<TextRoom>();
+  room.Add(*dialog.Panel->GetComponent<engine::RectTransform>(), 0, grows);
+  if (engine::SceneObject* shadow = dialog.Root->Find("PanelShadow")) {
+    room.Add(*shadow->GetComponent<engine::RectTransform>(), 0, grows);
+  }
+  return room;
+}
+
+void DialogTitle(engine::SceneObject& panel, std::string_view titleId, float width) {
   engine::RectTransform& header = Band(panel, "Header", Edge::Top, 150);
   Paint(header, style::Chocolate, 48).RaycastTarget = false;
-  Text(Box(header.GetSceneObject(), "Title", Left, {48, 0}, {width - 220, 110}), title,
-            {style::TitleFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 36});
+  engine::RectTransform& place = Box(header.GetSceneObject(), "Title", Left, {48, 0}, {width - 220, 110});
+  const TextStyle look{style::TitleFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 36};
+  if (titleId.empty()) {
+    Text(place, "", look);
+  } else {
+    Caption(place, titleId, look);
+  }
 }
 
 engine::Button& CloseButton(engine::SceneObject& panel, game::Modal& modal, const ScreenArt& art) {
@@ -68,9 +87,9 @@ engine::Button& CloseButton(engine::SceneObject& panel, game::Modal& modal, cons
 }
 
 Dialog BuildTitledDialog(engine::Scene& scene, const ScreenArt& art, const char* name, int sortOrder, engine::Vector2 panelSize,
-                         const std::string& title) {
+                         std::string_view titleId) {
   Dialog dialog = BuildDialog(scene, name, sortOrder, panelSize);
-  DialogTitle(*dialog.Panel, title, panelSize.X);
+  DialogTitle(*dialog.Panel, titleId, panelSize.X);
   CloseButton(*dialog.Panel, *dialog.Modal, art);
   return dialog;
 }

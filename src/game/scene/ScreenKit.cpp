@@ -12,6 +12,7 @@
 #include "game/scene/ScreenStyle.h"
 #include "game/tutorial/TutorialPointerReceiver.h"
 #include "game/ui/PressyButton.h"
+#include "game/ui/TranslatedLabel.h"
 
 namespace game::kit {
 
@@ -96,6 +97,12 @@ engine::Label& Text(engine::RectTransform& rect, const std::string& text, const 
     label.AutoSize = true;
     label.MinFontSize = style.ShrinkTo;
   }
+  return label;
+}
+
+engine::Label& Caption(engine::RectTransform& rect, std::string_view id, const TextStyle& style) {
+  engine::Label& label = Text(rect, "", style);
+  TranslatedLabel::Follow(label, id);
   return label;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/scene/Math.h"
 #include "engine/storage/Sprite.h"
@@ -70,6 +71,8 @@ struct TextStyle {
   bool SingleLine = false;
 };
 engine::Label& Text(engine::RectTransform& rect, const std::string& text, const TextStyle& style);
+// A label that shows the text of an id (see Texts) and follows the player's language.
+engine::Label& Caption(engine::RectTransform& rect, std::string_view id, const TextStyle& style);
 
 // A vertical scroll view over the area: a clipped viewport and a column of rows, in the
 // order they are made, that grows with them.

@@ -447,10 +447,18 @@ engine::Template ScreenTemplates::Offer(const ScreenArt& art) {
     entry.CraftingOutput.Icon =
         &kit::Picture(kit::Box(output.GetSceneObject(), "Icon", kit::Center, {0, 0}, {112, 112}), {});
 
-    entry.NameText = &kit::Text(kit::Box(object, "Name", kit::TopLeft, {198, 20}, {380, 60}), "",
-                                {44, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 26, true});
+    engine::RectTransform& nameRect = kit::Box(object, "Name", kit::TopLeft, {198, 20}, {380, 60});
+    entry.NameText = &kit::Text(nameRect, "", {44, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 26, true});
     for (int i = 0; i < InputSlots; ++i) {
       entry.CraftingInputs.push_back(InputSlot(object, i, {198 + i * 104.0f, 116}, 92, false));
+    }
+    // Larger text: the name grows, the inputs under it move down, and the card with them.
+    constexpr float nameRoom = 48;
+    auto& room = object.AddComponent<TextRoom>();
+    room.Add(rect, 0, nameRoom);
+    room.Add(nameRect, 0, nameRoom);
+    for (const CraftingSlot& slot : entry.CraftingInputs) {
+      room.Add(*slot.Root->GetComponent<engine::RectTransform>(), nameRoom, 0);
     }
 
     engine::RectTransform& buyRect = kit::Box(object, "BuyButton", kit::Right, {22, 0}, {300, 132});
@@ -473,11 +481,12 @@ engine::Template ScreenTemplates::ManagerRank() {
     entry.Portrait = &kit::Picture(kit::Fill(portrait.GetSceneObject(), "Icon", 10, 10, 10, 10), {});
     entry.Portrait->RaycastTarget = false;
     // The name and the price share the first line; the boosts may take two under them.
-    entry.NameText = &kit::Text(kit::Box(object, "Name", kit::TopLeft, {170, 22}, {350, 56}), "",
-                                {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 22, true});
+    engine::RectTransform& nameRect = kit::Box(object, "Name", kit::TopLeft, {170, 22}, {350, 56});
+    entry.NameText = &kit::Text(nameRect, "", {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 22, true});
     entry.CostText = &kit::Text(kit::Box(object, "Cost", kit::TopLeft, {530, 28}, {210, 46}), "",
                                 {style::TinyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Right, 16, true});
-    entry.BoostText = &kit::Text(kit::Box(object, "Boosts", kit::TopLeft, {170, 84}, {570, 76}), "",
+    engine::RectTransform& boostRect = kit::Box(object, "Boosts", kit::TopLeft, {170, 84}, {570, 76});
+    entry.BoostText = &kit::Text(boostRect, "",
                                  {style::TinyFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 16});
     entry.BoostText->VerticalAlign = engine::VerticalAlignment::Top;
     engine::RectTransform& badge = kit::Box(object, "State", kit::Right, {22, 0}, {150, 60});
@@ -485,6 +494,14 @@ engine::Template ScreenTemplates::ManagerRank() {
     entry.StateBadge->RaycastTarget = false;
     entry.StateText = &kit::Text(kit::Fill(badge.GetSceneObject(), "Caption", 6, 0, 6, 2), "",
                                  {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 16, true});
+    // Larger text: the name and the boosts grow, and the card with them.
+    constexpr float nameRoom = 40;
+    constexpr float boostRoom = 60;
+    auto& room = object.AddComponent<TextRoom>();
+    room.Add(rect, 0, nameRoom + boostRoom);
+    room.Add(nameRect, 0, nameRoom);
+    room.Add(boostRect, nameRoom, boostRoom);
+    room.Add(badge, 0, 24);
   });
 }
 

@@ -11,6 +11,7 @@
 #include "game/scene/MainScreen.h"
 #include "game/scene/SceneLinks.h"
 #include "game/support/PlayerSettings.h"
+#include "game/support/Texts.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/Toast.h"
@@ -19,8 +20,15 @@ namespace game {
 
 namespace {
 
-std::string OnOff(bool on) { return on ? "On" : "Off"; }
-std::string Percent(int percent) { return std::to_string(percent) + " %"; }
+std::string OnOff(bool on) { return TextOf(on ? "settings.on" : "settings.off"); }
+std::string Percent(int percent) { return TextOf("settings.percent", {{"percent", std::to_string(percent)}}); }
+
+std::string LanguageName(const std::string& code) {
+  for (const Language& language : Texts::Languages) {
+    if (language.Code == code) return std::string(language.Name);
+  }
+  return code;
+}
 
 void AddRows(PlayerSettings& settings, SettingsPanel& panel) {
   engine::Ref<PlayerSettings> bound(&settings);
@@ -34,22 +42,26 @@ void AddRows(PlayerSettings& settings, SettingsPanel& panel) {
       if (PlayerSettings* live = bound.Get()) change(*live);
     };
   };
-  panel.AddRow({"notation", "Numbers",
-                value([](const PlayerSettings& s) { return std::string(AmountNotation::Name(s.GetNotation())); }),
+  // Each language is offered in its own words, so a player lost in a language they cannot
+  // read still finds theirs.
+  panel.AddRow({"language", "settings.language", value([](const PlayerSettings& s) { return LanguageName(s.Language()); }),
+                press([](PlayerSettings& s) { s.StepLanguage(); })});
+  panel.AddRow({"notation", "settings.notation",
+                value([](const PlayerSettings& s) { return AmountNotation::Name(s.GetNotation()); }),
                 press([](PlayerSettings& s) { s.StepNotation(); })});
-  panel.AddRow({"motion", "Reduce motion", value([](const PlayerSettings& s) { return OnOff(s.ReducesMotion()); }),
+  panel.AddRow({"motion", "settings.motion", value([](const PlayerSettings& s) { return OnOff(s.ReducesMotion()); }),
                 press([](PlayerSettings& s) { s.SetReduceMotion(!s.ReducesMotion()); })});
-  panel.AddRow({"text-size", "Text size", value([](const PlayerSettings& s) { return Percent(s.TextSizePercent()); }),
+  panel.AddRow({"text-size", "settings.text_size", value([](const PlayerSettings& s) { return Percent(s.TextSizePercent()); }),
                 press([](PlayerSettings& s) { s.StepTextSize(); })});
   // The setting is kept either way, for a later start on a machine with sound; the row says
   // why nothing is heard.
-  panel.AddRow({"sound", "Sound", value([](const PlayerSettings& s) {
+  panel.AddRow({"sound", "settings.sound", value([](const PlayerSettings& s) {
                   const bool silent = engine::Engine::HasCurrent() &&
                                       engine::SoundPlayer::Of(engine::Engine::Current()).FoundNoDevice();
-                  return OnOff(s.SoundOn()) + (silent ? ", no audio device" : "");
+                  return silent ? TextOf("settings.sound_without_device", {{"state", OnOff(s.SoundOn())}}) : OnOff(s.SoundOn());
                 }),
                 press([](PlayerSettings& s) { s.SetSoundOn(!s.SoundOn()); })});
-  panel.AddRow({"volume", "Volume", value([](const PlayerSettings& s) { return Percent(s.VolumePercent()); }),
+  panel.AddRow({"volume", "settings.volume", value([](const PlayerSettings& s) { return Percent(s.VolumePercent()); }),
                 press([](PlayerSettings& s) { s.StepVolume(); })});
 }
 

@@ -35,7 +35,7 @@ constexpr float LegendBand = 100;
 constexpr float MoneyScaleWidth = 150;
 constexpr float CraftersScaleWidth = 80;
 constexpr float TimeBand = 70;
-constexpr float ScaleLabelHeight = 48;
+constexpr float ScaleLabelHeight = 64;
 
 engine::RectTransform& Card(engine::SceneObject& parent, const char* name, float top, Vector2 size) {
   kit::Paint(kit::Box(parent, std::string(name) + "Shadow", kit::Top, {0, top + 8}, size), style::CardShadow, 32);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/support/Krel.h"
+#include "game/support/Texts.h"
 
 namespace game {
 
@@ -39,13 +40,13 @@ std::string AmountNotation::Format(double value, Notation notation) {
   return sign + WithExponent(std::fabs(value), notation == Notation::Scientific ? 1 : 3);
 }
 
-std::string_view AmountNotation::Name(Notation notation) {
+std::string AmountNotation::Name(Notation notation) {
   switch (notation) {
-    case Notation::Scientific: return "Scientific (1.23e15)";
-    case Notation::Engineering: return "Engineering (123.45e12)";
+    case Notation::Scientific: return TextOf("notation.scientific");
+    case Notation::Engineering: return TextOf("notation.engineering");
     case Notation::Letters: break;
   }
-  return "Letters (1.23M)";
+  return TextOf("notation.letters");
 }
 
 std::string_view AmountNotation::Key(Notation notation) {

@@ -27,7 +27,7 @@ class AmountNotation {
   static std::string FormatWhole(double amount);
 
   // What the settings panel calls each notation, with an example.
-  static std::string_view Name(Notation notation);
+  static std::string Name(Notation notation);
   // The stored name of a notation ("letters", "scientific", "engineering"), and back; an
   // unknown name reads as the letters.
   static std::string_view Key(Notation notation);

@@ -35,6 +35,9 @@ void PlayerSettings::Load(const engine::PreferenceStore& store) {
       store.GetIntWithin(TextSizeKey, textSizePercent, TextSizes.front(), TextSizes.back()));
   soundOn = store.GetIntWithin(SoundOnKey, soundOn ? 1 : 0, 0, 1) != 0;
   volumePercent = store.GetIntWithin(VolumeKey, volumePercent, 0, 100);
+  languageChosen = store.HasKey(LanguageKey);
+  Texts::Current().SetLanguage(store.GetString(LanguageKey, FirstStartLanguage));
+  language = Texts::Current().LanguageCode();
   AmountNotation::SetCurrent(notation);
   Changed.Emit();
 }
@@ -42,6 +45,7 @@ void PlayerSettings::Load(const engine::PreferenceStore& store) {
 void PlayerSettings::OnDestroy() {
   // The notation is the running game's: the next game (a test's, say) starts from its own.
   AmountNotation::SetCurrent(Notation::Letters);
+  Texts::Current().SetLanguage(Texts::English);
 }
 
 void PlayerSettings::Store() {
@@ -52,6 +56,8 @@ void PlayerSettings::Store() {
     store->SetInt(TextSizeKey, textSizePercent);
     store->SetInt(SoundOnKey, soundOn ? 1 : 0);
     store->SetInt(VolumeKey, volumePercent);
+    // A start that follows the locale keeps following it until the player chooses.
+    if (languageChosen) store->SetString(LanguageKey, language);
     // A choice is the player's at once: a crash right after must not take it back.
     store->Save();
   }
@@ -81,6 +87,19 @@ void PlayerSettings::SetSoundOn(bool value) {
 void PlayerSettings::SetVolumePercent(std::int32_t percent) {
   volumePercent = std::clamp(percent, 0, 100);
   Store();
+}
+
+void PlayerSettings::SetLanguage(std::string_view code) {
+  Texts::Current().SetLanguage(code);
+  language = Texts::Current().LanguageCode();
+  languageChosen = true;
+  Store();
+}
+
+void PlayerSettings::StepLanguage() {
+  const auto& languages = Texts::Languages;
+  auto at = std::find_if(languages.begin(), languages.end(), [&](const game::Language& l) { return l.Code == language; });
+  SetLanguage(at == languages.end() || at + 1 == languages.end() ? languages.front().Code : (at + 1)->Code);
 }
 
 void PlayerSettings::StepNotation() {

@@ -5,7 +5,9 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Label.h"
 #include "game/core/Game.h"
 #include "game/progression/Prestige.h"
@@ -73,6 +75,13 @@ void TutorialManager::ShowPointer(const Ref<RectTransform>& rect, const std::str
     PointerMap.push_back({rect, Ref<engine::SceneObject>(pointer), onLayer});
   }
   PlaceWords(pointer);
+  // At the keyboard or the controller the lesson's button takes the focus, so the ring and
+  // the hand show the same control and Enter or A does the step.
+  if (engine::FocusNavigator* focus = engine::FocusNavigator::Of(GetScene())) {
+    engine::Button* button = rect->GetSceneObject().GetComponentInParent<engine::Button>();
+    focus->PreferredFocus = engine::Ref<engine::Button>(button);
+    if (button && focus->IsRingVisible()) focus->SetFocus(button);
+  }
 }
 
 void TutorialManager::PlaceWords(engine::SceneObject& pointer) {

@@ -6,8 +6,10 @@
 #include "engine/runtime/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/Game.h"
+#include "game/support/Texts.h"
 #include "game/ui/CraftingCanvas.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
@@ -25,8 +27,10 @@ constexpr std::array<engine::Key, 9> TabKeys = {engine::Key::Digit1, engine::Key
 
 const std::vector<std::string>& KeyboardShortcuts::KeyLines() {
   static const std::vector<std::string> lines = {
+      "Tab or Shift+Tab: the next or the last control",
+      "Arrows: the nearest control that way",
+      "Enter or Space: press the ringed control (or the dialog's main button)",
       "Esc: close the dialog (Continue when welcomed back)",
-      "Enter or Space: the dialog's main button",
       "1 to 9: open a tab",
       "M: how much one upgrade press buys",
       "N: a new crafter for this tab",
@@ -38,6 +42,45 @@ const std::vector<std::string>& KeyboardShortcuts::KeyLines() {
       "F2: the balance bot on or off",
   };
   return lines;
+}
+
+const std::vector<std::string>& KeyboardShortcuts::PadLines() {
+  static const std::vector<std::string> lines = {
+      "D-pad or left stick: move the ring",
+      "A: press the ringed control",
+      "B: close the dialog",
+      "LB or RB: the tab before or after",
+      "Y: a new crafter for this tab",
+      "Start: settings",
+      "Back: this list",
+  };
+  return lines;
+}
+
+void KeyboardShortcuts::ShowKeysOverlay(bool padConnected) {
+  Modal* keys = KeysOverlay.Get();
+  if (!keys) return;
+  if (engine::SceneObject* lines = KeyLinesGroup.Get()) lines->SetActive(!padConnected);
+  if (engine::SceneObject* lines = PadLinesGroup.Get()) lines->SetActive(padConnected);
+  if (engine::Label* title = OverlayTitle.Get()) title->Text = TextOf(padConnected ? PadTitleId : KeysTitleId);
+  keys->Show();
+}
+
+void KeyboardShortcuts::StepTab(int step) {
+  GameUI* ui = UI.Get();
+  if (!ui || ui->Tabs.empty()) return;
+  const auto count = static_cast<int>(ui->Tabs.size());
+  int current = 0;
+  for (int index = 0; index < count; ++index) {
+    if ((ui->Tabs.begin() + index)->second == ui->CurrentTab) current = index;
+  }
+  for (int moved = 1; moved < count; ++moved) {
+    auto at = ui->Tabs.begin() + ((current + step * moved) % count + count) % count;
+    if (at->second && GameUI::IsUnlocked(*at->second)) {
+      ui->SwitchToTab(at->first);
+      return;
+    }
+  }
 }
 
 Modal* KeyboardShortcuts::TopmostOpenDialog(const Dialog** found) const {
@@ -90,12 +133,12 @@ void KeyboardShortcuts::Update() {
   if (const Game* game = Game::Running(); game && game->IsCatchingUp()) return;
   const engine::Input& input = engine::Engine::Current().GetInput();
   if (Modal* keys = KeysOverlay.Get(); keys && keys->IsOpen()) {
-    // Any key closes the list, and does nothing else.
-    if (input.AnyKeyDown()) keys->Hide();
+    // Any key or button closes the list, and does nothing else.
+    if (input.AnyKeyDown() || input.AnyPadButtonDown()) keys->Hide();
     return;
   }
-  if (input.GetKeyDown(engine::Key::Question)) {
-    if (Modal* keys = KeysOverlay.Get()) keys->Show();
+  if (input.GetKeyDown(engine::Key::Question) || input.GetPadButtonDown(engine::PadButton::Back)) {
+    ShowKeysOverlay(input.PadsConnected() > 0);
     return;
   }
   if (input.GetKeyDown(engine::Key::S) && input.ControlWith(engine::Key::S)) {
@@ -106,7 +149,7 @@ void KeyboardShortcuts::Update() {
 
   const Dialog* dialog = nullptr;
   if (Modal* open = TopmostOpenDialog(&dialog)) {
-    if (input.GetKeyDown(engine::Key::Escape)) {
+    if (input.GetKeyDown(engine::Key::Escape) || input.GetPadButtonDown(engine::PadButton::B)) {
       open->Hide();
     } else if (input.GetKeyDown(engine::Key::Return) || input.GetKeyDown(engine::Key::Space)) {
       if (dialog->MainButton) Press(dialog->MainButton());
@@ -123,7 +166,12 @@ void KeyboardShortcuts::Update() {
   if (input.GetKeyDown(engine::Key::M) && !input.ControlWith(engine::Key::M)) Press(ui->UpgradeMultiplierButton.Get());
   if (input.GetKeyDown(engine::Key::I) && !input.ControlWith(engine::Key::I)) Press(StatisticsButton.Get());
   if (input.GetKeyDown(engine::Key::S) && !input.ControlWith(engine::Key::S)) Press(SellAllButton.Get());
-  if (input.GetKeyDown(engine::Key::N) && !input.ControlWith(engine::Key::N) && ui->CurrentTab) {
+  if (input.GetPadButtonDown(engine::PadButton::LeftShoulder)) StepTab(-1);
+  if (input.GetPadButtonDown(engine::PadButton::RightShoulder)) StepTab(1);
+  if (input.GetPadButtonDown(engine::PadButton::Start)) Press(SettingsButton.Get());
+  const bool newCrafter = (input.GetKeyDown(engine::Key::N) && !input.ControlWith(engine::Key::N)) ||
+                          input.GetPadButtonDown(engine::PadButton::Y);
+  if (newCrafter && ui->CurrentTab) {
     if (CraftingCanvas* page = ui->CurrentTab->CraftingCanvas.Get()) Press(page->AddGeneratorButton.Get());
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/support/Texts.h"
 #include "game/ui/Modal.h"
 
 namespace game {
@@ -32,7 +33,7 @@ engine::Button* SettingsPanel::AddRow(Row row) {
   }
   engine::SceneObject& object = engine::Instantiate(RowTemplate, parent->GetSceneObject());
   object.Name = "Setting_" + row.Id;
-  if (engine::Label* caption = FindLabel(object, "Caption")) caption->Text = row.Caption;
+  engine::Label* caption = FindLabel(object, "Caption");
   engine::SceneObject* buttonObject = object.FindChild("Button");
   engine::Button* button = buttonObject ? buttonObject->GetComponent<engine::Button>() : nullptr;
   engine::Ref<SettingsPanel> self(this);
@@ -43,9 +44,14 @@ engine::Button* SettingsPanel::AddRow(Row row) {
     });
   }
   engine::Label* value = buttonObject ? FindLabel(*buttonObject, "Value") : nullptr;
-  rows.push_back({std::move(row), value});
+  rows.push_back({std::move(row), caption, value});
   Refresh();
   return button;
+}
+
+void SettingsPanel::Awake() {
+  languageChanged = Texts::Current().LanguageChanged.Connect(engine::Ref<SettingsPanel>(this),
+                                                             [](SettingsPanel& live) { live.Refresh(); });
 }
 
 void SettingsPanel::Show() {
@@ -55,6 +61,7 @@ void SettingsPanel::Show() {
 
 void SettingsPanel::Refresh() {
   for (Shown& row : rows) {
+    if (engine::Label* caption = row.Caption.Get()) caption->Text = TextOf(row.Definition.CaptionId);
     if (engine::Label* value = row.Value.Get()) value->Text = row.Definition.Value ? row.Definition.Value() : "";
   }
 }

@@ -2,7 +2,7 @@
 // caption and one button that shows the setting's value and changes it when pressed (the
 // next notation, the next text size) or, for an action such as an export, does it. Any part
 // of the game adds its own row with AddRow; the panel refreshes every value after each
-// press and whenever it opens.
+// press, whenever it opens and whenever the language changes.
 #pragma once
 
 #include <functional>
@@ -11,6 +11,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Signal.h"
 #include "engine/scene/Template.h"
 
 namespace engine {
@@ -28,7 +29,8 @@ class SettingsPanel : public engine::Component {
   struct Row {
     // The row's object is named Setting_<Id>; its button is Setting_<Id>/Button.
     std::string Id;
-    std::string Caption;
+    // The text id of the caption ("settings.sound").
+    std::string CaptionId;
     // What the button reads now.
     std::function<std::string()> Value;
     std::function<void()> Press;
@@ -44,17 +46,20 @@ class SettingsPanel : public engine::Component {
   engine::Button* AddRow(Row row);
   // Refreshes the values and opens the dialog.
   void Show();
-  // Writes every row's value into its button.
+  // Writes every row's caption and value.
   void Refresh();
+  void Awake() override;
   // The value a row's button shows now, by the row's id (empty for no such row).
   std::string ValueText(const std::string& id) const;
 
  private:
   struct Shown {
     Row Definition;
+    engine::Ref<engine::Label> Caption;
     engine::Ref<engine::Label> Value;
   };
   std::vector<Shown> rows;
+  engine::Connection languageChanged;
 };
 
 }  // namespace game

@@ -158,6 +158,17 @@ const Opening Openings[] = {
     {"settings", [](ScreenHarness& s) { PressAll(s, {"MainScreen/TopBar/SettingsButton"}); }},
     {"export-message", [](ScreenHarness& s) { PressAll(s, {"MainScreen/TopBar/SettingsButton", "Setting_export/Button"}); }},
     {"import-message", [](ScreenHarness& s) { PressAll(s, {"MainScreen/TopBar/SettingsButton", "Setting_import/Button"}); }},
+    {"manager-list", [](ScreenHarness& s) { PressAll(s, {"Row_fiber/Card/ManagerListButton"}); }},
+    {"prestige", [](ScreenHarness& s) { PressAll(s, {"MainScreen/TopBar/PrestigeButton"}); }},
+    {"shop", [](ScreenHarness& s) { PressAll(s, {"MainScreen/TopBar/ShopButton"}); }},
+    {"achievements", [](ScreenHarness& s) { PressAll(s, {"MainScreen/TopBar/NextGoalButton"}); }},
+    {"statistics", [](ScreenHarness& s) { PressAll(s, {"MainScreen/TopBar/StatisticsButton"}); }},
+    {"add-crafter", [](ScreenHarness& s) { PressAll(s, {"Page_wood/AddGeneratorButton"}); }},
+    {"keys",
+     [](ScreenHarness& s) {
+       s.Engine().GetInput().QueueKeyDown(engine::Key::Question);
+       s.Frames(30);
+     }},
     {"welcome-back", [](ScreenHarness&) {},
      [](engine::PreferenceStore& store) {
        store.SetString(Game::ClosedGameTimeKey, NumberText::RoundTrip(testing::GameHarness::StartUtc - 2 * 3600));
