@@ -42,6 +42,7 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/base/PlaceholdersTest.cpp
 
   tests/engine/render/DrawnTextsTest.cpp
+  tests/engine/render/GamepadInputTest.cpp
   tests/engine/render/OcclusionTest.cpp
   tests/engine/render/PngFileTest.cpp
   tests/engine/render/PngRendererTest.cpp
@@ -86,6 +87,7 @@ set(CRAFTER_TEST_SOURCES
   tests/engine/ui/CameraTest.cpp
   tests/engine/ui/CanvasTest.cpp
   tests/engine/ui/EventSystemTest.cpp
+  tests/engine/ui/FitToParentHeightTest.cpp
   tests/engine/ui/FocusNavigatorTest.cpp
   tests/engine/ui/LayoutGroupTest.cpp
   tests/engine/ui/RectTransformTest.cpp

@@ -365,6 +365,10 @@ int main() {
   engine::WindowOptions options;
   options.Width = static_cast<int>(PageWidth());
   options.Height = static_cast<int>(PageHeight());
+  // The canvas is the page's whole viewport, whatever its size: a window's smallest size
+  // would stretch the picture over a phone held sideways. The layout keeps the text readable.
+  options.MinimumWidth = 0;
+  options.MinimumHeight = 0;
   if (!page->Window.Open(options)) {
     std::fprintf(stderr, "crafter: %s\n", page->Window.Error().c_str());
     TellPage("failed");

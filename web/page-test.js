@@ -12,7 +12,8 @@
 //   - a list dragged, held still and let go stops where it was let go;
 //   - the goods made up to a hide are kept when the page is then killed without unloading;
 //   - no text is drawn under 12 CSS px in portrait (measured from the game's own layout, the
-//     figures printed), and a phone held sideways is asked to turn, in text of 12 px or more;
+//     figures printed); a phone held sideways plays across its width, its text 12 px or more,
+//     its taps landing where they are drawn, and its dialogs fitting the short screen;
 //   - with the site's storage blocked the page says progress cannot be saved, and plays;
 //   - without its .wasm or its .data the page names what did not load and offers a retry.
 // Prints the figures it measured.
@@ -315,13 +316,21 @@ async function scrollAndKill(url) {
     kill.send("Page.crash").catch(() => {});
     await Promise.race([crashed, sleep(10000)]);
     page = spare;
-    await page.goto(url, { waitUntil: "load", timeout: timeoutMs });
-    await waitForFrames(page, 5);
-    const reopened = await page.evaluate(() => window.crafterPage.state());
+    // The save as the kill left it, read before a game opens on it: once the game runs, its
+    // crafters may use up some of the goods again.
+    await page.goto(new URL("/no-game-here", url).href, { timeout: timeoutMs });
+    const left = await page.evaluate((key) => window.localStorage.getItem(key) || "", saveKey);
+    const storedAmount = (id) => {
+      const found = new RegExp(`\\t${id}_Amount\\t([^\\n]*)\\n`).exec(left);
+      return found ? Number(found[1]) : NaN;
+    };
     const made = ids.filter((id) => atHide.balances[id] > seeded.balances[id] + 0.5);
-    const kept = made.filter((id) => reopened.balances[id] + 1e-9 >= atHide.balances[id]);
+    const kept = made.filter((id) => storedAmount(id) * (1 + 1e-12) >= atHide.balances[id]);
     check(made.length > 0 && kept.length === made.length,
       `the goods made before a hide survive a kill without unload (${kept.length} of ${made.length} balances kept)`);
+    await page.goto(url, { waitUntil: "load", timeout: timeoutMs });
+    await waitForFrames(page, 5);
+    check(await framesGoOn(page), "... and the game plays on from that save");
   } finally {
     await context.close();
   }
@@ -395,27 +404,61 @@ async function exportAndImport(url) {
   }
 }
 
+// A phone held sideways plays the game across its width: the canvas is the whole viewport
+// (not a taller picture squeezed into it), no text is under 12 CSS px, a tap lands where it
+// is drawn, and a dialog fits the short screen with its close button on it and a shade that
+// takes a tap beside the panel.
 async function landscape(url) {
   const sideways = { width: phone.height, height: phone.width, scale: phone.scale };
   const context = await newPhone(sideways);
   const page = context.pages()[0] || await context.newPage();
   try {
     await page.goto(url, { waitUntil: "load", timeout: timeoutMs });
+    await waitForFrames(page, 5);
+    const fresh = await page.evaluate(() => window.crafterPage.state());
+    await page.goto(new URL("/no-game-here", url).href, { timeout: timeoutMs });
+    const ids = Object.keys(fresh.levels).slice(0, 6);
+    await page.evaluate(([key, text]) => window.localStorage.setItem(key, text), [saveKey, longListSave(fresh.preferences, ids)]);
+    await page.goto(url, { waitUntil: "load", timeout: timeoutMs });
     await waitForFrames(page, 10);
-    // Held sideways, the phone shows a request to turn it, in place of a screen too short
-    // for the game's upright layout.
-    const upright = await page.evaluate(() => {
-      const shown = document.getElementById("upright");
-      const style = getComputedStyle(shown);
-      const box = shown.getBoundingClientRect();
-      return { shown: style.display !== "none" && box.width >= window.innerWidth && box.height >= window.innerHeight,
-               px: parseFloat(getComputedStyle(shown.querySelector("p")).fontSize), text: shown.innerText };
+    const canvas = await page.evaluate(() => {
+      const element = document.getElementById("canvas");
+      const box = element.getBoundingClientRect();
+      return { width: element.width, height: element.height, shownWidth: box.width, shownHeight: box.height };
     });
-    console.log(`page-test: landscape ${sideways.width} x ${sideways.height}: "${upright.text.replace(/\s+/g, " ")}" ` +
-      `at ${upright.px} CSS px over the game`);
-    check(upright.shown && upright.px >= smallestTextPx,
-      `landscape: the page covers the game with a request to turn the phone, at ${smallestTextPx} CSS px or more`);
+    const expected = { width: Math.round(sideways.width * sideways.scale), height: Math.round(sideways.height * sideways.scale) };
+    check(Math.abs(canvas.width - expected.width) <= 2 && Math.abs(canvas.height - expected.height) <= 2 &&
+          canvas.shownWidth === sideways.width && canvas.shownHeight === sideways.height,
+      `landscape: the game draws the whole viewport at the phone's density (${canvas.width} x ${canvas.height} pixels)`);
+    reportTexts(`landscape ${sideways.width} x ${sideways.height}`, await smallestText(page));
     await page.screenshot({ path: path.join(output, "page-915x412.png") });
+
+    const before = await page.evaluate(() => window.crafterPage.state());
+    check(await tap(page, upgradeButton), "landscape: wood's upgrade is on the screen");
+    await page.waitForFunction((level) => window.crafterPage.state().levels.wood > level, before.levels.wood,
+      { timeout: 10000, polling: 50 }).catch(() => {});
+    const upgraded = await page.evaluate(() => window.crafterPage.state());
+    check(upgraded.levels.wood === before.levels.wood + 1, "landscape: a tap upgrades wood once");
+
+    check(await tap(page, settingsButton), "landscape: the settings open by touch");
+    await page.waitForFunction(() => window.crafterPage.state().dialog, null, { timeout: 10000, polling: 50 }).catch(() => {});
+    const close = await page.evaluate(() => window.crafterPage.locate("SettingsDialog/Panel/CloseButton"));
+    check(close !== null && close.y > 0 && close.y < sideways.height && close.x > 0 && close.x < sideways.width,
+      `landscape: the dialog's close button is on the screen (${JSON.stringify(close)})`);
+    reportTexts(`landscape settings`, await smallestText(page));
+    await page.screenshot({ path: path.join(output, "page-915x412-settings.png") });
+    // Beside the panel, on the header's Sell all: the shade takes the tap and closes the
+    // dialog, and nothing is sold.
+    await sleep(1500);
+    const sellAll = await page.evaluate(() => window.crafterPage.locate("SellAllButton"));
+    const unsold = await page.evaluate(() => window.crafterPage.state());
+    check(sellAll !== null && close !== null && sellAll.x > close.x + 40 && unsold.balances.wood > 0,
+      `landscape: Sell all lies beside the dialog's panel (${JSON.stringify(sellAll)}), with wood to sell`);
+    if (sellAll) await page.touchscreen.tap(sellAll.x, sellAll.y);
+    await page.waitForFunction(() => !window.crafterPage.state().dialog, null, { timeout: 10000, polling: 50 }).catch(() => {});
+    const beside = await page.evaluate(() => window.crafterPage.state());
+    check(!beside.dialog && beside.balances.wood >= unsold.balances.wood,
+      `landscape: a tap beside the dialog closes it and sells nothing (wood ${unsold.balances.wood} -> ${beside.balances.wood})`);
   } finally {
     await context.close();
   }

@@ -221,6 +221,15 @@ const std::vector<OptionSpec>& OptionTable() {
                line.Inputs.push_back({ShotInput::Kind::Key, name});
                return std::string();
              }),
+      Custom("pad", "NAME", ShotOnly,
+             "presses a game controller's button between two frames, in turn with --press and --key (repeatable)",
+             [](CommandLine& line, const std::string& name) {
+               if (!engine::PadButtonFromName(name)) {
+                 return NeedsMessage("pad", "a controller's button: " + engine::KnownPadNames(), name);
+               }
+               line.Inputs.push_back({ShotInput::Kind::Pad, name});
+               return std::string();
+             }),
       Custom("size", "WxH", Windowed, "the picture or window size in pixels (default 540x960)", ReadSize),
       Custom("clock", "UTC", ShotOnly,
              "where the game's clock starts, as 2027-01-15T08:00:00Z (default: now with --data-dir, otherwise "

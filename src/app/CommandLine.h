@@ -13,7 +13,7 @@ enum class Command { Play, Sim, Shot, Save, Sweep };
 
 // One step of a shot's script: a button pressed by id, or a key ("Escape", "Ctrl+S").
 struct ShotInput {
-  enum class Kind { Press, Key };
+  enum class Kind { Press, Key, Pad };
   Kind What = Kind::Press;
   std::string Name;
   bool operator==(const ShotInput&) const = default;

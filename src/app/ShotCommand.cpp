@@ -72,6 +72,14 @@ ShotResult TakeShot(const ShotSettings& settings) {
         // Down and up within one frame, as a quick tap of the key.
         engine.GetInput().QueueKeyDown(stroke->Main, stroke->Control, stroke->Shift);
         engine.GetInput().QueueKeyUp(stroke->Main);
+      } else if (input.What == ShotInput::Kind::Pad) {
+        std::optional<engine::PadButton> button = engine::PadButtonFromName(input.Name);
+        if (!button) return {2, "cannot press the button " + input.Name + ": known buttons are " + engine::KnownPadNames()};
+        // A picture's controller is plugged in from its first button on, so the game shows
+        // what it shows a player with one.
+        engine.GetInput().QueuePadsConnected(1);
+        engine.GetInput().QueuePadButton(*button, true);
+        engine.GetInput().QueuePadButton(*button, false);
       } else {
         PressResult pressed = QueuePress(engine, input.Name);
         // A press that cannot be made is a shot of something else than was asked for: the

@@ -15,6 +15,7 @@ set(CRAFTER_ENGINE_SOURCES
 
   src/engine/render/DrawnTexts.cpp
   src/engine/render/FontCache.cpp
+  src/engine/render/GamepadInput.cpp
   src/engine/render/LayoutCache.cpp
   src/engine/render/Occlusion.cpp
   src/engine/render/PngFile.cpp

@@ -43,18 +43,22 @@ TEST(CommandLineTest, DefaultsAndOptions) {
 
 TEST(CommandLineTest, ShotKeysAndPressesKeepTheirOrder) {
   auto shot = ParseCommandLine({"shot", "--out", "a.png", "--press", "SettingsButton", "--key", "Escape", "--key",
-                                "Ctrl+S", "--press", "MultiplierButton"});
+                                "Ctrl+S", "--press", "MultiplierButton", "--pad", "Y", "--key", "Shift+Tab"});
   ASSERT_TRUE(shot.Line) << shot.Error;
   using app::ShotInput;
   using Kind = ShotInput::Kind;
   EXPECT_EQ(shot.Line->Inputs, (std::vector<ShotInput>{{Kind::Press, "SettingsButton"}, {Kind::Key, "Escape"},
-                                                       {Kind::Key, "Ctrl+S"}, {Kind::Press, "MultiplierButton"}}));
+                                                       {Kind::Key, "Ctrl+S"}, {Kind::Press, "MultiplierButton"},
+                                                       {Kind::Pad, "Y"}, {Kind::Key, "Shift+Tab"}}));
   EXPECT_EQ(shot.Line->Presses, (std::vector<std::string>{"SettingsButton", "MultiplierButton"}));
 
   auto unknown = ParseCommandLine({"shot", "--out", "a.png", "--key", "Hyper+Q"});
   EXPECT_FALSE(unknown.Line);
   EXPECT_NE(unknown.Error.find("--key"), std::string::npos) << unknown.Error;
   EXPECT_FALSE(ParseCommandLine({"sim", "--key", "Escape"}).Line) << "keys are the shot's";
+  auto unknownPad = ParseCommandLine({"shot", "--out", "a.png", "--pad", "Z"});
+  EXPECT_FALSE(unknownPad.Line);
+  EXPECT_NE(unknownPad.Error.find("--pad"), std::string::npos) << unknownPad.Error;
 }
 
 TEST(CommandLineTest, ShotClockIsAUtcTimeOrSecondsSince1970) {

@@ -220,6 +220,9 @@ TEST(ShotCommandTest, KeysGoInTurnWithPresses) {
   EXPECT_EQ(notationAfter("pressed", {{ShotInput::Kind::Press, "MainScreen/TopBar/SettingsButton"},
                                       {ShotInput::Kind::Press, "Setting_notation/Button"}}),
             "scientific");
+  // The controller's Start opens the panel as the gear does.
+  EXPECT_EQ(notationAfter("controller", {{ShotInput::Kind::Pad, "Start"}, {ShotInput::Kind::Press, "Setting_notation/Button"}}),
+            "scientific");
   // Escape between the two closes the panel first, so the tap on the row finds no panel.
   engine::LogCapture capture;
   EXPECT_NE(notationAfter("escaped", {{ShotInput::Kind::Press, "MainScreen/TopBar/SettingsButton"},

@@ -1,5 +1,6 @@
 // A new player's first session without a mouse: the tutorial and the first purchases played
-// with the keys alone, the focus ring doing what a finger would. The tutorial's hand and the
+// with the keys alone, and again with a game controller, the focus ring doing what a finger
+// would. The tutorial's hand and the
 // ring show the same control at every step.
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "../game/GameTestSupport.h"
 #include "../game/scene/ScreenHarness.h"
+#include "../engine/render/VirtualPad.h"
 #include "NoMousePlayer.h"
 #include "engine/BuildConfig.h"
 #include "engine/base/Log.h"
@@ -47,10 +49,58 @@ class KeyboardPlayer : public NoMousePlayer {
   }
 };
 
-TEST(NoMousePlayer, PlaysTheTutorialAndTheFirstPurchasesWithTheKeysAlone) {
-  if (!std::filesystem::is_directory(std::filesystem::path(engine::build::ContentDirectory) / "sheets")) {
-    GTEST_SKIP() << "no shipped content";
+// A game controller that SDL holds as a virtual joystick under its dummy video driver: the
+// d-pad moves, A presses, each button down for one frame and up the next, every SDL event
+// going through the pads the window would hand it to.
+class ControllerPlayer : public NoMousePlayer {
+ public:
+  explicit ControllerPlayer(ScreenHarness& screen) : NoMousePlayer(screen) {
+    Pump();
+    EXPECT_EQ(screen.Engine().GetInput().PadsConnected(), 1);
   }
+  void Move(engine::FocusMove move) override {
+    switch (move) {
+      case engine::FocusMove::Up: Tap(SDL_CONTROLLER_BUTTON_DPAD_UP); break;
+      case engine::FocusMove::Down: Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN); break;
+      case engine::FocusMove::Left: Tap(SDL_CONTROLLER_BUTTON_DPAD_LEFT); break;
+      case engine::FocusMove::Right: Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT); break;
+      case engine::FocusMove::Next:
+      case engine::FocusMove::Previous: FAIL() << "a controller has no Tab"; break;
+    }
+  }
+  void Press() override { Tap(SDL_CONTROLLER_BUTTON_A); }
+  void Tap(SDL_GameControllerButton button) {
+    pad.SetButton(button, true);
+    Pump();
+    pad.SetButton(button, false);
+    Pump();
+  }
+
+ private:
+  void Pump() {
+    engine::testing::VirtualPad::Pump(pads, screen.Engine().GetInput());
+    screen.Frames(1);
+  }
+  engine::testing::DummyVideo video;
+  engine::GamepadInput pads;
+  engine::testing::VirtualPad pad;
+};
+
+bool HasShippedContent() {
+  return std::filesystem::is_directory(std::filesystem::path(engine::build::ContentDirectory) / "sheets");
+}
+
+TEST(NoMousePlayer, PlaysTheTutorialAndTheFirstPurchasesWithAGameController) {
+  if (!HasShippedContent()) GTEST_SKIP() << "no shipped content";
+  engine::LogCapture capture;
+  ScreenHarness screen;
+  ControllerPlayer player(screen);
+  player.PlayFirstSession();
+  EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
+}
+
+TEST(NoMousePlayer, PlaysTheTutorialAndTheFirstPurchasesWithTheKeysAlone) {
+  if (!HasShippedContent()) GTEST_SKIP() << "no shipped content";
   engine::LogCapture capture;
   ScreenHarness screen;
   KeyboardPlayer player(screen);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/render/GamepadInput.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SdlPainter.h"
 #include "engine/runtime/Engine.h"
@@ -118,10 +119,12 @@ bool WindowRenderer::Open(const WindowOptions& options) {
     return false;
   }
   painter = std::make_unique<SdlPainter>(renderer);
+  gamepads = std::make_unique<GamepadInput>();
   return true;
 }
 
 void WindowRenderer::Close() {
+  gamepads.reset();
   painter.reset();
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
@@ -220,6 +223,7 @@ void WindowRenderer::UpdateScreen(Engine& engine) const {
 
 void WindowRenderer::HandleEvent(const SDL_Event& event, Engine& engine) {
   Input& input = engine.GetInput();
+  if (gamepads && gamepads->HandleEvent(event, input)) return;
   // Window points to screen pixels with the origin at the lower-left corner.
   auto toScreen = [&](int x, int y) {
     int pointWidth = 0;

@@ -1,7 +1,8 @@
 // The game's window: SDL2 with a hardware renderer (the software one when there is none),
 // portrait 540 x 960 by default, resizable and sharp on high-density screens. It forwards
 // pointer and key events into the engine's input, keeps the engine's screen at the window's
-// size in pixels, and tells the host when the window is minimised, restored or closed.
+// size in pixels, and tells the host when the window is minimised, restored or closed. The
+// game controllers plugged in while it is open reach the engine's input through it too.
 #pragma once
 
 #include <functional>
@@ -20,6 +21,7 @@ union SDL_Event;
 namespace engine {
 
 class Engine;
+class GamepadInput;
 class SdlPainter;
 
 struct WindowOptions {
@@ -108,6 +110,8 @@ class WindowRenderer final : public Renderer {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SdlPainter> painter;
+  // The game controllers, from the window's opening to its closing.
+  std::unique_ptr<GamepadInput> gamepads;
   DrawList drawList;
   std::string error;
   bool closeRequested = false;

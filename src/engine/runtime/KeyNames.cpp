@@ -24,7 +24,24 @@ constexpr std::array<std::pair<std::string_view, Key>, 25> Names = {{
     {"right", Key::Right},
 }};
 
+constexpr std::array<std::pair<std::string_view, PadButton>, 12> PadNames = {{
+    {"a", PadButton::A},          {"b", PadButton::B},           {"x", PadButton::X},
+    {"y", PadButton::Y},          {"back", PadButton::Back},     {"start", PadButton::Start},
+    {"lb", PadButton::LeftShoulder}, {"rb", PadButton::RightShoulder}, {"up", PadButton::DpadUp},
+    {"down", PadButton::DpadDown}, {"left", PadButton::DpadLeft}, {"right", PadButton::DpadRight},
+}};
+
 }  // namespace
+
+std::optional<PadButton> PadButtonFromName(std::string_view name) {
+  const std::string lower = Lower(name);
+  for (const auto& [known, button] : PadNames) {
+    if (lower == known) return button;
+  }
+  return std::nullopt;
+}
+
+std::string KnownPadNames() { return "A, B, X, Y, Back, Start, LB, RB, and the d-pad's Up, Down, Left, Right"; }
 
 std::optional<KeyStroke> KeyStrokeFromName(std::string_view name) {
   KeyStroke stroke;

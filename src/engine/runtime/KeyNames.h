@@ -22,4 +22,9 @@ std::optional<KeyStroke> KeyStrokeFromName(std::string_view name);
 // Every name KeyStrokeFromName reads, for a usage message.
 std::string KnownKeyNames();
 
+// A game controller's button by name, in any letter case: "A", "B", "X", "Y", "Back",
+// "Start", "LB", "RB", and the d-pad's "Up", "Down", "Left", "Right".
+std::optional<PadButton> PadButtonFromName(std::string_view name);
+std::string KnownPadNames();
+
 }  // namespace engine

@@ -3,7 +3,9 @@
 // blend of the two (in log space, so halving one and doubling the other cancel out); or it
 // is a column: the reference layout fits inside the window whichever way the window is
 // shaped, keeps at most the reference width, takes the window's whole height, and stands
-// in the middle of a window that is wider than the column.
+// in the middle of a window that is wider than the column. A column on a screen too short to
+// show the reference height at a readable size (a phone held sideways) grows its layout
+// instead and becomes shorter than the reference, down to a height the layout still works in.
 #pragma once
 
 #include <algorithm>
@@ -28,13 +30,24 @@ class CanvasScaler : public Component {
   // the column at the reference width in every window.
   float WideMaximumWidth = 0;
   float WideFromAspect = 4.0f / 3.0f;
+  // The layout's smallest text, in layout units: a column's scale never falls so low that it
+  // comes out under the screen's MinimumTextPixels, as long as the column keeps its reference
+  // width and at least ShortestHeight units of height. 0 leaves the column as it is.
+  float SmallestTextUnits = 0;
+  float ShortestHeight = 0;
 
   // Screen pixels per layout unit for a screen.
   float ScaleFactorFor(const Screen& screen) const {
     if (ReferenceResolution.X <= 0 || ReferenceResolution.Y <= 0 || screen.Width <= 0 || screen.Height <= 0) return 1;
     const float widthScale = static_cast<float>(screen.Width) / ReferenceResolution.X;
     const float heightScale = static_cast<float>(screen.Height) / ReferenceResolution.Y;
-    if (MatchMode == ScreenMatchMode::Column) return std::min(widthScale, heightScale);
+    if (MatchMode == ScreenMatchMode::Column) {
+      const float fitted = std::min(widthScale, heightScale);
+      if (SmallestTextUnits <= 0 || screen.MinimumTextPixels <= 0) return fitted;
+      const float readable = screen.MinimumTextPixels / SmallestTextUnits;
+      const float shortest = ShortestHeight > 0 ? static_cast<float>(screen.Height) / ShortestHeight : heightScale;
+      return std::max(fitted, std::min({readable, widthScale, shortest}));
+    }
     float logWidth = std::log2(widthScale);
     float logHeight = std::log2(heightScale);
     float match = std::clamp(MatchWidthOrHeight, 0.0f, 1.0f);

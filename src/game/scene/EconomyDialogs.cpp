@@ -72,7 +72,8 @@ engine::Template GoalRow() {
     kit::Paint(kit::Box(object, "Mark", kit::Left, {28, 0}, {56, 56}), style::Disabled, 28).RaycastTarget = false;
     engine::RectTransform& nameRect = kit::Box(object, "Name", kit::TopLeft, {112, 16}, {600, 58});
     kit::Text(nameRect, "", {style::NameFont - 8, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 22, true});
-    engine::RectTransform& detailRect = kit::Box(object, "Detail", kit::TopLeft, {112, 78}, {640, 56});
+    // Both keep clear of the reward at the right.
+    engine::RectTransform& detailRect = kit::Box(object, "Detail", kit::TopLeft, {112, 78}, {600, 56});
     kit::Text(detailRect, "", {style::SmallFont - 2, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 16, true});
     // Larger text: the name and the detail grow, and the card with them.
     constexpr float nameRoom = 40;

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/FitToParentHeight.h"
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -19,8 +20,12 @@ namespace game::kit {
 engine::Canvas& RootCanvas(engine::Scene& scene, const char* name, int sortOrder) {
   engine::Canvas& canvas = engine::UiFactory::CreateCanvas(scene, name, sortOrder);
   // A portrait column that fits any window: a taller phone shows more rows, never squeezed
-  // ones, and a landscape window shows the whole column in its middle.
-  canvas.GetSceneObject().GetComponent<engine::CanvasScaler>()->MatchMode = engine::ScreenMatchMode::Column;
+  // ones, and a landscape window shows the whole column in its middle; a phone held sideways
+  // shows a shorter column rather than text too small to read.
+  auto* scaler = canvas.GetSceneObject().GetComponent<engine::CanvasScaler>();
+  scaler->MatchMode = engine::ScreenMatchMode::Column;
+  scaler->SmallestTextUnits = style::SmallFont;
+  scaler->ShortestHeight = style::ShortestColumnHeight;
   return canvas;
 }
 
@@ -36,7 +41,11 @@ Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine
   // While the dialog is open the keys stay inside it, and its closing gives the focus back.
   root.AddComponent<engine::FocusScope>();
 
-  engine::RectTransform& backdrop = Fill(root, "Backdrop");
+  // The shade reaches far past the column's sides: on a wide screen (a phone held sideways,
+  // a desktop window) the main screen spreads beyond the column, and a tap there must close
+  // the dialog rather than press what lies under the shade.
+  constexpr float ShadeOverhang = 10000;
+  engine::RectTransform& backdrop = Fill(root, "Backdrop", -ShadeOverhang, 0, -ShadeOverhang, 0);
   Paint(backdrop, style::Shade);
   auto& close = backdrop.GetSceneObject().AddComponent<engine::Button>();
   close.TintColors = false;
@@ -46,10 +55,17 @@ Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine
     if (bound) bound->Hide();
   });
 
-  // The panel sits in the middle of the screen, well inside any safe area.
-  Paint(Box(root, "PanelShadow", Center, {0, -12}, panelSize), style::Shade, 48);
+  // The panel sits in the middle of the screen, well inside any safe area; on a short screen
+  // it grows no taller than the screen, and its list scrolls.
+  engine::RectTransform& shadow = Box(root, "PanelShadow", Center, {0, -12}, panelSize);
+  Paint(shadow, style::Shade, 48);
   engine::RectTransform& panel = Box(root, "Panel", Center, {0, 0}, panelSize);
   Paint(panel, style::Paper, 48);
+  for (engine::RectTransform* fitted : {&shadow, &panel}) {
+    auto& fit = fitted->GetSceneObject().AddComponent<engine::FitToParentHeight>();
+    fit.WantedHeight = panelSize.Y;
+    fit.Margin = style::Margin;
+  }
   return {&root, &modal, &group, &panel.GetSceneObject()};
 }
 

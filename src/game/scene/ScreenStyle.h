@@ -95,6 +95,10 @@ inline constexpr float ScreenWidth = 1080;
 // the reference width as fit (three at 16:9); below that the column stays as it is.
 inline constexpr float WideScreenWidth = 3300;
 inline constexpr float WideFromAspect = 4.0f / 3.0f;
+// On a screen too short for the whole column at a readable size (a phone held sideways) the
+// column keeps the small text readable and grows shorter instead, down to the header, the
+// tab bar and one whole row between them.
+inline constexpr float ShortestColumnHeight = 960;
 inline constexpr float TopBarHeight = 346;
 // The header's second line, under the money counter and its buttons: the next goal on the
 // left, then the buttons of the whole stock and of the prestige shop.

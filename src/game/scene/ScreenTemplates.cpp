@@ -453,12 +453,14 @@ engine::Template ScreenTemplates::Offer(const ScreenArt& art) {
       entry.CraftingInputs.push_back(InputSlot(object, i, {198 + i * 104.0f, 116}, 92, false));
     }
     // Larger text: the name grows, the inputs under it move down, and the card with them.
+    // The inputs move further than the name grows: their caption above them grows too.
     constexpr float nameRoom = 48;
+    constexpr float needsRoom = 40;
     auto& room = object.AddComponent<TextRoom>();
-    room.Add(rect, 0, nameRoom);
+    room.Add(rect, 0, nameRoom + needsRoom);
     room.Add(nameRect, 0, nameRoom);
     for (const CraftingSlot& slot : entry.CraftingInputs) {
-      room.Add(*slot.Root->GetComponent<engine::RectTransform>(), nameRoom, 0);
+      room.Add(*slot.Root->GetComponent<engine::RectTransform>(), nameRoom + needsRoom, 0);
     }
 
     engine::RectTransform& buyRect = kit::Box(object, "BuyButton", kit::Right, {22, 0}, {300, 132});

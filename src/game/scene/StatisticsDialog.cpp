@@ -116,9 +116,12 @@ void BuildGraph(engine::SceneObject& card, Vector2 size, StatisticsPanel& panel)
   middle.Align = engine::HorizontalAlignment::Center;
   kit::TextStyle now = time;
   now.Align = engine::HorizontalAlignment::Right;
-  graph.StartLabel = &kit::Text(kit::Box(graphObject, "Start", kit::BottomLeft, {0, -TimeBand}, {260, TimeBand - 10}), "", time);
+  // The start and the middle each keep to their own third of the graph's width, so that at a
+  // larger text neither runs into the other.
+  const float timeWidth = plotWidth / 3 - 8;
+  graph.StartLabel = &kit::Text(kit::Box(graphObject, "Start", kit::BottomLeft, {0, -TimeBand}, {timeWidth, TimeBand - 10}), "", time);
   graph.MiddleLabel =
-      &kit::Text(kit::Box(graphObject, "Middle", kit::Bottom, {0, -TimeBand}, {260, TimeBand - 10}), "", middle);
+      &kit::Text(kit::Box(graphObject, "Middle", kit::Bottom, {0, -TimeBand}, {timeWidth, TimeBand - 10}), "", middle);
   kit::Text(kit::Box(graphObject, "Now", kit::BottomRight, {0, -TimeBand}, {200, TimeBand - 10}), "now", now);
 
   engine::Label& hint = kit::Text(kit::Fill(graphObject, "EmptyHint", 40, 0, 40, 0),

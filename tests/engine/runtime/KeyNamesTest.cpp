@@ -42,3 +42,17 @@ TEST(KeyNames, RefusesWhatIsNoKeyOfTheGame) {
     EXPECT_FALSE(KeyStrokeFromName(name)) << "'" << name << "'";
   }
 }
+
+TEST(KeyNames, ReadsTheControllersButtonsInAnyCase) {
+  constexpr std::pair<const char*, PadButton> Pads[] = {
+      {"A", PadButton::A},           {"b", PadButton::B},         {"Start", PadButton::Start},
+      {"BACK", PadButton::Back},     {"lb", PadButton::LeftShoulder}, {"RB", PadButton::RightShoulder},
+      {"Up", PadButton::DpadUp},     {"left", PadButton::DpadLeft}, {"Y", PadButton::Y},
+  };
+  for (const auto& [name, button] : Pads) {
+    std::optional<PadButton> read = PadButtonFromName(name);
+    ASSERT_TRUE(read) << name;
+    EXPECT_EQ(*read, button) << name;
+  }
+  for (const char* name : {"", "Tab", "L1", "Ctrl+A", "A "}) EXPECT_FALSE(PadButtonFromName(name)) << "'" << name << "'";
+}

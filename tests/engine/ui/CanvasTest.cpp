@@ -135,6 +135,44 @@ TEST(CanvasTest, AWideColumnUsesTheWidthOfAWideWindow) {
   }
 }
 
+// A column with a smallest text keeps it at the screen's readable size where the screen is
+// too short for the reference height, by growing shorter, never narrower than the reference
+// and never shorter than its shortest height; elsewhere it is the plain column.
+TEST(CanvasTest, AShortScreenGetsAShorterColumnRatherThanUnreadableText) {
+  struct Case {
+    const char* Why;
+    int Width;
+    int Height;
+    float MinimumTextPixels;
+    float ScaleFactor;
+    Vector2 LayoutSize;
+  };
+  // The smallest text is 30 units, the shortest column 960 units.
+  const Case cases[] = {
+      {"a phone held upright is the plain column", 1081, 2401, 31.5f, 1081 / 1080.0f, {1080, 2401 / (1081 / 1080.0f)}},
+      {"the same phone held sideways keeps its text readable", 2401, 1081, 31.5f, 1.05f, {2401 / 1.05f, 1081 / 1.05f}},
+      {"a phone sideways on an even shorter screen stops at the shortest column", 2401, 800, 31.5f, 800 / 960.0f,
+       {2401 / (800 / 960.0f), 960}},
+      {"a desktop monitor reads well as the plain (wide) column", 1920, 1080, 12, 0.5625f, {3300, 1920}},
+      {"without a readable size the column is as before", 2401, 1081, 0, 1081 / 1920.0f, {3300, 1920}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Why);
+    UiScene ui(c.Width, c.Height);
+    ui.engine.GetScreen().MinimumTextPixels = c.MinimumTextPixels;
+    SceneObject& canvasObject = ui.MakeCanvas("Canvas", 0);
+    auto* scaler = canvasObject.GetComponent<CanvasScaler>();
+    scaler->MatchMode = ScreenMatchMode::Column;
+    scaler->WideMaximumWidth = 3300;
+    scaler->SmallestTextUnits = 30;
+    scaler->ShortestHeight = 960;
+    ui.Layout();
+    EXPECT_NEAR(canvasObject.GetComponent<Canvas>()->ScaleFactor(), c.ScaleFactor, 1e-3);
+    EXPECT_NEAR(canvasObject.GetComponent<RectTransform>()->Size().X, std::min(c.LayoutSize.X, 3300.0f), 0.5f);
+    EXPECT_NEAR(canvasObject.GetComponent<RectTransform>()->Size().Y, c.LayoutSize.Y, 0.5f);
+  }
+}
+
 TEST(CanvasTest, ResizingTheScreenReplacesTheCanvasOnTheNextLayout) {
   UiScene ui(540, 960);
   SceneObject& canvasObject = ui.MakeCanvas();

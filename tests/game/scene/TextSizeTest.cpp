@@ -126,8 +126,9 @@ TEST(TextSize, TheRowsAndTabsTextsAreDrawnLargerAt150) {
 
 
 // The walk: every screen and dialog a player can open, at each window size and each text
-// size. Every text must be drawn whole (none left out of its box, none running off the
-// window) and lie on its control (the button, card or pill it is drawn on); at 125 % and
+// size, the smallest window the game allows among them. Every text must be drawn whole (none
+// left out of its box, none running off the window), lie on its control (the button, card or
+// pill it is drawn on) and keep clear of the texts beside it; at 125 % and
 // 150 % every text must be drawn larger than at 100 %, since a size that a box shrinks back
 // gives the player nothing.
 struct Opening {
@@ -232,6 +233,11 @@ TEST_P(TextWalk, EveryTextIsWholeOnItsControlAndGrowsWithTheTextSize) {
           faults.insert(Where(text) + " leaves its control, " + Box(text.Ink) + " on " + Box(text.Frame) + at);
         }
         if (!text.OnScreen(size.Width, size.Height)) faults.insert(Where(text) + " is cut by the window's edge" + at);
+      }
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+          if (Overlap(texts[i], texts[j])) faults.insert(Where(texts[i]) + " runs into " + Where(texts[j]) + at);
+        }
       }
       if (t == 0) continue;
       // The same texts as at 100 %, in the same order, each drawn larger: by at least half of

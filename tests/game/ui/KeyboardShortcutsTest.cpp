@@ -212,3 +212,67 @@ TEST_F(KeysInPlay, SSellsAllButWhatTheCraftersNeedNextAndTheListSaysSo) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// The controller's own buttons, each doing what its line in the list says.
+class PadInPlay : public KeysInPlay {
+ protected:
+  void Pad(ScreenHarness& screen, engine::PadButton button) {
+    engine::Input& input = screen.Engine().GetInput();
+    input.QueuePadsConnected(1);
+    input.QueuePadButton(button, true);
+    input.QueuePadButton(button, false);
+    screen.Frames(21);
+  }
+};
+
+TEST_F(PadInPlay, TheShouldersStepThroughTheOpenTabsAndRoundTheEnd) {
+  ScreenHarness screen(engine::build::ContentDirectory, Player());
+  screen.Frames(10);
+  ASSERT_TRUE(screen.UI().GetActiveCraftingTab("stone"));
+  screen.Frames(1);
+  Pad(screen, engine::PadButton::RightShoulder);
+  EXPECT_EQ(screen.UI().CurrentTab->Definition.Name, "stone");
+  Pad(screen, engine::PadButton::RightShoulder);
+  EXPECT_EQ(screen.UI().CurrentTab->Definition.Name, "wood") << "past the locked tabs, round to the first";
+  Pad(screen, engine::PadButton::LeftShoulder);
+  EXPECT_EQ(screen.UI().CurrentTab->Definition.Name, "stone");
+}
+
+TEST_F(PadInPlay, YStartAndBackOpenTheirDialogsAndBClosesThem) {
+  struct Case {
+    engine::PadButton Button;
+    const char* Dialog;
+  };
+  constexpr Case Cases[] = {
+      {engine::PadButton::Y, MainScreen::AddGeneratorDialogName},
+      {engine::PadButton::Start, MainScreen::SettingsDialogName},
+  };
+  ScreenHarness screen(engine::build::ContentDirectory, Player());
+  screen.Frames(10);
+  for (const Case& test : Cases) {
+    SCOPED_TRACE(test.Dialog);
+    Pad(screen, test.Button);
+    EXPECT_TRUE(DialogNamed(screen, test.Dialog).IsOpen());
+    Pad(screen, engine::PadButton::B);
+    EXPECT_FALSE(DialogNamed(screen, test.Dialog).IsOpen());
+  }
+  // Back lists the controller's buttons, not the keys, while a controller is in.
+  Pad(screen, engine::PadButton::Back);
+  EXPECT_TRUE(DialogNamed(screen, MainScreen::KeysOverlayName).IsOpen());
+  engine::SceneObject& panel = *screen.Engine().GetScene().Find(std::string(MainScreen::KeysOverlayName) + "/Panel");
+  EXPECT_TRUE(panel.FindChild("PadLines")->ActiveInHierarchy());
+  EXPECT_FALSE(panel.FindChild("Lines")->ActiveInHierarchy());
+  Pad(screen, engine::PadButton::X);
+  EXPECT_FALSE(DialogNamed(screen, MainScreen::KeysOverlayName).IsOpen()) << "any button closes the list";
+  const std::vector<std::string>& lines = KeyboardShortcuts::PadLines();
+  for (const char* button : {"D-pad", "A:", "B:", "LB", "RB", "Y:", "Start:", "Back:"}) {
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(button) != std::string::npos; }))
+        << button;
+  }
+}
+
+}  // namespace
+}  // namespace game
