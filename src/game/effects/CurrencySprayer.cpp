@@ -8,7 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/WorldSprite.h"
 #include "game/config/Configurations.h"
-#include "game/core/Game.h"
+#include "game/world/World.h"
 #include "game/economy/Economy.h"
 #include "game/effects/SceneObjectPool.h"
 #include "game/support/Krel.h"
@@ -30,12 +30,12 @@ int TruncatedCount(Real count, int hardMax) {
 }  // namespace
 
 void CurrencySprayer::Initialize() {
-  Game* game = Game::Running();
-  if (!game || !game->Pool) {
+  SceneObjectPool* pool = Pool.Get();
+  if (!pool) {
     engine::Log::Error("CurrencySprayer: the game has no object pool; sales will show no icons");
     return;
   }
-  game->Pool->PreparePool(CurrencyObjectTemplate, PreparedIcons);
+  pool->PreparePool(CurrencyObjectTemplate, PreparedIcons);
 }
 
 int CurrencySprayer::IconCount(double balance, double currencyCount) const {
@@ -57,12 +57,12 @@ void CurrencySprayer::Spray(const std::string& currencyId, engine::Vector3 start
     Krel::LogWarning("Spray called with currencyCount < 0");
     return;
   }
-  Game* game = Game::Running();
-  if (!game || !game->Economy || !game->Pool || !game->Configs) {
+  game::World* game = World.Get();
+  if (!game || !game->Economy || !Pool || !game->Configs) {
     engine::Log::Error("CurrencySprayer: Spray needs the game's economy, pool and sheets");
     return;
   }
-  SceneObjectPool& pool = *game->Pool;
+  SceneObjectPool& pool = *Pool;
 
   const double balance = game->Economy->Get(Economy::MoneyCurrency);
   const int count = IconCount(balance, currencyCount);

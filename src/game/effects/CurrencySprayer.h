@@ -16,8 +16,15 @@
 
 namespace game {
 
+class SceneObjectPool;
+class World;
+
 class CurrencySprayer : public engine::Component {
  public:
+  // The world whose balances the spray counts against and the pool its icons come from,
+  // handed in by the scene.
+  engine::Ref<game::World> World;
+  engine::Ref<SceneObjectPool> Pool;
   // How many icons Initialize prepares before the first sale.
   static constexpr int PreparedIcons = 30;
 

@@ -88,17 +88,21 @@ engine::Template MakeTutorialPointerTemplate(engine::Resources& resources) {
   });
 }
 
-EffectsSceneParts BuildEffectsScene(engine::Scene& scene, Game& game) {
+EffectsSceneParts BuildEffectsScene(engine::Scene& scene, Game& game, engine::Ref<GameUI> screen) {
   scene.BeginBuild();
   engine::SceneObject& root = scene.CreateObject("Effects");
   auto& pool = root.AddComponent<SceneObjectPool>();
   auto& sprayer = root.AddComponent<CurrencySprayer>();
+  sprayer.World = &game.World;
+  sprayer.Pool = &pool;
   sprayer.CurrencyObjectTemplate = MakeCurrencyIconTemplate();
   TuneCurrencySprayer(sprayer);
   auto& sounds = root.AddComponent<SoundCues>();
 
   engine::SceneObject& tutorialObject = scene.CreateObject("Tutorial");
   auto& tutorial = tutorialObject.AddComponent<TutorialManager>();
+  tutorial.World = &game.World;
+  tutorial.Screen = std::move(screen);
   tutorial.PointerTemplate = MakeTutorialPointerTemplate(engine::Engine::Current().GetResources());
   // Above the main screen (0) and its hint, below every dialog (10 and up).
   engine::Canvas& layer = kit::RootCanvas(scene, "TutorialLayer", 7);

@@ -104,12 +104,12 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   const bool presented = options.Presentation == ScenePresentation::MainScreen;
   MainScreen screen;
   if (presented) {
-    screen = MainScreen::Build(engine);
+    screen = MainScreen::Build(engine, game);
     game.UI = screen.UI;
     game.IdleProgressModal = screen.IdleProgressModal;
     game.IdleProgressDetails = screen.IdleProgressDetails;
     // The pool and the money spray, drawn over the screen.
-    const EffectsSceneParts effects = BuildEffectsScene(scene, game);
+    const EffectsSceneParts effects = BuildEffectsScene(scene, game, screen.UI);
     auto& links = root.AddComponent<SceneLinks>();
     ConnectScreenToGame(game, screen, effects, links);
     ConnectSounds(game, effects, links);

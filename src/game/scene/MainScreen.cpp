@@ -19,6 +19,7 @@
 #include "engine/ui/VerticalLayout.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
+#include "game/world/World.h"
 #include "game/progression/AutoSale.h"
 #include "game/scene/ScreenArt.h"
 #include "game/scene/EconomyDialogs.h"
@@ -77,12 +78,12 @@ engine::RectTransform& SafeFrame(engine::SceneObject& parent, const char* name) 
 }
 
 // Inline sprites of the labels: every currency's icon under its id, as the amounts write them.
-void ShareCurrencyIcons(engine::Engine& engine) {
-  engine::UiSystem::Of(engine).InlineSprites().SetFallback([](const std::string& name) {
-    Game* game = Game::Running();
-    if (!game || !game->Configs) return engine::Sprite();
-    auto found = game->Configs->Currencies.find(name);
-    return found == game->Configs->Currencies.end() ? engine::Sprite() : found->second->Icon;
+void ShareCurrencyIcons(engine::Engine& engine, game::World& world) {
+  engine::UiSystem::Of(engine).InlineSprites().SetFallback([handle = engine::Ref<game::World>(&world)](const std::string& name) {
+    const game::World* live = handle.Get();
+    if (!live || !live->Configs) return engine::Sprite();
+    auto found = live->Configs->Currencies.find(name);
+    return found == live->Configs->Currencies.end() ? engine::Sprite() : found->second->Icon;
   });
 }
 
@@ -194,9 +195,8 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
   kit::Text(kit::Fill(sellAll.FaceRect->GetSceneObject(), "Caption", 12, 2, 12, 12), "Sell all",
             {style::SmallFont + 4, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20, true});
   engine::Ref<engine::SceneObject> sellAllSource(&sellAllRect.GetSceneObject());
-  sellAll.Button->OnClick.AddListener([sellAllSource] {
-    Game* game = Game::Running();
-    if (game && game->AutoSale) game->AutoSale->SellAllSurplus(sellAllSource);
+  sellAll.Button->OnClick.AddListener([sellAllSource, world = ui.World] {
+    if (world && world->AutoSale) world->AutoSale->SellAllSurplus(sellAllSource);
   });
   buttons.SellAll = sellAll.Button;
 
@@ -374,11 +374,13 @@ void BuildSavedMark(engine::Scene& scene, GameUI& ui) {
 
 // The mark that stands under the money bar's left end while the balance bot plays, in the
 // blue of the buttons that make things: the bot is making them now.
-void BuildBotMark(engine::Scene& scene) {
+void BuildBotMark(engine::Scene& scene, Game& game) {
   const Pill pill = BuildPill(scene, MainScreen::BotMarkName, MainScreen::MessageSortOrder,
                               {kit::TopLeft, {style::Margin, MarkTop}, {400, MarkHeight}, MarkHeight / 2, 18, true}, style::MakeBlue);
   pill.Text->Text = BotMark::Caption;
-  pill.Frame->AddComponent<BotMark>().Group = pill.Group;
+  BotMark& mark = pill.Frame->AddComponent<BotMark>();
+  mark.Group = pill.Group;
+  mark.Game = &game;
 }
 
 AddGeneratorModal& BuildAddGeneratorDialog(engine::Scene& scene, const ScreenArt& art) {
@@ -660,9 +662,10 @@ CatchUpOverlay& BuildCatchUpOverlay(engine::Scene& scene) {
 
 }  // namespace
 
-MainScreen MainScreen::Build(engine::Engine& engine) {
+MainScreen MainScreen::Build(engine::Engine& engine, Game& game) {
   engine::Scene& scene = engine.GetScene();
-  ShareCurrencyIcons(engine);
+  game::World& world = game.World;
+  ShareCurrencyIcons(engine, world);
   const ScreenArt art = ScreenArt::Load(engine.GetResources());
 
   engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
@@ -679,6 +682,7 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   engine::SceneObject& screen = canvas.GetSceneObject();
   kit::Paint(kit::Fill(screen, "Background"), style::Paper).RaycastTarget = false;
   auto& ui = screen.AddComponent<GameUI>();
+  ui.World = &world;
   ui.EventSystem = &events;
   ui.VimbleLerpSpeed = style::VimbleLerpSpeed;
   ui.TabButtonTemplate = ScreenTemplates::TabButton(art);
@@ -694,17 +698,20 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
   BuildTabBar(screen, ui);
   BuildHint(scene, ui);
   BuildSavedMark(scene, ui);
-  BuildBotMark(scene);
+  BuildBotMark(scene, game);
 
   MainScreen built;
   built.UI = &ui;
   built.AddGeneratorModal = &BuildAddGeneratorDialog(scene, art);
   ui.AddGeneratorModal = built.AddGeneratorModal;
   built.AddGeneratorModal->Screen = &ui;
+  built.AddGeneratorModal->World = &world;
   built.ManagerList = &BuildManagerListDialog(scene, art);
   ui.ManagerList = built.ManagerList;
+  built.ManagerList->World = &world;
   built.Settings = &BuildSettingsDialog(scene, art);
   built.Prestige = &BuildPrestigeDialog(scene, art);
+  built.Prestige->World = &world;
   built.Prestige->HeaderCaption = header.PrestigeCaption;
   built.Prestige->HeaderAlert = header.PrestigeAlert;
   built.Prestige->Announcement = ui.Hint;
@@ -715,11 +722,13 @@ MainScreen MainScreen::Build(engine::Engine& engine) {
     if (SettingsPanel* live = panel.Get()) live->Show();
   });
   built.Shop = &BuildShopDialog(scene, art);
+  built.Shop->World = &world;
   header.Shop->OnClick.AddListener([panel = built.Shop] {
     if (ShopPanel* live = panel.Get()) live->Show();
   });
   built.Goals = &BuildAchievementsDialog(scene, art);
   built.Goals->NextGoalText = header.NextGoalText;
+  built.Goals->World = &world;
   header.NextGoal->OnClick.AddListener([panel = built.Goals] {
     if (AchievementsPanel* live = panel.Get()) live->Show();
   });

@@ -50,6 +50,7 @@ class SceneObject;
 namespace game {
 
 class AddGeneratorModal;
+class Game;
 class CatchUpOverlay;
 class GameUI;
 class Modal;
@@ -103,7 +104,7 @@ struct MainScreen {
 
   // Builds the screen into the engine's scene, inside the caller's build scope. The game
   // fills it at start-up (GameUI::Initialize).
-  static MainScreen Build(engine::Engine& engine);
+  static MainScreen Build(engine::Engine& engine, Game& game);
 
   // Takes the screen away after a start-up that failed, so no half-built screen is shown.
   void Hide(engine::Engine& engine) const;

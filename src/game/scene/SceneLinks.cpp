@@ -5,6 +5,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
+#include "game/world/World.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/config/Configurations.h"
@@ -51,9 +52,7 @@ void ConnectStartup(Game& game, const MainScreen& screen, const EffectsScenePart
     if (TutorialManager* live = tutorial.Get()) live->TryStartTutorial();
   }));
   // A prestige rebuilds the roster; the screen follows it as a restart would show it.
-  links.Connections.push_back(game.RosterLoaded.Connect(screen.UI, [](GameUI& ui) {
-    if (Game* running = Game::Running()) ui.ShowRoster(*running);
-  }));
+  links.Connections.push_back(game.RosterLoaded.Connect(screen.UI, [](GameUI& ui) { ui.ShowRoster(); }));
 }
 
 // Under the sentence: how long the player was away, how much of it counted, and what the
@@ -150,7 +149,7 @@ void ConnectGoals(Game& game, const MainScreen& screen, SceneLinks& links) {
   if (!game.Achievements) return;
   links.Connections.push_back(game.Achievements->Unlocked.Connect(screen.UI, [](GameUI& ui, const Achievement& goal) {
     Toast* hint = ui.Hint.Get();
-    const Game* running = Game::Running();
+    const game::World* running = ui.World.Get();
     if (!hint || !running || !running->Configs) return;
     std::string text = "Goal reached: " + goal.Name;
     if (goal.Reward > 0) {

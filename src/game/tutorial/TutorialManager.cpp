@@ -31,8 +31,8 @@ bool TutorialManager::TryStartTutorial() {
     return false;
   }
   // A player who has made a prestige knows the game: the lesson never comes back.
-  const Game* game = Game::Running();
-  if (game && game->Prestige && game->Prestige->PrestigeLevel > 0) {
+  const game::World* world = World.Get();
+  if (world && world->Prestige && world->Prestige->PrestigeLevel > 0) {
     Finish();
     return false;
   }

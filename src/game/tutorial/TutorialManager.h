@@ -17,6 +17,9 @@
 
 namespace game {
 
+class GameUI;
+class World;
+
 class TutorialManager : public engine::Component {
  public:
   static constexpr const char* FinishedTutorialKey = "FinishedTutorial";
@@ -50,6 +53,10 @@ class TutorialManager : public engine::Component {
   // follows its button there. A button on a canvas above the layer (a dialog's) keeps its
   // pointer under it. Empty: every pointer sits under its button.
   engine::Ref<engine::RectTransform> PointerLayer;
+  // The world the lessons watch and the main screen whose buttons they point at, handed in
+  // by the scene; without both the lessons do not start.
+  engine::Ref<game::World> World;
+  engine::Ref<GameUI> Screen;
   // Entries in the order their rectangles were first pointed at. Not a hashed map: a
   // destroyed rectangle must still be found (as empty) rather than break the lookup.
   std::vector<PointerEntry> PointerMap;

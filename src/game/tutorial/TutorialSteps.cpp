@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
-#include "game/core/Game.h"
 #include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
@@ -17,6 +16,7 @@
 #include "game/ui/GameUI.h"
 #include "game/ui/GeneratorEntry.h"
 #include "game/ui/Modal.h"
+#include "game/world/World.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ using engine::Ref;
 
 // The live generator of that id, read afresh at every test of a wait, or nullptr. Quiet on
 // purpose: a wait tests once a frame, and the step that began it already checked the id.
-Generator* LiveGenerator(const Ref<Game>& game, const std::string& id) {
+Generator* LiveGenerator(const Ref<game::World>& game, const std::string& id) {
   if (!game) return nullptr;
   auto found = game->Generators.find(id);
   return found == game->Generators.end() ? nullptr : found->second.Get();
@@ -44,12 +44,12 @@ Generator* LiveGenerator(const Ref<Game>& game, const std::string& id) {
 // once "stick" is owned, the goal of the last step, and a lesson that cannot go on ends the
 // tutorial for good instead of holding back the generators it hides.
 engine::Routine TutorialManager::TutorialSteps() {
-  const Ref<Game> game = Game::Instance;
-  if (!game || !game->UI || !game->Economy) {
+  const Ref<game::World> game = World;
+  const Ref<GameUI> ui = Screen;
+  if (!game || !ui || !game->Economy) {
     engine::Log::Error("Tutorial stopped: it needs the game with its main screen and economy");
     co_return;
   }
-  const Ref<GameUI> ui = game->UI;
   auto stickOwned = [game] {
     Generator* stick = LiveGenerator(game, StickId);
     return stick && stick->PlayerOwns;

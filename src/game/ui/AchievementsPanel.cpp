@@ -8,10 +8,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/config/Configurations.h"
-#include "game/core/Game.h"
 #include "game/progression/Achievements.h"
 #include "game/support/AmountNotation.h"
 #include "game/ui/Modal.h"
+#include "game/world/World.h"
 
 namespace game {
 
@@ -46,10 +46,10 @@ void AchievementsPanel::Show() {
 }
 
 void AchievementsPanel::MakeRows() {
-  const Game* game = Game::Running();
+  const game::World* world = World.Get();
   engine::RectTransform* parent = RowParent.Get();
-  if (!game || !game->Configs || !parent || !Rows.empty()) return;
-  for (const Achievement& goal : game->Configs->Achievements) {
+  if (!world || !world->Configs || !parent || !Rows.empty()) return;
+  for (const Achievement& goal : world->Configs->Achievements) {
     engine::SceneObject& object = GetScene().Instantiate(RowTemplate, &parent->GetSceneObject());
     object.Name = "Goal_" + goal.Id;
     Row row;
@@ -64,13 +64,13 @@ void AchievementsPanel::MakeRows() {
 
 void AchievementsPanel::Refresh() {
   MakeRows();
-  const Game* game = Game::Running();
-  const Achievements* goals = game ? game->Achievements.Get() : nullptr;
-  if (!goals || !game->Configs) return;
-  const auto& all = game->Configs->Achievements;
+  const game::World* world = World.Get();
+  const Achievements* goals = world ? world->Achievements.Get() : nullptr;
+  if (!goals || !world->Configs) return;
+  const auto& all = world->Configs->Achievements;
   SetText(Summary, std::to_string(goals->ReachedCount()) + " of " + std::to_string(all.size()) +
                        " goals reached. Each pays its stars once, to spend in the prestige shop.");
-  const std::string currency = game->Configs->Renown.Present ? game->Configs->Renown.Name : "Stars";
+  const std::string currency = world->Configs->Renown.Present ? world->Configs->Renown.Name : "Stars";
   for (const Row& row : Rows) {
     auto found = std::find_if(all.begin(), all.end(), [&](const Achievement& goal) { return goal.Id == row.Id; });
     if (found == all.end()) continue;
@@ -83,10 +83,10 @@ void AchievementsPanel::Refresh() {
 }
 
 void AchievementsPanel::LateUpdate() {
-  const Game* game = Game::Running();
-  const Achievements* goals = game ? game->Achievements.Get() : nullptr;
+  const game::World* world = World.Get();
+  const Achievements* goals = world ? world->Achievements.Get() : nullptr;
   if (engine::Label* line = NextGoalText.Get()) {
-    const bool any = goals && game->Configs && !game->Configs->Achievements.empty();
+    const bool any = goals && world->Configs && !world->Configs->Achievements.empty();
     line->GetSceneObject().SetActive(any);
     if (any) {
       const Achievement* next = goals->NextGoal();

@@ -22,12 +22,16 @@ class RectTransform;
 
 namespace game {
 
+class World;
+
 struct Achievement;
 class Achievements;
 class Modal;
 
 class AchievementsPanel : public engine::Component {
  public:
+  // The world the dialog shows and acts on, handed in by the scene that builds it.
+  engine::Ref<game::World> World;
   // One goal's row, as the template made it.
   struct Row {
     std::string Id;

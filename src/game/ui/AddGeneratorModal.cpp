@@ -7,7 +7,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/Game.h"
 #include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Prestige.h"
@@ -16,13 +15,14 @@
 #include "game/ui/GeneratorEntry.h"
 #include "game/ui/Modal.h"
 #include "game/ui/UIParent.h"
+#include "game/world/World.h"
 
 namespace game {
 
 namespace {
 
 // Whether some owned generator makes this very currency (the same record, not an equal id).
-bool MadeByOwnedGenerator(const Game& game, const Currency* currency) {
+bool MadeByOwnedGenerator(const game::World& game, const Currency* currency) {
   for (const auto& [id, held] : game.Generators) {
     const Generator* other = held.Get();
     if (!other || !other->PlayerOwns) continue;
@@ -34,10 +34,9 @@ bool MadeByOwnedGenerator(const Game& game, const Currency* currency) {
 
 // The tutorial's lesson is the first run's alone: once a prestige was made, nothing is held
 // back, whatever the tutorial's state says.
-bool ShowsEverything(const TutorialQuery& tutorial) {
+bool ShowsEverything(const TutorialQuery& tutorial, const game::World* world) {
   if (AskTutorial(tutorial).Done) return true;
-  const Game* game = Game::Running();
-  return game && game->Prestige && game->Prestige->PrestigeLevel > 0;
+  return world && world->Prestige && world->Prestige->PrestigeLevel > 0;
 }
 
 }  // namespace
@@ -46,26 +45,26 @@ bool AddGeneratorModal::IsOffered(const Generator& gen, const std::string& tabId
   if (gen.PlayerOwns) return false;
   if (gen.Base.Tab != tabId) return false;
   // The generators the tutorial holds back are offered once it is over.
-  if (gen.Base.HiddenInTutorial && !ShowsEverything(Tutorial)) return false;
-  const Game* game = Game::Running();
-  if (!game) return false;
+  if (gen.Base.HiddenInTutorial && !ShowsEverything(Tutorial, World.Get())) return false;
+  const game::World* world = World.Get();
+  if (!world) return false;
   for (const SharedCurrencyValue& input : gen.CraftingInputs()) {
-    if (!MadeByOwnedGenerator(*game, input->Currency.get())) return false;
+    if (!MadeByOwnedGenerator(*world, input->Currency.get())) return false;
   }
   return true;
 }
 
 std::string AddGeneratorModal::EmptyListHint(const std::string& tabId) const {
   const Generator* waiting = nullptr;
-  const bool tutorialDone = ShowsEverything(Tutorial);
-  const Game* game = Game::Running();
-  if (!game) return MoreToComeHint;
-  for (const auto& [id, held] : game->Generators) {
+  const bool tutorialDone = ShowsEverything(Tutorial, World.Get());
+  const game::World* world = World.Get();
+  if (!world) return MoreToComeHint;
+  for (const auto& [id, held] : world->Generators) {
     const Generator* gen = held.Get();
     if (!gen || gen->PlayerOwns || gen->Base.Tab != tabId || id == Economy::MoneyCurrency) continue;
     if (gen->Base.HiddenInTutorial && !tutorialDone) continue;
     for (const SharedCurrencyValue& input : gen->CraftingInputs()) {
-      if (MadeByOwnedGenerator(*game, input->Currency.get())) continue;
+      if (MadeByOwnedGenerator(*world, input->Currency.get())) continue;
       const SharedCurrencyValue& output = gen->CraftingOutput();
       const std::string wanted = output && output->Currency ? output->Currency->DisplayName : id;
       return "Make " + input->Currency->DisplayName + " to find " + wanted;
@@ -87,8 +86,8 @@ void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
   engine::SceneObject* parent = EntryParent ? &EntryParent->GetSceneObject() : &GetSceneObject();
   // Without a running game there is nothing to offer, and the dialog opens empty.
   static const World::Roster noRoster;
-  const Game* game = Game::Running();
-  for (const auto& [id, held] : game ? game->Generators : noRoster) {
+  const game::World* world = World.Get();
+  for (const auto& [id, held] : world ? world->Generators : noRoster) {
     Generator* gen = held.Get();
     if (!gen || !IsOffered(*gen, tabId)) continue;
     engine::SceneObject& made = scene.Instantiate(AddGeneratorEntryTemplate, parent);

@@ -22,6 +22,8 @@ class RectTransform;
 
 namespace game {
 
+class World;
+
 class AddGeneratorEntry;
 class GameUI;
 class Generator;
@@ -29,6 +31,8 @@ class Modal;
 
 class AddGeneratorModal : public engine::Component {
  public:
+  // The world the dialog shows and acts on, handed in by the scene that builds it.
+  engine::Ref<game::World> World;
   // The new row's slide-in: it starts this far left in world units, waits, then glides home.
   static constexpr float SlideInFromWorldX = -10.0f;
   static constexpr float SlideInDelaySeconds = 0.25f;

@@ -14,7 +14,7 @@ void BotMark::Start() {
 }
 
 void BotMark::Update() {
-  const Game* game = Game::Running();
+  const game::Game* game = Game.Get();
   Show(game && game->Bot.Enabled);
 }
 

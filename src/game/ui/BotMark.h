@@ -11,12 +11,16 @@ class CanvasGroup;
 
 namespace game {
 
+class Game;
+
 class BotMark : public engine::Component {
  public:
   static constexpr const char* Caption = "Bot playing (F2)";
 
   // Set in the scene: the group that shows and hides the mark. It never takes presses.
   engine::Ref<engine::CanvasGroup> Group;
+  // The game whose balance bot the mark follows, handed in by the scene.
+  engine::Ref<game::Game> Game;
 
   bool IsShown() const { return shown; }
 

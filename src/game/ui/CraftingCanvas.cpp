@@ -12,7 +12,7 @@
 namespace game {
 
 void CraftingCanvas::ShowAddGeneratorModal() {
-  GameUI* ui = GameUI::Instance.Get();
+  GameUI* ui = Screen.Get();
   if (!ui || !ui->AddGeneratorModal) return;
   ui->AddGeneratorModal->ShowAddGeneratorModal(TabId);
 }

@@ -19,6 +19,8 @@ class RectTransform;
 
 namespace game {
 
+class GameUI;
+
 class CraftingCanvas : public engine::Component {
  public:
   // The marker's wiggle: a still marker for this long, then the tab buttons' short punch.
@@ -45,6 +47,9 @@ class CraftingCanvas : public engine::Component {
   // The line a tab without rows shows where its rows would be, naming the crafter that
   // opens it; set in the scene.
   engine::Ref<engine::Label> EmptyHint;
+  // The main screen the tab belongs to, set when the screen makes the tab; its add-generator
+  // button opens the screen's dialog.
+  engine::Ref<GameUI> Screen;
   // Shows the line for the generator of that id, or hides it for an empty id. The screen
   // words the line only when the generator it names changes.
   void ShowEmptyHint(const std::string& generatorId, const std::string& text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "game/config/Configurations.h"
-#include "game/core/Game.h"
 #include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
@@ -24,6 +24,7 @@
 #include "game/ui/GeneratorEntry.h"
 #include "game/ui/TabButton.h"
 #include "game/ui/Toast.h"
+#include "game/world/World.h"
 
 namespace game {
 
@@ -33,24 +34,23 @@ namespace {
 std::string RowName(const std::string& generatorId) { return "Row_" + generatorId; }
 
 // The position of a generator in the generator sheet, which is the order of the rows.
-std::size_t SheetPosition(const Game& game, const std::string& generatorId) {
-  const std::vector<std::string>& order = game.Configs->OrderedGenerators;
+std::size_t SheetPosition(const Configurations& configs, const std::string& generatorId) {
+  const std::vector<std::string>& order = configs.OrderedGenerators;
   return static_cast<std::size_t>(std::find(order.begin(), order.end(), generatorId) - order.begin());
 }
 
 // Moves a new row before the first row of its list that comes later in the sheet, so a row
 // bought during play sits where the next start-up, which builds the rows in sheet order, puts it.
-void PlaceInSheetOrder(engine::SceneObject& row, const std::string& generatorId) {
+void PlaceInSheetOrder(engine::SceneObject& row, const std::string& generatorId, const Configurations* configs) {
   engine::SceneObject* rows = row.GetParent();
-  const Game* game = Game::Running();
-  if (!rows || !game || !game->Configs) return;
-  const std::size_t position = SheetPosition(*game, generatorId);
+  if (!rows || !configs) return;
+  const std::size_t position = SheetPosition(*configs, generatorId);
   for (int index = 0; index < rows->ChildCount(); ++index) {
     engine::SceneObject& other = rows->GetChild(index);
     if (&other == &row || other.IsDestroyed()) continue;
     const auto* entry = other.GetComponent<GeneratorEntry>();
     const Generator* shown = entry ? entry->BoundGenerator() : nullptr;
-    if (shown && SheetPosition(*game, shown->Id()) > position) {
+    if (shown && SheetPosition(*configs, shown->Id()) > position) {
       row.SetSiblingIndex(index);
       return;
     }
@@ -76,7 +76,12 @@ void GameUI::Initialize() {
   if (engine::EventSystem* events = EventSystem.Get()) {
     events->PixelDragThreshold = static_cast<int>(engine.GetScreen().Dpi) / 8;
   }
-  Instance = this;
+  game::World* world = World.Get();
+  if (!world || !world->Configs || !world->Economy) {
+    engine::Log::Error("GameUI: the main screen was built without a world to show; it stays empty");
+    return;
+  }
+  initialized = true;
   AllGenerators.clear();
   Tabs.clear();
   CurrentTab.reset();
@@ -91,14 +96,13 @@ void GameUI::Initialize() {
     }
   }
 
-  Game& game = *Game::Running();
-  for (const std::string& id : game.Configs->OrderedGenerators) {
-    Generator* gen = game.FindGenerator(id).Get();
+  for (const std::string& id : world->Configs->OrderedGenerators) {
+    Generator* gen = world->FindGenerator(id).Get();
     if (gen && gen->Base.DoSpawnGenerator && gen->PlayerOwns) SpawnGenerator(*gen);
   }
 
   if (!CraftingTabDefinitions.empty()) SwitchToTab(CraftingTabDefinitions.front().Name);
-  CurrentVimbleLerp = game.Economy->Get(Economy::MoneyCurrency);
+  CurrentVimbleLerp = world->Economy->Get(Economy::MoneyCurrency);
   ShowUpgradeMultiplier(StoredUpgradeMultiplierIndex());
 }
 
@@ -125,6 +129,7 @@ std::shared_ptr<GameUI::TabData> GameUI::CreateTab(const TabDefinition& definiti
     canvas->SetEnabled(false);
     tab->Canvas = canvas;
     tab->CraftingCanvas = canvas->GetComponent<game::CraftingCanvas>();
+    if (game::CraftingCanvas* crafting = tab->CraftingCanvas.Get()) crafting->Screen = this;
   }
 
   engine::SceneObject* buttonsParent = tabButtonsRoot ? &tabButtonsRoot->GetSceneObject() : &GetSceneObject();
@@ -221,10 +226,10 @@ std::string GameUI::TabCaption(const std::string& tabName) const {
 std::string GameUI::LockedTabHint(const std::string& tabName) const {
   const std::string caption = TabCaption(tabName);
   // The first generator, in sheet order, whose product opens the tab.
-  const Game* game = Game::Running();
-  if (game && game->Configs) {
-    for (const std::string& id : game->Configs->OrderedGenerators) {
-      const Generator* gen = game->FindGenerator(id).Get();
+  const game::World* world = World.Get();
+  if (world && world->Configs) {
+    for (const std::string& id : world->Configs->OrderedGenerators) {
+      const Generator* gen = world->FindGenerator(id).Get();
       const SharedCurrencyValue& output = gen ? gen->CraftingOutput() : SharedCurrencyValue();
       if (!output || !output->Currency || output->Currency->UnlockedTab != tabName) continue;
       const std::string& product = output->Currency->DisplayName;
@@ -263,8 +268,10 @@ GeneratorEntry* GameUI::MakeRow(Generator& gen) {
   auto* row = made.GetComponent<GeneratorEntry>();
   if (!row) return nullptr;
   row->Screen = this;
+  row->World = World;
   row->Initialize(gen);
-  PlaceInSheetOrder(made, gen.Id());
+  const game::World* world = World.Get();
+  PlaceInSheetOrder(made, gen.Id(), world ? world->Configs.Get() : nullptr);
   AllGenerators[gen.Id()] = row;
   return row;
 }
@@ -282,8 +289,10 @@ GeneratorEntry* GameUI::FindRow(const std::string& generatorId) const {
   return found == AllGenerators.end() ? nullptr : found->second.Get();
 }
 
-void GameUI::ShowRoster(Game& game) {
-  if (Instance.Get() != this || Tabs.empty() || !game.Configs) return;
+void GameUI::ShowRoster() {
+  game::World* world = World.Get();
+  if (!initialized || !world || Tabs.empty() || !world->Configs) return;
+  game::World& game = *world;
   // The rows that a restart would build stay, bound to the new generators; the others go,
   // with the tabs that only they kept open.
   std::vector<std::string> gone;
@@ -315,9 +324,9 @@ void GameUI::ShowRoster(Game& game) {
 }
 
 void GameUI::SnapToBalances() {
-  const Game* game = Game::Running();
-  if (!game || !game->Economy) return;
-  CurrentVimbleLerp = game->Economy->Get(Economy::MoneyCurrency);
+  const game::World* world = World.Get();
+  if (!world || !world->Economy) return;
+  CurrentVimbleLerp = world->Economy->Get(Economy::MoneyCurrency);
   for (const auto& [id, row] : AllGenerators) {
     GeneratorEntry* live = row.Get();
     Generator* gen = live ? live->BoundGenerator() : nullptr;
@@ -366,17 +375,17 @@ float GameUI::CounterShare(float speed, float deltaTime) const {
 
 void GameUI::Update() {
   // Nothing to show before the start-up built the screen (or when it failed before that).
-  if (Instance.Get() != this) return;
-  Game* game = Game::Running();
-  if (!game || !game->Economy) return;
+  if (!initialized) return;
+  const game::World* world = World.Get();
+  if (!world || !world->Economy) return;
 
   const float deltaTime = engine::Engine::Current().GetTime().DeltaTime;
   const float share = CounterShare(VimbleLerpSpeed, deltaTime);
-  CurrentVimbleLerp += (game->Economy->Get(Economy::MoneyCurrency) - CurrentVimbleLerp) * share;
+  CurrentVimbleLerp += (world->Economy->Get(Economy::MoneyCurrency) - CurrentVimbleLerp) * share;
   if (engine::Label* counter = VimblesText.Get()) {
     CurrencyText::WriteCurrencyString(counter->Text, Economy::MoneyCurrency, CurrentVimbleLerp);
   }
-  RefreshTabs();
+  RefreshTabs(*world);
 }
 
 std::string GameUI::EmptyTabHint(const Generator& first) {
@@ -390,8 +399,7 @@ void GameUI::RewordEmptyTabHints() {
   }
 }
 
-void GameUI::RefreshTabs() {
-  Game& game = *Game::Running();
+void GameUI::RefreshTabs(const game::World& game) {
   const bool tutorialHasButton = AskTutorial(Tutorial).HoldsAddGeneratorButton;
   for (const auto& [name, tab] : Tabs) {
     Generator* candidate = nullptr;

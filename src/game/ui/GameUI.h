@@ -39,6 +39,7 @@ class GeneratorEntry;
 class ManagerListPanel;
 class TabButton;
 class Toast;
+class World;
 
 class GameUI : public engine::Component {
  public:
@@ -68,9 +69,9 @@ class GameUI : public engine::Component {
     engine::Sprite ButtonDownSprite;
   };
 
-  // Set by Initialize.
-  inline static engine::Ref<GameUI> Instance;
-
+  // The world the screen shows, handed in by the scene before Initialize; the rows get it
+  // from the screen.
+  engine::Ref<game::World> World;
   engine::Ref<engine::Label> VimblesText;
   engine::Ref<engine::RectTransform> VimbleSprayLerpTarget;
   double CurrentVimbleLerp = 0;
@@ -126,7 +127,7 @@ class GameUI : public engine::Component {
   // each generator owned now, bound to the new generator of its id, and no other; only the
   // tabs those rows open stay unlocked, and a page that locked again gives way to the first.
   // Before Initialize, when the start-up builds the roster, there is nothing to show yet.
-  void ShowRoster(Game& game);
+  void ShowRoster();
   // Shows the balances as they are now, without the glide of the money counter and of the
   // rows' stock: after a prestige emptied them, as a restart would show them.
   void SnapToBalances();
@@ -157,7 +158,7 @@ class GameUI : public engine::Component {
   void Update() override;
 
  private:
-  void RefreshTabs();
+  void RefreshTabs(const game::World& world);
   // Shows a multiplier as selected without storing it; false for an index out of range.
   bool ShowUpgradeMultiplier(int index);
   // The multiplier the player chose last, as the store keeps it; 0 (x1) when none is kept.
@@ -171,6 +172,8 @@ class GameUI : public engine::Component {
   void UnlockTabsOf(const Generator& gen);
 
   int currentUpgradeMultiplierIndex = 0;
+  // Set once Initialize has built the tabs and rows; before that the screen shows nothing.
+  bool initialized = false;
 };
 
 }  // namespace game

@@ -11,7 +11,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/Game.h"
 #include "game/world/Generator.h"
 #include "game/config/Configurations.h"
 #include "game/progression/AutoSale.h"
@@ -25,6 +24,7 @@
 #include "game/ui/FancyProgressBar.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/ManagerListPanel.h"
+#include "game/world/World.h"
 
 namespace game {
 
@@ -78,8 +78,8 @@ void GeneratorEntry::Initialize(Generator& gen) {
     slot.Initialize(*inputs[i]);
   }
 
-  Game* game = Game::Running();
-  Economy* economy = game ? game->Economy.Get() : nullptr;
+  const game::World* world = World.Get();
+  Economy* economy = world ? world->Economy.Get() : nullptr;
   currentCountDisplay = output && economy ? economy->Get(*output->Currency) : 0;
   rootCanvas = engine::Canvas::Of(GetSceneObject());
 }
@@ -103,9 +103,9 @@ void GeneratorEntry::LateUpdate() {
   engine::Canvas* canvas = rootCanvas.Get();
   if (!canvas || !canvas->IsEnabled()) return;
   Generator* gen = generator.Get();
-  Game* game = Game::Running();
-  if (!gen || !game || !game->Economy || !Screen) return;
-  Economy& economy = *game->Economy;
+  const game::World* world = World.Get();
+  if (!gen || !world || !world->Economy || !Screen) return;
+  Economy& economy = *world->Economy;
   const float deltaTime = FrameSeconds();
   const SharedCurrencyValue& output = gen->CraftingOutput();
   if (!output || !output->Currency) return;
@@ -164,8 +164,8 @@ void GeneratorEntry::RefreshAutoSell(const Economy& economy) {
   engine::RectTransform* sellRect = SellButtonRoot.Get();
   if (!autoRect || !sellRect) return;
   Generator& gen = *generator;
-  const Game* game = Game::Running();
-  const AutoSale* sales = game ? game->AutoSale.Get() : nullptr;
+  const game::World* world = World.Get();
+  const AutoSale* sales = world ? world->AutoSale.Get() : nullptr;
   if (sales && (!autoSalePrice || autoSalePriceFactor != sales->PriceFactor)) {
     autoSalePrice = sales->PriceOf(gen.Id());
     autoSalePriceFactor = sales->PriceFactor;
@@ -220,12 +220,12 @@ void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
 
   engine::RectTransform* listRect = ManagerListButtonRoot.Get();
   if (!listRect) return;
-  const Game* game = Game::Running();
-  const Managers* managers = game ? game->Managers.Get() : nullptr;
+  const game::World* world = World.Get();
+  const Managers* managers = world ? world->Managers.Get() : nullptr;
   const std::vector<Manager>* list = nullptr;
-  if (game && game->Configs) {
-    auto found = game->Configs->Managers.find(gen.Id());
-    if (found != game->Configs->Managers.end() && !found->second.empty()) list = &found->second;
+  if (world && world->Configs) {
+    auto found = world->Configs->Managers.find(gen.Id());
+    if (found != world->Configs->Managers.end() && !found->second.empty()) list = &found->second;
   }
   listRect->GetSceneObject().SetActive(list != nullptr);
   auto* automationRect = managerRoot ? managerRoot->GetComponent<engine::RectTransform>() : nullptr;
@@ -272,7 +272,7 @@ void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
 
 void GeneratorEntry::RefreshInputs(float deltaTime) {
   Generator& gen = *generator;
-  Game& game = *Game::Running();
+  const game::World& game = *World;
   Economy& economy = *game.Economy;
   const CurrencyValueList& inputs = gen.CraftingInputs();
   for (std::size_t i = 0; i < CraftingInputs.size(); ++i) {
@@ -344,18 +344,18 @@ void GeneratorEntry::OnUpgradeButtonClicked() {
 
 void GeneratorEntry::OnSellButtonClicked() {
   Generator* gen = generator.Get();
-  Game* game = Game::Running();
-  if (!gen || !game || !game->Economy) return;
+  game::World* world = World.Get();
+  if (!gen || !world || !world->Economy) return;
   const SharedCurrencyValue& output = gen->CraftingOutput();
   if (!output || !output->Currency) return;
   engine::SceneObject* source = SellButton ? &SellButton->GetSceneObject() : nullptr;
-  game->Economy->SellCurrency(output->Currency->ID, source);
+  world->Economy->SellCurrency(output->Currency->ID, source);
 }
 
 void GeneratorEntry::OnAutoSellButtonClicked() {
   Generator* gen = generator.Get();
-  Game* game = Game::Running();
-  AutoSale* sales = game ? game->AutoSale.Get() : nullptr;
+  game::World* world = World.Get();
+  AutoSale* sales = world ? world->AutoSale.Get() : nullptr;
   if (!gen || !sales) return;
   if (sales->IsBought(gen->Id())) {
     sales->SetOn(gen->Id(), !sales->IsOn(gen->Id()));

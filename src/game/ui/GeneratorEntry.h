@@ -41,6 +41,7 @@ namespace game {
 class Economy;
 class FancyProgressBar;
 class GameUI;
+class World;
 
 class GeneratorEntry : public engine::Component {
  public:
@@ -103,6 +104,9 @@ class GeneratorEntry : public engine::Component {
   // The main screen the row is on, set when the screen makes the row; its upgrade
   // multiplier decides what one press of the upgrade button buys.
   engine::Ref<GameUI> Screen;
+  // The world the row's generator lives in (its balances, managers and sales), handed in by
+  // the screen that makes the row.
+  engine::Ref<game::World> World;
 
   // Binds the row to a generator and shows its stage. The row then follows the
   // generator's StageChanged until it is bound to another one.

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/Game.h"
+#include "game/world/World.h"
 #include "game/support/Texts.h"
 #include "game/ui/CraftingCanvas.h"
 #include "game/ui/GameUI.h"
@@ -129,8 +129,9 @@ void KeyboardShortcuts::OpenTab(int index) {
 }
 
 void KeyboardShortcuts::Update() {
-  // While the time away is caught up, the screen takes no keys, as it takes no taps.
-  if (const Game* game = Game::Running(); game && game->IsCatchingUp()) return;
+  // While the time away is caught up, the screen takes no keys, as it takes no taps (and
+  // the world no purchases).
+  if (const game::World* world = UI ? UI->World.Get() : nullptr; world && !world->TakesPurchases()) return;
   const engine::Input& input = engine::Engine::Current().GetInput();
   if (Modal* keys = KeysOverlay.Get(); keys && keys->IsOpen()) {
     // Any key or button closes the list, and does nothing else.

@@ -10,44 +10,40 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/config/Configurations.h"
-#include "game/core/Game.h"
 #include "game/world/Generator.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/ui/CurrencyText.h"
 #include "game/ui/ManagerRankEntry.h"
 #include "game/ui/Modal.h"
+#include "game/world/World.h"
 
 namespace game {
 
 namespace {
 
-const std::vector<Manager>* ListOf(const std::string& listId) {
-  const Game* game = Game::Running();
-  if (!game || !game->Configs) return nullptr;
-  const auto& lists = game->Configs->Managers;
+const std::vector<Manager>* ListOf(const game::World* world, const std::string& listId) {
+  if (!world || !world->Configs) return nullptr;
+  const auto& lists = world->Configs->Managers;
   auto found = lists.find(listId);
   return found == lists.end() ? nullptr : &found->second;
 }
 
-std::int32_t HiredCount(const std::string& listId) {
-  const Game* game = Game::Running();
-  return game && game->Managers ? game->Managers->GetManagerLevel(listId) : 0;
+std::int32_t HiredCount(const game::World* world, const std::string& listId) {
+  return world && world->Managers ? world->Managers->GetManagerLevel(listId) : 0;
 }
 
-bool CanPay(const Manager& manager) {
-  const Game* game = Game::Running();
-  if (!game || !game->Economy) return false;
+bool CanPay(const game::World* world, const Manager& manager) {
+  if (!world || !world->Economy) return false;
   for (const SharedCurrencyValue& cost : *manager.Costs) {
-    if (cost && !game->Economy->Has(*cost)) return false;
+    if (cost && !world->Economy->Has(*cost)) return false;
   }
   return true;
 }
 
 // The name the player knows the generator by, or its id when it is not in the roster.
-std::string GeneratorName(const std::string& id) {
-  const Game* game = Game::Running();
-  const Generator* generator = game ? game->FindGenerator(id).Get() : nullptr;
+std::string GeneratorName(const game::World* world, const std::string& id) {
+  const Generator* generator = world ? world->FindGenerator(id).Get() : nullptr;
   return generator ? generator->Name() : id;
 }
 
@@ -101,7 +97,7 @@ void ManagerListPanel::RebuildRanks() {
     if (ManagerRankEntry* live = rank.Get()) scene.Destroy(live->GetSceneObject());
   }
   ranks.clear();
-  const std::vector<Manager>* list = ListOf(shownListId);
+  const std::vector<Manager>* list = ListOf(World.Get(), shownListId);
   if (!list) return;
   engine::SceneObject* parent = RankParent ? &RankParent->GetSceneObject() : &GetSceneObject();
   for (std::size_t index = 0; index < list->size(); ++index) {
@@ -113,14 +109,14 @@ void ManagerListPanel::RebuildRanks() {
 
 void ManagerListPanel::Refresh() {
   if (shownListId.empty()) return;
-  const std::vector<Manager>* list = ListOf(shownListId);
+  const std::vector<Manager>* list = ListOf(World.Get(), shownListId);
   static const std::vector<Manager> none;
   const std::vector<Manager>& managers = list ? *list : none;
   // The content may have changed under an open list (a reload of the sheets).
   if (ranks.size() != managers.size()) RebuildRanks();
-  const std::int32_t hired = HiredCount(shownListId);
+  const std::int32_t hired = HiredCount(World.Get(), shownListId);
   const std::size_t total = managers.size();
-  const std::string generatorName = GeneratorName(shownListId);
+  const std::string generatorName = GeneratorName(World.Get(), shownListId);
   SetText(Title, generatorName + " managers");
 
   for (std::size_t index = 0; index < ranks.size() && index < total; ++index) {
@@ -140,8 +136,8 @@ void ManagerListPanel::Refresh() {
     }
   }
 
-  const Game* game = Game::Running();
-  const Generator* generator = game ? game->FindGenerator(shownListId).Get() : nullptr;
+  const game::World* world = World.Get();
+  const Generator* generator = world ? world->FindGenerator(shownListId).Get() : nullptr;
   const bool allHired = hired >= static_cast<std::int32_t>(total);
   if (allHired) {
     // The card keeps the last manager, so the player still sees who works there.
@@ -171,17 +167,17 @@ void ManagerListPanel::Refresh() {
 void ManagerListPanel::RefreshHireButton() {
   engine::Button* button = HireButton.Get();
   if (!button) return;
-  const std::vector<Manager>* list = ListOf(shownListId);
-  const std::int32_t hired = HiredCount(shownListId);
+  const std::vector<Manager>* list = ListOf(World.Get(), shownListId);
+  const std::int32_t hired = HiredCount(World.Get(), shownListId);
   button->Interactable = list && hired < static_cast<std::int32_t>(list->size()) &&
-                         CanPay((*list)[static_cast<std::size_t>(hired)]);
+                         CanPay(World.Get(), (*list)[static_cast<std::size_t>(hired)]);
 }
 
 void ManagerListPanel::Hire() {
-  Game* game = Game::Running();
-  if (shownListId.empty() || !game || !game->Managers) return;
+  game::World* world = World.Get();
+  if (shownListId.empty() || !world || !world->Managers) return;
   // The model tells the scene of the hire, which refreshes this panel and the row.
-  game->Managers->PurchaseManager(shownListId);
+  world->Managers->PurchaseManager(shownListId);
 }
 
 void ManagerListPanel::LateUpdate() {

@@ -27,12 +27,16 @@ class RectTransform;
 
 namespace game {
 
+class World;
+
 class ManagerRankEntry;
 class Modal;
 struct Manager;
 
 class ManagerListPanel : public engine::Component {
  public:
+  // The world the dialog shows and acts on, handed in by the scene that builds it.
+  engine::Ref<game::World> World;
   static constexpr const char* HireButtonName = "ManagerHireButton";
   static constexpr const char* HiredText = "HIRED";
   static constexpr const char* NextText = "NEXT";

@@ -6,7 +6,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/config/Configurations.h"
 #include "game/progression/Prestige.h"
@@ -15,15 +14,13 @@
 #include "game/ui/CurrencyText.h"
 #include "game/ui/Modal.h"
 #include "game/ui/Toast.h"
+#include "game/world/World.h"
 
 namespace game {
 
 namespace {
 
-game::Prestige* RunningPrestige() {
-  Game* game = Game::Running();
-  return game ? game->Prestige.Get() : nullptr;
-}
+game::Prestige* PrestigeOf(const engine::Ref<game::World>& world) { return world ? world->Prestige.Get() : nullptr; }
 
 void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
   if (engine::Label* live = label.Get()) live->Text = text;
@@ -40,12 +37,12 @@ int PrestigePanel::ShareOfTimeForNextRun(std::int32_t level) {
   return static_cast<int>(std::lround(100.0 * Prestige::MultiplierAt(level) / Prestige::MultiplierAt(next)));
 }
 
-std::string PrestigePanel::GainLine(std::int32_t level) {
-  Game* game = Game::Running();
-  PrestigeShop* shop = game ? game->Shop.Get() : nullptr;
+std::string PrestigePanel::GainLine(std::int32_t level) const {
+  const game::World* world = World.Get();
+  PrestigeShop* shop = world ? world->Shop.Get() : nullptr;
   std::string text;
-  if (shop && game->Configs && game->Configs->Renown.Present) {
-    text = AmountNotation::Format(shop->EarnedByPrestigeNow()) + " " + game->Configs->Renown.Name + " for the " +
+  if (shop && world->Configs && world->Configs->Renown.Present) {
+    text = AmountNotation::Format(shop->EarnedByPrestigeNow()) + " " + world->Configs->Renown.Name + " for the " +
            CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, shop->RunEarnings()) +
            " this run earned, to spend in the shop. ";
   }
@@ -68,8 +65,8 @@ void PrestigePanel::Show() {
 }
 
 void PrestigePanel::Refresh() {
-  game::Prestige* prestige = RunningPrestige();
-  const Game* game = Game::Running();
+  game::Prestige* prestige = PrestigeOf(World);
+  const game::World* world = World.Get();
   const std::int32_t level = prestige ? prestige->PrestigeLevel : 0;
   const std::int32_t next = level < INT32_MAX ? level + 1 : level;
   SetText(MultiplierNow, MultiplierText(Prestige::MultiplierAt(level)));
@@ -87,7 +84,7 @@ void PrestigePanel::Refresh() {
     for (const SharedCurrencyValue& cost : prestige->GetPrestigeCosts()) {
       if (!cost || !cost->Currency) continue;
       price = Joined(price, CurrencyText::MakeCurrencyString(*cost));
-      const double have = game && game->Economy ? game->Economy->Get(*cost->Currency) : 0;
+      const double have = world && world->Economy ? world->Economy->Get(*cost->Currency) : 0;
       held = Joined(held, CurrencyText::MakeCurrencyString(cost->Currency->ID, have));
     }
     affordable = prestige->CanAffordPrestige();
@@ -102,7 +99,7 @@ void PrestigePanel::Refresh() {
 }
 
 void PrestigePanel::OnConfirmPressed() {
-  game::Prestige* prestige = RunningPrestige();
+  game::Prestige* prestige = PrestigeOf(World);
   if (!prestige || !prestige->CanAffordPrestige()) {
     armed = false;
     Refresh();
@@ -129,7 +126,7 @@ void PrestigePanel::OnPrestiged(std::int32_t level) {
 }
 
 void PrestigePanel::LateUpdate() {
-  game::Prestige* prestige = RunningPrestige();
+  game::Prestige* prestige = PrestigeOf(World);
   if (engine::Label* caption = HeaderCaption.Get()) {
     caption->Text = MultiplierText(Prestige::MultiplierAt(prestige ? prestige->PrestigeLevel : 0));
   }

@@ -23,11 +23,15 @@ class Label;
 
 namespace game {
 
+class World;
+
 class Modal;
 class Toast;
 
 class PrestigePanel : public engine::Component {
  public:
+  // The world the dialog shows and acts on, handed in by the scene that builds it.
+  engine::Ref<game::World> World;
   static constexpr const char* ConfirmText = "Prestige";
   static constexpr const char* ConfirmAgainText = "Press again to prestige";
 
@@ -70,7 +74,7 @@ class PrestigePanel : public engine::Component {
   void LateUpdate() override;
 
  private:
-  static std::string GainLine(std::int32_t level);
+  std::string GainLine(std::int32_t level) const;
 
   bool armed = false;
 };

@@ -6,11 +6,11 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/config/Configurations.h"
-#include "game/core/Game.h"
 #include "game/progression/PrestigeShop.h"
 #include "game/support/AmountNotation.h"
 #include "game/ui/Modal.h"
 #include "game/ui/ShopOffer.h"
+#include "game/world/World.h"
 
 namespace game {
 
@@ -33,10 +33,10 @@ void ShopPanel::Show() {
 }
 
 void ShopPanel::MakeOffers() {
-  const Game* game = Game::Running();
+  const game::World* world = World.Get();
   engine::RectTransform* parent = OfferParent.Get();
-  if (!game || !game->Configs || !parent || !Offers.empty()) return;
-  for (const ShopBoost& boost : game->Configs->ShopBoosts) {
+  if (!world || !world->Configs || !parent || !Offers.empty()) return;
+  for (const ShopBoost& boost : world->Configs->ShopBoosts) {
     engine::SceneObject& row = GetScene().Instantiate(OfferTemplate, &parent->GetSceneObject());
     // Named after its boost, so "Boost_night-shift/BuyButton" finds that boost's button.
     row.Name = "Boost_" + boost.Id;
@@ -56,9 +56,9 @@ void ShopPanel::MakeOffers() {
 
 void ShopPanel::Refresh() {
   MakeOffers();
-  const Game* game = Game::Running();
-  const PrestigeShop* shop = game ? game->Shop.Get() : nullptr;
-  const Configurations* configs = game ? game->Configs.Get() : nullptr;
+  const game::World* world = World.Get();
+  const PrestigeShop* shop = world ? world->Shop.Get() : nullptr;
+  const Configurations* configs = world ? world->Configs.Get() : nullptr;
   if (!shop || !configs) return;
   const std::string currency = configs->Renown.Present ? configs->Renown.Name : "Stars";
   SetText(BalanceText, "You have " + AmountNotation::Format(shop->Balance()) + " " + currency +
@@ -85,8 +85,8 @@ void ShopPanel::Refresh() {
 }
 
 void ShopPanel::Buy(const std::string& boostId) {
-  Game* game = Game::Running();
-  if (game && game->Shop) game->Shop->Buy(boostId);
+  game::World* world = World.Get();
+  if (world && world->Shop) world->Shop->Buy(boostId);
   Refresh();
 }
 

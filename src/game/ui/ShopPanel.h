@@ -18,11 +18,15 @@ class RectTransform;
 
 namespace game {
 
+class World;
+
 class Modal;
 class ShopOffer;
 
 class ShopPanel : public engine::Component {
  public:
+  // The world the dialog shows and acts on, handed in by the scene that builds it.
+  engine::Ref<game::World> World;
   engine::Ref<game::Modal> Modal;
   engine::Ref<engine::Label> BalanceText;
   // Shown while the shop has nothing to sell (no shop sheet).

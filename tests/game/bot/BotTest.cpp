@@ -96,8 +96,8 @@ TEST_F(BotStep, APurchaseRecordsTheBalanceBeforePaymentAndCountsTheBoughtGenerat
   EXPECT_EQ(bought.Balance, 30) << "the balance just before the price was paid";
   EXPECT_EQ(bought.generators, 3) << "wood, the money generator and the stick just bought";
   EXPECT_EQ(bought.PurchaseTime, static_cast<double>(Step + Step + Step)) << "the enabled time before this step's timers";
-  ASSERT_TRUE(GameUI::Instance);
-  EXPECT_TRUE(GameUI::Instance->AllGenerators.contains("stick")) << "the bought generator gets its row on the screen";
+  ASSERT_TRUE(game().UI);
+  EXPECT_TRUE(game().UI->AllGenerators.contains("stick")) << "the bought generator gets its row on the screen";
 
   SetMoney(100);
   bot().Run(Step);
