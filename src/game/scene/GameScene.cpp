@@ -135,7 +135,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   // The outside SDKs start by themselves when the scene loads; nothing in the game refers to them.
   engine::SceneObject& services = scene.CreateObject("StartupServices");
   services.AddComponent<AttributionInit>();
-  services.AddComponent<SocialSdkInit>();
+  services.AddComponent<SocialSdkInit>(engine);
   scene.EndBuild();
   if (presented && game.StartupFailed()) screen.Hide(engine);
   return handle;
