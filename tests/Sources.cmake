@@ -140,6 +140,7 @@ set(CRAFTER_TEST_SOURCES
   tests/game/scene/MainScreenMarksTest.cpp
   tests/game/scene/MainScreenPicturesTest.cpp
   tests/game/scene/MainScreenTest.cpp
+  tests/game/scene/PaletteContrastTest.cpp
   tests/game/scene/ProduceHintTest.cpp
   tests/game/scene/SaveRowsTest.cpp
   tests/game/scene/SceneLinksTest.cpp
@@ -185,6 +186,7 @@ set(CRAFTER_TEST_SOURCES
 
   tests/docs/ArchitectureMapTest.cpp
   tests/tools/CheckLayersTest.cpp
+  tests/tools/PseudoLocaleTest.cpp
 )
 
 # The reliability tests, a program of their own (see CMakeLists.txt).

@@ -16,7 +16,8 @@ const std::vector<SaveAction>& SaveActions() {
       {"list", "", "prints the backups: when each was made, its money, generators owned and prestige level",
        [](const std::string& folder, const std::string&, const CommandLine&) { return ListBackups(folder); }},
       {"restore", "NAME",
-       "backs up the current save, then puts the named backup in its place (not while the game runs)",
+       "checks the named backup whole (that it reads, and every value it holds), backs up the current save, then "
+       "puts the backup in its place (not while the game runs)",
        [](const std::string& folder, const std::string& name, const CommandLine& line) {
          return RestoreBackup(folder, name, line.SheetsDirectory, line.Quiet);
        }},

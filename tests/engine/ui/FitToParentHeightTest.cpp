@@ -30,9 +30,7 @@ TEST(FitToParentHeightTest, APanelTallerThanTheScreenShrinksToItAndGrowsBack) {
   scaler->SmallestTextUnits = 30;
   scaler->ShortestHeight = 960;
   RectTransform& panel = ui.MakeRect(canvas, "Panel", {1000, 1600});
-  auto& fit = panel.GetSceneObject().AddComponent<FitToParentHeight>();
-  fit.WantedHeight = 1600;
-  fit.Margin = 24;
+  panel.GetSceneObject().AddComponent<FitToParentHeight>().Margin = 24;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Why);
     ui.engine.GetScreen().Width = c.Width;
@@ -42,4 +40,30 @@ TEST(FitToParentHeightTest, APanelTallerThanTheScreenShrinksToItAndGrowsBack) {
     EXPECT_NEAR(panel.Size().Y, c.PanelHeight, 0.5f);
     EXPECT_NEAR(panel.Size().X, 1000, 0.01f) << "the width is the panel's own";
   }
+}
+
+// A panel that its content sizes anew (a larger text size) keeps that height as its wish:
+// the fit never puts back the builder's height over it, and still keeps it on the screen.
+TEST(FitToParentHeightTest, AHeightSetLaterIsTheNewWish) {
+  UiScene ui(1080, 2340);
+  ui.engine.GetScreen().MinimumTextPixels = 30;
+  SceneObject& canvas = ui.MakeCanvas();
+  auto* scaler = canvas.GetComponent<CanvasScaler>();
+  scaler->MatchMode = ScreenMatchMode::Column;
+  scaler->SmallestTextUnits = 30;
+  scaler->ShortestHeight = 960;
+  RectTransform& panel = ui.MakeRect(canvas, "Panel", {1000, 1600});
+  auto& fit = panel.GetSceneObject().AddComponent<FitToParentHeight>();
+  fit.Margin = 24;
+  ui.Play(0.125);
+  panel.SetSizeDelta({1000, 1800});
+  ui.Play(0.125);
+  ui.Layout();
+  EXPECT_NEAR(panel.Size().Y, 1800, 0.5f);
+  ui.engine.GetScreen().Width = 2400;
+  ui.engine.GetScreen().Height = 1080;
+  ui.Play(0.125);
+  ui.Layout();
+  EXPECT_NEAR(panel.Size().Y, 1080 - 48, 0.5f);
+  EXPECT_NEAR(fit.WantedHeight(), 1800, 0.5f) << "the wish outlasts the short screen";
 }
