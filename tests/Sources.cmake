@@ -147,6 +147,7 @@ set(CRAFTER_TEST_SOURCES
   tests/game/scene/SettingsLinksTest.cpp
   tests/game/scene/ShippedContentTest.cpp
   tests/game/scene/SoundLinksTest.cpp
+  tests/game/scene/LanguagePicturesTest.cpp
   tests/game/scene/TextSizeTest.cpp
   tests/game/scene/LanguageSwitchTest.cpp
 

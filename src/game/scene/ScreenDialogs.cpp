@@ -62,7 +62,9 @@ Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine
   engine::RectTransform& panel = Box(root, "Panel", Center, {0, 0}, panelSize);
   Paint(panel, style::Paper, 48);
   for (engine::RectTransform* fitted : {&shadow, &panel}) {
-    fitted->GetSceneObject().AddComponent<engine::FitToParentHeight>().Margin = style::Margin;
+    auto& fit = fitted->GetSceneObject().AddComponent<engine::FitToParentHeight>();
+    fit.WantedHeight = panelSize.Y;
+    fit.Margin = style::Margin;
   }
   return {&root, &modal, &group, &panel.GetSceneObject()};
 }
