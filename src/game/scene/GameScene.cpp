@@ -109,7 +109,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
     game.IdleProgressModal = screen.IdleProgressModal;
     game.IdleProgressDetails = screen.IdleProgressDetails;
     // The pool and the money spray, drawn over the screen.
-    const EffectsSceneParts effects = BuildEffectsScene(scene, game, screen.UI);
+    const EffectsSceneParts effects = BuildEffectsScene(engine, game, screen.UI);
     auto& links = root.AddComponent<SceneLinks>();
     ConnectScreenToGame(game, screen, effects, links);
     ConnectSounds(game, effects, links);

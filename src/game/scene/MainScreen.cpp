@@ -689,6 +689,7 @@ MainScreen MainScreen::Build(engine::Engine& engine, Game& game) {
   kit::Paint(kit::Fill(screen, "Background"), style::Paper).RaycastTarget = false;
   auto& ui = screen.AddComponent<GameUI>();
   ui.World = &world;
+  ui.Engine = &engine;
   ui.EventSystem = &events;
   ui.VimbleLerpSpeed = style::VimbleLerpSpeed;
   ui.TabButtonTemplate = ScreenTemplates::TabButton(art);

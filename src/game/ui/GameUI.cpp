@@ -72,9 +72,8 @@ float GameUI::CurrentUpgradeMultiplier() const {
 }
 
 void GameUI::Initialize() {
-  engine::Engine& engine = engine::Engine::Current();
-  if (engine::EventSystem* events = EventSystem.Get()) {
-    events->PixelDragThreshold = static_cast<int>(engine.GetScreen().Dpi) / 8;
+  if (engine::EventSystem* events = EventSystem.Get(); events && Engine) {
+    events->PixelDragThreshold = static_cast<int>(Engine->GetScreen().Dpi) / 8;
   }
   game::World* world = World.Get();
   if (!world || !world->Configs || !world->Economy) {
@@ -107,7 +106,8 @@ void GameUI::Initialize() {
 }
 
 int GameUI::StoredUpgradeMultiplierIndex() const {
-  const engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  if (!Engine) return 0;
+  const engine::PreferenceStore& store = Engine->GetPreferences();
   if (!store.HasKey(PlayerSettings::UpgradeMultiplierKey)) return 0;
   const float stored = store.GetFloat(PlayerSettings::UpgradeMultiplierKey, 0);
   for (std::size_t i = 0; i < UpgradeMultipliers.size(); ++i) {
@@ -344,8 +344,9 @@ std::string GameUI::UpgradeMultiplierCaption(float multiplier) {
 void GameUI::SetUpgradeMultiplier(int index) {
   if (!ShowUpgradeMultiplier(index)) return;
   // The choice is the player's, and a restart keeps it.
-  engine::Engine::Current().GetPreferences().SetFloat(
-      PlayerSettings::UpgradeMultiplierKey, UpgradeMultipliers[static_cast<std::size_t>(index)].Multiplier);
+  if (!Engine) return;
+  Engine->GetPreferences().SetFloat(PlayerSettings::UpgradeMultiplierKey,
+                                    UpgradeMultipliers[static_cast<std::size_t>(index)].Multiplier);
 }
 
 bool GameUI::ShowUpgradeMultiplier(int index) {
@@ -369,6 +370,8 @@ void GameUI::IncrementUpgradeMultiplier() {
   SetUpgradeMultiplier((currentUpgradeMultiplierIndex + 1) % static_cast<int>(UpgradeMultipliers.size()));
 }
 
+float GameUI::FrameSeconds() const { return Engine ? Engine->GetTime().DeltaTime : 0.0f; }
+
 float GameUI::CounterShare(float speed, float deltaTime) const {
   return CountersGlide ? std::clamp(speed * deltaTime, 0.0f, 1.0f) : 1.0f;
 }
@@ -379,8 +382,7 @@ void GameUI::Update() {
   const game::World* world = World.Get();
   if (!world || !world->Economy) return;
 
-  const float deltaTime = engine::Engine::Current().GetTime().DeltaTime;
-  const float share = CounterShare(VimbleLerpSpeed, deltaTime);
+  const float share = CounterShare(VimbleLerpSpeed, FrameSeconds());
   CurrentVimbleLerp += (world->Economy->Get(Economy::MoneyCurrency) - CurrentVimbleLerp) * share;
   if (engine::Label* counter = VimblesText.Get()) {
     CurrencyText::WriteCurrencyString(counter->Text, Economy::MoneyCurrency, CurrentVimbleLerp);

@@ -39,8 +39,6 @@ void ShowWhenChanged(engine::Label* label, std::optional<Key>& shown, const Key&
   label->Text = build();
 }
 
-float FrameSeconds() { return engine::Engine::Current().GetTime().DeltaTime; }
-
 // A share of the remaining gap for one frame, as the money counter uses it too.
 float LerpShare(float speed, float deltaTime) { return std::clamp(speed * deltaTime, 0.0f, 1.0f); }
 
@@ -106,7 +104,7 @@ void GeneratorEntry::LateUpdate() {
   const game::World* world = World.Get();
   if (!gen || !world || !world->Economy || !Screen) return;
   Economy& economy = *world->Economy;
-  const float deltaTime = FrameSeconds();
+  const float deltaTime = Screen->FrameSeconds();
   const SharedCurrencyValue& output = gen->CraftingOutput();
   if (!output || !output->Currency) return;
   const Currency& product = *output->Currency;
