@@ -14,6 +14,7 @@
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
 #include "game/world/World.h"
+#include "game/support/Texts.h"
 
 namespace game {
 
@@ -133,21 +134,22 @@ std::string Achievements::Describe(const Achievement& goal) const {
   using Condition = Achievement::Condition;
   switch (goal.What) {
     case Condition::Own:
-      return "Get " + CrafterName(goal.Target) + " to level " + Count(goal.Amount);
+      return TextOf("goals.own", {{"name", CrafterName(goal.Target)}, {"level", Count(goal.Amount)}});
     case Condition::Stage:
+      // FIXME: in the player's language once the goals' list makes room for longer words.
       return "Reach the level-" + Count(goal.Amount) + " stage of " + CrafterName(goal.Target);
     case Condition::Earn:
-      return "Earn " + Count(goal.Amount) + " vimble in all";
+      return TextOf("goals.earn", {{"amount", Count(goal.Amount)}});
     case Condition::Sell:
-      return "Sell goods for " + Count(goal.Amount) + " vimble in all";
+      return TextOf("goals.sell", {{"amount", Count(goal.Amount)}});
     case Condition::Managers:
-      return "Hire " + Count(goal.Amount) + (goal.Amount == 1 ? " manager" : " managers") + " in one run";
+      return PluralOf("goals.managers", static_cast<std::uint64_t>(goal.Amount), {{"count", Count(goal.Amount)}});
     case Condition::Prestige:
-      return goal.Amount == 1 ? std::string("Prestige once") : "Prestige " + Count(goal.Amount) + " times";
+      return PluralOf("goals.prestige", static_cast<std::uint64_t>(goal.Amount), {{"count", Count(goal.Amount)}});
     case Condition::Automate:
-      return "Automate " + Count(goal.Amount) + (goal.Amount == 1 ? " crafter" : " crafters") + " in one run";
+      return PluralOf("goals.automate", static_cast<std::uint64_t>(goal.Amount), {{"count", Count(goal.Amount)}});
     case Condition::Days:
-      return "Play on " + Count(goal.Amount) + (goal.Amount == 1 ? " day" : " days");
+      return PluralOf("goals.days", static_cast<std::uint64_t>(goal.Amount), {{"count", Count(goal.Amount)}});
   }
   return goal.Name;
 }
