@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/runtime/Engine.h"
+#include "engine/storage/PreferenceStore.h"
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
@@ -42,7 +42,10 @@ std::string Achievements::CrafterName(const std::string& id) const {
 
 void Achievements::Initialize() {
   reached.clear();
-  const engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  soldTotal = 0;
+  const game::World* owner = world.Get();
+  if (!owner) return;
+  const engine::PreferenceStore& store = owner->Store();
   if (const Configurations* configs = SheetConfigs()) {
     for (const Achievement& goal : configs->Achievements) {
       const std::int32_t stored = store.GetInt(ReachedKey(goal.Id), 0);
@@ -53,7 +56,6 @@ void Achievements::Initialize() {
       if (stored == 1) reached.insert(goal.Id);
     }
   }
-  soldTotal = 0;
   const std::string text = store.GetString(SoldTotalKey, "");
   if (!text.empty() && (!NumberText::TryParseStoredDouble(text, soldTotal) || !std::isfinite(soldTotal) || soldTotal < 0)) {
     Krel::LogWarning("The stored amount under ", SoldTotalKey, " (\"", engine::Log::Excerpt(text), "\") is not an amount; it counts as 0");
@@ -68,7 +70,9 @@ void Achievements::Initialize() {
 }
 
 void Achievements::SavePlayerData() {
-  engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  const game::World* owner = world.Get();
+  if (!owner) return;
+  engine::PreferenceStore& store = owner->Store();
   if (const Configurations* configs = SheetConfigs()) {
     for (const Achievement& goal : configs->Achievements) store.SetInt(ReachedKey(goal.Id), IsReached(goal.Id) ? 1 : 0);
   }
