@@ -140,12 +140,14 @@ set(CRAFTER_TEST_SOURCES
   tests/game/scene/MainScreenMarksTest.cpp
   tests/game/scene/MainScreenPicturesTest.cpp
   tests/game/scene/MainScreenTest.cpp
+  tests/game/scene/PaletteContrastTest.cpp
   tests/game/scene/ProduceHintTest.cpp
   tests/game/scene/SaveRowsTest.cpp
   tests/game/scene/SceneLinksTest.cpp
   tests/game/scene/SettingsLinksTest.cpp
   tests/game/scene/ShippedContentTest.cpp
   tests/game/scene/SoundLinksTest.cpp
+  tests/game/scene/LanguagePicturesTest.cpp
   tests/game/scene/TextSizeTest.cpp
   tests/game/scene/LanguageSwitchTest.cpp
 
@@ -185,6 +187,7 @@ set(CRAFTER_TEST_SOURCES
 
   tests/docs/ArchitectureMapTest.cpp
   tests/tools/CheckLayersTest.cpp
+  tests/tools/PseudoLocaleTest.cpp
 )
 
 # The reliability tests, a program of their own (see CMakeLists.txt).

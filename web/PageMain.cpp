@@ -322,6 +322,13 @@ EMSCRIPTEN_KEEPALIVE void crafter_page_import(const char* text, int fromFile) {
   ShowHint(page->ReceiveImport(text, fromFile ? app::ImportSource::File : app::ImportSource::Clipboard));
 }
 
+// A notice from the page over the game, which plays on under it once it is closed (progress
+// that lasts only this session, in a private window).
+EMSCRIPTEN_KEEPALIVE void crafter_page_notice(const char* title, const char* text) {
+  if (!page->Session || page->Session->StartupFailed()) return;
+  app::ShowMessageOverlay(page->Session->Engine().GetScene(), title, text, app::MessageKind::Notice);
+}
+
 // A line from the page for the game's hint (a copy to the clipboard the browser refused, say).
 EMSCRIPTEN_KEEPALIVE void crafter_page_say(const char* line) {
   if (page->Session) ShowHint(line);

@@ -14,7 +14,8 @@
 //   - no text is drawn under 12 CSS px in portrait (measured from the game's own layout, the
 //     figures printed); a phone held sideways plays across its width, its text 12 px or more,
 //     its taps landing where they are drawn, and its dialogs fitting the short screen;
-//   - with the site's storage blocked the page says progress cannot be saved, and plays;
+//   - with the site's storage blocked the page says progress cannot be saved, and plays; in a
+//     window that keeps nothing after it closes it says progress lasts only this session;
 //   - without its .wasm or its .data the page names what did not load and offers a retry.
 // Prints the figures it measured.
 //
@@ -240,6 +241,8 @@ async function playOnAPhone(url) {
     const stored = await page.evaluate((key) => window.localStorage.getItem(key), saveKey);
     check(stored !== null && stored.includes(`i\twood_Level\t${tapped.levels.wood}\n`), "local storage holds the save");
     check(!after.dialog, "a reload a moment later brings no welcome-back dialog");
+    check(!(await page.evaluate(() => window.crafterPage.events.includes("session-only"))),
+      "a normal window brings no notice that progress lasts only this session");
     const fetchedAgain = servedLog.filter((answer) => answer.status !== 304).map((answer) => `${answer.path} ${answer.status}`);
     check(servedLog.length >= 4 && fetchedAgain.length === 0,
       `a second load only asks again and gets "not modified" for every file` +
@@ -487,6 +490,27 @@ async function blockedStorage(url) {
   }
 }
 
+// A window that keeps nothing after it closes (a private one) lets the page use local storage
+// but refuses its file storage: the page says that progress lasts only this session, and
+// plays on; in a normal window it says nothing of the kind.
+async function sessionOnlyStorage(url) {
+  const context = await newPhone();
+  await context.addInitScript(() => {
+    navigator.storage.getDirectory = () => Promise.reject(new DOMException("The operation is insecure.", "SecurityError"));
+  });
+  const page = context.pages()[0] || await context.newPage();
+  try {
+    await page.goto(url, { waitUntil: "load", timeout: timeoutMs });
+    await waitForFrames(page, 10);
+    const said = await hintSays(page, /lasts only this session/);
+    check(said !== "", "a private window: the page says progress lasts only this session");
+    check(await framesGoOn(page), "... and the game plays on");
+    await page.screenshot({ path: path.join(output, "page-private-window.png") });
+  } finally {
+    await context.close();
+  }
+}
+
 async function missingFile(url, name, named) {
   const context = await newPhone();
   await context.route(`**/${name}`, (route) => route.fulfill({ status: 404, body: "not found" }));
@@ -520,6 +544,7 @@ async function main() {
     await exportAndImport(url);
     await landscape(url);
     await blockedStorage(url);
+    await sessionOnlyStorage(url);
     await missingFile(url, "crafter_page.wasm", "crafter_page.wasm");
     await missingFile(url, "crafter_page.data", "crafter_page.data");
 

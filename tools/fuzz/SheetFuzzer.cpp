@@ -30,7 +30,7 @@
 #include "engine/storage/TextAsset.h"
 #include "game/config/Configurations.h"
 #include "game/config/SheetError.h"
-#include "game/core/Game.h"
+#include "game/ui/CurrencyText.h"
 #include "game/support/NumberText.h"
 
 namespace {
@@ -137,7 +137,7 @@ void TryCell(const std::string& cell) {
     if (!game::NumberText::TryParseDouble(written, back) || back != number) {
       Finding("\"" + cell + "\" does not come back from its text \"" + written + "\"");
     }
-    (void)game::Game::FormatCurrency(number);
+    (void)game::CurrencyText::FormatCurrency(number);
   }
   float single;
   if (game::NumberText::TryParseFloat(cell, single) && !std::isfinite(single)) {
@@ -154,12 +154,12 @@ void TryCell(const std::string& cell) {
   (void)game::NumberText::TryParseBool(cell, flag);
   if (game::NumberText::TryParseStoredDouble(cell, number)) {
     if (!std::isfinite(number)) Finding("\"" + cell + "\" reads as a stored number that is not finite");
-    (void)game::Game::FormatCurrency(number);
-    (void)game::Game::MakeCurrencyString("vimble", number);
+    (void)game::CurrencyText::FormatCurrency(number);
+    (void)game::CurrencyText::MakeCurrencyString("vimble", number);
   }
   if (auto amount = shipped->Configs->CreateCurrencyValue(cell, "fuzz")) {
     if (!std::isfinite(amount->Value)) Finding("the amount \"" + cell + "\" is not finite");
-    (void)game::Game::MakeCurrencyString(*amount);
+    (void)game::CurrencyText::MakeCurrencyString(*amount);
   }
 }
 

@@ -1,7 +1,6 @@
-// Keeps a rectangle no taller than its parent leaves room for: the height it is given (by
-// its builder, or later by whatever sizes it to its content) where the parent is tall
-// enough, the parent's height less a margin where it is not (a dialog on a phone held
-// sideways). What is laid out inside against its edges shrinks with it.
+// Keeps a rectangle no taller than its parent leaves room for: its wanted height where the
+// parent is tall enough, the parent's height less a margin where it is not (a dialog on a
+// phone held sideways). What is laid out inside against its edges shrinks with it.
 #pragma once
 
 #include <algorithm>
@@ -13,26 +12,24 @@ namespace engine {
 
 class FitToParentHeight : public Component {
  public:
+  // The height with room enough; 0 takes the rectangle's own. A height that something else
+  // gives the rectangle later (sizing it to its content) becomes the new wish.
+  float WantedHeight = 0;
   float Margin = 0;
-
-  // The height the rectangle would have with room enough.
-  float WantedHeight() const { return wanted; }
 
   void LateUpdate() override {
     auto* rect = GetSceneObject().GetComponent<RectTransform>();
     if (!rect) return;
     const float current = rect->SizeDelta().Y;
-    // A height other than the one this set last was set by someone else: it is the new wish.
-    if (current != applied) wanted = current;
+    if (WantedHeight <= 0 || (applied >= 0 && current != applied)) WantedHeight = current;
     const float room = rect->ParentRect().Height - 2 * Margin;
-    const float height = room > 0 ? std::min(wanted, room) : wanted;
+    const float height = room > 0 ? std::min(WantedHeight, room) : WantedHeight;
     if (height != current) rect->SetSizeDelta({rect->SizeDelta().X, height});
     applied = height;
   }
 
  private:
-  float wanted = 0;
-  float applied = -1;
+  float applied = -1;  // the height this set last
 };
 
 }  // namespace engine

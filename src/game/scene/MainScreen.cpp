@@ -536,7 +536,7 @@ PrestigePanel& BuildPrestigeDialog(engine::Scene& scene, const ScreenArt& art) {
   textRoom.Add(arrow, room.Below, 104);
   room.Below += 104;
   panel.KeepText = &PrestigeParagraph(body, "Keep", "YOU KEEP", 510, 170, style::HappyColor, room);
-  panel.LoseText = &PrestigeParagraph(body, "Lose", "YOU LOSE", 740, 150, style::SadColor, room);
+  panel.LoseText = &PrestigeParagraph(body, "Lose", "YOU LOSE", 740, 150, style::SadInk, room);
   panel.GainText = &PrestigeParagraph(body, "Gain", "THIS PRESTIGE BRINGS", 930, 150, style::MakeBlue, room);
   engine::RectTransform& price = kit::Box(body, "Price", kit::TopLeft, {56, 1140}, {size.X - 112, 120});
   panel.PriceText = &kit::Text(price, "", {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20});

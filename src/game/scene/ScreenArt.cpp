@@ -20,7 +20,9 @@ kit::ButtonSprites Faces(const std::string& name, engine::Color colour, const en
 
 ScreenArt ScreenArt::Load(engine::Resources& resources) {
   ScreenArt art;
-  const engine::Sprite greyed = ButtonArt::Make("greyed", style::Disabled, ButtonArt::Look::Raised);
+  // A button that cannot be pressed now lies flat, without the raised lip of the others, so
+  // that what can be bought differs in shape as well as in colour.
+  const engine::Sprite greyed = ButtonArt::Make("greyed", style::Disabled, ButtonArt::Look::Pressed);
   art.Buy = Faces("buy", style::BuyGreen, greyed);
   art.Sell = Faces("sell", style::SellOrange, greyed);
   art.Hire = Faces("hire", style::HireViolet, greyed);

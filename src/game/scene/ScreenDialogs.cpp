@@ -62,13 +62,17 @@ Dialog BuildDialog(engine::Scene& scene, const char* name, int sortOrder, engine
   engine::RectTransform& panel = Box(root, "Panel", Center, {0, 0}, panelSize);
   Paint(panel, style::Paper, 48);
   for (engine::RectTransform* fitted : {&shadow, &panel}) {
-    fitted->GetSceneObject().AddComponent<engine::FitToParentHeight>().Margin = style::Margin;
+    auto& fit = fitted->GetSceneObject().AddComponent<engine::FitToParentHeight>();
+    fit.WantedHeight = panelSize.Y;
+    fit.Margin = style::Margin;
   }
   return {&root, &modal, &group, &panel.GetSceneObject()};
 }
 
 TextRoom& DialogRoom(const Dialog& dialog, float grows) {
   auto& room = dialog.Root->AddComponent<TextRoom>();
+  // The panel's fit takes the larger height as the one it wants, and still keeps the panel
+  // within a short screen.
   room.Add(*dialog.Panel->GetComponent<engine::RectTransform>(), 0, grows);
   if (engine::SceneObject* shadow = dialog.Root->Find("PanelShadow")) {
     room.Add(*shadow->GetComponent<engine::RectTransform>(), 0, grows);

@@ -28,32 +28,34 @@ inline constexpr engine::Color ChocolateDark = Hex(0x55331B);
 inline constexpr engine::Color Backdrop = Hex(0x3A2C22);
 inline constexpr engine::Color HeaderButtonColour = Hex(0x8A5A36);
 inline constexpr engine::Color Ink = Hex(0x4A2F1C);
-inline constexpr engine::Color InkSoft = Hex(0x8A6A52);
+inline constexpr engine::Color InkSoft = Hex(0x7A5B45);
 inline constexpr engine::Color Cream = Hex(0xFFF6E6);
 inline constexpr engine::Color Card = Hex(0xFFFCF6);
 inline constexpr engine::Color CardShadow = Hex(0xD9C2A0);
 inline constexpr engine::Color Shade = Hex(0x2A1A0E, 0.6f);
 // Buttons: green buys, orange sells, violet hires, blue makes, gold opens the dialog.
-inline constexpr engine::Color BuyGreen = Hex(0x4FAE5A);
-inline constexpr engine::Color SellOrange = Hex(0xEE8E2B);
-inline constexpr engine::Color HireViolet = Hex(0x8A63C9);
-inline constexpr engine::Color MakeBlue = Hex(0x3F8FD2);
-inline constexpr engine::Color AddGold = Hex(0xE9A93A);
-inline constexpr engine::Color AlertRed = Hex(0xE5533D);
+inline constexpr engine::Color BuyGreen = Hex(0x2E7D3A);
+inline constexpr engine::Color SellOrange = Hex(0xA85200);
+inline constexpr engine::Color HireViolet = Hex(0x7449B0);
+inline constexpr engine::Color MakeBlue = Hex(0x245E9C);
+inline constexpr engine::Color AddGold = Hex(0x8C5F00);
+inline constexpr engine::Color AlertRed = Hex(0xB8321F);
 inline constexpr engine::Color Disabled = Hex(0xB9AFA4);
-inline constexpr engine::Color CloseRed = Hex(0xD9583F);
+inline constexpr engine::Color CloseRed = Hex(0xB23A25);
 inline constexpr engine::Color TabTile = Hex(0xF3E3C8);
 inline constexpr engine::Color TabSelected = Hex(0xF6B64E);
 inline constexpr engine::Color TrackBrown = Hex(0xE4D2B6);
 inline constexpr engine::Color ProgressGreen = Hex(0x5CC46A);
 
 // The generator row's state colours.
-inline constexpr engine::Color HappyColor = Hex(0x2F8F45);
-inline constexpr engine::Color SadColor = Hex(0xE0675A);
+inline constexpr engine::Color HappyColor = Hex(0x1E6B30);
+inline constexpr engine::Color SadColor = Hex(0xF08A7E);
+// The same warning as a text's colour: dark enough to read on the cards and the paper.
+inline constexpr engine::Color SadInk = Hex(0xB3261E);
 inline constexpr engine::Color WarningColor = Hex(0xF3C453);
 inline constexpr engine::Color NormalColor = Hex(0xF4E4C9);
 // A locked tab's padlock.
-inline constexpr engine::Color TabLockedIconColor = Hex(0x9C8874);
+inline constexpr engine::Color TabLockedIconColor = Hex(0x6F5B4A);
 
 // Tuning.
 inline constexpr float VimbleLerpSpeed = 6.0f;          // share of the gap per second
@@ -69,12 +71,12 @@ struct MultiplierStyle {
 // One press of an upgrade button buys one level, or as many as fit into a share of the
 // balance. Each setting has its own colour, so the button shows at a glance which is on.
 inline constexpr std::array<MultiplierStyle, 6> UpgradeMultipliers{{
-    {0.0f, Hex(0x4C7FC0)},
-    {Generator::NextStageRatio, Hex(0x8A63C9)},
-    {0.10f, Hex(0x2FA39A)},
-    {0.25f, Hex(0x4FAE5A)},
-    {0.50f, Hex(0xE08A2C)},
-    {1.00f, Hex(0xD4513E)},
+    {0.0f, Hex(0x2D5590)},
+    {Generator::NextStageRatio, Hex(0x7449B0)},
+    {0.10f, Hex(0x1E7A73)},
+    {0.25f, Hex(0x2E7D3A)},
+    {0.50f, Hex(0xA85200)},
+    {1.00f, Hex(0xB23A25)},
 }};
 
 struct TabStyle {

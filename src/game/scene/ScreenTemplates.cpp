@@ -274,6 +274,10 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     // Shrinking where the rate is long.
     engine::RectTransform& rateRect = kit::Box(card, "Rate", kit::TopLeft, {middle, 84}, {middleWidth, 50});
     row.Rate = &kit::Text(rateRect, "", {34, style::HappyColor, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 22, true});
+    engine::RectTransform& shortfall = kit::Box(rateRect.GetSceneObject(), "ShortfallMark", kit::Right, {0, 0}, {44, 44});
+    kit::Picture(shortfall, art.AlertBadge);
+    shortfall.GetSceneObject().SetActive(false);
+    row.ShortfallMark = &shortfall.GetSceneObject();
     engine::RectTransform& effectRect = kit::Box(card, "UpgradeEffect", kit::TopLeft, {middle, 84}, {middleWidth, 44});
     row.UpgradeEffect = &kit::Text(effectRect, "", {style::TinyFont, style::InkSoft, engine::FontWeight::Regular,
                                                     engine::HorizontalAlignment::Right});
@@ -409,6 +413,7 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     row.HardBlockedPunchUpDelay = style::HardBlockedPunchUpDelay;
     row.HappyColor = style::HappyColor;
     row.SadColor = style::SadColor;
+    row.SadTextColor = style::SadInk;
     row.WarningColor = style::WarningColor;
     row.NormalColor = style::NormalColor;
     row.OutputLerpSpeed = style::OutputLerpSpeed;
@@ -512,12 +517,18 @@ engine::Template ScreenTemplates::SettingRow(const ScreenArt& art) {
     auto& rect = object.AddComponent<engine::RectTransform>();
     rect.SetSizeDelta({0, style::SettingRowHeight});
     Card(object, 32);
-    kit::Text(kit::Box(object, "Caption", kit::Left, {36, 0}, {420, style::SettingRowHeight - 30}), "",
-              {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 26});
+    engine::RectTransform& caption = kit::Box(object, "Caption", kit::Left, {36, 0}, {420, style::SettingRowHeight - 30});
+    kit::Text(caption, "", {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 26});
     engine::RectTransform& buttonRect =
         kit::Box(object, "Button", kit::Right, {22, 0}, {440, style::SettingRowHeight - 36});
     kit::PushButton button = kit::Push(buttonRect, art.Make);
     kit::Text(kit::Fill(button.FaceRect->GetSceneObject(), "Value", 16, 8, 16, 18), "", OnButton);
+    // Larger text: a long caption takes two lines, so the row grows, and its button with it.
+    constexpr float captionRoom = 90;
+    auto& room = object.AddComponent<TextRoom>();
+    room.Add(rect, 0, captionRoom);
+    room.Add(caption, 0, captionRoom);
+    room.Add(buttonRect, 0, captionRoom / 2);
   });
 }
 

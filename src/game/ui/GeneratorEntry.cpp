@@ -126,8 +126,9 @@ void GeneratorEntry::LateUpdate() {
   const double rate = product.Rate;
   if (engine::Label* label = Rate.Get()) {
     ShowWhenChanged(label, shownTexts.Rate, rate, [rate] { return DisplayNumber::RatePerSecond(rate); });
-    label->Color = rate >= 0 ? HappyColor : SadColor;
+    label->Color = rate >= 0 ? HappyColor : SadTextColor;
   }
+  if (engine::SceneObject* mark = ShortfallMark.Get(); mark && mark->ActiveSelf() != (rate < 0)) mark->SetActive(rate < 0);
   if (engine::Image* background = OutputBackgroundImage.Get()) background->Color = rate < 0 ? SadColor : NormalColor;
 
   RefreshInputs(deltaTime);

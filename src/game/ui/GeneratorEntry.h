@@ -93,11 +93,16 @@ class GeneratorEntry : public engine::Component {
   std::vector<CraftingSlot> CraftingInputs;
   engine::Ref<engine::Image> OutputBackgroundImage;
   engine::Ref<engine::Label> Rate;  // optional
+  // Shown beside the rate while it falls short (below zero), so that the shortfall never
+  // rests on the rate's colour alone; optional.
+  engine::Ref<engine::SceneObject> ShortfallMark;
   float HardBlockedPunchUpDelay = 2;
   // Per input currency (by record), how long it has been missing without a break.
   std::map<std::shared_ptr<const Currency>, float> HardBlockedTimers;
   engine::Color HappyColor;
   engine::Color SadColor;
+  // The rate's text while it falls short: the sad colour dark enough to read on the card.
+  engine::Color SadTextColor;
   engine::Color WarningColor;
   engine::Color NormalColor;
   float OutputLerpSpeed = 1;

@@ -65,5 +65,5 @@ TEST(FitToParentHeightTest, AHeightSetLaterIsTheNewWish) {
   ui.Play(0.125);
   ui.Layout();
   EXPECT_NEAR(panel.Size().Y, 1080 - 48, 0.5f);
-  EXPECT_NEAR(fit.WantedHeight(), 1800, 0.5f) << "the wish outlasts the short screen";
+  EXPECT_NEAR(fit.WantedHeight, 1800, 0.5f) << "the wish outlasts the short screen";
 }

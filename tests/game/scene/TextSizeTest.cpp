@@ -13,15 +13,18 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ScreenHarness.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Input.h"
+#include "engine/storage/Catalogue.h"
 #include "game/core/Game.h"
 #include "game/scene/GameScene.h"
 #include "game/support/NumberText.h"
 #include "game/support/PlayerSettings.h"
+#include "game/support/Texts.h"
 
 namespace game {
 namespace {
@@ -181,23 +184,40 @@ const Opening Openings[] = {
 constexpr Size WalkSizes[] = {{360, 640}, {540, 960}, {1280, 720}, {1920, 1080}};
 constexpr int TextSizes[] = {100, 125, 150};
 
-class TextWalk : public ::testing::TestWithParam<Opening> {
+// English, the languages on offer whose words run longest, and the pseudo-language: every
+// English text of the template 40 % longer and in accented letters, which no translation is
+// likely to outgrow.
+constexpr const char* PseudoLanguage = "pseudo";
+constexpr const char* WalkLanguages[] = {"en", "de", PseudoLanguage};
+
+class TextWalk : public ::testing::TestWithParam<std::tuple<Opening, const char*>> {
  protected:
+  const Opening& TheOpening() const { return std::get<0>(GetParam()); }
+  std::string Language() const { return std::get<1>(GetParam()); }
+
   // The texts of the opening at each window size, at one text size.
   std::vector<std::vector<engine::DrawnText>> Walk(int percent) {
     auto store = Workshop();
     store->SetInt(PlayerSettings::TextSizeKey, percent);
-    if (GetParam().Prepare) GetParam().Prepare(*store);
+    if (Language() != PseudoLanguage) store->SetString(PlayerSettings::LanguageKey, Language());
+    if (TheOpening().Prepare) TheOpening().Prepare(*store);
     GameSceneOptions scene;
     scene.SaveTransfer.Export = [] { return std::string(ExportedLine); };
     scene.SaveTransfer.Import = [] { return std::string(ImportRefusal); };
     ScreenHarness screen(scene, std::move(store));
     EXPECT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
+    if (Language() == PseudoLanguage) {
+      const engine::Catalogue pseudo = engine::Catalogue::Load(CRAFTER_PSEUDO_CATALOGUE);
+      EXPECT_TRUE(pseudo.Errors().empty()) << pseudo.Errors().front().Describe();
+      Texts::Current().UseCatalogue(PseudoLanguage, pseudo);
+    }
+    EXPECT_EQ(Texts::Current().LanguageCode(), Language());
     screen.Frames(30);
-    GetParam().Open(screen);
+    TheOpening().Open(screen);
     std::vector<std::vector<engine::DrawnText>> seen;
     for (const Size size : WalkSizes) {
-      screen.Shot(std::string("walk-") + GetParam().Name + "-text-" + std::to_string(percent), size.Width, size.Height);
+      screen.Shot(std::string("walk-") + TheOpening().Name + "-" + Language() + "-text-" + std::to_string(percent), size.Width,
+                  size.Height);
       seen.push_back(screen.Texts());
     }
     return seen;
@@ -272,13 +292,13 @@ TEST_P(TextWalk, EveryTextIsWholeOnItsControlAndGrowsWithTheTextSize) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << list;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, TextWalk, ::testing::ValuesIn(Openings),
-                         [](const ::testing::TestParamInfo<Opening>& info) {
+INSTANTIATE_TEST_SUITE_P(EveryScreen, TextWalk, ::testing::Combine(::testing::ValuesIn(Openings), ::testing::ValuesIn(WalkLanguages)),
+                         [](const ::testing::TestParamInfo<std::tuple<Opening, const char*>>& info) {
                            std::string name;
-                           for (const char* c = info.param.Name; *c; ++c) {
+                           for (const char* c = std::get<0>(info.param).Name; *c; ++c) {
                              if (*c != '-') name += *c;
                            }
-                           return name;
+                           return name + "_" + std::get<1>(info.param);
                          });
 
 }  // namespace

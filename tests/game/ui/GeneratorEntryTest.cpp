@@ -117,13 +117,16 @@ TEST_F(GeneratorRowTest, RateLabelAndProductTileTellGrowthFromShrinkage) {
     const char* Shown;
     engine::Color Label;
     engine::Color Tile;
+    // A shortfall shows a mark as well as its colour.
+    bool Marked;
   };
   const Case cases[] = {
-      {0, "0/s", row.HappyColor, row.NormalColor},
-      {1.5, "1.5/s", row.HappyColor, row.NormalColor},
-      {-0.25, "-0.25/s", row.SadColor, row.SadColor},
-      {std::numeric_limits<double>::quiet_NaN(), "NaN/s", row.SadColor, row.NormalColor},
+      {0, "0/s", row.HappyColor, row.NormalColor, false},
+      {1.5, "1.5/s", row.HappyColor, row.NormalColor, false},
+      {-0.25, "-0.25/s", row.SadTextColor, row.SadColor, true},
+      {std::numeric_limits<double>::quiet_NaN(), "NaN/s", row.SadTextColor, row.NormalColor, false},
   };
+  ASSERT_TRUE(row.ShortfallMark);
   for (const Case& c : cases) {
     // The frame recomputes the rates before the rows refresh; the refresh is run again here
     // with the rate the case needs.
@@ -132,6 +135,7 @@ TEST_F(GeneratorRowTest, RateLabelAndProductTileTellGrowthFromShrinkage) {
     EXPECT_EQ(row.Rate->Text, c.Shown) << c.Rate;
     EXPECT_EQ(row.Rate->Color, c.Label) << c.Rate;
     EXPECT_EQ(row.OutputBackgroundImage->Color, c.Tile) << c.Rate;
+    EXPECT_EQ(row.ShortfallMark->ActiveSelf(), c.Marked) << c.Rate;
   }
 }
 
@@ -151,7 +155,7 @@ TEST_F(GeneratorRowTest, TheRatesOfTheSimulationReachTheLabels) {
   screen->Frames(1);
   ASSERT_TRUE(screen->GeneratorById("stick").Crafting);
   EXPECT_EQ(Row("wood").Rate->Text, "-0.5/s") << "wood makes 1 a second, the stick eats 3 every 2 seconds";
-  EXPECT_EQ(Row("wood").Rate->Color, Row("wood").SadColor);
+  EXPECT_EQ(Row("wood").Rate->Color, Row("wood").SadTextColor);
   EXPECT_EQ(Row("stick").Rate->Text, "0.5/s");
 
   screen->Frames(150);
