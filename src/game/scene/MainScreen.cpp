@@ -329,12 +329,18 @@ Pill BuildPill(engine::Scene& scene, const char* name, int sortOrder, const Pill
   engine::RectTransform& frame = SafeFrame(canvas.GetSceneObject(), "Frame");
   auto& group = frame.GetSceneObject().AddComponent<engine::CanvasGroup>();
   engine::RectTransform& pill = kit::Box(frame.GetSceneObject(), "Pill", place.Pin, place.Offset, place.Size);
-  kit::Paint(pill, colour, place.Radius).RaycastTarget = false;
+  engine::Image& paint = kit::Paint(pill, colour, place.Radius);
+  paint.RaycastTarget = false;
   if (place.UnderHeader) {
+    // A mark this small grows as a whole with the text, and hangs from the header's foot.
     engine::Ref<engine::RectTransform> pillRef(&pill);
-    frame.GetSceneObject().AddComponent<TextRoom>().Arrange([pillRef, place](float textScale) {
+    engine::Ref<engine::Image> paintRef(&paint);
+    frame.GetSceneObject().AddComponent<TextRoom>().Arrange([pillRef, paintRef, place](float textScale) {
       const float down = textScale > 1 ? style::LargeTextHeaderExtra : 0;
-      if (engine::RectTransform* rect = pillRef.Get()) kit::Place(*rect, place.Pin, {place.Offset.X, place.Offset.Y + down}, place.Size);
+      if (engine::RectTransform* rect = pillRef.Get()) {
+        kit::Place(*rect, place.Pin, {place.Offset.X, place.Offset.Y + down}, {place.Size.X * textScale, place.Size.Y * textScale});
+      }
+      if (engine::Image* image = paintRef.Get()) image->CornerRadius = place.Radius * textScale;
     });
   }
   engine::Label& text = kit::Text(kit::Fill(pill.GetSceneObject(), "Text", place.TextInset, 0, place.TextInset, 0), "",

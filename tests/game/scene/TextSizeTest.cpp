@@ -148,6 +148,12 @@ void PressAll(ScreenHarness& screen, std::initializer_list<const char*> ids) {
   }
 }
 
+void PressKey(ScreenHarness& screen, engine::Key key, bool control = false) {
+  screen.Engine().GetInput().QueueKeyDown(key, control);
+  screen.Engine().GetInput().QueueKeyUp(key);
+  screen.Frames(20);
+}
+
 constexpr const char* ExportedLine =
     "Exported to /home/player/.local/share/idle-crafter/\nidle-crafter-save-20270104T230000Z.json\nand copied to the "
     "clipboard";
@@ -173,6 +179,8 @@ const Opening Openings[] = {
        s.Engine().GetInput().QueueKeyDown(engine::Key::Question);
        s.Frames(30);
      }},
+    {"saved-mark", [](ScreenHarness& s) { PressKey(s, engine::Key::S, true); }},
+    {"bot-mark", [](ScreenHarness& s) { PressKey(s, engine::Key::F2); }},
     {"welcome-back", [](ScreenHarness&) {},
      [](engine::PreferenceStore& store) {
        store.SetString(Game::ClosedGameTimeKey, NumberText::RoundTrip(testing::GameHarness::StartUtc - 2 * 3600));
