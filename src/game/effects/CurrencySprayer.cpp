@@ -82,7 +82,12 @@ void CurrencySprayer::Spray(const std::string& currencyId, engine::Vector3 start
     return;
   }
 
-  engine::Random& random = engine::Engine::Current().GetRandom();
+  if (!Engine) {
+    engine::Log::Error("CurrencySprayer: made without its engine; the sale shows no icons");
+    poolObjectsNonAlloc.clear();
+    return;
+  }
+  engine::Random& random = Engine->GetRandom();
   const float fadeStart = std::clamp(StartFadePercentage, 0.0f, 1.0f);
   const engine::Ref<SceneObjectPool> poolRef(pool);
   const engine::Template recipe = CurrencyObjectTemplate;

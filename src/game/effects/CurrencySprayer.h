@@ -14,6 +14,10 @@
 #include "engine/scene/Template.h"
 #include "engine/tween/Ease.h"
 
+namespace engine {
+class Engine;
+}  // namespace engine
+
 namespace game {
 
 class SceneObjectPool;
@@ -21,6 +25,9 @@ class World;
 
 class CurrencySprayer : public engine::Component {
  public:
+  // The engine the component runs in (its clock, input, store and screen), handed in by the
+  // scene that makes it; the engine outlives every object of its scene.
+  engine::Engine* Engine = nullptr;
   // The world whose balances the spray counts against and the pool its icons come from,
   // handed in by the scene.
   engine::Ref<game::World> World;

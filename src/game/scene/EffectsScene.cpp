@@ -88,12 +88,14 @@ engine::Template MakeTutorialPointerTemplate(engine::Resources& resources) {
   });
 }
 
-EffectsSceneParts BuildEffectsScene(engine::Scene& scene, Game& game, engine::Ref<GameUI> screen) {
+EffectsSceneParts BuildEffectsScene(engine::Engine& engine, Game& game, engine::Ref<GameUI> screen) {
+  engine::Scene& scene = engine.GetScene();
   scene.BeginBuild();
   engine::SceneObject& root = scene.CreateObject("Effects");
   auto& pool = root.AddComponent<SceneObjectPool>();
   auto& sprayer = root.AddComponent<CurrencySprayer>();
   sprayer.World = &game.World;
+  sprayer.Engine = &engine;
   sprayer.Pool = &pool;
   sprayer.CurrencyObjectTemplate = MakeCurrencyIconTemplate();
   TuneCurrencySprayer(sprayer);
@@ -103,7 +105,8 @@ EffectsSceneParts BuildEffectsScene(engine::Scene& scene, Game& game, engine::Re
   auto& tutorial = tutorialObject.AddComponent<TutorialManager>();
   tutorial.World = &game.World;
   tutorial.Screen = std::move(screen);
-  tutorial.PointerTemplate = MakeTutorialPointerTemplate(engine::Engine::Current().GetResources());
+  tutorial.Engine = &engine;
+  tutorial.PointerTemplate = MakeTutorialPointerTemplate(engine.GetResources());
   // Above the main screen (0) and its hint, below every dialog (10 and up).
   engine::Canvas& layer = kit::RootCanvas(scene, "TutorialLayer", 7);
   tutorial.PointerLayer = &kit::Fill(layer.GetSceneObject(), "Pointers");

@@ -9,6 +9,7 @@
 #include "engine/scene/Template.h"
 
 namespace engine {
+class Engine;
 class Resources;
 }
 
@@ -31,7 +32,7 @@ struct EffectsSceneParts {
 // Makes the root object "Effects" (at the world origin) with the pool, the spray and the
 // sound cues, and the object "Tutorial" with the tutorial; tunes them and sets the game's
 // Pool, CurrencySprayer and TutorialManager. Sprites come from the running engine's resources.
-EffectsSceneParts BuildEffectsScene(engine::Scene& scene, Game& game, engine::Ref<GameUI> screen);
+EffectsSceneParts BuildEffectsScene(engine::Engine& engine, Game& game, engine::Ref<GameUI> screen);
 
 // A world sprite one world unit across; the spray sets its sprite and colour per flight.
 engine::Template MakeCurrencyIconTemplate();

@@ -23,6 +23,7 @@
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 #include "game/ui/Toast.h"
+#include "game/ui/KeyboardShortcuts.h"
 
 namespace game {
 
@@ -109,7 +110,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
     game.IdleProgressModal = screen.IdleProgressModal;
     game.IdleProgressDetails = screen.IdleProgressDetails;
     // The pool and the money spray, drawn over the screen.
-    const EffectsSceneParts effects = BuildEffectsScene(scene, game, screen.UI);
+    const EffectsSceneParts effects = BuildEffectsScene(engine, game, screen.UI);
     auto& links = root.AddComponent<SceneLinks>();
     ConnectScreenToGame(game, screen, effects, links);
     ConnectSounds(game, effects, links);
@@ -122,7 +123,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
     autosaving = &autosave;
     if (GameUI* ui = game.UI.Get(); ui && ui->SavedMark) {
       ui->SavedMarkConnection =
-          autosave.Saved.Connect(ui->SavedMark, [](Toast& mark) { mark.Show("Saved"); });
+          autosave.Saved.Connect(ui->SavedMark, [](Toast& mark) { mark.Show(TextOf(KeyboardShortcuts::SavedHintId)); });
     }
   }
   if (presented) ConnectSaveRows(screen, autosaving, options.SaveTransfer);

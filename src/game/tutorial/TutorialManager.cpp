@@ -26,7 +26,11 @@ using engine::Ref;
 engine::WaitUntil TutorialManager::WaitUntil(std::function<bool()> check) { return engine::WaitUntil{std::move(check)}; }
 
 bool TutorialManager::TryStartTutorial() {
-  if (engine::Engine::Current().GetPreferences().HasKey(FinishedTutorialKey)) {
+  if (!Engine) {
+    engine::Log::Error("Tutorial: made without its engine; the lesson does not start");
+    return false;
+  }
+  if (Engine->GetPreferences().HasKey(FinishedTutorialKey)) {
     DoneTutorial = true;
     return false;
   }

@@ -15,6 +15,10 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ui/TutorialState.h"
 
+namespace engine {
+class Engine;
+}  // namespace engine
+
 namespace game {
 
 class GameUI;
@@ -22,6 +26,9 @@ class World;
 
 class TutorialManager : public engine::Component {
  public:
+  // The engine the component runs in (its clock, input, store and screen), handed in by the
+  // scene that makes it; the engine outlives every object of its scene.
+  engine::Engine* Engine = nullptr;
   static constexpr const char* FinishedTutorialKey = "FinishedTutorial";
   // The tutorial's fixed cast.
   static constexpr const char* WoodId = "wood";

@@ -169,7 +169,7 @@ bool TutorialManager::LivePointer(const Ref<RectTransform>& rect) {
 }
 
 void TutorialManager::Finish() {
-  engine::Engine::Current().GetPreferences().SetInt(FinishedTutorialKey, 1);
+  if (Engine) Engine->GetPreferences().SetInt(FinishedTutorialKey, 1);
   DoneTutorial = true;
 }
 

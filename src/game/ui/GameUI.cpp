@@ -25,6 +25,7 @@
 #include "game/ui/TabButton.h"
 #include "game/ui/Toast.h"
 #include "game/world/World.h"
+#include "game/support/Texts.h"
 
 namespace game {
 
@@ -72,9 +73,8 @@ float GameUI::CurrentUpgradeMultiplier() const {
 }
 
 void GameUI::Initialize() {
-  engine::Engine& engine = engine::Engine::Current();
-  if (engine::EventSystem* events = EventSystem.Get()) {
-    events->PixelDragThreshold = static_cast<int>(engine.GetScreen().Dpi) / 8;
+  if (engine::EventSystem* events = EventSystem.Get(); events && Engine) {
+    events->PixelDragThreshold = static_cast<int>(Engine->GetScreen().Dpi) / 8;
   }
   game::World* world = World.Get();
   if (!world || !world->Configs || !world->Economy) {
@@ -107,7 +107,8 @@ void GameUI::Initialize() {
 }
 
 int GameUI::StoredUpgradeMultiplierIndex() const {
-  const engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  if (!Engine) return 0;
+  const engine::PreferenceStore& store = Engine->GetPreferences();
   if (!store.HasKey(PlayerSettings::UpgradeMultiplierKey)) return 0;
   const float stored = store.GetFloat(PlayerSettings::UpgradeMultiplierKey, 0);
   for (std::size_t i = 0; i < UpgradeMultipliers.size(); ++i) {
@@ -218,7 +219,9 @@ bool GameUI::IsUnlocked(const TabData& tab) {
 
 std::string GameUI::TabCaption(const std::string& tabName) const {
   for (const TabDefinition& definition : CraftingTabDefinitions) {
-    if (definition.Name == tabName && !definition.Caption.empty()) return definition.Caption;
+    if (definition.Name == tabName && !definition.Caption.empty()) {
+      return Texts::Current().Named("tab." + tabName + ".name", definition.Caption);
+    }
   }
   return tabName;
 }
@@ -234,10 +237,10 @@ std::string GameUI::LockedTabHint(const std::string& tabName) const {
       if (!output || !output->Currency || output->Currency->UnlockedTab != tabName) continue;
       const std::string& product = output->Currency->DisplayName;
       const bool vowel = !product.empty() && std::string("AEIOUaeiou").find(product.front()) != std::string::npos;
-      return std::string("Make ") + (vowel ? "an " : "a ") + product + " to open " + caption;
+      return TextOf(vowel ? "tab.locked_make_an" : "tab.locked_make_a", {{"product", product}, {"tab", caption}});
     }
   }
-  return "Keep crafting to open " + caption;
+  return TextOf("tab.locked_keep_crafting", {{"tab", caption}});
 }
 
 GeneratorEntry* GameUI::SpawnGenerator(Generator& gen) {
@@ -335,17 +338,18 @@ void GameUI::SnapToBalances() {
 }
 
 std::string GameUI::UpgradeMultiplierCaption(float multiplier) {
-  if (multiplier == 0) return "Upgrade x1";
-  if (multiplier == Generator::NextStageRatio) return "Next stage";
+  if (multiplier == 0) return TextOf("header.upgrade_one");
+  if (multiplier == Generator::NextStageRatio) return TextOf("header.next_stage");
   const float percent = multiplier * 100.0f;
-  return "Upgrade " + DisplayNumber::General(percent, 7) + "%";
+  return TextOf("header.upgrade_share", {{"percent", DisplayNumber::General(percent, 7)}});
 }
 
 void GameUI::SetUpgradeMultiplier(int index) {
   if (!ShowUpgradeMultiplier(index)) return;
   // The choice is the player's, and a restart keeps it.
-  engine::Engine::Current().GetPreferences().SetFloat(
-      PlayerSettings::UpgradeMultiplierKey, UpgradeMultipliers[static_cast<std::size_t>(index)].Multiplier);
+  if (!Engine) return;
+  Engine->GetPreferences().SetFloat(PlayerSettings::UpgradeMultiplierKey,
+                                    UpgradeMultipliers[static_cast<std::size_t>(index)].Multiplier);
 }
 
 bool GameUI::ShowUpgradeMultiplier(int index) {
@@ -369,6 +373,8 @@ void GameUI::IncrementUpgradeMultiplier() {
   SetUpgradeMultiplier((currentUpgradeMultiplierIndex + 1) % static_cast<int>(UpgradeMultipliers.size()));
 }
 
+float GameUI::FrameSeconds() const { return Engine ? Engine->GetTime().DeltaTime : 0.0f; }
+
 float GameUI::CounterShare(float speed, float deltaTime) const {
   return CountersGlide ? std::clamp(speed * deltaTime, 0.0f, 1.0f) : 1.0f;
 }
@@ -379,8 +385,7 @@ void GameUI::Update() {
   const game::World* world = World.Get();
   if (!world || !world->Economy) return;
 
-  const float deltaTime = engine::Engine::Current().GetTime().DeltaTime;
-  const float share = CounterShare(VimbleLerpSpeed, deltaTime);
+  const float share = CounterShare(VimbleLerpSpeed, FrameSeconds());
   CurrentVimbleLerp += (world->Economy->Get(Economy::MoneyCurrency) - CurrentVimbleLerp) * share;
   if (engine::Label* counter = VimblesText.Get()) {
     CurrencyText::WriteCurrencyString(counter->Text, Economy::MoneyCurrency, CurrentVimbleLerp);
@@ -389,8 +394,7 @@ void GameUI::Update() {
 }
 
 std::string GameUI::EmptyTabHint(const Generator& first) {
-  return "Nothing is made here yet.\n+ New crafter offers " + first.Name() + " for " + CurrencyText::UpgradeCostText(first, 0) +
-         "to start.";
+  return TextOf("tab.empty_hint", {{"name", first.Name()}, {"price", CurrencyText::UpgradeCostText(first, 0)}});
 }
 
 void GameUI::RewordEmptyTabHints() {

@@ -22,6 +22,7 @@
 #include "game/ui/TutorialState.h"
 
 namespace engine {
+class Engine;
 class Button;
 class Canvas;
 class EventSystem;
@@ -43,6 +44,9 @@ class World;
 
 class GameUI : public engine::Component {
  public:
+  // The engine the component runs in (its clock, input, store and screen), handed in by the
+  // scene that makes it; the engine outlives every object of its scene.
+  engine::Engine* Engine = nullptr;
   struct TabDefinition {
     std::string Name;
     // What the player reads for the tab; the name when empty.
@@ -110,6 +114,8 @@ class GameUI : public engine::Component {
   // The share of the gap to its amount that a counter gliding at `speed` (a share a second)
   // closes in a frame of deltaTime seconds: all of it when counters do not glide.
   float CounterShare(float speed, float deltaTime) const;
+  // The scaled span of the current frame, in seconds; 0 for a screen without its engine.
+  float FrameSeconds() const;
 
   int CurrentUpgradeMultiplierIndex() const { return currentUpgradeMultiplierIndex; }
   float CurrentUpgradeMultiplier() const;
@@ -153,6 +159,10 @@ class GameUI : public engine::Component {
   static std::string EmptyTabHint(const Generator& first);
   // Words the empty tabs' lines again in the next frame: after a change of notation.
   void RewordEmptyTabHints();
+  // Writes the multiplier's caption again (in a new language, say).
+  void RewordUpgradeMultiplier() {
+    if (!UpgradeMultipliers.empty()) ShowUpgradeMultiplier(currentUpgradeMultiplierIndex);
+  }
 
   // The money counter and the tab alerts.
   void Update() override;

@@ -24,6 +24,7 @@
 #include "game/ui/FancyProgressBar.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/ManagerListPanel.h"
+#include "game/support/Texts.h"
 #include "game/world/World.h"
 
 namespace game {
@@ -38,8 +39,6 @@ void ShowWhenChanged(engine::Label* label, std::optional<Key>& shown, const Key&
   shown = key;
   label->Text = build();
 }
-
-float FrameSeconds() { return engine::Engine::Current().GetTime().DeltaTime; }
 
 // A share of the remaining gap for one frame, as the money counter uses it too.
 float LerpShare(float speed, float deltaTime) { return std::clamp(speed * deltaTime, 0.0f, 1.0f); }
@@ -95,6 +94,7 @@ void GeneratorEntry::ForgetShownTexts() {
   shownTexts.AutoSellCaption.reset();
   shownTexts.InputCounts.assign(CraftingInputs.size(), std::nullopt);
   shownTexts.Notation = AmountNotation::Current();
+  shownTexts.Language = Texts::Current().LanguageCode();
   pricedFrom.reset();
   autoSalePrice = nullptr;
 }
@@ -106,18 +106,21 @@ void GeneratorEntry::LateUpdate() {
   const game::World* world = World.Get();
   if (!gen || !world || !world->Economy || !Screen) return;
   Economy& economy = *world->Economy;
-  const float deltaTime = FrameSeconds();
+  const float deltaTime = Screen->FrameSeconds();
   const SharedCurrencyValue& output = gen->CraftingOutput();
   if (!output || !output->Currency) return;
   const Currency& product = *output->Currency;
   // Every amount is written in the player's notation; a new choice shows in every text.
-  if (shownTexts.Notation != AmountNotation::Current()) ForgetShownTexts();
+  if (shownTexts.Notation != AmountNotation::Current() || shownTexts.Language != Texts::Current().LanguageCode()) {
+    ForgetShownTexts();
+  }
 
   // The price of what one press buys with the selected multiplier, and whether it is held.
   const Generator::UpgradePrice& price = CurrentUpgradePrice(*gen, economy);
   ShowWhenChanged(UpgradeCost.Get(), shownTexts.UpgradeCost, std::tuple<double, int, const Currency*>{price.Value, price.Levels, price.Currency}, [&] {
-    return "Upgrade x" + std::to_string(price.Levels) + " " +
-           (price.Currency ? CurrencyText::MakeCurrencyString(price.Currency->ID, price.Value) : std::string());
+    return TextOf("row.upgrade", {{"levels", std::to_string(price.Levels)},
+                                  {"price", price.Currency ? CurrencyText::MakeCurrencyString(price.Currency->ID, price.Value)
+                                                           : std::string()}});
   });
   if (engine::Button* upgrade = UpgradeButton.Get()) upgrade->Interactable = gen->CanAfford(price);
 
@@ -215,7 +218,7 @@ void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
       if (engine::Button* manager = ManagerButton.Get()) manager->Interactable = economy.Has(*managerCost);
       ShowWhenChanged(ManagerButtonText.Get(), shownTexts.AutomationPrice,
                       std::pair<const Currency*, double>{managerCost->Currency.get(), managerCost->Value},
-                      [&managerCost] { return std::string(AutomateCaption) + "\n" + CurrencyText::MakeCurrencyString(*managerCost); });
+                      [&managerCost] { return TextOf(AutomateCaptionId) + "\n" + CurrencyText::MakeCurrencyString(*managerCost); });
     }
   }
 
@@ -256,7 +259,7 @@ void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
   const auto total = static_cast<std::int32_t>(list->size());
   ShowWhenChanged(ManagerListText.Get(), shownTexts.ManagerCount, std::tuple{hired, total, automationShown}, [&] {
     const std::string count = std::to_string(std::min(hired, total)) + "/" + std::to_string(total);
-    return automationShown ? count : "Managers " + count;
+    return automationShown ? count : TextOf("row.managers", {{"count", count}});
   });
   const Manager& shown = (*list)[static_cast<std::size_t>(std::clamp(hired, 0, total - 1))];
   if (engine::Image* portrait = ManagerListPortrait.Get()) portrait->Sprite = shown.Icon;

@@ -113,7 +113,7 @@ bool KeyboardShortcuts::CloseTopmostDialog() {
 void KeyboardShortcuts::Press(engine::Button* button) {
   // A button that cannot take a press now is left alone quietly, as a finger would find it.
   if (!button || !button->IsEnabled() || !button->Interactable || !button->GetSceneObject().ActiveInHierarchy()) return;
-  engine::UiSystem::Of(engine::Engine::Current()).PressButton(button->GetSceneObject().GetPath());
+  if (GameUI* ui = UI.Get(); ui && ui->Engine) engine::UiSystem::Of(*ui->Engine).PressButton(button->GetSceneObject().GetPath());
 }
 
 void KeyboardShortcuts::OpenTab(int index) {
@@ -132,7 +132,8 @@ void KeyboardShortcuts::Update() {
   // While the time away is caught up, the screen takes no keys, as it takes no taps (and
   // the world no purchases).
   if (const game::World* world = UI ? UI->World.Get() : nullptr; world && !world->TakesPurchases()) return;
-  const engine::Input& input = engine::Engine::Current().GetInput();
+  if (!UI || !UI->Engine) return;
+  const engine::Input& input = UI->Engine->GetInput();
   if (Modal* keys = KeysOverlay.Get(); keys && keys->IsOpen()) {
     // Any key or button closes the list, and does nothing else.
     if (input.AnyKeyDown() || input.AnyPadButtonDown()) keys->Hide();
@@ -144,7 +145,7 @@ void KeyboardShortcuts::Update() {
   }
   if (input.GetKeyDown(engine::Key::S) && input.ControlWith(engine::Key::S)) {
     if (SaveNow) SaveNow();
-    if (Toast* hint = Hint.Get()) hint->Show(SavedHint);
+    if (Toast* hint = Hint.Get()) hint->Show(TextOf(SavedHintId));
     return;
   }
 
