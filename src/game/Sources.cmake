@@ -17,6 +17,7 @@ set(CRAFTER_MODEL_SOURCES
   src/game/services/SocialSdkInit.cpp
 
   src/game/config/Configurations.cpp
+  src/game/config/ContentNames.cpp
   src/game/config/SheetRow.cpp
   src/game/config/ShopBoost.cpp
 

@@ -11,6 +11,8 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
 #include "game/support/NumberText.h"
+#include "game/config/ContentNames.h"
+#include "game/support/Texts.h"
 
 namespace game {
 
@@ -128,6 +130,15 @@ void Configurations::Initialize() {
   LoadRenownConfig();
   LoadShopConfigs();
   LoadAchievementConfigs();
+  EnglishNames.clear();
+  ContentNames::Show(*this, Texts::Current());
+}
+
+void Configurations::Awake() {
+  // The names on screen are the records' own: a new language writes them again.
+  languageChanged = Texts::Current().LanguageChanged.Connect(engine::Ref<Configurations>(this), [](Configurations& live) {
+    if (!live.EnglishNames.empty()) ContentNames::Show(live, Texts::Current());
+  });
 }
 
 void Configurations::LoadCurrencies() {

@@ -25,6 +25,7 @@
 #include <tsl/ordered_map.h>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Signal.h"
 #include "engine/storage/TextAsset.h"
 #include "game/config/Currency.h"
 #include "game/config/CurrencyValue.h"
@@ -82,9 +83,13 @@ class Configurations : public engine::Component {
   // The mark some editors put at the start of a UTF-8 file; a sheet may begin with it.
   static constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
 
-  // Loads the currency, generator, manager, prestige, renown, shop and achievement sheets, in that order.
-  // Throws SheetError.
+  // Loads the currency, generator, manager, prestige, renown, shop and achievement sheets, in that order,
+  // and shows their names in the player's language (see ContentNames). Throws SheetError.
   void Initialize();
+  // The English of every name the sheets give, by its text id, once the names were shown.
+  std::map<std::string, std::string> EnglishNames;
+
+  void Awake() override;
 
   // The price of the purchase that reaches prestige level `level` (1 for the first); empty
   // when prestige has no price.
@@ -99,6 +104,7 @@ class Configurations : public engine::Component {
   SharedCurrencyValue CreateCurrencyValue(const std::string& input, const std::string& debugContext) const;
 
  private:
+  engine::Connection languageChanged;
   void LoadCurrencies();
   void LoadGeneratorConfigs();
   void LoadManagerConfigs();

@@ -111,8 +111,8 @@ ShopPanel& BuildShopDialog(engine::Scene& scene, const ScreenArt& art) {
                                      {style::SmallFont, style::InkSoft, engine::FontWeight::Bold,
                                       engine::HorizontalAlignment::Center, 18});
   panel.BalanceText = &balance;
-  panel.EmptyText = &kit::Text(kit::Box(body, "Empty", kit::Top, {0, 400}, {ShopSize.X - 112, 120}),
-                               "The shop has nothing for sale.",
+  panel.EmptyText = &kit::Caption(kit::Box(body, "Empty", kit::Top, {0, 400}, {ShopSize.X - 112, 120}),
+                               "shop.empty",
                                {style::BodyFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Center});
   panel.OfferTemplate = OfferRow(art);
   engine::RectTransform& list = kit::Fill(body, "Offers", 0, 310, 0, 36);

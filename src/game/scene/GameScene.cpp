@@ -23,6 +23,7 @@
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 #include "game/ui/Toast.h"
+#include "game/ui/KeyboardShortcuts.h"
 
 namespace game {
 
@@ -122,7 +123,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
     autosaving = &autosave;
     if (GameUI* ui = game.UI.Get(); ui && ui->SavedMark) {
       ui->SavedMarkConnection =
-          autosave.Saved.Connect(ui->SavedMark, [](Toast& mark) { mark.Show("Saved"); });
+          autosave.Saved.Connect(ui->SavedMark, [](Toast& mark) { mark.Show(TextOf(KeyboardShortcuts::SavedHintId)); });
     }
   }
   if (presented) ConnectSaveRows(screen, autosaving, options.SaveTransfer);

@@ -45,6 +45,8 @@
 #include "game/ui/StatisticsPanel.h"
 #include "game/ui/TextRoom.h"
 #include "game/ui/Toast.h"
+#include "game/support/Texts.h"
+#include "game/ui/TranslatedLabel.h"
 
 namespace game {
 
@@ -164,7 +166,7 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
   kit::PushButton multiplier = kit::Push(multiplierRect, art.Multipliers.front());
   engine::SceneObject& face = multiplier.FaceRect->GetSceneObject();
   engine::RectTransform& multiplierHint = kit::Box(face, "Hint", kit::Top, {0, 16}, {style::MultiplierWidth - 32, 40});
-  kit::Text(multiplierHint, "PER PRESS", {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 18, true});
+  kit::Caption(multiplierHint, "header.per_press", {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 18, true});
   engine::RectTransform& multiplierCaption = kit::Box(face, "Caption", kit::Top, {0, 54}, {style::MultiplierWidth - 32, 78});
   ui.UpgradeMultiplierText = &kit::Text(multiplierCaption, "",
                                         {48, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 28});
@@ -192,7 +194,7 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
                                                 {style::Margin, style::HeaderStripTop},
                                                 {style::SellAllWidth, style::HeaderStripHeight});
   kit::PushButton sellAll = kit::Push(sellAllRect, art.Sell);
-  kit::Text(kit::Fill(sellAll.FaceRect->GetSceneObject(), "Caption", 12, 2, 12, 12), "Sell all",
+  kit::Caption(kit::Fill(sellAll.FaceRect->GetSceneObject(), "Caption", 12, 2, 12, 12), "header.sell_all",
             {style::SmallFont + 4, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20, true});
   engine::Ref<engine::SceneObject> sellAllSource(&sellAllRect.GetSceneObject());
   sellAll.Button->OnClick.AddListener([sellAllSource, world = ui.World] {
@@ -206,7 +208,7 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
                {style::Margin + style::SellAllWidth + style::HeaderButtonGap, style::HeaderStripTop},
                {style::ShopButtonWidth, style::HeaderStripHeight});
   kit::PushButton shop = kit::Push(shopRect, art.Header);
-  kit::Text(kit::Fill(shop.FaceRect->GetSceneObject(), "Caption", 12, 2, 12, 12), "Shop",
+  kit::Caption(kit::Fill(shop.FaceRect->GetSceneObject(), "Caption", 12, 2, 12, 12), "header.shop",
             {style::SmallFont + 4, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20, true});
   buttons.Shop = shop.Button;
 
@@ -383,7 +385,7 @@ void BuildSavedMark(engine::Scene& scene, GameUI& ui) {
 void BuildBotMark(engine::Scene& scene, Game& game) {
   const Pill pill = BuildPill(scene, MainScreen::BotMarkName, MainScreen::MessageSortOrder,
                               {kit::TopLeft, {style::Margin, MarkTop}, {400, MarkHeight}, MarkHeight / 2, 18, true}, style::MakeBlue);
-  pill.Text->Text = BotMark::Caption;
+  TranslatedLabel::Follow(*pill.Text, BotMark::CaptionId);
   BotMark& mark = pill.Frame->AddComponent<BotMark>();
   mark.Group = pill.Group;
   mark.Game = &game;
@@ -399,7 +401,7 @@ AddGeneratorModal& BuildAddGeneratorDialog(engine::Scene& scene, const ScreenArt
   modal.AddGeneratorEntryTemplate = ScreenTemplates::Offer(art);
   engine::RectTransform& list = kit::Fill(*dialog.Panel, "Offers", 0, 168, 0, 130);
   modal.EntryParent = kit::ScrollColumn(list, 18, 28).Content;
-  engine::Label& hint = kit::Text(kit::Band(*dialog.Panel, "Hint", kit::Edge::Bottom, 120), AddGeneratorModal::MoreToComeHint,
+  engine::Label& hint = kit::Caption(kit::Band(*dialog.Panel, "Hint", kit::Edge::Bottom, 120), AddGeneratorModal::MoreToComeHintId,
                                   {style::SmallFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Center});
   hint.WordWrap = true;
   modal.Hint = &hint;
@@ -455,7 +457,7 @@ ManagerListPanel& BuildManagerListDialog(engine::Scene& scene, const ScreenArt& 
   });
 
   engine::RectTransform& ranksCaption = kit::Box(*dialog.Panel, "RanksCaption", kit::TopLeft, {48, 724}, {size.X - 96, 48});
-  kit::Text(ranksCaption, "EVERY RANK", {style::TinyFont, style::InkSoft, engine::FontWeight::Bold});
+  kit::Caption(ranksCaption, "managers.every_rank", {style::TinyFont, style::InkSoft, engine::FontWeight::Bold});
   engine::RectTransform& list = kit::Fill(*dialog.Panel, "Ranks", 0, 776, 0, 36);
   panel.RankParent = kit::ScrollColumn(list, 18, 32).Content;
 
@@ -492,11 +494,11 @@ struct PrestigeRoom {
 };
 
 // A labelled block of the prestige dialog: a small caption over a paragraph.
-engine::Label& PrestigeParagraph(engine::SceneObject& panel, const char* name, const char* caption, float top,
+engine::Label& PrestigeParagraph(engine::SceneObject& panel, const char* name, const char* captionId, float top,
                                  float height, engine::Color colour, PrestigeRoom& room) {
   constexpr float width = 1000 - 2 * 56;
   engine::RectTransform& captionRect = kit::Box(panel, std::string(name) + "Caption", kit::TopLeft, {56, top}, {width, 40});
-  kit::Text(captionRect, caption, {style::TinyFont, colour, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 18, true});
+  kit::Caption(captionRect, captionId, {style::TinyFont, colour, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 18, true});
   engine::RectTransform& textRect = kit::Box(panel, name, kit::TopLeft, {56, top + 44}, {width, height});
   engine::Label& text = kit::Text(textRect, "",
                                   {style::SmallFont + 4, style::Ink, engine::FontWeight::Regular,
@@ -509,14 +511,14 @@ engine::Label& PrestigeParagraph(engine::SceneObject& panel, const char* name, c
 }
 
 // One of the two multiplier tiles: what every crafter's output is multiplied by.
-engine::Label& MultiplierTile(engine::SceneObject& panel, const char* name, const char* caption, float x,
+engine::Label& MultiplierTile(engine::SceneObject& panel, const char* name, const char* captionId, float x,
                               engine::Color colour, TextRoom& room, float moves) {
   constexpr float captionRoom = 24;
   constexpr float valueRoom = 80;
   engine::RectTransform& tile = kit::Box(panel, name, kit::TopLeft, {x, 250}, {360, 230});
   kit::Paint(tile, colour, 40).RaycastTarget = false;
   engine::RectTransform& captionRect = kit::Box(tile.GetSceneObject(), "Caption", kit::Top, {0, 18}, {320, 40});
-  kit::Text(captionRect, caption, {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 16, true});
+  kit::Caption(captionRect, captionId, {style::TinyFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 16, true});
   engine::RectTransform& valueRect = kit::Box(tile.GetSceneObject(), "Value", kit::Top, {0, 66}, {320, 140});
   room.Add(tile, moves, captionRoom + valueRoom);
   room.Add(captionRect, 0, captionRoom);
@@ -532,18 +534,18 @@ PrestigePanel& BuildPrestigeDialog(engine::Scene& scene, const ScreenArt& art) {
   auto& textRoom = body.AddComponent<TextRoom>();
   PrestigeRoom room{textRoom};
   engine::RectTransform& intro = kit::Box(body, "Intro", kit::Top, {0, 176}, {size.X - 112, 56});
-  kit::Text(intro, "Start over with a stronger workshop.",
+  kit::Caption(intro, "prestige.intro",
             {style::SmallFont, style::InkSoft, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 18, true});
   room.Block(intro, 24);
-  panel.MultiplierNow = &MultiplierTile(body, "Now", "OUTPUT NOW", 56, style::InkSoft, textRoom, room.Below);
-  panel.MultiplierAfter = &MultiplierTile(body, "After", "AFTER PRESTIGE", size.X - 56 - 360, style::AddGold, textRoom, room.Below);
+  panel.MultiplierNow = &MultiplierTile(body, "Now", "prestige.output_now", 56, style::InkSoft, textRoom, room.Below);
+  panel.MultiplierAfter = &MultiplierTile(body, "After", "prestige.output_after", size.X - 56 - 360, style::AddGold, textRoom, room.Below);
   engine::RectTransform& arrow = kit::Box(body, "Arrow", kit::Top, {0, 295}, {120, 140});
   kit::Text(arrow, ">", {96, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
   textRoom.Add(arrow, room.Below, 104);
   room.Below += 104;
-  panel.KeepText = &PrestigeParagraph(body, "Keep", "YOU KEEP", 510, 170, style::HappyColor, room);
-  panel.LoseText = &PrestigeParagraph(body, "Lose", "YOU LOSE", 740, 150, style::SadInk, room);
-  panel.GainText = &PrestigeParagraph(body, "Gain", "THIS PRESTIGE BRINGS", 930, 150, style::MakeBlue, room);
+  panel.KeepText = &PrestigeParagraph(body, "Keep", "prestige.you_keep", 510, 170, style::HappyColor, room);
+  panel.LoseText = &PrestigeParagraph(body, "Lose", "prestige.you_lose", 740, 150, style::SadInk, room);
+  panel.GainText = &PrestigeParagraph(body, "Gain", "prestige.brings", 930, 150, style::MakeBlue, room);
   engine::RectTransform& price = kit::Box(body, "Price", kit::TopLeft, {56, 1140}, {size.X - 112, 120});
   panel.PriceText = &kit::Text(price, "", {style::BodyFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 20});
   room.Block(price, 60);
@@ -623,7 +625,7 @@ Dialog BuildIdleProgressDialog(engine::Scene& scene, const ScreenArt& art, engin
 
   engine::RectTransform& rect = kit::Box(*dialog.Panel, "ContinueButton", kit::Bottom, {0, 56}, {440, 140}, kit::Bottom);
   kit::PushButton proceed = kit::Push(rect, art.Buy);
-  kit::Text(kit::Fill(proceed.FaceRect->GetSceneObject(), "Caption", 0, 0, 0, 12), "Continue",
+  kit::Caption(kit::Fill(proceed.FaceRect->GetSceneObject(), "Caption", 0, 0, 0, 12), "welcome.continue",
             {52, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
   engine::Ref<Modal> bound(dialog.Modal);
   proceed.Button->OnClick.AddListener([bound] {
@@ -644,7 +646,7 @@ CatchUpOverlay& BuildCatchUpOverlay(engine::Scene& scene) {
   kit::Paint(kit::Box(root, "CardShadow", kit::Center, {0, -12}, cardSize), style::Shade, 40).RaycastTarget = false;
   engine::RectTransform& card = kit::Box(root, "Card", kit::Center, {0, 0}, cardSize);
   kit::Paint(card, style::Paper, 40).RaycastTarget = false;
-  kit::Text(kit::Box(card.GetSceneObject(), "Caption", kit::Top, {0, 44}, {cardSize.X - 80, 70}), CatchUpOverlay::Caption,
+  kit::Caption(kit::Box(card.GetSceneObject(), "Caption", kit::Top, {0, 44}, {cardSize.X - 80, 70}), CatchUpOverlay::CaptionId,
             {style::NameFont, style::Ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 24, true});
   engine::RectTransform& track = kit::Box(card.GetSceneObject(), "Track", kit::Top, {0, 136}, trackSize);
   kit::Paint(track, style::TrackBrown, trackSize.Y / 2).RaycastTarget = false;

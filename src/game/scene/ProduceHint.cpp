@@ -6,6 +6,7 @@
 #include "game/world/Generator.h"
 #include "game/ui/DisplayNumber.h"
 #include "game/ui/GeneratorEntry.h"
+#include "game/support/Texts.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ void ProduceHint::LateUpdate() {
   const Generator* generator = row ? row->BoundGenerator() : nullptr;
   if (!generator) return;
   const bool automatic = generator->Managed;
-  if (engine::Label* caption = Caption.Get()) caption->Text = automatic ? AutomaticText : ManualText;
+  if (engine::Label* caption = Caption.Get()) caption->Text = TextOf(automatic ? AutomaticTextId : ManualTextId);
   if (engine::Image* badge = Badge.Get()) badge->Color = automatic ? AutomaticColour : ManualColour;
   if (engine::Label* waiting = WaitingCaption.Get()) {
     const bool shown = !automatic && !generator->Crafting;

@@ -21,8 +21,8 @@ class GeneratorEntry;
 
 class ProduceHint : public engine::Component {
  public:
-  static constexpr const char* ManualText = "TAP";
-  static constexpr const char* AutomaticText = "AUTO";
+  static constexpr const char* ManualTextId = "row.tap";
+  static constexpr const char* AutomaticTextId = "row.auto";
 
   engine::Ref<GeneratorEntry> Row;
   engine::Ref<engine::Label> Caption;

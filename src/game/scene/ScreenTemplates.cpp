@@ -25,6 +25,7 @@
 #include "game/ui/TabButton.h"
 #include "game/ui/TextRoom.h"
 #include "game/ui/UIParent.h"
+#include "game/support/Texts.h"
 
 namespace game {
 
@@ -71,7 +72,7 @@ CraftingSlot InputSlot(engine::SceneObject& parent, int index, Vector2 at, float
   if (index == 0) {
     engine::RectTransform& caption = kit::Box(root.GetSceneObject(), "NeedsCaption", kit::TopLeft, {0, -48}, {220, 48});
     // On the slots' top edge, clear of the progress bar's caption above.
-    kit::Text(caption, "NEEDS", {style::TinyFont, style::InkSoft, engine::FontWeight::Bold,
+    kit::Caption(caption, "row.needs", {style::TinyFont, style::InkSoft, engine::FontWeight::Bold,
                                  engine::HorizontalAlignment::Left, 16, true})
         .VerticalAlign = engine::VerticalAlignment::Bottom;
   }
@@ -136,7 +137,7 @@ engine::Template ScreenTemplates::TabPage(const std::string& tabName, const Scre
     kit::PushButton add = kit::Push(addRoot, art.Add);
     kit::PointerBelow(add);
     engine::RectTransform& caption = kit::Fill(add.FaceRect->GetSceneObject(), "Caption", 24, 6, 24, 16);
-    kit::Text(caption, "+  New crafter", {44, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 28});
+    kit::Caption(caption, "tab.new_crafter", {44, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center, 28});
     engine::RectTransform& alert = kit::Box(addRoot.GetSceneObject(), "Alert", kit::TopRight, {-14, -22}, {72, 72}, kit::Center);
     kit::Picture(alert, art.AlertBadge);
     alert.GetSceneObject().SetActive(false);
@@ -259,7 +260,7 @@ engine::Template ScreenTemplates::GeneratorRow(const ScreenArt& art) {
     auto& hint = object.AddComponent<ProduceHint>();
     hint.Row = bound;
     hint.Badge = &badgeImage;
-    hint.Caption = &kit::Text(badgeText, ProduceHint::ManualText,
+    hint.Caption = &kit::Text(badgeText, TextOf(ProduceHint::ManualTextId),
                               {style::SmallFont, style::Cream, engine::FontWeight::Bold, engine::HorizontalAlignment::Center});
     hint.ManualColour = style::MakeBlue;
     hint.AutomaticColour = style::BuyGreen;

@@ -78,6 +78,8 @@ void Apply(const PlayerSettings& settings, engine::Scene& scene, const EffectsSc
     ui->CountersGlide = !settings.ReducesMotion();
     // The prices in the empty tabs' lines follow the notation.
     ui->RewordEmptyTabHints();
+    // The multiplier's caption is written when it changes; a new language writes it again.
+    ui->RewordUpgradeMultiplier();
     for (Toast* toast : {ui->SavedMark.Get(), ui->Hint.Get()}) {
       if (toast) toast->Fades = !settings.ReducesMotion();
     }

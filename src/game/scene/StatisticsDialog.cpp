@@ -46,12 +46,12 @@ engine::RectTransform& Card(engine::SceneObject& parent, const char* name, float
 
 void BuildFigures(engine::SceneObject& card, float width, StatisticsPanel& panel) {
   const float rowWidth = width - 2 * 36;
-  for (std::size_t i = 0; i < StatisticsPanel::Captions.size(); ++i) {
+  for (std::size_t i = 0; i < StatisticsPanel::CaptionIds.size(); ++i) {
     const float top = CardPadding + static_cast<float>(i) * FigureRow;
     engine::SceneObject& row =
         kit::Box(card, std::string("Figure_") + std::to_string(i), kit::Top, {0, top}, {rowWidth, FigureRow}).GetSceneObject();
     if (i > 0) kit::Paint(kit::Box(row, "Rule", kit::Top, {0, 0}, {rowWidth, 2}), style::PaperDeep).RaycastTarget = false;
-    kit::Text(kit::Box(row, "Caption", kit::Left, {0, 0}, {rowWidth * 0.5f, FigureRow - 12}), StatisticsPanel::Captions[i],
+    kit::Caption(kit::Box(row, "Caption", kit::Left, {0, 0}, {rowWidth * 0.5f, FigureRow - 12}), StatisticsPanel::CaptionIds[i],
               {style::BodyFont, style::InkSoft, engine::FontWeight::Regular, engine::HorizontalAlignment::Left, 26, true});
     engine::Label& value =
         kit::Text(kit::Box(row, "Value", kit::Right, {0, 0}, {rowWidth * 0.5f, FigureRow - 12}), "",
@@ -68,17 +68,17 @@ engine::Label& ScaleLabel(engine::SceneObject& parent, const char* name, kit::Pi
 }
 
 void LegendEntry(engine::SceneObject& legend, const char* name, float x, engine::Color swatch, Vector2 swatchSize,
-                 const char* caption, engine::Color ink) {
+                 const char* captionId, engine::Color ink) {
   engine::SceneObject& entry = kit::Box(legend, name, kit::Left, {x, 0}, {400, 60}).GetSceneObject();
   kit::Paint(kit::Box(entry, "Swatch", kit::Left, {0, 0}, swatchSize), swatch, 4).RaycastTarget = false;
-  kit::Text(kit::Box(entry, "Caption", kit::Left, {64, 0}, {330, 56}), caption,
+  kit::Caption(kit::Box(entry, "Caption", kit::Left, {64, 0}, {330, 56}), captionId,
             {style::SmallFont, ink, engine::FontWeight::Bold, engine::HorizontalAlignment::Left, 20, true});
 }
 
 void BuildGraph(engine::SceneObject& card, Vector2 size, StatisticsPanel& panel) {
   engine::SceneObject& legend = kit::Box(card, "Legend", kit::TopLeft, {36, 24}, {size.X - 72, 64}).GetSceneObject();
-  LegendEntry(legend, "MoneyKey", 0, MoneyArea, {44, 40}, "Money balance", MoneyInk);
-  LegendEntry(legend, "CraftersKey", (size.X - 72) / 2, CraftersLine, {44, 10}, "Crafters owned", CraftersInk);
+  LegendEntry(legend, "MoneyKey", 0, MoneyArea, {44, 40}, "statistics.money_balance", MoneyInk);
+  LegendEntry(legend, "CraftersKey", (size.X - 72) / 2, CraftersLine, {44, 10}, "statistics.crafters_owned", CraftersInk);
 
   const float plotWidth = size.X - MoneyScaleWidth - CraftersScaleWidth - 2 * 24;
   const float plotHeight = size.Y - LegendBand - TimeBand - 24;
@@ -122,10 +122,10 @@ void BuildGraph(engine::SceneObject& card, Vector2 size, StatisticsPanel& panel)
   graph.StartLabel = &kit::Text(kit::Box(graphObject, "Start", kit::BottomLeft, {0, -TimeBand}, {timeWidth, TimeBand - 10}), "", time);
   graph.MiddleLabel =
       &kit::Text(kit::Box(graphObject, "Middle", kit::Bottom, {0, -TimeBand}, {timeWidth, TimeBand - 10}), "", middle);
-  kit::Text(kit::Box(graphObject, "Now", kit::BottomRight, {0, -TimeBand}, {200, TimeBand - 10}), "now", now);
+  kit::Caption(kit::Box(graphObject, "Now", kit::BottomRight, {0, -TimeBand}, {200, TimeBand - 10}), "statistics.now", now);
 
-  engine::Label& hint = kit::Text(kit::Fill(graphObject, "EmptyHint", 40, 0, 40, 0),
-                                  "The graph fills in as you play: one point a minute.",
+  engine::Label& hint = kit::Caption(kit::Fill(graphObject, "EmptyHint", 40, 0, 40, 0),
+                                  "statistics.graph_empty",
                                   {style::BodyFont, style::InkSoft, engine::FontWeight::Regular,
                                    engine::HorizontalAlignment::Center, 26});
   graph.EmptyHint = &hint;
@@ -135,7 +135,7 @@ void BuildGraph(engine::SceneObject& card, Vector2 size, StatisticsPanel& panel)
 
 void BuildStatisticsContent(StatisticsPanel& statistics, engine::SceneObject& panel, Vector2 size) {
   const float width = size.X - 2 * Inset;
-  const float figuresHeight = 2 * CardPadding + static_cast<float>(StatisticsPanel::Captions.size()) * FigureRow;
+  const float figuresHeight = 2 * CardPadding + static_cast<float>(StatisticsPanel::CaptionIds.size()) * FigureRow;
   engine::RectTransform& figures = Card(panel, "Figures", TitleBand, {width, figuresHeight});
   BuildFigures(figures.GetSceneObject(), width, statistics);
   const float graphTop = TitleBand + figuresHeight + CardGap;

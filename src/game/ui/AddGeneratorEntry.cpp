@@ -4,13 +4,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/ui/CurrencyText.h"
+#include "game/support/Texts.h"
 
 namespace game {
 
 void AddGeneratorEntry::Initialize(game::Generator& gen) {
   Generator = &gen;
   if (engine::Label* name = NameText.Get()) name->Text = gen.Name();
-  if (engine::Label* cost = CostText.Get()) cost->Text = "Buy " + CurrencyText::UpgradeCostText(gen, 0);
+  if (engine::Label* cost = CostText.Get()) cost->Text = TextOf("add_crafter.buy", {{"price", CurrencyText::UpgradeCostText(gen, 0)}});
 
   const CurrencyValueList& inputs = gen.CraftingInputs();
   std::size_t shown = 0;

@@ -15,6 +15,7 @@
 #include "game/ui/GeneratorEntry.h"
 #include "game/ui/Modal.h"
 #include "game/ui/UIParent.h"
+#include "game/support/Texts.h"
 #include "game/world/World.h"
 
 namespace game {
@@ -58,7 +59,7 @@ std::string AddGeneratorModal::EmptyListHint(const std::string& tabId) const {
   const Generator* waiting = nullptr;
   const bool tutorialDone = ShowsEverything(Tutorial, World.Get());
   const game::World* world = World.Get();
-  if (!world) return MoreToComeHint;
+  if (!world) return TextOf(MoreToComeHintId);
   for (const auto& [id, held] : world->Generators) {
     const Generator* gen = held.Get();
     if (!gen || gen->PlayerOwns || gen->Base.Tab != tabId || id == Economy::MoneyCurrency) continue;
@@ -67,12 +68,12 @@ std::string AddGeneratorModal::EmptyListHint(const std::string& tabId) const {
       if (MadeByOwnedGenerator(*world, input->Currency.get())) continue;
       const SharedCurrencyValue& output = gen->CraftingOutput();
       const std::string wanted = output && output->Currency ? output->Currency->DisplayName : id;
-      return "Make " + input->Currency->DisplayName + " to find " + wanted;
+      return TextOf("add_crafter.make_to_find", {{"input", input->Currency->DisplayName}, {"output", wanted}});
     }
     if (!waiting) waiting = gen;
   }
-  if (!waiting && tutorialDone) return "Every crafter of this tab is yours.";
-  return MoreToComeHint;
+  if (!waiting && tutorialDone) return TextOf("add_crafter.all_owned");
+  return TextOf(MoreToComeHintId);
 }
 
 void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
@@ -106,7 +107,7 @@ void AddGeneratorModal::ShowAddGeneratorModal(const std::string& tabId) {
     }
     Entries.emplace_back(entry);
   }
-  if (engine::Label* hint = Hint.Get()) hint->Text = Entries.empty() ? EmptyListHint(tabId) : MoreToComeHint;
+  if (engine::Label* hint = Hint.Get()) hint->Text = Entries.empty() ? EmptyListHint(tabId) : TextOf(MoreToComeHintId);
   if (Modal) Modal->Show();
 }
 

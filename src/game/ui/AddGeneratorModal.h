@@ -53,7 +53,7 @@ class AddGeneratorModal : public engine::Component {
   // The line under the list: what is coming, or, when the list is empty, what is missing.
   engine::Ref<engine::Label> Hint;
 
-  static constexpr const char* MoreToComeHint = "More crafters appear here once you make what they need.";
+  static constexpr const char* MoreToComeHintId = "add_crafter.more_to_come";
 
   // Rebuilds the list for the tab and opens the dialog (also when nothing can be listed).
   void ShowAddGeneratorModal(const std::string& tabId);

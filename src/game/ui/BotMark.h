@@ -15,7 +15,7 @@ class Game;
 
 class BotMark : public engine::Component {
  public:
-  static constexpr const char* Caption = "Bot playing (F2)";
+  static constexpr const char* CaptionId = "bot.playing";
 
   // Set in the scene: the group that shows and hides the mark. It never takes presses.
   engine::Ref<engine::CanvasGroup> Group;

@@ -19,7 +19,7 @@ namespace game {
 
 class CatchUpOverlay : public engine::Component {
  public:
-  static constexpr const char* Caption = "Catching up on your time away";
+  static constexpr const char* CaptionId = "catch_up.caption";
 
   // Set in the scene. The fill is pinned at the track's left end; FullWidth is its width
   // when the catch-up is done.

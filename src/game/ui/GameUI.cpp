@@ -25,6 +25,7 @@
 #include "game/ui/TabButton.h"
 #include "game/ui/Toast.h"
 #include "game/world/World.h"
+#include "game/support/Texts.h"
 
 namespace game {
 
@@ -218,7 +219,9 @@ bool GameUI::IsUnlocked(const TabData& tab) {
 
 std::string GameUI::TabCaption(const std::string& tabName) const {
   for (const TabDefinition& definition : CraftingTabDefinitions) {
-    if (definition.Name == tabName && !definition.Caption.empty()) return definition.Caption;
+    if (definition.Name == tabName && !definition.Caption.empty()) {
+      return Texts::Current().Named("tab." + tabName + ".name", definition.Caption);
+    }
   }
   return tabName;
 }
@@ -234,10 +237,10 @@ std::string GameUI::LockedTabHint(const std::string& tabName) const {
       if (!output || !output->Currency || output->Currency->UnlockedTab != tabName) continue;
       const std::string& product = output->Currency->DisplayName;
       const bool vowel = !product.empty() && std::string("AEIOUaeiou").find(product.front()) != std::string::npos;
-      return std::string("Make ") + (vowel ? "an " : "a ") + product + " to open " + caption;
+      return TextOf(vowel ? "tab.locked_make_an" : "tab.locked_make_a", {{"product", product}, {"tab", caption}});
     }
   }
-  return "Keep crafting to open " + caption;
+  return TextOf("tab.locked_keep_crafting", {{"tab", caption}});
 }
 
 GeneratorEntry* GameUI::SpawnGenerator(Generator& gen) {
@@ -335,10 +338,10 @@ void GameUI::SnapToBalances() {
 }
 
 std::string GameUI::UpgradeMultiplierCaption(float multiplier) {
-  if (multiplier == 0) return "Upgrade x1";
-  if (multiplier == Generator::NextStageRatio) return "Next stage";
+  if (multiplier == 0) return TextOf("header.upgrade_one");
+  if (multiplier == Generator::NextStageRatio) return TextOf("header.next_stage");
   const float percent = multiplier * 100.0f;
-  return "Upgrade " + DisplayNumber::General(percent, 7) + "%";
+  return TextOf("header.upgrade_share", {{"percent", DisplayNumber::General(percent, 7)}});
 }
 
 void GameUI::SetUpgradeMultiplier(int index) {
@@ -391,8 +394,7 @@ void GameUI::Update() {
 }
 
 std::string GameUI::EmptyTabHint(const Generator& first) {
-  return "Nothing is made here yet.\n+ New crafter offers " + first.Name() + " for " + CurrencyText::UpgradeCostText(first, 0) +
-         "to start.";
+  return TextOf("tab.empty_hint", {{"name", first.Name()}, {"price", CurrencyText::UpgradeCostText(first, 0)}});
 }
 
 void GameUI::RewordEmptyTabHints() {

@@ -159,6 +159,10 @@ class GameUI : public engine::Component {
   static std::string EmptyTabHint(const Generator& first);
   // Words the empty tabs' lines again in the next frame: after a change of notation.
   void RewordEmptyTabHints();
+  // Writes the multiplier's caption again (in a new language, say).
+  void RewordUpgradeMultiplier() {
+    if (!UpgradeMultipliers.empty()) ShowUpgradeMultiplier(currentUpgradeMultiplierIndex);
+  }
 
   // The money counter and the tab alerts.
   void Update() override;

@@ -25,6 +25,7 @@
 #include "game/ui/FancyProgressBar.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/ManagerListPanel.h"
+#include "game/support/Texts.h"
 #include "game/world/World.h"
 
 namespace game {
@@ -104,6 +105,7 @@ void GeneratorEntry::ForgetShownTexts() {
   shownTexts.AutoSellCaption.reset();
   shownTexts.InputCounts.assign(CraftingInputs.size(), std::nullopt);
   shownTexts.Notation = AmountNotation::Current();
+  shownTexts.Language = Texts::Current().LanguageCode();
   pricedFrom.reset();
   autoSalePrice = nullptr;
 }
@@ -120,13 +122,16 @@ void GeneratorEntry::LateUpdate() {
   if (!output || !output->Currency) return;
   const Currency& product = *output->Currency;
   // Every amount is written in the player's notation; a new choice shows in every text.
-  if (shownTexts.Notation != AmountNotation::Current()) ForgetShownTexts();
+  if (shownTexts.Notation != AmountNotation::Current() || shownTexts.Language != Texts::Current().LanguageCode()) {
+    ForgetShownTexts();
+  }
 
   // The price of what one press buys with the selected multiplier, and whether it is held.
   const Generator::UpgradePrice& price = CurrentUpgradePrice(*gen, economy);
   ShowWhenChanged(UpgradeCost.Get(), shownTexts.UpgradeCost, std::tuple<double, int, const Currency*>{price.Value, price.Levels, price.Currency}, [&] {
-    return "Upgrade x" + std::to_string(price.Levels) + " " +
-           (price.Currency ? CurrencyText::MakeCurrencyString(price.Currency->ID, price.Value) : std::string());
+    return TextOf("row.upgrade", {{"levels", std::to_string(price.Levels)},
+                                  {"price", price.Currency ? CurrencyText::MakeCurrencyString(price.Currency->ID, price.Value)
+                                                           : std::string()}});
   });
   if (engine::Button* upgrade = UpgradeButton.Get()) upgrade->Interactable = gen->CanAfford(price);
 
@@ -227,7 +232,7 @@ void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
       if (engine::Button* manager = ManagerButton.Get()) manager->Interactable = economy.Has(*managerCost);
       ShowWhenChanged(ManagerButtonText.Get(), shownTexts.AutomationPrice,
                       std::pair<const Currency*, double>{managerCost->Currency.get(), managerCost->Value},
-                      [&managerCost] { return std::string(AutomateCaption) + "\n" + CurrencyText::MakeCurrencyString(*managerCost); });
+                      [&managerCost] { return TextOf(AutomateCaptionId) + "\n" + CurrencyText::MakeCurrencyString(*managerCost); });
     }
   }
 
@@ -268,7 +273,7 @@ void GeneratorEntry::RefreshManagerButtons(Economy& economy) {
   const auto total = static_cast<std::int32_t>(list->size());
   ShowWhenChanged(ManagerListText.Get(), shownTexts.ManagerCount, std::tuple{hired, total, automationShown}, [&] {
     const std::string count = std::to_string(std::min(hired, total)) + "/" + std::to_string(total);
-    return automationShown ? count : "Managers " + count;
+    return automationShown ? count : TextOf("row.managers", {{"count", count}});
   });
   const Manager& shown = (*list)[static_cast<std::size_t>(std::clamp(hired, 0, total - 1))];
   if (engine::Image* portrait = ManagerListPortrait.Get()) portrait->Sprite = shown.Icon;

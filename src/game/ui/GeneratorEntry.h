@@ -48,7 +48,7 @@ class GeneratorEntry : public engine::Component {
   // The feedback punches: a missing input, a finished cycle, a bought upgrade.
   // The automation button's word over its price: the crafter then runs by itself, which is
   // not what the managers beside it do (they boost it).
-  static constexpr const char* AutomateCaption = "Automate:";
+  static constexpr const char* AutomateCaptionId = "row.automate";
   static constexpr engine::Vector3 MissingInputPunch{0.15f, 0.15f, 0};
   static constexpr float MissingInputPunchSeconds = 0.5f;
   static constexpr engine::Vector3 CraftedPunch{0.05f, 0.1f, 0};
@@ -167,6 +167,8 @@ class GeneratorEntry : public engine::Component {
     std::vector<std::optional<double>> InputCounts;
     // The notation the amounts were written in.
     game::Notation Notation = game::Notation::Letters;
+    // The language they were written in: a new one writes every text again.
+    std::string Language;
   };
   void ForgetShownTexts();
   ShownTexts shownTexts;

@@ -145,7 +145,7 @@ void KeyboardShortcuts::Update() {
   }
   if (input.GetKeyDown(engine::Key::S) && input.ControlWith(engine::Key::S)) {
     if (SaveNow) SaveNow();
-    if (Toast* hint = Hint.Get()) hint->Show(SavedHint);
+    if (Toast* hint = Hint.Get()) hint->Show(TextOf(SavedHintId));
     return;
   }
 

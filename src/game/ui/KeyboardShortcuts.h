@@ -65,7 +65,7 @@ class KeyboardShortcuts : public engine::Component {
   // The overlay's titles, as text ids: the keyboard's list, or the controller's.
   static constexpr const char* KeysTitleId = "keys.title";
   static constexpr const char* PadTitleId = "keys.pad_title";
-  static constexpr const char* SavedHint = "Saved";
+  static constexpr const char* SavedHintId = "mark.saved";
 
   void Update() override;
 

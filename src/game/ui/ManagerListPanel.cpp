@@ -16,6 +16,7 @@
 #include "game/ui/CurrencyText.h"
 #include "game/ui/ManagerRankEntry.h"
 #include "game/ui/Modal.h"
+#include "game/support/Texts.h"
 #include "game/world/World.h"
 
 namespace game {
@@ -59,14 +60,14 @@ std::string ManagerListPanel::BoostText(const Manager& manager, const std::strin
     if (!text.empty()) text += separator;
     text += phrase;
   };
-  if (manager.SpeedBoost > 1) add("cycles " + std::to_string(manager.SpeedBoost) + "x faster");
+  if (manager.SpeedBoost > 1) add(TextOf("managers.boost_speed", {{"factor", std::to_string(manager.SpeedBoost)}}));
   if (manager.CostReduction > 1) {
     // The boost divides every upgrade price; the player reads what share of it is saved.
     const long percent = std::lround(100.0 - 100.0 / static_cast<double>(manager.CostReduction));
-    add("upgrades " + std::to_string(percent) + " % cheaper");
+    add(TextOf("managers.boost_cost", {{"percent", std::to_string(percent)}}));
   }
-  if (manager.ProductionBoost > 1) add("makes " + std::to_string(manager.ProductionBoost) + "x as much");
-  return text.empty() ? "no boost" : text;
+  if (manager.ProductionBoost > 1) add(TextOf("managers.boost_output", {{"factor", std::to_string(manager.ProductionBoost)}}));
+  return text.empty() ? TextOf("managers.no_boost") : text;
 }
 
 std::string ManagerListPanel::CostText(const Manager& manager) {
@@ -130,7 +131,7 @@ void ManagerListPanel::Refresh() {
     SetText(rank->NameText, manager.DisplayName);
     SetText(rank->BoostText, BoostText(manager, ", "));
     SetText(rank->CostText, isHired ? std::string() : CostText(manager));
-    SetText(rank->StateText, isHired ? HiredText : isNext ? NextText : LaterText);
+    SetText(rank->StateText, TextOf(isHired ? HiredTextId : isNext ? NextTextId : LaterTextId));
     if (engine::Image* badge = rank->StateBadge.Get()) {
       badge->Color = isHired ? HiredColour : isNext ? NextColour : LaterColour;
     }
@@ -144,21 +145,19 @@ void ManagerListPanel::Refresh() {
     const Manager* last = total > 0 ? &managers.back() : nullptr;
     if (engine::Image* portrait = NextPortrait.Get()) portrait->Sprite = last ? last->Icon : engine::Sprite();
     SetText(NextName, last ? last->DisplayName : generatorName);
-    SetText(NextRank, total > 0 ? "All " + std::to_string(total) + " ranks hired" : "No managers yet");
+    SetText(NextRank, total > 0 ? PluralOf("managers.all_hired", total) : TextOf("managers.none"));
     SetText(NextBoosts, last ? BoostText(*last, "\n") : std::string());
-    SetText(NextNote, total > 0 ? "Every manager of " + generatorName + " works for you." :
-                                  "Nobody can be hired for " + generatorName + ".");
+    SetText(NextNote, TextOf(total > 0 ? "managers.all_working" : "managers.nobody", {{"name", generatorName}}));
   } else {
     const Manager& next = managers[static_cast<std::size_t>(hired)];
     if (engine::Image* portrait = NextPortrait.Get()) portrait->Sprite = next.Icon;
     SetText(NextName, next.DisplayName);
-    SetText(NextRank, "Rank " + std::to_string(hired + 1) + " of " + std::to_string(total));
+    SetText(NextRank, TextOf("managers.rank", {{"rank", std::to_string(hired + 1)}, {"total", std::to_string(total)}}));
     SetText(NextBoosts, BoostText(next, "\n"));
     const bool automates = generator && !generator->Managed;
-    SetText(NextNote, automates ? "Also runs " + generatorName + " by itself." :
-                      hired > 0 ? "Takes over from the manager before." :
-                                  generatorName + " runs by itself already; a manager makes it better.");
-    SetText(HireCost, "Hire  " + CostText(next));
+    SetText(NextNote, TextOf(automates ? "managers.automates" : hired > 0 ? "managers.takes_over" : "managers.already_automatic",
+                             {{"name", generatorName}}));
+    SetText(HireCost, TextOf("managers.hire", {{"cost", CostText(next)}}));
   }
   if (engine::SceneObject* root = HireButtonRoot.Get()) root->SetActive(!allHired);
   RefreshHireButton();

@@ -38,9 +38,9 @@ class ManagerListPanel : public engine::Component {
   // The world the dialog shows and acts on, handed in by the scene that builds it.
   engine::Ref<game::World> World;
   static constexpr const char* HireButtonName = "ManagerHireButton";
-  static constexpr const char* HiredText = "HIRED";
-  static constexpr const char* NextText = "NEXT";
-  static constexpr const char* LaterText = "LATER";
+  static constexpr const char* HiredTextId = "managers.hired";
+  static constexpr const char* NextTextId = "managers.next";
+  static constexpr const char* LaterTextId = "managers.later";
 
   engine::Ref<game::Modal> Modal;
   engine::Ref<engine::Label> Title;

@@ -14,6 +14,7 @@
 #include "game/ui/CurrencyText.h"
 #include "game/ui/Modal.h"
 #include "game/ui/Toast.h"
+#include "game/support/Texts.h"
 #include "game/world/World.h"
 
 namespace game {
@@ -42,13 +43,13 @@ std::string PrestigePanel::GainLine(std::int32_t level) const {
   PrestigeShop* shop = world ? world->Shop.Get() : nullptr;
   std::string text;
   if (shop && world->Configs && world->Configs->Renown.Present) {
-    text = AmountNotation::Format(shop->EarnedByPrestigeNow()) + " " + world->Configs->Renown.Name + " for the " +
-           CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, shop->RunEarnings()) +
-           " this run earned, to spend in the shop. ";
+    text = TextOf("prestige.stars_gained", {{"stars", AmountNotation::Format(shop->EarnedByPrestigeNow())},
+                                             {"currency", world->Configs->Renown.Name},
+                                             {"earned", CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, shop->RunEarnings())}}) +
+           " ";
   }
   const int share = ShareOfTimeForNextRun(level);
-  return text + "With everything made faster, the next run should reach this point in about " + std::to_string(share) +
-         "% of the time this one took.";
+  return text + TextOf("prestige.next_run", {{"percent", std::to_string(share)}});
 }
 
 std::string PrestigePanel::MultiplierText(std::int32_t multiplier) { return "x" + std::to_string(multiplier); }
@@ -71,9 +72,9 @@ void PrestigePanel::Refresh() {
   const std::int32_t next = level < INT32_MAX ? level + 1 : level;
   SetText(MultiplierNow, MultiplierText(Prestige::MultiplierAt(level)));
   SetText(MultiplierAfter, MultiplierText(Prestige::MultiplierAt(next)));
-  SetText(KeepText, "Your prestige level (" + std::to_string(level) + " now, " + std::to_string(next) +
-                        " after) and its multiplier: every crafter makes " +
-                        MultiplierText(Prestige::MultiplierAt(next)) + " as much, for good.");
+  SetText(KeepText, TextOf("prestige.keep", {{"level", std::to_string(level)},
+                                              {"next", std::to_string(next)},
+                                              {"multiplier", MultiplierText(Prestige::MultiplierAt(next))}}));
   SetText(LoseText, "Every crafter and its levels, every manager, and all your money and goods.");
   SetText(GainText, GainLine(level));
 
@@ -89,13 +90,13 @@ void PrestigePanel::Refresh() {
     }
     affordable = prestige->CanAffordPrestige();
   }
-  SetText(PriceText, price.empty() ? "Price: free" : "Price: " + price + "\nYou have: " + held);
+  SetText(PriceText, price.empty() ? TextOf("prestige.price_free") : TextOf("prestige.price", {{"price", price}, {"held", held}}));
 
   // A price no longer met (the sheets were reloaded with a higher one, say) cancels a first
   // press, so the second press always follows a price the player saw met.
   if (!affordable) armed = false;
   if (engine::Button* confirm = ConfirmButton.Get()) confirm->Interactable = affordable;
-  SetText(ConfirmCaption, armed ? ConfirmAgainText : ConfirmText);
+  SetText(ConfirmCaption, TextOf(armed ? ConfirmAgainTextId : ConfirmTextId));
 }
 
 void PrestigePanel::OnConfirmPressed() {
@@ -119,8 +120,8 @@ void PrestigePanel::OnPrestiged(std::int32_t level) {
   armed = false;
   if (game::Modal* modal = Modal.Get()) modal->Hide();
   if (Toast* announcement = Announcement.Get()) {
-    announcement->Show("Prestige " + std::to_string(level) + ": every crafter makes " +
-                       MultiplierText(Prestige::MultiplierAt(level)));
+    announcement->Show(TextOf("prestige.done", {{"level", std::to_string(level)},
+                                                {"multiplier", MultiplierText(Prestige::MultiplierAt(level))}}));
   }
   Refresh();
 }

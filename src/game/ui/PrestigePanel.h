@@ -32,8 +32,8 @@ class PrestigePanel : public engine::Component {
  public:
   // The world the dialog shows and acts on, handed in by the scene that builds it.
   engine::Ref<game::World> World;
-  static constexpr const char* ConfirmText = "Prestige";
-  static constexpr const char* ConfirmAgainText = "Press again to prestige";
+  static constexpr const char* ConfirmTextId = "prestige.confirm";
+  static constexpr const char* ConfirmAgainTextId = "prestige.confirm_again";
 
   engine::Ref<game::Modal> Modal;
   engine::Ref<engine::Label> KeepText;

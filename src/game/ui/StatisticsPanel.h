@@ -23,9 +23,10 @@ class ProgressGraph;
 
 class StatisticsPanel : public engine::Component {
  public:
-  // The figures in the order they are shown; the scene writes a caption beside each value.
-  static constexpr std::array<const char*, 5> Captions = {"Time played", "Money earned", "Purchases", "Best rate",
-                                                          "Prestiges"};
+  // The figures in the order they are shown, as text ids; the scene writes a caption beside each value.
+  static constexpr std::array<const char*, 5> CaptionIds = {"statistics.time_played", "statistics.money_earned",
+                                                            "statistics.purchases", "statistics.best_rate",
+                                                            "statistics.prestiges"};
   // The values beside them, in the player's notation.
   static std::vector<std::string> Values(const PlayStatistics& statistics);
 

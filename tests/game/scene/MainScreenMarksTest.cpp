@@ -18,6 +18,7 @@
 #include "game/ui/BotMark.h"
 #include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/Toast.h"
+#include "game/support/Texts.h"
 
 namespace game {
 namespace {
@@ -80,17 +81,17 @@ class MarksOnScreen : public ::testing::Test {
 };
 
 TEST_F(MarksOnScreen, CtrlSShowsTheSavedMarkOverTheScreenAndOverAnOpenDialog) {
-  ASSERT_FALSE(Seen(KeyboardShortcuts::SavedHint)) << "nothing saved yet";
+  ASSERT_FALSE(Seen(game::TextOf(KeyboardShortcuts::SavedHintId))) << "nothing saved yet";
   Tap(Key::S, true);
-  EXPECT_TRUE(Seen(KeyboardShortcuts::SavedHint));
+  EXPECT_TRUE(Seen(game::TextOf(KeyboardShortcuts::SavedHintId)));
   screen->Shot("saved-mark", 540, 960);
 
   screen->Frames(300);
-  ASSERT_FALSE(Seen(KeyboardShortcuts::SavedHint)) << "the mark goes after a few seconds";
+  ASSERT_FALSE(Seen(game::TextOf(KeyboardShortcuts::SavedHintId))) << "the mark goes after a few seconds";
   ASSERT_TRUE(screen->Press("MainScreen/TopBar/SettingsButton"));
   screen->Frames(30);
   Tap(Key::S, true);
-  EXPECT_TRUE(Seen(KeyboardShortcuts::SavedHint, "Settings"));
+  EXPECT_TRUE(Seen(game::TextOf(KeyboardShortcuts::SavedHintId), "Settings"));
 }
 
 // Every autosave shows the mark; with less motion it stands still at full strength for its
@@ -138,15 +139,15 @@ TEST_F(MarksOnScreen, WhatExportDidIsReadAboveTheOpenSettingsDialog) {
 }
 
 TEST_F(MarksOnScreen, TheBotMarkStandsWhileTheBotPlays) {
-  EXPECT_FALSE(Seen(BotMark::Caption));
+  EXPECT_FALSE(Seen(game::TextOf(BotMark::CaptionId)));
   Tap(Key::F2);
   ASSERT_TRUE(screen->TheGame().Bot.Enabled);
   screen->Frames(30);
-  EXPECT_TRUE(Seen(BotMark::Caption));
+  EXPECT_TRUE(Seen(game::TextOf(BotMark::CaptionId)));
   screen->Shot("bot-mark", 540, 960);
   Tap(Key::F2);
   EXPECT_FALSE(screen->TheGame().Bot.Enabled);
-  EXPECT_FALSE(Seen(BotMark::Caption));
+  EXPECT_FALSE(Seen(game::TextOf(BotMark::CaptionId)));
 }
 
 }  // namespace

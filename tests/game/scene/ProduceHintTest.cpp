@@ -20,6 +20,7 @@
 #include "game/economy/Economy.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GeneratorEntry.h"
+#include "game/support/Texts.h"
 
 namespace game {
 namespace {
@@ -70,7 +71,7 @@ TEST(ProduceHintText, NamesTheCycleTimeThePlayerWaitsFor) {
 
 TEST_F(ProduceHintTest, AManualRowSaysATapMakesOneCycle) {
   StartRun();
-  EXPECT_EQ(Hint().Caption->Text, ProduceHint::ManualText);
+  EXPECT_EQ(Hint().Caption->Text, game::TextOf(ProduceHint::ManualTextId));
   ASSERT_TRUE(WaitingShown());
   EXPECT_EQ(Hint().WaitingCaption->Text, testing::NoBreak("Tap for 1 cycle (1_s)"));
 
@@ -88,7 +89,7 @@ TEST_F(ProduceHintTest, AutomationBoughtFromTheRowEndsTappingAndSurvivesARestart
   StartRun();
   ASSERT_TRUE(screen->Press("Row_wood/Card/Manager/ManagerButton"));
   screen->Frames(1);
-  EXPECT_EQ(Hint().Caption->Text, ProduceHint::AutomaticText);
+  EXPECT_EQ(Hint().Caption->Text, game::TextOf(ProduceHint::AutomaticTextId));
   EXPECT_FALSE(WaitingShown());
   screen->Frames(12, 0.25);
   EXPECT_GE(Wood(), 2) << "cycles run without a tap";
@@ -97,7 +98,7 @@ TEST_F(ProduceHintTest, AutomationBoughtFromTheRowEndsTappingAndSurvivesARestart
   StartRun();
   Generator& wood = screen->GeneratorById("wood");
   EXPECT_TRUE(wood.Managed);
-  EXPECT_EQ(Hint().Caption->Text, ProduceHint::AutomaticText);
+  EXPECT_EQ(Hint().Caption->Text, game::TextOf(ProduceHint::AutomaticTextId));
   EXPECT_FALSE(screen->UI().AllGenerators.at("wood")->ManagerButtonRoot->ActiveSelf()) << "nothing left to buy";
   const double before = Wood();
   screen->Frames(12, 0.25);

@@ -35,6 +35,7 @@
 #include "game/ui/Modal.h"
 #include "game/ui/TabButton.h"
 #include "game/ui/Toast.h"
+#include "game/support/Texts.h"
 
 namespace game {
 namespace {
@@ -361,13 +362,13 @@ TEST_F(MainScreenTest, AnEmptyDialogSaysWhatIsMissing) {
   struct Case {
     std::initializer_list<std::pair<const char*, int>> Levels;
     const char* Tab;
-    const char* Hint;
+    std::string Hint;
     const char* Why;
   };
   const Case cases[] = {
       {{{"pebble", 1}}, "stone", "Make Stick to find Gear", "the gear needs sticks and no stick crafter is owned"},
       {{{"stick", 1}}, "wood", "Every crafter of this tab is yours.", "nothing is left to buy"},
-      {{}, "wood", AddGeneratorModal::MoreToComeHint, "a list with offers keeps the general line"},
+      {{}, "wood", game::TextOf(AddGeneratorModal::MoreToComeHintId), "a list with offers keeps the general line"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Why);

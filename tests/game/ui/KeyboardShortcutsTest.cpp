@@ -21,6 +21,7 @@
 #include "game/ui/GameUI.h"
 #include "game/ui/Modal.h"
 #include "game/ui/Toast.h"
+#include "game/support/Texts.h"
 
 namespace game {
 namespace {
@@ -193,7 +194,7 @@ TEST_F(KeysInPlay, ControlSSavesNowAndSAloneDoesNot) {
   Tap(screen, Key::S, true);
   EXPECT_EQ(screen.Game().Store().SaveCount(), saves + 1);
   ASSERT_TRUE(screen.UI().SavedMark);
-  EXPECT_EQ(screen.UI().SavedMark->ShownText(), KeyboardShortcuts::SavedHint);
+  EXPECT_EQ(screen.UI().SavedMark->ShownText(), game::TextOf(KeyboardShortcuts::SavedHintId));
 }
 
 TEST_F(KeysInPlay, SSellsAllButWhatTheCraftersNeedNextAndTheListSaysSo) {

@@ -26,6 +26,7 @@
 #include "game/ui/GameUI.h"
 #include "game/ui/GeneratorEntry.h"
 #include "game/ui/ManagerRankEntry.h"
+#include "game/support/Texts.h"
 
 namespace game {
 namespace {
@@ -89,8 +90,8 @@ TEST_F(ManagerListTest, TheRowOpensItsGeneratorsListOnTheNextManager) {
   EXPECT_EQ(List().NextNote->Text, "Also runs Wood by itself.");
   EXPECT_EQ(List().HireCost->Text, "Hire  <sprite name=vimble> 40");
   ASSERT_EQ(List().Ranks().size(), 2u);
-  EXPECT_EQ(RankState(0), ManagerListPanel::NextText);
-  EXPECT_EQ(RankState(1), ManagerListPanel::LaterText);
+  EXPECT_EQ(RankState(0), game::TextOf(ManagerListPanel::NextTextId));
+  EXPECT_EQ(RankState(1), game::TextOf(ManagerListPanel::LaterTextId));
   EXPECT_EQ(List().Ranks()[1]->BoostText->Text, "upgrades 50 % cheaper, makes 3x as much");
   EXPECT_FALSE(List().NextPortrait->Sprite.IsEmpty()) << "the sheet's icon is the portrait";
   EXPECT_EQ(capture.Count(LogLevel::Error), 0);
@@ -115,9 +116,9 @@ TEST_F(ManagerListTest, AHirePaysRefreshesTheRowAndShowsTheNextRank) {
   EXPECT_EQ(List().NextName->Text, "Master Woodcutter");
   EXPECT_EQ(List().NextRank->Text, "Rank 2 of 2");
   EXPECT_EQ(List().NextNote->Text, "Takes over from the manager before.");
-  EXPECT_EQ(RankState(0), ManagerListPanel::HiredText);
+  EXPECT_EQ(RankState(0), game::TextOf(ManagerListPanel::HiredTextId));
   EXPECT_EQ(List().Ranks()[0]->CostText->Text, "") << "a hired rank shows no price";
-  EXPECT_EQ(RankState(1), ManagerListPanel::NextText);
+  EXPECT_EQ(RankState(1), game::TextOf(ManagerListPanel::NextTextId));
 
   // The second rank wants wood too: refused until it is there.
   EXPECT_FALSE(List().HireButton->Interactable);
@@ -135,7 +136,7 @@ TEST_F(ManagerListTest, AHirePaysRefreshesTheRowAndShowsTheNextRank) {
   EXPECT_EQ(Row().UpgradeCost->Text, "Upgrade x1 <sprite name=vimble> 5") << "half the sheet's 10";
   EXPECT_FALSE(List().HireButtonRoot->ActiveSelf()) << "nobody is left to hire";
   EXPECT_EQ(List().NextRank->Text, "All 2 ranks hired");
-  EXPECT_EQ(RankState(1), ManagerListPanel::HiredText);
+  EXPECT_EQ(RankState(1), game::TextOf(ManagerListPanel::HiredTextId));
   EXPECT_EQ(capture.Count(LogLevel::Error), 0);
 }
 
@@ -153,7 +154,7 @@ TEST_F(ManagerListTest, HiredRanksAndTheirBoostsSurviveARestart) {
   EXPECT_EQ(Row().Rate->Text, "2/s");
   EXPECT_EQ(Row().ManagerListText->Text, "Managers 1/2");
   ASSERT_TRUE(screen->Press(ListButton));
-  EXPECT_EQ(RankState(0), ManagerListPanel::HiredText);
+  EXPECT_EQ(RankState(0), game::TextOf(ManagerListPanel::HiredTextId));
   EXPECT_EQ(List().NextName->Text, "Master Woodcutter");
   EXPECT_EQ(capture.Count(LogLevel::Error), 0);
 }

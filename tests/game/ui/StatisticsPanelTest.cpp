@@ -57,7 +57,7 @@ TEST_F(StatisticsPanelTest, ShowsTheFiguresInThePlayersNotation) {
     ScreenHarness screen(engine::build::ContentDirectory, StoreWithFigures(c.Notation));
     ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
     StatisticsPanel& panel = *screen.TheGame().UI->GetScene().FindComponents<StatisticsPanel>().front();
-    ASSERT_EQ(panel.ValueLabels.size(), StatisticsPanel::Captions.size());
+    ASSERT_EQ(panel.ValueLabels.size(), StatisticsPanel::CaptionIds.size());
     ASSERT_TRUE(screen.Press("MainScreen/TopBar/StatisticsButton"));
     EXPECT_TRUE(panel.IsOpen());
     // The best rate reads 2.5M only while the game's own rate is lower, which a fresh start's is.
