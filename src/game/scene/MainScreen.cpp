@@ -220,9 +220,10 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
   kit::Paint(goalRect, style::ChocolateDark, style::HeaderStripHeight / 2);
   auto& goalButton = goalRect.GetSceneObject().AddComponent<engine::Button>();
   goalButton.TintColors = false;
+  // Two lines rather than letters too small to read: a goal's words are long.
   buttons.NextGoalText = &kit::Text(kit::Fill(goalRect.GetSceneObject(), "Caption", 28, 0, 20, 4), "",
                                     {style::SmallFont - 2, style::Cream, engine::FontWeight::Bold,
-                                     engine::HorizontalAlignment::Left, 16, true});
+                                     engine::HorizontalAlignment::Left, 16});
   buttons.NextGoal = &goalButton;
 
   // Larger text: three lines instead of two (see the style's sizes). Every rectangle goes
@@ -265,8 +266,7 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
   }
   engine::Ref<engine::RectTransform> shadowRef(&shadow);
   engine::Ref<engine::RectTransform> backdropRef(&backdrop);
-  engine::Ref<engine::Label> goalText(buttons.NextGoalText);
-  bar.AddComponent<TextRoom>().Arrange([placed, shadowRef, backdropRef, goalText](float textScale) {
+  bar.AddComponent<TextRoom>().Arrange([placed, shadowRef, backdropRef](float textScale) {
     const bool large = textScale > 1;
     for (const Placed& item : placed) {
       if (engine::RectTransform* rect = item.Rect.Get()) {
@@ -280,8 +280,6 @@ TopBarButtons BuildTopBar(engine::SceneObject& screen, GameUI& ui, const ScreenA
     const float height = large ? style::LargeTextTopBarHeight : style::TopBarHeight;
     if (engine::RectTransform* rect = shadowRef.Get()) rect->SetSizeDelta({0, height + 8 + BarOverhang});
     if (engine::RectTransform* rect = backdropRef.Get()) rect->SetSizeDelta({0, height + BarOverhang});
-    // With the whole line to itself the goal may take two lines rather than shrink.
-    if (engine::Label* text = goalText.Get()) text->WordWrap = large;
   });
 
   for (std::size_t i = 0; i < style::UpgradeMultipliers.size(); ++i) {
