@@ -98,6 +98,9 @@ std::string Mark(PurchaseKind kind, double px, double py, const char* colour) {
     case PurchaseKind::Prestige:
       return "<polygon points=\"" + Number(px) + "," + Number(py - 7) + " " + Number(px + 6) + "," + Number(py + 4) + " " +
              Number(px - 6) + "," + Number(py + 4) + "\" fill=\"#c0392b\" stroke=\"#fff\"/>\n";
+    case PurchaseKind::AutoSale:
+      return "<rect x=\"" + Number(px - 3) + "\" y=\"" + Number(py - 3) + "\" width=\"6\" height=\"6\" fill=\"#27ae60\" stroke=\"#fff\" transform=\"rotate(45 " +
+             Number(px) + " " + Number(py) + ")\"/>\n";
     case PurchaseKind::Level:
       break;
   }
@@ -118,6 +121,8 @@ const char* PurchaseKindName(PurchaseKind kind) {
       return "prestige";
     case PurchaseKind::Level:
       return "level";
+    case PurchaseKind::AutoSale:
+      return "sale";
   }
   return "generator";
 }
@@ -131,7 +136,7 @@ std::string MakeProgressPlot(const std::vector<ProgressSeries>& series, const st
   double endTime = 1;
   double maxBalance = 10;
   int maxCount = 1;
-  bool kindsUsed[5] = {false, false, false, false, false};
+  bool kindsUsed[6] = {false, false, false, false, false, false};
   // The purchases that get a number and a line in the table, across every run in order.
   struct Named {
     std::size_t Series;
@@ -175,8 +180,9 @@ std::string MakeProgressPlot(const std::vector<ProgressSeries>& series, const st
   if (kindsUsed[0] || std::none_of(std::begin(kindsUsed), std::end(kindsUsed), [](bool used) { return used; })) {
     entries.push_back("<circle r=\"4\" cx=\"12\" cy=\"0\" fill=\"#2e6fba\"/><text x=\"30\" y=\"4\">a purchase</text>");
   }
-  const char* kindNames[] = {"", "automation bought", "manager hired", "prestige", ""};
-  for (int kind = 1; kind < 4; ++kind) {
+  const char* kindNames[] = {"", "automation bought", "manager hired", "prestige", "", "automatic sale bought"};
+  for (int kind = 1; kind < 6; ++kind) {
+    if (kind == static_cast<int>(PurchaseKind::Level)) continue;
     if (kindsUsed[kind]) {
       entries.push_back("<g transform=\"translate(12 0)\">" + Mark(static_cast<PurchaseKind>(kind), 0, 0, "#2e6fba") +
                         "</g><text x=\"30\" y=\"4\">" + kindNames[kind] + "</text>");

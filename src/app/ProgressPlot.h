@@ -22,7 +22,7 @@ struct ProgressSample {
 
 // What a purchase bought; each kind has a mark of its own shape, but levels (which a
 // person's play buys by the thousand) have none.
-enum class PurchaseKind { Generator, Automation, Manager, Prestige, Level };
+enum class PurchaseKind { Generator, Automation, Manager, Prestige, Level, AutoSale };
 
 struct ProgressPurchase {
   ProgressPurchase() = default;

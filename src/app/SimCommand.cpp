@@ -16,8 +16,10 @@
 #include "engine/base/Log.h"
 #include "engine/base/NumberChars.h"
 #include "engine/storage/TextAsset.h"
+#include "game/config/Configurations.h"
 #include "game/config/SheetError.h"
 #include "game/economy/Economy.h"
+#include "game/progression/Achievements.h"
 #include "game/progression/Prestige.h"
 #include "game/scene/GameScene.h"
 #include "game/ui/CurrencyText.h"
@@ -78,8 +80,15 @@ Simulation::Simulation(const SimSettings& givenSettings) : settings(givenSetting
   game->Bot.Enabled = true;
   game->Bot.Play = settings.Play;
   game->Bot.PrestigeSpeedUp = settings.PrestigeSpeedUp;
-  if (settings.Play == game::BotPlay::Player) game->Bot.Shop = game->Shop;
+  if (settings.Play == game::BotPlay::Player || settings.Play == game::BotPlay::Greedy) {
+    game->Bot.Shop = game->Shop;
+    game->Bot.Sales = game->AutoSale;
+  }
   if (PlaysInSessions()) sessionStarts.push_back(0);
+  if (game->Achievements && game->Configs && !game->Configs->Achievements.empty()) {
+    hasAchievements = true;
+    achievementReached = game->Achievements->Unlocked.Connect([this](const game::Achievement&) { achievementTimes.push_back(gameSeconds); });
+  }
   samples.reserve(1024);
   ownedAtStart = GeneratorsOwned();
   Sample();
@@ -193,6 +202,9 @@ void Simulation::Record() {
       case game::BotEventKind::Prestige:
         mark.Label = "prestige " + std::to_string(event.Level);
         break;
+      case game::BotEventKind::AutoSale:
+        mark.Label = name + " sold automatically";
+        break;
       case game::BotEventKind::Level:
         // Levels come by the thousand: they count for the goals but are never named.
         break;
@@ -277,9 +289,21 @@ PacingRecord Simulation::MakePacingRecord() const {
     record.Purchases.push_back({purchase.TimeSeconds, PurchaseKindName(purchase.Kind), purchase.Id, purchase.Level});
   }
   record.Owned = ownedChanges;
-  for (const ProgressSample& sample : samples) record.Income.push_back({sample.TimeSeconds, sample.IncomePerSecond});
+  // The samples come once a minute; a prestige adds the income the run had at its very
+  // moment, so that one made early in a session is not judged by the session before.
+  std::vector<PacingRecord::IncomeSample> atPrestiges;
+  for (const game::BotEvent& event : Events()) {
+    if (event.Kind == game::BotEventKind::Prestige) atPrestiges.push_back({std::nextafter(event.GameSeconds, -1.0), event.IncomeBefore});
+  }
+  std::size_t next = 0;
+  for (const ProgressSample& sample : samples) {
+    for (; next < atPrestiges.size() && atPrestiges[next].GameSeconds < sample.TimeSeconds; ++next) record.Income.push_back(atPrestiges[next]);
+    record.Income.push_back({sample.TimeSeconds, sample.IncomePerSecond});
+  }
+  for (; next < atPrestiges.size(); ++next) record.Income.push_back(atPrestiges[next]);
   record.SessionStarts = sessionStarts;
   record.SessionSeconds = settings.SessionSeconds;
+  if (hasAchievements) record.Achievements = achievementTimes;
   if (settings.Play == game::BotPlay::Player || settings.Play == game::BotPlay::Greedy) record.LongestIdleInSession = longestIdle;
   return record;
 }
@@ -478,9 +502,10 @@ void PrintSummary(std::FILE* out, const RunOutcome& outcome) {
     for (const std::string& id : summary.NotOwned) list += (list.empty() ? "" : ", ") + id;
     std::fprintf(out, "  not bought: %s\n", list.c_str());
   }
-  int kinds[5] = {0, 0, 0, 0, 0};
+  int kinds[6] = {0, 0, 0, 0, 0, 0};
   for (const ProgressPurchase& purchase : summary.Purchases) ++kinds[static_cast<int>(purchase.Kind)];
   std::fprintf(out, "  events: %d generator, %d automation, %d manager, %d prestige", kinds[0], kinds[1], kinds[2], kinds[3]);
+  if (kinds[5] > 0) std::fprintf(out, ", %d sale", kinds[5]);
   std::fprintf(out, kinds[4] > 0 ? ", %d level\n" : "\n", kinds[4]);
   if (kinds[3] > 0) {
     std::fprintf(out, "  last prestige: level %d\n", summary.PrestigeLevel);

@@ -147,6 +147,10 @@ class Simulation {
   std::vector<SimPurchase> purchases;
   int ownedAtStart = 0;
   std::vector<PacingRecord::OwnedChange> ownedChanges;
+  // When each achievement was reached, for a game that has achievements to reach.
+  bool hasAchievements = false;
+  std::vector<double> achievementTimes;
+  engine::Connection achievementReached;
 };
 
 // The bar shown on a terminal while a run goes: game time done, speed and time left.

@@ -13,7 +13,8 @@ namespace app {
 
 namespace {
 
-constexpr PurchaseKind Kinds[] = {PurchaseKind::Generator, PurchaseKind::Automation, PurchaseKind::Manager, PurchaseKind::Prestige};
+constexpr PurchaseKind Kinds[] = {PurchaseKind::Generator, PurchaseKind::Automation, PurchaseKind::Manager, PurchaseKind::Prestige,
+                                  PurchaseKind::AutoSale};
 
 // JSON has no place for the infinities or not-a-number: they are written as null.
 std::string JsonNumber(double value) { return std::isfinite(value) ? game::NumberText::RoundTrip(value) : "null"; }

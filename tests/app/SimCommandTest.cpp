@@ -656,7 +656,7 @@ TEST(SimCommand, TheMinutesAndJsonFilesCarryTheRunForAScript) {
   EXPECT_EQ(minutes[4].rfind("3,", 0), 0u) << minutes[4];
   const std::string json = ReadAll(folder.Path() / "out/s.json");
   for (const char* field : {"\"game_seconds\": ", "\"generators_owned\": 3", "\"generator_count\": 3",
-                            "\"purchases\": {\"generator\": 1, \"automation\": 0, \"manager\": 0, \"prestige\": 0}",
+                            "\"purchases\": {\"generator\": 1, \"automation\": 0, \"manager\": 0, \"prestige\": 0, \"sale\": 0}",
                             "{\"goal\": \"first purchase\", \"line\": 1, \"limit\": \"at most 40 s\", \"limit_value\": 40",
                             "\"result\": \"not reached\"", "\"goals_pass\": false", "\"goals_failed\": 0", "\"goals_not_reached\": 1"}) {
     EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;

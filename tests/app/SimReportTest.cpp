@@ -30,7 +30,7 @@ TEST(SimReport, TheSummaryIsJsonEvenForOddNamesAndAmounts) {
   const std::string json = SimReport::Json(summary);
   EXPECT_NE(json.find("\"content\": \"my \\\"copy\\\"\\\\sheets\""), std::string::npos) << json;
   EXPECT_NE(json.find("\"money\": null"), std::string::npos) << "JSON has no infinity\n" << json;
-  EXPECT_NE(json.find("\"purchases\": {\"generator\": 1, \"automation\": 0, \"manager\": 1, \"prestige\": 1}"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"purchases\": {\"generator\": 1, \"automation\": 0, \"manager\": 1, \"prestige\": 1, \"sale\": 0}"), std::string::npos) << json;
   EXPECT_NE(json.find("\"not_owned\": [\"plank\"]"), std::string::npos) << json;
   EXPECT_NE(json.find("\"goals\": [],\n  \"goals_pass\": null"), std::string::npos) << "no pacing goals read\n" << json;
   EXPECT_EQ(SimReport::CountByKind(summary.Purchases), "1 generator, 1 manager, 1 prestige");

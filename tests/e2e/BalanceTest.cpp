@@ -1,5 +1,5 @@
-// The shipped content's balance, as the bot plays it for a day of game time on the real,
-// headless game: the first purchase within 2 minutes, five generators within the first
+// The balance the whole-loop bot was tuned to (its sheets in tests/data/loop), as it plays it
+// for a day of game time on the real, headless game: the first purchase within 2 minutes, five generators within the first
 // hour, every generator within 24 hours (but those the content's guide names as out of the
 // bot's reach), and never more than 2 hours between two purchases.
 
@@ -13,6 +13,7 @@
 #include "app/SimCommand.h"
 #include "engine/BuildConfig.h"
 #include "engine/base/Log.h"
+#include "LoopContent.h"
 
 namespace app {
 namespace {
@@ -36,15 +37,18 @@ std::vector<std::string> UnreachableByDesign() {
   return {};
 }
 
-TEST(Balance, TheShippedSheetsPlayThroughInADayOfGameTime) {
+TEST(Balance, TheLoopSheetsPlayThroughInADayOfGameTime) {
   if (CRAFTER_SANITIZED_BUILD) {
     // The balance is a property of the sheets, which the plain build checks. Under the
     // sanitizers a whole day of game time takes many minutes and runs no code that the
     // hour-long runs of the sim's own tests leave out.
     GTEST_SKIP() << "a day of game time is checked by the plain build";
   }
+  game::testing::TemporaryFolder folder;
+  SimSettings settings;
+  settings.ContentDirectory = MakeLoopContent(folder.Path()).string();
   engine::LogCapture log;
-  Simulation run(SimSettings{});
+  Simulation run(settings);
   ASSERT_TRUE(run.Started()) << run.StartError();
   run.RunUntil(24 * 3600.0);
 

@@ -1,5 +1,5 @@
-// The shipped content as a long game: the whole-loop bot plays seven days of game time on
-// the real, headless game, prestiges included. The first purchase within 2 minutes, five
+// The content the whole-loop bot was tuned to (tests/data/loop) as a long game: the bot plays
+// seven days of game time on the real, headless game, prestiges included. The first purchase within 2 minutes, five
 // generators owned within the first hour, never more than 2 hours between two purchases of
 // any kind, the first prestige between 8 and 16 hours, at least 3 prestiges, and every run
 // after a prestige owning what the run before owned at its prestige within 60 % of that
@@ -14,6 +14,7 @@
 #include "app/SimCommand.h"
 #include "engine/BuildConfig.h"
 #include "engine/base/Log.h"
+#include "LoopContent.h"
 
 namespace app {
 namespace {
@@ -35,8 +36,11 @@ TEST(LongGame, SevenDaysOfTheWholeLoopKeepTheirPace) {
     // sanitizers a week of game time takes far too long and runs nothing new.
     GTEST_SKIP() << "a week of game time is checked by the plain build";
   }
+  game::testing::TemporaryFolder folder;
+  SimSettings settings;
+  settings.ContentDirectory = MakeLoopContent(folder.Path()).string();
   engine::LogCapture log;
-  Simulation run(SimSettings{});
+  Simulation run(settings);
   ASSERT_TRUE(run.Started()) << run.StartError();
   const int ownedAtStart = run.GeneratorsOwned();
   const double week = 7 * 24 * Hour;

@@ -12,6 +12,7 @@
 #include "game/config/Configurations.h"
 #include "game/world/World.h"
 #include "game/world/Generator.h"
+#include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
 
@@ -113,8 +114,9 @@ void Bot::RefreshUpgradeOrder() {
   levellingIdle = false;
 }
 
-void Bot::Record(BotEventKind kind, const std::string& id, std::int32_t level, double price, double balanceBefore) {
-  events.push_back({stepsRun, GameSeconds(), kind, id, level, price, balanceBefore});
+void Bot::Record(BotEventKind kind, const std::string& id, std::int32_t level, double price, double balanceBefore,
+                 double incomeBefore) {
+  events.push_back({stepsRun, GameSeconds(), kind, id, level, price, balanceBefore, incomeBefore});
 }
 
 double Bot::GameSeconds() const {
@@ -208,6 +210,8 @@ void Bot::SellStocks(Economy& economy, const Generator* moneyGenerator) {
     // Every play but the original keeps the goods that the manager it waits for costs, as a
     // player would.
     if (Play != BotPlay::Classic && KeptForManager(generator->Id())) continue;
+    // A sale that runs by itself already sells the surplus, and keeps what the chain needs.
+    if (Sales && Sales->IsOn(generator->Id())) continue;
     economy.SellCurrency(generator->Id());
   }
 }

@@ -31,6 +31,7 @@
 
 namespace game {
 
+class AutoSale;
 class PrestigeShop;
 class World;
 class Generator;
@@ -42,8 +43,8 @@ class Generator;
 enum class BotPlay { Classic, WholeLoop, Player, Greedy };
 
 // One thing a person could buy next, with what it costs and what it adds: the next new
-// generator, one more level or the levels up to the next stage, a crafter's automation, a
-// manager's next rank.
+// generator, one more level or the levels up to the next stage, a crafter's automation or
+// automatic sale, a manager's next rank.
 struct PlayerChoice {
   BotEventKind Kind = BotEventKind::Level;
   Generator* Target = nullptr;  // the generator bought, levelled, automated or managed
@@ -88,17 +89,25 @@ class Bot final : public engine::Object {
 
   bool Enabled = false;
   BotPlay Play = BotPlay::Classic;
-  // The prestige shop, when the game has one: the player spends every star on the cheapest
+  // The prestige shop, when the game has one: a person spends every star on the cheapest
   // boost it can pay for.
   engine::Ref<PrestigeShop> Shop;
-  // The player prestiges once the next run promises to reach this run's point at least this
-  // many times faster.
+  // The automatic sales, when the game has them: a person buys them as it buys the rest.
+  engine::Ref<game::AutoSale> Sales;
+  // The player prestiges once the prestige dialog's estimate promises that the next run
+  // reaches this run's point at least this many times faster.
   double PrestigeSpeedUp = 1.5;
+  // A sale that runs by itself earns nothing a busy seller would not, but spares the presses
+  // of SELL: a person counts it as worth this share of what the product sells for.
+  static constexpr double AutoSaleWorth = 0.1;
   // A new generator opens what comes after it: however little it makes, a player counts it
   // as paid back within this many seconds.
   static constexpr double NewGeneratorPayback = 600;
   // While the player saves for something, it still buys what costs at most this share of it.
   static constexpr double SmallPurchaseShare = 0.25;
+  // A person plays a run on for this long (game time) once it owns as many crafters as the
+  // last run did, before starting over: the part of the run that goes beyond the last one.
+  static constexpr double PlayBeyondCatchUp = 3600;
   // The most purchases a person makes in one look at the shop.
   static constexpr int PurchasesPerLook = 50;
   // One step of `time` seconds, after every generator has advanced for that step.
@@ -132,7 +141,8 @@ class Bot final : public engine::Object {
   // What a person could buy now, each with its price, gain and score (the player bot's
   // choices; the lowest score is bought first).
   std::vector<PlayerChoice> PlayerChoices() const;
-  // How many times faster the next run reaches this run's point after a prestige now.
+  // How many times faster the next run reaches this run's point after a prestige now, as the
+  // prestige dialog estimates it.
   double PrestigeSpeedUpNow() const;
   // Enabled steps run so far.
   std::int64_t StepsRun() const { return stepsRun; }
@@ -144,7 +154,8 @@ class Bot final : public engine::Object {
   // a step finds everything without a look-up by name; rebuilt when the roster is.
   void RefreshUpgradeOrder();
   int CountOwnedGenerators() const;
-  void Record(BotEventKind kind, const std::string& id, std::int32_t level, double price, double balanceBefore);
+  void Record(BotEventKind kind, const std::string& id, std::int32_t level, double price, double balanceBefore,
+              double incomeBefore = 0);
 
   // The whole loop's decisions, after the original step (BotLoop.cpp).
   void PlayWholeLoop(const Economy& economy, float time, bool saving);
@@ -160,6 +171,8 @@ class Bot final : public engine::Object {
   bool BuyChoice(Economy& economy, const PlayerChoice& choice);
   bool PrestigeAsPerson();
   void SpendStars();
+  // Switches each bought automatic sale on, except for the goods kept for a manager.
+  void SwitchSales();
   // Whether the goods of this id are part of the price of the manager the bot waits for.
   bool KeptForManager(const std::string& currencyId) const;
   // Money a second that the bot's sales bring at the current rates.
@@ -185,6 +198,9 @@ class Bot final : public engine::Object {
   double pressCredit = 0;
   double sinceDecision = 0;
   double runSeconds = 0;  // whole-loop play since the start or the last prestige
+  int ownedAtPrestige = 0;  // generators owned when the person last prestiged
+  double incomeAtPrestige = 0;  // and the money a second its sales brought then
+  double caughtUpAt = -1;  // when the present run first owned as many again; -1 not yet
   std::size_t nextPress = 0;
   // The owned generators without automation, by their place in rosterOrder and in its
   // order, as of manualVersion of the economy's generator version: the only ones a tap can

@@ -1,6 +1,7 @@
 // BotEvent: one decision of the balance bot that spent something: a generator bought, a
-// crafter automated, a manager hired, a prestige made, or (by a person's play) levels bought. The time is the count of
-// simulation steps the bot had run, which a balance run turns into exact game time.
+// crafter automated, a manager hired, a prestige made, or (by a person's play) levels bought
+// or a crafter's automatic sale. The time is the count of simulation steps the bot had run,
+// which a balance run turns into exact game time.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 namespace game {
 
-enum class BotEventKind { Generator, Automation, Manager, Prestige, Level };
+enum class BotEventKind { Generator, Automation, Manager, Prestige, Level, AutoSale };
 
 struct BotEvent {
   std::int64_t Step = 0;       // enabled simulation steps run before this decision's step
@@ -18,8 +19,9 @@ struct BotEvent {
   std::int32_t Level = 0;      // the generator's level (after the levels bought), the manager's rank or the prestige level
   double Price = 0;            // the money part of the price (the first cost when none is money)
   double BalanceBefore = 0;    // money just before paying
+  double IncomeBefore = 0;     // for a prestige: the economy's money a second just before it
 
-  // "generator", "automation", "manager", "prestige": the word the statistics use.
+  // "generator", "automation", "manager", "prestige", "level", "sale": the word the statistics use.
   static const char* KindName(BotEventKind kind) {
     switch (kind) {
       case BotEventKind::Generator:
@@ -32,6 +34,8 @@ struct BotEvent {
         return "prestige";
       case BotEventKind::Level:
         return "level";
+      case BotEventKind::AutoSale:
+        return "sale";
     }
     return "generator";
   }

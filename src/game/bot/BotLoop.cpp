@@ -195,8 +195,9 @@ bool Bot::TryPrestige() {
   }
 
   const double price = MoneyPart(prestige->GetPrestigeCosts());
+  const double economyIncome = world.Economy ? world.Economy->IncomePerSecond() : 0;
   if (!prestige->AttemptPurchasePrestige()) return false;
-  Record(BotEventKind::Prestige, "prestige", prestige->PrestigeLevel, price, balance);
+  Record(BotEventKind::Prestige, "prestige", prestige->PrestigeLevel, price, balance, economyIncome);
   runSeconds = 0;
   // The roster was rebuilt, and the bot has learnt the new generators already.
   nextPress = 0;

@@ -1,11 +1,11 @@
 // A person's play: the player bot and the greedy player. Both tap crafters that are not
 // automated yet at a thumb's pace and sell their stocks now and then; once a second they
 // look at the shop. The player buys whatever pays for itself soonest, counting the wait for
-// the money (levels one at a time or up to the next stage, a new generator, automation, a
-// manager's next rank), and prestiges when the next run promises to be enough faster. The
-// greedy player buys the cheapest thing it can pay for and prestiges as soon as the price
-// is met. Only the player spends the prestige shop's stars: on the cheapest boost it can pay
-// for, since stars buy nothing else.
+// the money (levels one at a time or up to the next stage, a new generator, automation, an
+// automatic sale, a manager's next rank), and prestiges when the prestige dialog's estimate
+// promises a next run enough faster. The greedy player buys the cheapest thing it can pay
+// for and prestiges as soon as the price is met. Both spend the prestige shop's stars on the
+// cheapest boost they can pay for, since stars buy nothing else.
 //
 // What a purchase adds is read off the world as it runs: a crafter runs as many cycles a
 // second as its cycle time allows, as its suppliers feed it (a supplier's output shared
@@ -20,6 +20,7 @@
 #include "game/config/Configurations.h"
 #include "game/world/Generator.h"
 #include "game/world/World.h"
+#include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
 #include "game/progression/Prestige.h"
@@ -132,11 +133,11 @@ double PriceOfLevels(const Generator& generator, int toLevel) {
 double Bot::PrestigeSpeedUpNow() const {
   const game::Prestige* prestige = world.Prestige.Get();
   if (!prestige) return 1;
-  // The next run makes the next multiplier's share more of everything, so it reaches this
-  // run's point in the share of the time that the multipliers' ratio gives.
-  const double now = Prestige::MultiplierAt(prestige->PrestigeLevel);
-  const double next = Prestige::MultiplierAt(prestige->PrestigeLevel + 1);
-  return now > 0 ? next / now : 1;
+  // What the player reads in the dialog: the share of this run's time the next run needs.
+  game::PrestigeShop* shop = Shop.Get();
+  const double speedUp = shop ? shop->SpeedUpFor(shop->EarnedByPrestigeNow()) : 1;
+  const int share = Prestige::NextRunSharePercent(prestige->PrestigeLevel, speedUp);
+  return share > 0 ? 100.0 / share : Infinity;
 }
 
 std::vector<PlayerChoice> Bot::PlayerChoices() const {
@@ -204,9 +205,9 @@ std::vector<PlayerChoice> Bot::PlayerChoices() const {
       continue;
     }
 
+    const double made = output->Value * level * worth * cycles[i];
     const StagesAround stages = StagesAt(*generator, level);
     if (stages.Current) {
-      const double made = output->Value * level * worth * cycles[i];
       // One level more, and (when a stage lies ahead) every level up to it in one purchase.
       add({BotEventKind::Level, generator, nullptr, 1, price.Value, output->Value * worth * cycles[i]}, oneAffordable);
       if (stages.Next && stages.Next->UpgradeLevel > level + 1) {
@@ -224,6 +225,14 @@ std::vector<PlayerChoice> Bot::PlayerChoices() const {
       const double gain = output->Value * level * worth * (automated - cycles[i]);
       add({BotEventKind::Automation, generator, nullptr, 1, generator->Base.ManagerCost->Value * SaleValueOf(*generator->Base.ManagerCost->Currency), gain},
           generator->CanAffordAutomation());
+    }
+    const game::AutoSale* sales = Sales.Get();
+    if (sales && !sales->IsBought(generator->Id())) {
+      const SharedCurrencyValue salePrice = sales->PriceOf(generator->Id());
+      if (salePrice && salePrice->Currency) {
+        add({BotEventKind::AutoSale, generator, nullptr, 1, salePrice->Value * SaleValueOf(*salePrice->Currency), AutoSaleWorth * made},
+            sales->CanBuy(generator->Id()));
+      }
     }
   }
 
@@ -269,12 +278,13 @@ void Bot::PlayAsPerson(Economy& economy, float time, const Generator* moneyGener
   sinceDecision += static_cast<double>(time);
   if (sinceDecision < DecisionInterval) return;
   sinceDecision = 0;
+  SpendStars();
   if (Play == BotPlay::Greedy) {
     DecideGreedily(economy);
   } else {
-    SpendStars();
     DecideAsPlayer(economy);
   }
+  SwitchSales();
   // A prestige rebuilds the roster, so it comes last and nothing looks at a generator after it.
   PrestigeAsPerson();
 }
@@ -357,10 +367,23 @@ bool Bot::BuyChoice(Economy& economy, const PlayerChoice& choice) {
       if (!choice.ListId || !world.Managers || !world.Managers->PurchaseManager(*choice.ListId)) return false;
       Record(BotEventKind::Manager, *choice.ListId, world.Managers->GetManagerLevel(*choice.ListId), choice.Price, balance);
       return true;
+    case BotEventKind::AutoSale:
+      if (!Sales || !Sales->Buy(generator->Id())) return false;
+      Record(BotEventKind::AutoSale, generator->Id(), generator->CurrentLevel(), choice.Price, balance);
+      return true;
     case BotEventKind::Prestige:
       break;
   }
   return false;
+}
+
+void Bot::SwitchSales() {
+  game::AutoSale* sales = Sales.Get();
+  if (!sales) return;
+  for (const engine::Ref<Generator>& handle : rosterOrder) {
+    const Generator* generator = handle.Get();
+    if (generator && sales->IsBought(generator->Id())) sales->SetOn(generator->Id(), !KeptForManager(generator->Id()));
+  }
 }
 
 void Bot::SpendStars() {
@@ -383,15 +406,28 @@ void Bot::SpendStars() {
 
 bool Bot::PrestigeAsPerson() {
   game::Prestige* prestige = world.Prestige.Get();
-  if (!prestige || !prestige->CanAffordPrestige()) return false;
+  if (!prestige) return false;
+  const int owned = CountOwnedGenerators();
+  if (caughtUpAt < 0 && owned >= ownedAtPrestige) caughtUpAt = GameSeconds();
+  if (!prestige->CanAffordPrestige()) return false;
   // Without an income to judge by (the first steps of a run, before any rate is summed) a
   // person waits: a free prestige would otherwise follow a free prestige.
   if (!(IncomePerSecond() > 0)) return false;
-  if (Play == BotPlay::Player && PrestigeSpeedUpNow() < PrestigeSpeedUp) return false;
+  if (Play == BotPlay::Player) {
+    // A person starts over only once the run is past where the last one stopped (as many
+    // crafters for a while, more income), and when the dialog promises a next run fast enough.
+    if (caughtUpAt < 0 || GameSeconds() - caughtUpAt < PlayBeyondCatchUp || !(IncomePerSecond() > incomeAtPrestige)) return false;
+    if (PrestigeSpeedUpNow() < PrestigeSpeedUp) return false;
+  }
+  const double income = IncomePerSecond();
   const double balance = Money(*world.Economy);
   const double price = bot_pricing::MoneyPart(prestige->GetPrestigeCosts());
+  const double economyIncome = world.Economy->IncomePerSecond();
   if (!prestige->AttemptPurchasePrestige()) return false;
-  Record(BotEventKind::Prestige, "prestige", prestige->PrestigeLevel, price, balance);
+  Record(BotEventKind::Prestige, "prestige", prestige->PrestigeLevel, price, balance, economyIncome);
+  ownedAtPrestige = owned;
+  caughtUpAt = -1;
+  incomeAtPrestige = income;
   runSeconds = 0;
   nextPress = 0;
   return true;

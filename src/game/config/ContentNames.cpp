@@ -13,13 +13,8 @@ void ForEachName(Configurations& configs, Visit visit) {
   for (auto at = configs.Currencies.begin(); at != configs.Currencies.end(); ++at) {
     if (at->second) visit("currency." + at->first + ".name", Configurations::CurrencySheetName, at->second->DisplayName);
   }
-  for (auto at = configs.Managers.begin(); at != configs.Managers.end(); ++at) {
-    std::vector<Manager>& list = at.value();
-    for (std::size_t rank = 0; rank < list.size(); ++rank) {
-      visit("manager." + at->first + "." + std::to_string(rank + 1) + ".name", Configurations::ManagerSheetName,
-            list[rank].DisplayName);
-    }
-  }
+  // FIXME: the managers' names wait for the manager list to make room for longer words; until
+  // then they show as the sheet writes them.
   if (configs.Renown.Present) visit("renown.name", Configurations::RenownSheetName, configs.Renown.Name);
   for (ShopBoost& boost : configs.ShopBoosts) visit("shop." + boost.Id + ".name", Configurations::ShopSheetName, boost.Name);
   for (Achievement& goal : configs.Achievements) {

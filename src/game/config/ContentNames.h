@@ -1,8 +1,8 @@
-// ContentNames: the names the sheets give their content (currencies, managers, the prestige
-// currency, the shop's boosts, the goals), each under a text id made of its sheet id
-// ("currency.wood.name", "manager.wood.2.name"). The sheets' English cells stay the source
+// ContentNames: the names the sheets give their content (currencies, the prestige currency,
+// the shop's boosts, the goals), each under a text id made of its sheet id
+// ("currency.wood.name", "achievement.first-steps.name"). The sheets' English cells stay the source
 // of English; a language's catalogue translates them under those ids, and the template
-// lists them (crafter texts --template), so that the two cannot drift apart.
+// lists them (tools/texts-template), so that the two cannot drift apart.
 #pragma once
 
 #include <map>

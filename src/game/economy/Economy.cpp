@@ -96,8 +96,11 @@ double Economy::SellAmount(const std::string& currencyId, double amount, engine:
     engine::Log::Info(currencyId);
     return 0;
   }
-  const Currency& currency = *configs->Currencies.at(currencyId);
-  const Slot slot = Account.SlotOf(currencyId);
+  return SellAmount(*configs->Currencies.at(currencyId), amount, std::move(source));
+}
+
+double Economy::SellAmount(const Currency& currency, double amount, engine::Ref<engine::SceneObject> source) {
+  const Slot slot = Account.SlotOfRecord(currency);
   if (!Account.IsOpen(slot)) return 0;
   // Written so that not-a-number sells nothing.
   if (!(amount > 0)) return 0;

@@ -126,6 +126,9 @@ class Economy : public engine::Component {
   double SellCurrency(const std::string& currencyId, engine::Ref<engine::SceneObject> source = {});
   // Sells up to amount of a currency's balance (never more than the balance) the same way.
   double SellAmount(const std::string& currencyId, double amount, engine::Ref<engine::SceneObject> source = {});
+  // The same for the sheet's record of the currency, found by its index: the automatic sale
+  // asks every frame.
+  double SellAmount(const Currency& currency, double amount, engine::Ref<engine::SceneObject> source = {});
   // Forgets every balance; nothing is restored, so every balance reads 0 afterwards.
   void ResetAccounts();
 

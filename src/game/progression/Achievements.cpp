@@ -162,8 +162,21 @@ void Achievements::Reach(const Achievement& goal) {
 void Achievements::Check() {
   const Configurations* configs = SheetConfigs();
   if (!configs) return;
-  for (const Achievement& goal : configs->Achievements) {
-    if (!IsReached(goal.Id) && Progress(goal) >= goal.Amount) Reach(goal);
+  // Every frame, so which goals are still open is kept by their place in the sheet rather
+  // than asked of the set by name.
+  const std::vector<Achievement>& goals = configs->Achievements;
+  if (openFor != goals.data() || open.size() != goals.size() || openReached != reached.size()) {
+    open.assign(goals.size(), 0);
+    for (std::size_t i = 0; i < goals.size(); ++i) open[i] = IsReached(goals[i].Id) ? 0 : 1;
+    openFor = goals.data();
+    openReached = reached.size();
+  }
+  for (std::size_t i = 0; i < goals.size(); ++i) {
+    if (open[i] && Progress(goals[i]) >= goals[i].Amount) {
+      open[i] = 0;
+      Reach(goals[i]);
+      openReached = reached.size();
+    }
   }
 }
 

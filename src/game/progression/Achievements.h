@@ -11,6 +11,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -58,6 +59,10 @@ class Achievements : public engine::Component {
 
   engine::Ref<game::World> world;
   std::unordered_set<std::string> reached;
+  // Whether each goal of the sheet at openFor is still open, as of openReached goals reached.
+  std::vector<char> open;
+  const Achievement* openFor = nullptr;
+  std::size_t openReached = 0;
   double soldTotal = 0;
   engine::Connection sales;
 };

@@ -27,6 +27,7 @@ AutoSale::AutoSale(engine::Ref<game::World> world) : world(std::move(world)) {}
 
 void AutoSale::Initialize() {
   states.clear();
+  ++stateChanges;
   game::World* game = world.Get();
   if (!game) return;
   const engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
@@ -54,6 +55,7 @@ void AutoSale::Reset() {
   std::vector<std::string> known;
   for (const auto& [id, state] : states) known.push_back(id);
   states.clear();
+  ++stateChanges;
   for (const std::string& id : known) Store(id);
 }
 
@@ -67,8 +69,12 @@ SharedCurrencyValue AutoSale::PriceOf(const std::string& generatorId) const {
   const Generator* generator = game ? game->FindGenerator(generatorId).Get() : nullptr;
   if (!generator || !generator->Base.AutoSellCost) return nullptr;
   const SharedCurrencyValue& sheet = generator->Base.AutoSellCost;
+  // The sheet's price is for each unit one cycle makes, at the crafter's level and with its
+  // boosts, so a sale that sells more costs more: always about the same time of its own sales.
+  const CurrencyValue* output = generator->CurrentStage.CraftingOutput.get();
+  const double perCycle = output && output->Value > 0 ? output->Value * std::max(1, generator->CurrentLevel()) : 1;
   // Whole units, as every price is paid.
-  return MakeCurrencyValue(sheet->Currency, std::floor(sheet->Value * std::clamp(PriceFactor, 0.0, 1.0)));
+  return MakeCurrencyValue(sheet->Currency, std::floor(sheet->Value * perCycle * std::clamp(PriceFactor, 0.0, 1.0)));
 }
 
 bool AutoSale::CanBuy(const std::string& generatorId) const {
@@ -84,6 +90,7 @@ bool AutoSale::Buy(const std::string& generatorId) {
   if (!game || !game->TakesPurchases() || !CanBuy(generatorId)) return false;
   game->Economy->Withdraw(*PriceOf(generatorId));
   states[generatorId] = State::On;
+  ++stateChanges;
   game->NotePurchase();
   return true;
 }
@@ -94,11 +101,13 @@ bool AutoSale::SetOn(const std::string& generatorId, bool on) {
   const State wanted = on ? State::On : State::Off;
   if (found->second == wanted) return true;
   found.value() = wanted;
+  ++stateChanges;
   return true;
 }
 
 void AutoSale::Grant(const std::string& generatorId) {
   states[generatorId] = State::On;
+  ++stateChanges;
 }
 
 double AutoSale::ReserveOf(const std::string& currencyId) const {
@@ -157,15 +166,36 @@ double AutoSale::SellAllSurplus(engine::Ref<engine::SceneObject> source) {
   return money;
 }
 
+const std::vector<const Currency*>& AutoSale::ProductsOn(const game::World& game) const {
+  const std::uint64_t version = game.Economy ? game.Economy->GeneratorsVersion() : 0;
+  if (productsOnKnown && productsOnVersion == version && productsOnRoster == game.GeneratorsList.size() &&
+      productsOnStates == stateChanges) {
+    return productsOn;
+  }
+  productsOn.clear();
+  for (const std::unique_ptr<Generator>& generator : game.GeneratorsList) {
+    const Currency* product = ProductOf(*generator);
+    if (generator->PlayerOwns && product && product->ID != Economy::MoneyCurrency && IsOn(generator->Id())) {
+      productsOn.push_back(product);
+    }
+  }
+  productsOnKnown = true;
+  productsOnVersion = version;
+  productsOnRoster = game.GeneratorsList.size();
+  productsOnStates = stateChanges;
+  return productsOn;
+}
+
 double AutoSale::SellAutomatically() {
   game::World* game = world.Get();
-  if (!game || states.empty()) return 0;
+  if (!game || !game->Economy || states.empty()) return 0;
+  // Every frame, so the products and their reserves are found by their records, not by name.
+  const auto& reserve = Reserves(*game);
   double money = 0;
-  for (const auto& [id, state] : states) {
-    if (state != State::On) continue;
-    const Generator* generator = game->FindGenerator(id).Get();
-    const Currency* product = generator ? ProductOf(*generator) : nullptr;
-    if (generator && generator->PlayerOwns && product) money += SellSurplus(product->ID);
+  for (const Currency* product : ProductsOn(*game)) {
+    const auto kept = reserve.find(product);
+    const double surplus = std::floor(game->Economy->Get(*product) - (kept == reserve.end() ? 0 : kept->second));
+    if (surplus > 0) money += game->Economy->SellAmount(*product, surplus);
   }
   return money;
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <tsl/ordered_map.h>
 
@@ -85,11 +86,20 @@ class AutoSale : public engine::Component {
   // What every owned crafter's next cycle takes, by currency record.
   const std::unordered_map<const Currency*, double>& Reserves(const game::World& game) const;
 
+  // The products whose sale is on, in roster order, as of stateChanges and the roster.
+  const std::vector<const Currency*>& ProductsOn(const game::World& game) const;
+
   engine::Ref<game::World> world;
   tsl::ordered_map<std::string, State> states;
   mutable std::unordered_map<const Currency*, double> reserves;
   mutable bool reservesKnown = false;
   mutable std::uint64_t reservesVersion = 0;
+  std::uint64_t stateChanges = 0;  // counts every change of states
+  mutable std::vector<const Currency*> productsOn;
+  mutable bool productsOnKnown = false;
+  mutable std::uint64_t productsOnVersion = 0;
+  mutable std::size_t productsOnRoster = 0;
+  mutable std::uint64_t productsOnStates = 0;
   mutable std::size_t reservesRoster = 0;
 };
 

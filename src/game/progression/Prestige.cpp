@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <utility>
 
 #include "engine/runtime/Engine.h"
@@ -41,6 +42,18 @@ void Prestige::RecordMultiplier() {
 }
 
 std::int32_t Prestige::MultiplierAt(std::int32_t level) { return level < INT_MAX ? level + 1 : INT_MAX; }
+
+int Prestige::NextRunSharePercent(std::int32_t level, double speedUp) {
+  const std::int32_t next = level < INT_MAX ? level + 1 : level;
+  const double faster = std::isfinite(speedUp) && speedUp >= 1 ? speedUp : 1;
+  return static_cast<int>(std::lround(100.0 * MultiplierAt(level) / MultiplierAt(next) / faster));
+}
+
+int Prestige::NextRunSharePercent() {
+  const game::World* game = world.Get();
+  PrestigeShop* shop = game ? game->Shop.Get() : nullptr;
+  return NextRunSharePercent(PrestigeLevel, shop ? shop->SpeedUpFor(shop->EarnedByPrestigeNow()) : 1);
+}
 
 void Prestige::RefreshCosts() {
   if (pricedForLevel == PrestigeLevel) return;

@@ -49,6 +49,12 @@ class Prestige : public engine::Component {
   bool CanAffordPrestige();
   // The output multiplier in force at a prestige level: level + 1.
   static std::int32_t MultiplierAt(std::int32_t level);
+  // The prestige dialog's estimate of the next run, in percent of this run's time, rounded:
+  // every price and wait scales with the multiplier and with the crafters' speed, so a run
+  // at the multiplier after, with the stars this prestige pays spent on speed in the shop,
+  // reaches this run's point in about (now / after) / speed-up of the time.
+  int NextRunSharePercent();
+  static int NextRunSharePercent(std::int32_t level, double speedUp);
 
  private:
   void RecordMultiplier();

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <sstream>
+#include <vector>
 #include <utility>
 
 #include "engine/runtime/Engine.h"
@@ -216,6 +217,52 @@ std::int32_t PrestigeShop::SpeedDivisorOf(const std::string& tab) const {
     }
   }
   return static_cast<std::int32_t>(std::min<std::int64_t>(divisor, 1'000'000));
+}
+
+double PrestigeShop::SpeedUpFor(double stars) const {
+  const Configurations* configs = SheetConfigs();
+  if (!configs) return 1;
+  struct TabSpeed {
+    const ShopBoost* Boost;
+    std::int32_t Rank;
+  };
+  std::vector<TabSpeed> speeds;
+  std::vector<std::string> tabs;
+  for (const ShopBoost& boost : configs->ShopBoosts) {
+    if (boost.What != ShopBoost::Kind::TabSpeed) continue;
+    speeds.push_back({&boost, RankOf(boost.Id)});
+    if (std::find(tabs.begin(), tabs.end(), boost.Target) == tabs.end()) tabs.push_back(boost.Target);
+  }
+  if (tabs.empty()) return 1;
+  auto meanDivisor = [&] {
+    double total = 0;
+    for (const std::string& tab : tabs) {
+      double divisor = 1;
+      for (const TabSpeed& speed : speeds) {
+        if (speed.Boost->Target == tab) divisor += speed.Boost->Effect * speed.Rank;
+      }
+      total += divisor;
+    }
+    return total / static_cast<double>(tabs.size());
+  };
+  const double before = meanDivisor();
+  double left = balance + (std::isfinite(stars) && stars > 0 ? stars : 0);
+  for (;;) {
+    TabSpeed* cheapest = nullptr;
+    double cheapestPrice = 0;
+    for (TabSpeed& speed : speeds) {
+      if (speed.Rank >= speed.Boost->MaxRank) continue;
+      const double price = speed.Boost->PriceOfRank(speed.Rank);
+      if (!cheapest || price < cheapestPrice) {
+        cheapest = &speed;
+        cheapestPrice = price;
+      }
+    }
+    if (!cheapest || !(cheapestPrice <= left)) break;
+    left -= cheapestPrice;
+    ++cheapest->Rank;
+  }
+  return before > 0 ? meanDivisor() / before : 1;
 }
 
 void PrestigeShop::PutInForce(bool startOfRun) {

@@ -67,6 +67,11 @@ class PrestigeShop : public engine::Component {
   double AutoSalePriceFactor() const;
   float ExtraOfflineSeconds() const;
   std::int32_t SpeedDivisorOf(const std::string& tab) const;
+  // How many times faster the crafters would work, on the average over the tabs the shop
+  // speeds up, if `stars` more were spent on speed ranks, the cheapest rank first (as the
+  // player bot spends them): what the prestige dialog counts on when it estimates the next
+  // run. 1 without speed boosts.
+  double SpeedUpFor(double stars) const;
 
   // Follows the money earned every frame.
   void Update() override;

@@ -33,11 +33,6 @@ std::string Joined(const std::string& left, const std::string& right) {
 
 }  // namespace
 
-int PrestigePanel::ShareOfTimeForNextRun(std::int32_t level) {
-  const std::int32_t next = level < INT32_MAX ? level + 1 : level;
-  return static_cast<int>(std::lround(100.0 * Prestige::MultiplierAt(level) / Prestige::MultiplierAt(next)));
-}
-
 std::string PrestigePanel::GainLine(std::int32_t level) const {
   const game::World* world = World.Get();
   PrestigeShop* shop = world ? world->Shop.Get() : nullptr;
@@ -48,7 +43,7 @@ std::string PrestigePanel::GainLine(std::int32_t level) const {
                                              {"earned", CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, shop->RunEarnings())}}) +
            " ";
   }
-  const int share = ShareOfTimeForNextRun(level);
+  const int share = Prestige::NextRunSharePercent(level, shop ? shop->SpeedUpFor(shop->EarnedByPrestigeNow()) : 1);
   return text + TextOf("prestige.next_run", {{"percent", std::to_string(share)}});
 }
 

@@ -26,6 +26,7 @@ namespace game {
 class World;
 
 class Modal;
+class Prestige;
 class Toast;
 
 class PrestigePanel : public engine::Component {
@@ -65,9 +66,6 @@ class PrestigePanel : public engine::Component {
   bool IsArmed() const { return armed; }
   bool IsOpen() const;
 
-  // The estimate: a run at the multiplier after makes everything that much faster, so it
-  // reaches this run's point in the share now / after of the time (in percent, rounded).
-  static int ShareOfTimeForNextRun(std::int32_t level);
   // What the player reads for a multiplier: "x3".
   static std::string MultiplierText(std::int32_t multiplier);
 

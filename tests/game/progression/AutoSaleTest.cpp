@@ -87,6 +87,8 @@ TEST_F(AutoSaleGame, BuyingPaysOnceAndSwitchesTheSaleOn) {
   Economy& economy = harness.TheEconomy();
   EXPECT_FALSE(sales.Buy("plank")) << "the plank is neither owned nor priced";
   EXPECT_FALSE(sales.Buy("vimble")) << "no price in the sheet";
+  economy.Deposit("vimble", 300 - economy.Get("vimble"));
+  EXPECT_EQ(sales.PriceOf("wood")->Value, 250) << "50 for each of the 5 wood a cycle makes";
   EXPECT_TRUE(sales.Buy("wood"));
   EXPECT_EQ(economy.Get("vimble"), 50);
   EXPECT_TRUE(sales.IsOn("wood"));
@@ -100,6 +102,23 @@ TEST_F(AutoSaleGame, BuyingPaysOnceAndSwitchesTheSaleOn) {
   EXPECT_FALSE(sales.IsOn("wood"));
   EXPECT_TRUE(sales.IsBought("wood"));
   EXPECT_FALSE(sales.SetOn("plank", true)) << "a sale not bought cannot be switched";
+}
+
+// The sheet's price is for each unit one cycle makes, so a sale that sells more costs more:
+// the level and the stage's output both count.
+TEST_F(AutoSaleGame, ThePriceGrowsWithWhatACycleMakes) {
+  struct Case {
+    int Level;
+    double Price;
+  };
+  for (const Case& c : {Case{1, 250}, Case{2, 500}, Case{7, 1750}}) {
+    SCOPED_TRACE(c.Level);
+    auto store = StoreOwning({"wood"});
+    store->SetInt(Game::LevelKey("wood"), c.Level);
+    GameHarness harness(content.Path(), std::move(store));
+    ASSERT_NE(Sales(harness).PriceOf("wood"), nullptr);
+    EXPECT_EQ(Sales(harness).PriceOf("wood")->Value, c.Price);
+  }
 }
 
 TEST_F(AutoSaleGame, InPlayTheSaleSellsTheSurplusAndNeverStarvesTheChain) {

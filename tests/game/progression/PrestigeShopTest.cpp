@@ -124,8 +124,14 @@ TEST(PrestigeShopGame, EachBoostChangesWhatItSaysAndSurvivesAPrestigeAndARestart
        "Time away counts 2 h longer"},
       {"order", [](GameHarness& h) { return h.GeneratorById("stick").Managed ? 1.0 : 0.0; }, 0, 1,
        "Starts every run automated"},
-      {"stall", [](GameHarness& h) { return h.TheGame().AutoSale->PriceOf("stick")->Value; }, 100, 75,
-       "Automatic sale costs 25% less"},
+      // The sale is priced per unit a cycle makes, which the prestige's multiplier raises; the
+      // boost's share is what stays.
+      {"stall",
+       [](GameHarness& h) {
+         const Generator& stick = h.GeneratorById("stick");
+         return h.TheGame().AutoSale->PriceOf("stick")->Value / (stick.CurrentStage.CraftingOutput->Value * std::max(1, stick.CurrentLevel()));
+       },
+       100, 75, "Automatic sale costs 25% less"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Boost);

@@ -26,7 +26,8 @@ class EconomyPictures : public ::testing::Test {
 
 TEST_F(EconomyPictures, RowsWithTheirAutomaticSale) {
   auto store = testing::StoreWithLevels({{"wood", 40}, {"stick", 12}, {"fiber", 8}, {"plank", 3}});
-  store->SetString("vimble_Amount", "2500");
+  // Each sale costs its sheet price for every unit a cycle of the crafter makes.
+  store->SetString("vimble_Amount", "30000");
   ScreenHarness screen(engine::build::ContentDirectory, std::move(store));
   ASSERT_FALSE(screen.TheGame().StartupFailed()) << screen.TheGame().StartupError();
   screen.Frames(30);
@@ -60,7 +61,7 @@ TEST_F(EconomyPictures, ThePrestigeDialogWithItsEstimateAndTheShop) {
   ASSERT_TRUE(screen.Press("MainScreen/TopBar/PrestigeButton"));
   screen.Frames(30);
   const engine::Label& gain = *screen.TheGame().UI->GetScene().Find("PrestigeDialog/Panel/Gain")->GetComponent<engine::Label>();
-  EXPECT_EQ(gain.Text.rfind("97 Stars for the ", 0), 0u) << gain.Text;
+  EXPECT_EQ(gain.Text.rfind("245 Stars for the ", 0), 0u) << gain.Text;
   EXPECT_NE(gain.Text.find("in about 75% of the time"), std::string::npos) << "x3 now, x4 after: " << gain.Text;
   screen.Shot("economy-prestige-estimate", 540, 960);
   ASSERT_TRUE(screen.Press("PrestigeDialog/Panel/CloseButton"));

@@ -13,7 +13,10 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Label.h"
+#include "game/config/Configurations.h"
+#include "game/config/ContentNames.h"
 #include "game/scene/MainScreen.h"
+#include "game/support/CatalogueCheck.h"
 #include "game/support/PlayerSettings.h"
 #include "game/support/Texts.h"
 
@@ -145,6 +148,41 @@ TEST_F(LanguageSwitch, AFirstStartFollowsTheLocaleUntilThePlayerChooses) {
     EXPECT_EQ(capture.Count(engine::LogLevel::Warning), c.Warnings) << c.Given << " / " << c.Stored;
     EXPECT_EQ(screen.Game().Store().HasKey(PlayerSettings::LanguageKey), *c.Stored != 0)
         << "following the locale stores nothing";
+  }
+}
+
+// The template holds every name the sheets give, with the sheets' English, and nothing of
+// content that no sheet has any more: the part of it that `crafter texts --template` writes.
+// Each language translates all of it, with no fault.
+TEST_F(LanguageSwitch, TheCataloguesCoverEveryTextAndEveryNameOfTheSheets) {
+  ScreenHarness screen;
+  const engine::Catalogue& english = Texts::Current().Template();
+  std::set<std::string> named;
+  for (const ContentName& name : ContentNames::List(*screen.TheGame().Configs)) {
+    named.insert(name.Id);
+    const engine::CatalogueEntry* entry = english.Find(name.Id);
+    if (!entry) {
+      ADD_FAILURE() << name.Id << " (\"" << name.English << "\" in " << name.Sheet << ") is not in the template";
+      continue;
+    }
+    EXPECT_EQ(entry->Source, name.English) << name.Id;
+  }
+  ASSERT_FALSE(named.empty());
+  for (const engine::CatalogueEntry& entry : english.Entries()) {
+    for (const char* prefix : {"currency.", "manager.", "renown.", "shop.", "achievement."}) {
+      if (entry.Context.rfind(prefix, 0) == 0 && entry.Context.size() > 6 && entry.Context != "shop.title" &&
+          entry.Context != "shop.empty") {
+        EXPECT_EQ(named.count(entry.Context), 1u) << entry.Context << " names content no sheet has";
+      }
+    }
+  }
+  for (const Language& language : Texts::Languages) {
+    if (language.Code == Texts::English) continue;
+    const engine::Catalogue catalogue = engine::Catalogue::Load(std::string(engine::build::ContentDirectory) + "/" +
+                                                                Texts::Folder + "/" + std::string(language.Code) + ".po");
+    for (const CatalogueFault& fault : CheckCatalogue(english, catalogue)) {
+      ADD_FAILURE() << DescribeFault(catalogue, fault);
+    }
   }
 }
 
