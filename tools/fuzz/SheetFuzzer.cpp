@@ -251,7 +251,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   options.ContentDirectory = engine::build::ContentDirectory;
   shipped->Engine = std::make_unique<engine::Engine>(std::move(options));
   for (int index = 0; index < 3; ++index) shipped->Sheets[index] = ReadShippedSheet(SheetNames[index]);
-  shipped->Configs = std::make_unique<game::Configurations>();
+  shipped->Configs = std::make_unique<game::Configurations>(shipped->Engine->GetResources());
   shipped->Configs->CurrencySheet = engine::TextAsset{SheetNames[0], shipped->Sheets[0]};
   shipped->Configs->GeneratorSheet = engine::TextAsset{SheetNames[1], shipped->Sheets[1]};
   shipped->Configs->ManagerSheet = engine::TextAsset{SheetNames[2], shipped->Sheets[2]};
@@ -269,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sheets[index] = index < static_cast<int>(pieces.size()) ? pieces[static_cast<size_t>(index)] : shipped->Sheets[index];
   }
 
-  game::Configurations configs;
+  game::Configurations configs(shipped->Engine->GetResources());
   configs.CurrencySheet = engine::TextAsset{SheetNames[0], sheets[0]};
   configs.GeneratorSheet = engine::TextAsset{SheetNames[1], sheets[1]};
   configs.ManagerSheet = engine::TextAsset{SheetNames[2], sheets[2]};

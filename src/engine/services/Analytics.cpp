@@ -90,7 +90,7 @@ std::string Analytics::ToJson(std::string_view name, const std::vector<Parameter
 
 void Analytics::CustomEvent(std::string_view name, std::initializer_list<Parameter> parameters) {
   Engine& engine = Engine::Current();
-  if (engine.DataDirectory().empty()) return;
+  if (engine.IsEditor() || engine.DataDirectory().empty()) return;
   std::string path = (std::filesystem::path(engine.DataDirectory()) / FileName).string();
   std::string line = ToJson(name, std::vector<Parameter>(parameters), engine.GetClock().UtcSecondsNow()) + "\n";
   std::FILE* file = std::fopen(path.c_str(), "ab");

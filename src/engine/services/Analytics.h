@@ -35,7 +35,8 @@ class Analytics {
 
   Analytics() = delete;
 
-  // Records one event, time-stamped with the engine's UTC clock.
+  // Records one event, time-stamped with the engine's UTC clock. In the editor nothing is
+  // recorded: a developer's play would only muddy the players' figures.
   static void CustomEvent(std::string_view name, std::initializer_list<Parameter> parameters = {});
   // The JSON line of one event, without the line feed.
   static std::string ToJson(std::string_view name, const std::vector<Parameter>& parameters, double utcSeconds);

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "engine/base/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/storage/Resources.h"
 #include "game/support/NumberText.h"
 #include "game/config/ContentNames.h"
 #include "game/support/Texts.h"
@@ -146,7 +146,7 @@ void Configurations::LoadCurrencies() {
   std::map<std::string, engine::Sprite> icons;
   const engine::TextAsset& sheet = SheetOrFail(*this, CurrencySheet, CurrencySheetName);
   const std::string sheetName = sheet.Name.empty() ? CurrencySheetName : sheet.Name;
-  for (const engine::Sprite& sprite : engine::Engine::Current().GetResources().LoadAllSprites(CurrencySpriteFolder)) {
+  for (const engine::Sprite& sprite : resources.LoadAllSprites(CurrencySpriteFolder)) {
     if (!icons.emplace(sprite.Name(), sprite).second) {
       throw SheetError(sheetName, 0, "", "two sprites under " + std::string(CurrencySpriteFolder) + " are named " + sprite.Name());
     }
@@ -270,7 +270,6 @@ void Configurations::LoadGeneratorConfigs() {
 }
 
 void Configurations::LoadManagerConfigs() {
-  engine::Resources& resources = engine::Engine::Current().GetResources();
   ForEachDataRow(*this, ManagerSheet, ManagerSheetName, [&](const SheetRow& row) {
     const std::string& key = row.Cell("ID");
     if (IsBlank(key)) row.Fail("ID", "the manager needs the id of the generator whose list it joins");

@@ -37,10 +37,18 @@
 #include "game/config/SheetRow.h"
 #include "game/config/ShopBoost.h"
 
+namespace engine {
+class Resources;
+}
+
 namespace game {
 
 class Configurations : public engine::Component {
  public:
+  // The resources the currency icons and the managers' portraits are loaded from: the
+  // engine's, which outlive the sheets.
+  explicit Configurations(engine::Resources& resources) : resources(resources) {}
+
   // File names used in messages when a sheet was never handed over.
   static constexpr const char* CurrencySheetName = "currencies.csv";
   static constexpr const char* GeneratorSheetName = "generators.csv";
@@ -112,6 +120,8 @@ class Configurations : public engine::Component {
   void LoadRenownConfig();
   void LoadShopConfigs();
   void LoadAchievementConfigs();
+
+  engine::Resources& resources;
 };
 
 }  // namespace game

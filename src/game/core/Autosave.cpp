@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/base/Clock.h"
+#include "engine/storage/PreferenceStore.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
 
 namespace game {
+
+Autosave::Autosave(Game& game) : game(&game) {}
 
 int Autosave::ReadInterval(const engine::PreferenceStore& store) {
   if (!store.HasKey(IntervalKey)) return DefaultIntervalSeconds;
@@ -23,24 +26,25 @@ int Autosave::ReadInterval(const engine::PreferenceStore& store) {
 
 void Autosave::SetIntervalSeconds(int seconds) {
   intervalSeconds = std::clamp(seconds, MinimumIntervalSeconds, MaximumIntervalSeconds);
-  engine::Engine& engine = engine::Engine::Current();
-  engine.GetPreferences().SetInt(IntervalKey, intervalSeconds);
-  lastSaveMonotonic = engine.GetClock().MonotonicSeconds();
+  const Game* running = game.Get();
+  if (!running) return;
+  running->World.Store().SetInt(IntervalKey, intervalSeconds);
+  lastSaveMonotonic = running->World.Clock().MonotonicSeconds();
 }
 
 void Autosave::Awake() {
-  engine::Engine& engine = engine::Engine::Current();
-  intervalSeconds = ReadInterval(engine.GetPreferences());
-  lastSaveMonotonic = engine.GetClock().MonotonicSeconds();
-  if (Game* game = Game::Instance.Get()) purchases = game->PurchaseMade.Connect([this] { purchasePending = true; });
+  Game* running = game.Get();
+  if (!running) return;
+  intervalSeconds = ReadInterval(running->World.Store());
+  lastSaveMonotonic = running->World.Clock().MonotonicSeconds();
+  purchases = running->PurchaseMade.Connect([this] { purchasePending = true; });
 }
 
 void Autosave::LateUpdate() {
-  Game* game = Game::Instance.Get();
+  const Game* running = game.Get();
   // A save during a catch-up would hold a world halfway to the present; it waits for the end.
-  if (!game || game->StartupFailed() || game->IsCatchingUp()) return;
-  engine::Engine& engine = engine::Engine::Current();
-  switch (engine.GetPreferences().CollectBackgroundSave()) {
+  if (!running || !running->InSteadyPlay()) return;
+  switch (running->World.Store().CollectBackgroundSave()) {
     case engine::PreferenceStore::BackgroundSave::Saved:
       Announce();
       break;
@@ -50,24 +54,24 @@ void Autosave::LateUpdate() {
     case engine::PreferenceStore::BackgroundSave::None:
       break;
   }
-  const double now = engine.GetClock().MonotonicSeconds();
+  const double now = running->World.Clock().MonotonicSeconds();
   const bool due = now - lastSaveMonotonic >= intervalSeconds;
   if (purchasePending || due) SaveNow(due);
 }
 
 void Autosave::SaveNow(bool ofTheInterval) {
-  engine::Engine& engine = engine::Engine::Current();
-  engine::PreferenceStore& store = engine.GetPreferences();
+  Game& running = *game;
+  engine::PreferenceStore& store = running.World.Store();
   purchasePending = false;
   announceWhenWritten = ofTheInterval;
   // Counted from the attempt: a disk that refuses the save is tried again an interval later,
   // not in every frame.
-  lastSaveMonotonic = engine.GetClock().MonotonicSeconds();
+  lastSaveMonotonic = running.World.Clock().MonotonicSeconds();
   const int savedBefore = store.SaveCount();
-  Game::Instance->SaveAndWriteInBackground();
+  running.SaveAndWriteInBackground();
   // What the save holds, for its log line once it is on the disk.
   int levels = 0;
-  for (const auto& generator : Game::Instance->GeneratorsList) levels += generator->CurrentLevel();
+  for (const auto& generator : running.GeneratorsList) levels += generator->CurrentLevel();
   announcement = Krel::MakeLogString("Autosave: saved at ", store.GetString(Game::ClosedGameTimeKey), " with ", levels,
                                      " levels and ", store.GetString(Economy::AmountKey(Economy::MoneyCurrency)), " money");
   // A store that writes on the caller's thread has written already.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Signal.h"
 
 namespace engine {
@@ -20,8 +21,13 @@ class PreferenceStore;
 
 namespace game {
 
+class Game;
+
 class Autosave final : public engine::Component {
  public:
+  // The game whose save chain runs; its world's store and clock keep the save and the interval.
+  explicit Autosave(Game& game);
+
   static constexpr const char* IntervalKey = "AutosaveIntervalSeconds";
   static constexpr int DefaultIntervalSeconds = 30;
   static constexpr int MinimumIntervalSeconds = 10;
@@ -45,6 +51,7 @@ class Autosave final : public engine::Component {
   void SaveNow(bool ofTheInterval);
   void Announce();
 
+  engine::Ref<Game> game;
   int intervalSeconds = DefaultIntervalSeconds;
   double lastSaveMonotonic = 0;
   bool purchasePending = false;

@@ -36,7 +36,7 @@ float SimulatedSpan(double seconds, float cap = Game::MaximumSimulatedSpan) {
 
 }  // namespace
 
-Game::Game(game::World& world)
+Game::Game(game::World& world, engine::Engine& engine)
     : World(world),
       GeneratorsList(world.GeneratorsList),
       Generators(world.Generators),
@@ -54,7 +54,8 @@ Game::Game(game::World& world)
       PurchaseMade(world.PurchaseMade),
       GeneratorOwned(world.GeneratorOwned),
       MilestoneReached(world.MilestoneReached),
-      ShownGeneratorRows(world.ShownGeneratorRows) {
+      ShownGeneratorRows(world.ShownGeneratorRows),
+      engine(engine) {
   // Purchases wait while a catch-up of time away spans frames (see TakesPlayerPurchases),
   // and the parts of the world ask the game for the save chain through this.
   world.SetHost(*this);
@@ -73,8 +74,6 @@ void Game::Awake() {
 }
 
 void Game::RunStartup() {
-  engine::Engine& engine = engine::Engine::Current();
-
   // 1. Where the screen is safe to draw.
   Krel::Log("Safe area: ", engine.GetScreen().GetSafeArea());
   // 2. Room for every tween and sequence the screen and the effects run at once.
@@ -89,7 +88,7 @@ void Game::RunStartup() {
   RequireStartingContent();
   // 5a. Every stored value through the save's rules, before any part reads one: a value
   // that breaks its rule (damage from outside) is mended here, once, with one warning.
-  SaveKeyRules::ForContent(*Configs).MendStored(engine.GetPreferences());
+  SaveKeyRules::ForContent(*Configs).MendStored(World.Store());
   // 6. The stat modifiers (nothing to prepare).
   if (Stats) Stats->Initialize();
   // 7. The managers are restored after the roster's saved state (10b below).
@@ -157,7 +156,6 @@ void Game::RequireStartingContent() const {
 
 void Game::Update() {
   if (startupFailed) return;
-  engine::Engine& engine = engine::Engine::Current();
   const double now = UtcSecondsNow();
   if (catchUp) {
     // The world is still on its way to the present: the frame runs the next slice and no
@@ -218,7 +216,7 @@ float Game::AwaySpanCap() const {
   return MaximumSimulatedSpan + (extra > 0 ? extra : 0);
 }
 
-double Game::UtcSecondsNow() { return engine::Engine::Current().GetClock().UtcSecondsNow(); }
+double Game::UtcSecondsNow() const { return World.Clock().UtcSecondsNow(); }
 
 void Game::OnApplicationPause(bool pause) {
   if (startupFailed) return;
@@ -246,8 +244,7 @@ void Game::SimulateIdleProgress() {
   // A return from the background while a catch-up still runs (a pause finishes it first, so
   // only a host that skips the pause gets here) takes what is left before measuring anew.
   FinishCatchUp();
-  engine::Engine& engine = engine::Engine::Current();
-  engine::PreferenceStore& store = engine.GetPreferences();
+  engine::PreferenceStore& store = World.Store();
   if (!store.HasKey(ClosedGameTimeKey)) return;
   const std::string text = store.GetString(ClosedGameTimeKey);
   double closedAt;
@@ -262,8 +259,7 @@ void Game::SimulateIdleProgress() {
 
 void Game::RunCatchUpSlice() {
   if (!catchUp) return;
-  engine::Engine& engine = engine::Engine::Current();
-  engine::Stopwatch stopwatch(engine.GetClock());
+  engine::Stopwatch stopwatch(World.Clock());
   stopwatch.Start();
   if (CatchUpPace.Unlimited()) {
     catchUp->RunSlice(std::numeric_limits<std::int64_t>::max());

@@ -163,7 +163,9 @@ class Game : public engine::Component, public WorldHost {
   double LastUpdateTime = 0;         // UTC seconds of the previous frame; 0 before the first
   double SimulationAccumulator = 0;  // real time handed over but not yet run as whole steps
 
-  explicit Game(game::World& world);
+  // The world to run and the engine whose screen, keys and frame rate the game's start-up and
+  // frames use; both outlive it.
+  Game(game::World& world, engine::Engine& engine);
   ~Game() override;
 
   // The start-up sequence. A failure ends it, marks the game as failed and is logged once;
@@ -195,8 +197,8 @@ class Game : public engine::Component, public WorldHost {
   void FinishCatchUp();
   // The most of the time away that counts: MaximumSimulatedSpan and what the prestige shop adds.
   float AwaySpanCap() const;
-  // UTC seconds since 1970-01-01, from the engine's clock.
-  static double UtcSecondsNow();
+  // UTC seconds since 1970-01-01, from the world's clock.
+  double UtcSecondsNow() const;
 
   bool StartupFailed() const override { return startupFailed; }
   const std::string& StartupError() const { return startupError; }
@@ -236,6 +238,7 @@ class Game : public engine::Component, public WorldHost {
   void OnGamePauseOrExit();
   void SavePlayerData();
   void ApplyPlayerData();
+  engine::Engine& engine;
   std::unique_ptr<OfflineCatchUp> catchUp;
   // Inside Simulate's steps, where the bot buys.
   bool simulating = false;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/storage/PreferenceStore.h"
 #include "game/config/Configurations.h"
 #include "game/core/Game.h"
 #include "game/economy/Economy.h"
@@ -28,7 +28,7 @@ bool Game::Purchase(const std::string& generatorId, float currencyConsumptionRat
 
 void Game::ResetGenerators() {
   LoadGenerators();
-  engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  engine::PreferenceStore& store = World.Store();
   for (const auto& [id, generator] : Generators) {
     store.SetInt(LevelKey(id), 0);
     store.SetFloat(ProgressKey(id), 0);

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
+#include "engine/storage/PreferenceStore.h"
 #include "game/core/Game.h"
 #include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
@@ -18,7 +18,7 @@
 namespace game {
 
 void Game::SavePlayerData() {
-  engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  engine::PreferenceStore& store = World.Store();
   store.SetString(ClosedGameTimeKey, NumberText::RoundTrip(UtcSecondsNow()));
   for (const auto& [id, generator] : Generators) {
     if (!generator) continue;
@@ -40,17 +40,17 @@ void Game::SavePlayerData() {
 void Game::SaveAndWrite() {
   if (startupFailed) return;
   SavePlayerData();
-  engine::Engine::Current().GetPreferences().Save();
+  World.Store().Save();
 }
 
 void Game::SaveAndWriteInBackground() {
   if (startupFailed) return;
   SavePlayerData();
-  engine::Engine::Current().GetPreferences().SaveInBackground();
+  World.Store().SaveInBackground();
 }
 
 void Game::ApplyPlayerData() {
-  const engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  const engine::PreferenceStore& store = World.Store();
   for (const auto& [id, handle] : Generators) {
     Generator* generator = handle.Get();
     if (!generator) continue;

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
 #include "game/config/Configurations.h"
 #include "game/support/NumberText.h"
@@ -45,7 +45,7 @@ void Economy::Initialize() {
     engine::Log::Error("Economy: no configuration to make accounts from");
     return;
   }
-  engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  engine::PreferenceStore& store = world->Store();
   for (const auto& [id, currency] : configs->Currencies) {
     currency->HasEverHad = store.GetInt(HasHadKey(id), 0) == 1;
     const std::string key = AmountKey(id);
@@ -67,7 +67,7 @@ void Economy::Initialize() {
 void Economy::SavePlayerData() {
   Configurations* configs = SheetConfigs();
   if (!configs) return;
-  engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  engine::PreferenceStore& store = world->Store();
   // Every sheet currency, with or without an account, so that a save after ResetAccounts
   // overwrites the balances from before it.
   for (const auto& [id, currency] : configs->Currencies) {

@@ -108,8 +108,8 @@ void CurrencySprayer::Spray(const std::string& currencyId, engine::Vector3 start
     const engine::Vector2 offset = random.InsideUnitCircle() * SprayCircleRange;
     const engine::Vector3 springTarget = startPos + engine::Vector3{offset.X, offset.Y, 0};
     const float springSeconds = random.Range(MinSprayCircleTime, MaxSprayCircleTime);
-    const engine::Ease easeX = Util::GetRandom(RandomEases).first;
-    const engine::Ease easeY = Util::GetRandom(RandomEases).first;
+    const engine::Ease easeX = Util::GetRandom(RandomEases, random).first;
+    const engine::Ease easeY = Util::GetRandom(RandomEases, random).first;
     const float flightSeconds = random.Range(MinTargetMoveTime, MaxTargetMoveTime);
 
     icon.SetLocalScale({0, 0, 0});

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/runtime/Engine.h"
+#include "engine/storage/PreferenceStore.h"
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Managers.h"
@@ -14,6 +14,7 @@
 #include "game/support/Krel.h"
 #include "game/support/NumberText.h"
 #include "game/world/World.h"
+#include "game/support/Texts.h"
 
 namespace game {
 
@@ -41,7 +42,10 @@ std::string Achievements::CrafterName(const std::string& id) const {
 
 void Achievements::Initialize() {
   reached.clear();
-  const engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  soldTotal = 0;
+  const game::World* owner = world.Get();
+  if (!owner) return;
+  const engine::PreferenceStore& store = owner->Store();
   if (const Configurations* configs = SheetConfigs()) {
     for (const Achievement& goal : configs->Achievements) {
       const std::int32_t stored = store.GetInt(ReachedKey(goal.Id), 0);
@@ -52,7 +56,6 @@ void Achievements::Initialize() {
       if (stored == 1) reached.insert(goal.Id);
     }
   }
-  soldTotal = 0;
   const std::string text = store.GetString(SoldTotalKey, "");
   if (!text.empty() && (!NumberText::TryParseStoredDouble(text, soldTotal) || !std::isfinite(soldTotal) || soldTotal < 0)) {
     Krel::LogWarning("The stored amount under ", SoldTotalKey, " (\"", engine::Log::Excerpt(text), "\") is not an amount; it counts as 0");
@@ -67,7 +70,9 @@ void Achievements::Initialize() {
 }
 
 void Achievements::SavePlayerData() {
-  engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  const game::World* owner = world.Get();
+  if (!owner) return;
+  engine::PreferenceStore& store = owner->Store();
   if (const Configurations* configs = SheetConfigs()) {
     for (const Achievement& goal : configs->Achievements) store.SetInt(ReachedKey(goal.Id), IsReached(goal.Id) ? 1 : 0);
   }
@@ -133,21 +138,22 @@ std::string Achievements::Describe(const Achievement& goal) const {
   using Condition = Achievement::Condition;
   switch (goal.What) {
     case Condition::Own:
-      return "Get " + CrafterName(goal.Target) + " to level " + Count(goal.Amount);
+      return TextOf("goals.own", {{"name", CrafterName(goal.Target)}, {"level", Count(goal.Amount)}});
     case Condition::Stage:
+      // FIXME: in the player's language once the goals' list makes room for longer words.
       return "Reach the level-" + Count(goal.Amount) + " stage of " + CrafterName(goal.Target);
     case Condition::Earn:
-      return "Earn " + Count(goal.Amount) + " vimble in all";
+      return TextOf("goals.earn", {{"amount", Count(goal.Amount)}});
     case Condition::Sell:
-      return "Sell goods for " + Count(goal.Amount) + " vimble in all";
+      return TextOf("goals.sell", {{"amount", Count(goal.Amount)}});
     case Condition::Managers:
-      return "Hire " + Count(goal.Amount) + (goal.Amount == 1 ? " manager" : " managers") + " in one run";
+      return PluralOf("goals.managers", static_cast<std::uint64_t>(goal.Amount), {{"count", Count(goal.Amount)}});
     case Condition::Prestige:
-      return goal.Amount == 1 ? std::string("Prestige once") : "Prestige " + Count(goal.Amount) + " times";
+      return PluralOf("goals.prestige", static_cast<std::uint64_t>(goal.Amount), {{"count", Count(goal.Amount)}});
     case Condition::Automate:
-      return "Automate " + Count(goal.Amount) + (goal.Amount == 1 ? " crafter" : " crafters") + " in one run";
+      return PluralOf("goals.automate", static_cast<std::uint64_t>(goal.Amount), {{"count", Count(goal.Amount)}});
     case Condition::Days:
-      return "Play on " + Count(goal.Amount) + (goal.Amount == 1 ? " day" : " days");
+      return PluralOf("goals.days", static_cast<std::uint64_t>(goal.Amount), {{"count", Count(goal.Amount)}});
   }
   return goal.Name;
 }

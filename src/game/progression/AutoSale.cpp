@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/runtime/Engine.h"
+#include "engine/storage/PreferenceStore.h"
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
 #include "game/support/Krel.h"
@@ -30,7 +30,7 @@ void AutoSale::Initialize() {
   ++stateChanges;
   game::World* game = world.Get();
   if (!game) return;
-  const engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  const engine::PreferenceStore& store = game->Store();
   for (const auto& [id, generator] : game->Generators) {
     const std::int32_t stored = store.GetInt(StateKey(id), 0);
     if (stored < 0 || stored > static_cast<std::int32_t>(State::On)) {
@@ -48,7 +48,9 @@ void AutoSale::SavePlayerData() {
 }
 
 void AutoSale::Store(const std::string& generatorId) const {
-  engine::Engine::Current().GetPreferences().SetInt(StateKey(generatorId), static_cast<std::int32_t>(StateOf(generatorId)));
+  if (const game::World* owner = world.Get()) {
+    owner->Store().SetInt(StateKey(generatorId), static_cast<std::int32_t>(StateOf(generatorId)));
+  }
 }
 
 void AutoSale::Reset() {

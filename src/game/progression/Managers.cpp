@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/runtime/Engine.h"
+#include "engine/storage/PreferenceStore.h"
 #include "game/config/Configurations.h"
 #include "game/world/Generator.h"
 #include "game/world/World.h"
@@ -24,7 +24,7 @@ const std::vector<Manager>* Managers::FindList(const std::string& id) const {
 void Managers::Initialize() {
   const game::World* owner = world.Get();
   if (!owner) return;
-  engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  engine::PreferenceStore& store = owner->Store();
   for (const auto& [id, generator] : owner->Generators) {
     std::int32_t level = std::max(store.GetInt(ManagerLevelKey(id), 0), 0);
     if (level > 0) {
@@ -46,13 +46,16 @@ void Managers::Initialize() {
 }
 
 void Managers::SavePlayerData() {
-  engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  const game::World* owner = world.Get();
+  if (!owner) return;
+  engine::PreferenceStore& store = owner->Store();
   for (const auto& [id, level] : ManagerLevels) store.SetInt(ManagerLevelKey(id), level);
 }
 
 void Managers::ResetManagers() {
-  engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
-  for (const auto& [id, level] : ManagerLevels) store.SetInt(ManagerLevelKey(id), 0);
+  if (const game::World* owner = world.Get()) {
+    for (const auto& [id, level] : ManagerLevels) owner->Store().SetInt(ManagerLevelKey(id), 0);
+  }
   ManagerLevels = {};
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/runtime/Engine.h"
+#include "engine/base/Clock.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/economy/Economy.h"
 #include "game/progression/Prestige.h"
@@ -62,9 +62,10 @@ std::int32_t PlayStatistics::Prestiges() const {
 }
 
 void PlayStatistics::Awake() {
-  if (!engine::Engine::HasCurrent()) return;
-  Load(engine::Engine::Current().GetPreferences());
-  if (game::World* game = world.Get()) purchaseCount = game->PurchaseMade.Connect([this] { ++purchases; });
+  game::World* game = world.Get();
+  if (!game) return;
+  Load(game->Store());
+  purchaseCount = game->PurchaseMade.Connect([this] { ++purchases; });
 }
 
 void PlayStatistics::Load(const engine::PreferenceStore& store) {
@@ -99,7 +100,7 @@ void PlayStatistics::LateUpdate() {
   game::World* game = world.Get();
   const WorldHost* host = game ? game->Host() : nullptr;
   if (!host || host->StartupFailed()) return;
-  const double now = engine::Engine::Current().GetClock().MonotonicSeconds();
+  const double now = game->Clock().MonotonicSeconds();
   const double last = lastMonotonic;
   lastMonotonic = now;
   // The first frame only starts the clock, as the game's own first frame does.

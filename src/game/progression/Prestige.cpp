@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/runtime/Engine.h"
+#include "engine/storage/PreferenceStore.h"
 #include "game/config/Configurations.h"
 #include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
@@ -20,7 +20,9 @@ Prestige::Prestige(engine::Ref<game::World> world) : world(std::move(world)) {}
 
 void Prestige::Initialize() {
   // On a first launch the level the scene gave stays; a damaged negative level counts as 0.
-  PrestigeLevel = std::max(engine::Engine::Current().GetPreferences().GetInt(PrestigeLevelKey, PrestigeLevel), 0);
+  if (const game::World* owner = world.Get()) {
+    PrestigeLevel = std::max(owner->Store().GetInt(PrestigeLevelKey, PrestigeLevel), 0);
+  }
   if (PrestigeLevel > 0) RecordMultiplier();
   // Priced now, so that the first step that asks (the bot asks in its steps) allocates
   // nothing; without the sheets there is nothing to price yet.
@@ -28,7 +30,9 @@ void Prestige::Initialize() {
   if (game && game->Configs) RefreshCosts();
 }
 
-void Prestige::SavePlayerData() { engine::Engine::Current().GetPreferences().SetInt(PrestigeLevelKey, PrestigeLevel); }
+void Prestige::SavePlayerData() {
+  if (const game::World* owner = world.Get()) owner->Store().SetInt(PrestigeLevelKey, PrestigeLevel);
+}
 
 void Prestige::RecordMultiplier() {
   const game::World* game = world.Get();

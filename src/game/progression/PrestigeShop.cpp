@@ -7,7 +7,7 @@
 #include <vector>
 #include <utility>
 
-#include "engine/runtime/Engine.h"
+#include "engine/storage/PreferenceStore.h"
 #include "game/config/Configurations.h"
 #include "game/progression/AutoSale.h"
 #include "game/economy/Economy.h"
@@ -66,7 +66,9 @@ const ShopBoost* PrestigeShop::Find(const std::string& boostId) const {
 }
 
 void PrestigeShop::Initialize() {
-  const engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  const game::World* owner = world.Get();
+  if (!owner) return;
+  const engine::PreferenceStore& store = owner->Store();
   balance = StoredAmount(store, BalanceKey);
   runEarnings = StoredAmount(store, RunEarningsKey);
   ranks.clear();
@@ -88,7 +90,9 @@ void PrestigeShop::Initialize() {
 
 void PrestigeShop::SavePlayerData() {
   FollowEarnings();
-  engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
+  const game::World* owner = world.Get();
+  if (!owner) return;
+  engine::PreferenceStore& store = owner->Store();
   store.SetString(BalanceKey, NumberText::RoundTrip(balance));
   store.SetString(RunEarningsKey, NumberText::RoundTrip(runEarnings));
   if (const Configurations* configs = SheetConfigs()) {

@@ -61,8 +61,8 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   engine::SceneObject& root = scene.CreateObject("Game");
 
   // The world first: every part of the model is handed it.
-  auto& world = root.AddComponent<World>();
-  auto& configs = root.AddComponent<Configurations>();
+  auto& world = root.AddComponent<World>(engine.GetPreferences(), engine.GetClock());
+  auto& configs = root.AddComponent<Configurations>(resources);
   // A sheet that cannot be read stays empty; Initialize reports it as missing.
   LoadSheet(resources, Configurations::CurrencySheetName, configs, configs.CurrencySheet);
   LoadSheet(resources, Configurations::GeneratorSheetName, configs, configs.GeneratorSheet);
@@ -79,10 +79,10 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   // Read from the store as it wakes, so the first amount shown is in the player's notation.
   // The texts' catalogues lie beside the sheets; the settings choose the language as they wake.
   Texts::Current().SetContentDirectory(resources.ContentDirectory());
-  auto& settings = root.AddComponent<PlayerSettings>();
+  auto& settings = root.AddComponent<PlayerSettings>(&engine.GetPreferences());
   if (!options.FirstStartLanguage.empty()) settings.FirstStartLanguage = options.FirstStartLanguage;
 
-  auto& game = root.AddComponent<Game>(world);
+  auto& game = root.AddComponent<Game>(world, engine);
   game.Configs = &configs;
   game.Economy = &economy;
   game.Stats = &stats;
@@ -119,7 +119,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
 
   engine::Ref<Autosave> autosaving;
   if (options.Autosave) {
-    auto& autosave = root.AddComponent<Autosave>();
+    auto& autosave = root.AddComponent<Autosave>(game);
     autosaving = &autosave;
     if (GameUI* ui = game.UI.Get(); ui && ui->SavedMark) {
       ui->SavedMarkConnection =
@@ -136,7 +136,7 @@ engine::Ref<Game> BuildGameScene(engine::Engine& engine, const GameSceneOptions&
   // The outside SDKs start by themselves when the scene loads; nothing in the game refers to them.
   engine::SceneObject& services = scene.CreateObject("StartupServices");
   services.AddComponent<AttributionInit>();
-  services.AddComponent<SocialSdkInit>();
+  services.AddComponent<SocialSdkInit>(engine);
   scene.EndBuild();
   if (presented && game.StartupFailed()) screen.Hide(engine);
   return handle;

@@ -31,6 +31,7 @@
 #include "game/ui/Modal.h"
 #include "game/ui/PrestigePanel.h"
 #include "game/ui/StatisticsPanel.h"
+#include "game/support/Texts.h"
 
 namespace game {
 
@@ -58,21 +59,21 @@ void ConnectStartup(Game& game, const MainScreen& screen, const EffectsScenePart
 // Under the sentence: how long the player was away, how much of it counted, and what the
 // goods are worth.
 std::string WelcomeBackDetails(const OfflineProgress& progress) {
-  std::string text = "Away " + DisplayNumber::Duration(progress.SecondsAway);
+  const std::string away = DisplayNumber::Duration(progress.SecondsAway);
+  std::string text;
   if (progress.SecondsAway > static_cast<double>(progress.SecondsCounted) + 1) {
     // Counted time is the cap in force (the prestige shop lengthens it).
-    text += "; crafters work at most " + DisplayNumber::Duration(progress.SecondsCounted) +
-            " unattended, so " + DisplayNumber::Duration(progress.SecondsCounted) + " counted.";
+    text = TextOf("welcome.away_capped", {{"away", away}, {"counted", DisplayNumber::Duration(progress.SecondsCounted)}});
   } else {
-    text += ", all of it counted.";
+    text = TextOf("welcome.away_counted", {{"away", away}});
   }
   if (progress.SoldMoney > 0) {
     // The automatic sales sold part of it already: the money they brought, then the goods kept.
-    text += "\nSold automatically for " + CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, progress.SoldMoney) +
-            "; the goods kept are worth " +
-            CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, std::max(progress.MoneyValue - progress.SoldMoney, 0.0)) + ".";
+    text += "\n" + TextOf("welcome.sold", {{"sold", CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, progress.SoldMoney)},
+                                           {"kept", CurrencyText::MakeCurrencyString(
+                                                        Economy::MoneyCurrency, std::max(progress.MoneyValue - progress.SoldMoney, 0.0))}});
   } else {
-    text += "\nWorth " + CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, progress.MoneyValue) + " at sale value.";
+    text += "\n" + TextOf("welcome.worth", {{"worth", CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, progress.MoneyValue)}});
   }
   return text;
 }
@@ -89,7 +90,7 @@ void ConnectOfflineDialog(Game& game, const MainScreen& screen, SceneLinks& link
         if (!progress.IsWorthTelling()) return;
         if (engine::Label* line = details.Get()) {
           // The count in the player's notation, as every other amount on the screen.
-          line->Text = "While you were away, your crafters made " + AmountNotation::Format(progress.ItemsMade) + " items!";
+          line->Text = TextOf("welcome.made", {{"items", AmountNotation::Format(progress.ItemsMade)}});
         }
         if (engine::Label* more = moreDetails.Get()) more->Text = WelcomeBackDetails(progress);
         if (Modal* live = dialog.Get()) live->Show();
@@ -151,12 +152,11 @@ void ConnectGoals(Game& game, const MainScreen& screen, SceneLinks& links) {
     Toast* hint = ui.Hint.Get();
     const game::World* running = ui.World.Get();
     if (!hint || !running || !running->Configs) return;
-    std::string text = "Goal reached: " + goal.Name;
-    if (goal.Reward > 0) {
-      text += " (+" + AmountNotation::Format(goal.Reward) + " " +
-              (running->Configs->Renown.Present ? running->Configs->Renown.Name : std::string("Stars")) + ")";
-    }
-    hint->Show(text);
+    const std::string currency = running->Configs->Renown.Present ? running->Configs->Renown.Name : TextOf("goals.stars");
+    hint->Show(goal.Reward > 0 ? TextOf("goals.reached_reward", {{"name", goal.Name},
+                                                                  {"reward", AmountNotation::Format(goal.Reward)},
+                                                                  {"currency", currency}})
+                               : TextOf("goals.reached", {{"name", goal.Name}}));
   }));
 }
 

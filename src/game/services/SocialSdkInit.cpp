@@ -7,7 +7,7 @@
 namespace game {
 
 void SocialSdkInit::Awake() {
-  if (engine::Engine::Current().IsEditor()) return;
+  if (engine.IsEditor()) return;
   activeSdk = Sdk ? Sdk : engine::SocialSdk::Shared();
   if (activeSdk->IsInitialized()) {
     activeSdk->ActivateApp();
@@ -36,7 +36,7 @@ void SocialSdkInit::InitCallback() {
 }
 
 void SocialSdkInit::OnHideGame(bool isGameShown) {
-  engine::Engine::Current().GetTime().TimeScale = isGameShown ? 1.0f : 0.0f;
+  engine.GetTime().TimeScale = isGameShown ? 1.0f : 0.0f;
 }
 
 }  // namespace game

@@ -9,10 +9,17 @@
 #include "engine/scene/Component.h"
 #include "engine/services/SocialSdk.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace game {
 
 class SocialSdkInit final : public engine::Component {
  public:
+  // The engine whose time the SDK's screen stops, and which says whether this is the editor.
+  explicit SocialSdkInit(engine::Engine& engine) : engine(engine) {}
+
   // The SDK to start; the process's shared one when the scene sets none.
   std::shared_ptr<engine::SocialSdk> Sdk;
 
@@ -23,6 +30,7 @@ class SocialSdkInit final : public engine::Component {
   void OnHideGame(bool isGameShown);
 
  private:
+  engine::Engine& engine;
   // The SDK chosen at creation; the callbacks talk to the same one.
   std::shared_ptr<engine::SocialSdk> activeSdk;
 };

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/runtime/Engine.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace game {
@@ -24,7 +23,7 @@ std::int32_t NearestTextSize(std::int32_t given) {
 }  // namespace
 
 void PlayerSettings::Awake() {
-  if (engine::Engine::HasCurrent()) Load(engine::Engine::Current().GetPreferences());
+  if (store) Load(*store);
 }
 
 void PlayerSettings::Load(const engine::PreferenceStore& store) {
@@ -51,17 +50,16 @@ void PlayerSettings::OnDestroy() {
 
 void PlayerSettings::Store() {
   AmountNotation::SetCurrent(notation);
-  if (engine::Engine::HasCurrent()) {
-    engine::PreferenceStore& store = engine::Engine::Current().GetPreferences();
-    store.SetString(NotationKey, std::string(AmountNotation::Key(notation)));
-    store.SetInt(ReduceMotionKey, reduceMotion ? 1 : 0);
-    store.SetInt(TextSizeKey, textSizePercent);
-    store.SetInt(SoundOnKey, soundOn ? 1 : 0);
-    store.SetInt(VolumeKey, volumePercent);
+  if (store) {
+    store->SetString(NotationKey, std::string(AmountNotation::Key(notation)));
+    store->SetInt(ReduceMotionKey, reduceMotion ? 1 : 0);
+    store->SetInt(TextSizeKey, textSizePercent);
+    store->SetInt(SoundOnKey, soundOn ? 1 : 0);
+    store->SetInt(VolumeKey, volumePercent);
     // A start that follows the locale keeps following it until the player chooses.
-    if (languageChosen) store.SetString(LanguageKey, language);
+    if (languageChosen) store->SetString(LanguageKey, language);
     // A choice is the player's at once: a crash right after must not take it back.
-    store.Save();
+    store->Save();
   }
   Changed.Emit();
 }

@@ -24,6 +24,10 @@ namespace game {
 
 class PlayerSettings : public engine::Component {
  public:
+  // The store the choices are kept in, the engine's; without one (settings tested on their
+  // own) they are read by Load and kept nowhere.
+  explicit PlayerSettings(engine::PreferenceStore* store = nullptr) : store(store) {}
+
   static constexpr const char* NotationKey = "SettingNotation";
   static constexpr const char* ReduceMotionKey = "SettingReduceMotion";
   static constexpr const char* TextSizeKey = "SettingTextSizePercent";
@@ -81,6 +85,7 @@ class PlayerSettings : public engine::Component {
  private:
   void Store();
 
+  engine::PreferenceStore* store;
   Notation notation = Notation::Letters;
   bool reduceMotion = false;
   std::int32_t textSizePercent = 100;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/runtime/Random.h"
 #include "game/support/Krel.h"
 
 namespace game {
@@ -35,13 +35,14 @@ class Util {
     return {std::move(item), true};
   }
 
-  // A uniformly chosen element, drawn from the engine's random stream; works for any
-  // indexable container (vectors and fixed arrays alike).
+  // A uniformly chosen element, drawn from the given random stream (the engine's, as a rule,
+  // so that a seeded run repeats); works for any indexable container (vectors and fixed
+  // arrays alike).
   template <class Container>
-  static std::pair<typename Container::value_type, bool> GetRandom(const Container& list) {
+  static std::pair<typename Container::value_type, bool> GetRandom(const Container& list, engine::Random& random) {
     using T = typename Container::value_type;
     if (list.empty()) return {T{}, false};
-    int index = engine::Engine::Current().GetRandom().Range(0, static_cast<int>(list.size()));
+    int index = random.Range(0, static_cast<int>(list.size()));
     return {list[static_cast<std::size_t>(index)], true};
   }
 };

@@ -13,6 +13,7 @@
 #include "game/progression/Prestige.h"
 #include "game/support/Krel.h"
 #include "game/tutorial/TutorialPointerReceiver.h"
+#include "game/ui/TranslatedLabel.h"
 
 namespace game {
 
@@ -50,7 +51,7 @@ TutorialManager::PointerEntry* TutorialManager::FindPointer(const RectTransform*
   return found == PointerMap.end() ? nullptr : &*found;
 }
 
-void TutorialManager::ShowPointer(const Ref<RectTransform>& rect, const std::string& words) {
+void TutorialManager::ShowPointer(const Ref<RectTransform>& rect, const std::string& wordsId) {
   if (!rect) {
     engine::Log::Error("TutorialManager: ShowPointer needs a rectangle");
     return;
@@ -66,9 +67,16 @@ void TutorialManager::ShowPointer(const Ref<RectTransform>& rect, const std::str
   engine::SceneObject& pointer = engine::Instantiate(PointerTemplate, onLayer ? PointerLayer->GetSceneObject() : holder);
   pointer.SetPosition(holder.Position());
   if (engine::SceneObject* text = pointer.Find("Words/Text")) {
-    if (auto* label = text->GetComponent<engine::Label>()) label->Text = words;
+    // The words follow the player's language while they are shown.
+    if (auto* label = text->GetComponent<engine::Label>()) {
+      if (wordsId.empty()) {
+        TranslatedLabel::Follow(*label, [] { return std::string(); });
+      } else {
+        TranslatedLabel::Follow(*label, wordsId);
+      }
+    }
   }
-  if (engine::SceneObject* bubble = pointer.Find("Words")) bubble->SetActive(!words.empty());
+  if (engine::SceneObject* bubble = pointer.Find("Words")) bubble->SetActive(!wordsId.empty());
 
   if (PointerEntry* entry = FindPointer(rect.Get())) {
     // A pointer that was never hidden would otherwise stay on screen with nothing to remove it.

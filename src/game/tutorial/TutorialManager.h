@@ -72,8 +72,8 @@ class TutorialManager : public engine::Component {
   // step is set up before this returns.
   bool TryStartTutorial();
   // Places a pointer on rect (or on the target its TutorialPointerReceiver names), with a
-  // short line of words beside it.
-  void ShowPointer(const engine::Ref<engine::RectTransform>& rect, const std::string& words = "");
+  // short line of words beside it, given by its text id and kept in the player's language.
+  void ShowPointer(const engine::Ref<engine::RectTransform>& rect, const std::string& wordsId = "");
   // Destroys the pointer placed for rect. For a rectangle that is gone, destroys the
   // pointers left behind by every rectangle that is gone.
   void HidePointer(const engine::Ref<engine::RectTransform>& rect);

@@ -17,6 +17,7 @@
 #include "game/ui/GeneratorEntry.h"
 #include "game/ui/Modal.h"
 #include "game/world/World.h"
+#include "game/support/Texts.h"
 
 namespace game {
 

@@ -1,12 +1,12 @@
-// TutorialTexts: every line the first-run tutorial shows beside its pointer, one per step,
-// in one place so that they can be translated without touching the steps.
+// TutorialTexts: the text ids of every line the first-run tutorial shows beside its pointer,
+// one per step, in one place; the words are in the catalogues.
 #pragma once
 
 namespace game::tutorial_texts {
 
-inline constexpr const char* UpgradeWood = "Tap Upgrade to make wood faster";
-inline constexpr const char* SellWood = "Sell your wood for vimble";
-inline constexpr const char* OpenNewCrafter = "Open the list of new crafters";
-inline constexpr const char* BuyStick = "Buy the stick: it turns wood into sticks";
+inline constexpr const char* UpgradeWood = "tutorial.upgrade_wood";
+inline constexpr const char* SellWood = "tutorial.sell_wood";
+inline constexpr const char* OpenNewCrafter = "tutorial.open_new_crafter";
+inline constexpr const char* BuyStick = "tutorial.buy_stick";
 
 }  // namespace game::tutorial_texts

@@ -12,6 +12,7 @@
 #include "game/support/AmountNotation.h"
 #include "game/ui/Modal.h"
 #include "game/world/World.h"
+#include "game/support/Texts.h"
 
 namespace game {
 
@@ -31,8 +32,8 @@ std::string ProgressText(const Achievement& goal, double progress) {
 }  // namespace
 
 std::string AchievementsPanel::NextGoalLine(const Achievements& goals, const Achievement* goal, double progress) {
-  if (!goal) return "Every goal reached!";
-  return "Next goal: " + goals.Describe(*goal) + " (" + ProgressText(*goal, progress) + ")";
+  if (!goal) return TextOf("goals.all_reached");
+  return TextOf("goals.next", {{"goal", goals.Describe(*goal)}, {"progress", ProgressText(*goal, progress)}});
 }
 
 bool AchievementsPanel::IsOpen() const {

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "engine/base/Log.h"
-#include "engine/runtime/Engine.h"
 #include "engine/services/Analytics.h"
 #include "game/world/World.h"
 #include "game/economy/Economy.h"

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
 #include "engine/services/Analytics.h"
 #include "game/config/Configurations.h"
 #include "game/economy/Economy.h"
 
 namespace game {
+
+World::World(engine::PreferenceStore& store, const engine::Clock& clock) : store(store), clock(clock) {}
 
 const std::array<std::string, 2>& World::StartingGenerators() {
   static const std::array<std::string, 2> ids{"wood", Economy::MoneyCurrency};
@@ -77,7 +78,7 @@ bool World::Purchase(World* world, Generator& generator, float currencyConsumpti
   const int stageBefore = generator.CurrentStage.UpgradeLevel;
   const bool ownedBefore = generator.PlayerOwns;
   generator.SetCurrentLevel(generator.CurrentLevel() + price.Levels);
-  if (generator.CurrentLevel() == 1 && !engine::Engine::Current().IsEditor()) {
+  if (generator.CurrentLevel() == 1) {
     const int order = world ? world->CountShownGeneratorRows() : 0;
     engine::Analytics::CustomEvent(Generator::PurchaseEventName, {{"id", generator.Id()}, {"purchase_order", order}});
   }

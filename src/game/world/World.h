@@ -26,6 +26,11 @@
 #include "game/world/RateSums.h"
 #include "game/world/WorldHost.h"
 
+namespace engine {
+class Clock;
+class PreferenceStore;
+}
+
 namespace game {
 
 class Configurations;
@@ -43,6 +48,14 @@ class PrestigeShop;
 class World final : public Producers {
  public:
   using Roster = tsl::ordered_map<std::string, engine::Ref<Generator>>;
+
+  // The store that keeps the player's save and the clock the world reads the time from, both
+  // the engine's and living as long as it. The scene hands them in, and every part of the
+  // world keeps its state in and reads the time from these.
+  World(engine::PreferenceStore& store, const engine::Clock& clock);
+
+  engine::PreferenceStore& Store() const override { return store; }
+  const engine::Clock& Clock() const { return clock; }
 
   // One simulation step of the game's clock, in seconds. Widened to double it is
   // 0.01600000075995922, the value every comparison with the clock's accumulator uses.
@@ -130,6 +143,8 @@ class World final : public Producers {
   void NotePurchase() { PurchaseMade.Emit(); }
 
  private:
+  engine::PreferenceStore& store;
+  const engine::Clock& clock;
   WorldHost* host = nullptr;
   engine::Ref<engine::Component> hostLife;
   RateSums rates;

@@ -23,7 +23,7 @@ class ConfigHarness {
     engine::EngineOptions options;
     options.ContentDirectory = content.Path().string();
     engineInstance = std::make_unique<engine::Engine>(std::move(options));
-    configs = &engineInstance->GetScene().CreateObject("Configs").AddComponent<Configurations>();
+    configs = &engineInstance->GetScene().CreateObject("Configs").AddComponent<Configurations>(engineInstance->GetResources());
   }
 
   Configurations& Configs() { return *configs; }

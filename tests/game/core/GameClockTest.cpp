@@ -41,9 +41,9 @@ class GameClock : public testing::SmallWorldGame {};
 TEST_F(GameClock, TheStepWidensToTheStatedDouble) { EXPECT_EQ(Step, 0.01600000075995922); }
 
 TEST_F(GameClock, UtcSecondsNowReadsTheEngineClock) {
-  EXPECT_EQ(Game::UtcSecondsNow(), GameHarness::StartUtc);
+  EXPECT_EQ(harness.TheGame().UtcSecondsNow(), GameHarness::StartUtc);
   harness.Clock().Advance(2.5);
-  EXPECT_EQ(Game::UtcSecondsNow(), GameHarness::StartUtc + 2.5);
+  EXPECT_EQ(harness.TheGame().UtcSecondsNow(), GameHarness::StartUtc + 2.5);
 }
 
 TEST_F(GameClock, TheFirstFrameOnlyStartsTheClock) {

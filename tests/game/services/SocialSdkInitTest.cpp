@@ -34,7 +34,7 @@ std::unique_ptr<Engine> MakeEngine(RunsInEditor editor) {
 SocialSdkInit& AddStarter(Engine& engine, std::shared_ptr<SocialSdk> sdk) {
   engine::Scene& scene = engine.GetScene();
   scene.BeginBuild();
-  SocialSdkInit& starter = scene.CreateObject("Services").AddComponent<SocialSdkInit>();
+  SocialSdkInit& starter = scene.CreateObject("Services").AddComponent<SocialSdkInit>(engine);
   starter.Sdk = std::move(sdk);
   scene.EndBuild();
   return starter;

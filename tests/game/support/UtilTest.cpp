@@ -38,12 +38,12 @@ TEST(UtilPop, TakesTheLastElementOrReportsNone) {
 TEST(UtilGetRandom, DrawsFromTheWholeListAndHandlesEmptyOnes) {
   engine::Engine engine;
   std::vector<int> one{42};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(Util::GetRandom(one), std::make_pair(42, true));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Util::GetRandom(one, engine.GetRandom()), std::make_pair(42, true));
 
   std::array<int, 3> three{1, 2, 3};
   std::array<int, 4> seen{};
   for (int i = 0; i < 300; ++i) {
-    auto [item, found] = Util::GetRandom(three);
+    auto [item, found] = Util::GetRandom(three, engine.GetRandom());
     ASSERT_TRUE(found);
     ASSERT_GE(item, 1);
     ASSERT_LE(item, 3);
@@ -55,7 +55,7 @@ TEST(UtilGetRandom, DrawsFromTheWholeListAndHandlesEmptyOnes) {
 
   enum class Ease { None, Linear };
   std::array<Ease, 0> noEases{};
-  EXPECT_EQ(Util::GetRandom(noEases), std::make_pair(Ease::None, false));
+  EXPECT_EQ(Util::GetRandom(noEases, engine.GetRandom()), std::make_pair(Ease::None, false));
 }
 
 }  // namespace
