@@ -32,6 +32,7 @@
 #include "game/ui/Toast.h"
 #include "game/ui/KeyboardShortcuts.h"
 #include "web/BrowserStorage.h"
+#include "game/support/Texts.h"
 
 namespace {
 
@@ -384,6 +385,10 @@ int main() {
   web::BrowserStoreResult store = web::OpenBrowserStore();
   app::SessionSetup& setup = page->Setup;
   setup.Autosave = true;  // as the window's game: a page can be closed at any moment
+  // Until the player chooses, the page speaks the browser's language ("de-AT" gives German).
+  if (const char* language = emscripten_run_script_string("navigator.language || ''")) {
+    setup.FirstStartLanguage = std::string(game::Texts::LanguageOfLocale(language));
+  }
   setup.CatchUpPace = app::FramePacedCatchUp;
   setup.OpenSound = [] { return engine::AudioOutput::Open(); };
   setup.SaveTransfer = app::MakeSaveTransferHooks(PageSaveTransfer(), &page->ReceiveImport);

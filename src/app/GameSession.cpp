@@ -67,6 +67,7 @@ GameSession::OpenResult GameSession::Open(const SessionSetup& setup,
   session->autosave = setup.Autosave;
   session->catchUpPace = setup.CatchUpPace;
   session->saveTransfer = setup.SaveTransfer;
+  session->firstStartLanguage = setup.FirstStartLanguage;
   session->timeSource = options.TimeSource;
   session->keepsASave = !setup.DataDirectory.empty();
   session->engine = std::make_unique<engine::Engine>(std::move(options));
@@ -89,6 +90,7 @@ bool GameSession::Start() {
   options.Autosave = autosave;
   options.CatchUpPace = catchUpPace;
   options.SaveTransfer = saveTransfer;
+  options.FirstStartLanguage = firstStartLanguage;
   game = game::BuildGameScene(*engine, options);
   return !StartupFailed();
 }

@@ -36,6 +36,8 @@ struct SessionSetup {
   // Empty, as for shot and sim, the game is silent and no sound output is ever asked for.
   std::function<std::unique_ptr<engine::AudioDevice>()> OpenSound;
   game::SaveTransferHooks SaveTransfer{};  // the settings panel's Export and Import
+  // The language of a start before the player chose one: the desktop's or the browser's.
+  std::string FirstStartLanguage{};
 };
 
 // The pace of a catch-up behind the progress bar of a window or a page: most of a 60 Hz
@@ -92,6 +94,7 @@ class GameSession {
   bool autosave = false;
   game::CatchUpPacing catchUpPace;
   game::SaveTransferHooks saveTransfer;
+  std::string firstStartLanguage;
   bool started = false;
 };
 

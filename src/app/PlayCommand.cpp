@@ -23,10 +23,21 @@
 #include "engine/render/WindowRenderer.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/Toast.h"
+#include "game/support/Texts.h"
 
 namespace app {
 
 namespace {
+
+// The locale that names the desktop's language for messages, as the C library reads it: the
+// first of LC_ALL, LC_MESSAGES and LANG that is set and not empty.
+std::string DesktopLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return value;
+  }
+  return "";
+}
 
 // Set by the signal handler; the frame loop sees it between two frames.
 volatile std::sig_atomic_t stopRequested = 0;
@@ -137,6 +148,7 @@ int RunPlayCommand(const CommandLine& line) {
   setup.Dev = line.Dev;
   setup.Autosave = true;
   setup.CatchUpPace = FramePacedCatchUp;
+  setup.FirstStartLanguage = std::string(game::Texts::LanguageOfLocale(DesktopLocale()));
   // The window's game is the one that plays sound; a machine without a sound output plays on
   // silently after one line in the log.
   setup.OpenSound = [] { return engine::AudioOutput::Open(); };
