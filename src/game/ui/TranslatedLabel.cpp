@@ -20,6 +20,9 @@ TranslatedLabel& TranslatedLabel::Follow(engine::Label& label, std::function<std
 }
 
 void TranslatedLabel::Awake() {
+  // A label built inside a scene's build scope wakes after the settings chose the language:
+  // it is written again in that language.
+  Write();
   languageChanged = Texts::Current().LanguageChanged.Connect(engine::Ref<TranslatedLabel>(this),
                                                              [](TranslatedLabel& live) { live.Write(); });
 }

@@ -119,6 +119,10 @@ TEST_F(LanguageSwitch, TheChosenLanguageSurvivesARestart) {
     ++captions;
   }
   EXPECT_EQ(captions, 1);
+  // The captions built with the screen, before the settings were read, are in it too.
+  const std::map<std::string, std::string> labels = EveryLabel(restarted.Engine());
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const auto& label) { return label.second == "Vender todo"; }))
+      << "the header's sell-all button";
 }
 
 TEST_F(LanguageSwitch, AFirstStartFollowsTheLocaleUntilThePlayerChooses) {
