@@ -107,6 +107,58 @@ TEST(PrestigeShopGame, APrestigePaysWhatTheRunEarnedAndCountsAnew) {
   EXPECT_EQ(ShopOf(harness).Balance(), 21) << "the second run earned 100: one more";
 }
 
+// What the prestige dialog counts on: the speed the stars would buy, cheapest rank first,
+// on top of the ranks and the balance held, up to the last rank.
+TEST(PrestigeShopGame, TheSpeedTheStarsWouldBuy) {
+  struct Case {
+    const char* Balance;
+    std::int32_t Owned;
+    double Stars;
+    double SpeedUp;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {"0", 0, 0, 1, "no stars, no speed"},
+      {"0", 0, 9, 1, "short of the first rank"},
+      {"0", 0, 10, 2, "the first rank: x2"},
+      {"0", 0, 30, 3, "the second rank costs 20"},
+      {"0", 0, 1e9, 4, "three ranks are all there are"},
+      {"10", 0, 20, 3, "the balance held counts with the stars"},
+      {"0", 1, 20, 1.5, "from x2 to x3"},
+      {"0", 0, std::numeric_limits<double>::quiet_NaN(), 1, "not a number buys nothing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Why);
+    engine::LogCapture capture;
+    ShopContent content;
+    auto store = std::make_unique<engine::MemoryPreferenceStore>();
+    store->SetString(PrestigeShop::BalanceKey, c.Balance);
+    store->SetInt(PrestigeShop::RankKey("saws"), c.Owned);
+    GameHarness harness(content.Path(), std::move(store));
+    EXPECT_DOUBLE_EQ(ShopOf(harness).SpeedUpFor(c.Stars), c.SpeedUp);
+    EXPECT_EQ(ShopOf(harness).RankOf("saws"), c.Owned) << "an estimate buys nothing";
+  }
+}
+
+// The dialog's share of this run's time that the next run needs: the multipliers' ratio over
+// the speed-up, in whole percent.
+TEST(PrestigeEstimate, TheNextRunsShareOfTheTime) {
+  struct Case {
+    std::int32_t Level;
+    double SpeedUp;
+    int Percent;
+  };
+  const Case cases[] = {
+      {0, 1, 50}, {2, 1, 75}, {2, 2, 38}, {9, 1, 91},
+      {2, 0.5, 75},  // a slow-down is no estimate: counted as none
+      {2, std::numeric_limits<double>::infinity(), 75},
+      {2, std::numeric_limits<double>::quiet_NaN(), 75},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Prestige::NextRunSharePercent(c.Level, c.SpeedUp), c.Percent) << c.Level << " " << c.SpeedUp;
+  }
+}
+
 TEST(PrestigeShopGame, EachBoostChangesWhatItSaysAndSurvivesAPrestigeAndARestart) {
   struct Case {
     const char* Boost;
