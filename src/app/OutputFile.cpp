@@ -173,9 +173,16 @@ std::string WriteOutputFile(const std::string& path, std::string_view bytes) {
   std::error_code error;
   const fs::path target = fs::absolute(path, error);
   if (error) return error.message();
-  const std::string temporary = target.string() + ".partial";
-  const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (descriptor < 0) return std::strerror(errno);
+  // The file beside it is a new one: a file of the player's that happens to have its name
+  // is passed over, never truncated and then removed.
+  std::string temporary;
+  int descriptor = -1;
+  for (int attempt = 1; attempt <= 100 && descriptor < 0; ++attempt) {
+    temporary = target.string() + ".partial" + (attempt == 1 ? "" : "-" + std::to_string(attempt));
+    descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor < 0 && errno != EEXIST) return std::strerror(errno);
+  }
+  if (descriptor < 0) return "the names of a file beside it to write into are all taken";
   int failure = WriteAll(descriptor, bytes);
   if (!failure && ::fsync(descriptor) != 0) failure = errno;
   if (::close(descriptor) != 0 && !failure) failure = errno;

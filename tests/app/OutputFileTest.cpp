@@ -133,5 +133,24 @@ TEST(OutputFileTest, EveryOutputOptionOntoTheSaveOrABackupIsRefusedAndNothingCha
   EXPECT_FALSE(fs::exists(data / "preferences.sqlite-journal"));
 }
 
+// The output is written beside its file and renamed into place; a file of the player's
+// under the name beside it is left as it was, and nothing else is left behind.
+TEST(OutputFileTest, WritingPassesOverAFileOfThePlayersBesideTheOutput) {
+  TemporaryFolder folder;
+  const fs::path out = folder.Path() / "export.json";
+  for (const char* name : {"export.json.partial", "export.json.partial-2"}) {
+    std::ofstream(folder.Path() / name, std::ios::binary) << "the player's own " << name;
+  }
+  ASSERT_EQ(WriteOutputFile(out.string(), "the export"), "");
+  EXPECT_EQ(ReadBytes(out), "the export");
+  for (const char* name : {"export.json.partial", "export.json.partial-2"}) {
+    EXPECT_EQ(ReadBytes(folder.Path() / name), std::string("the player's own ") + name);
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.Path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"export.json", "export.json.partial", "export.json.partial-2"}));
+}
+
 }  // namespace
 }  // namespace app
