@@ -119,7 +119,7 @@ void Frame(benchmark::State& state, Drawing drawing, ScreenSize size, int order,
                  bench::Format("<= %g ms", targetMilliseconds), milliseconds <= targetMilliseconds});
   state.counters["allocations_per_frame"] = allocationsPerFrame;
   bench::Record({allocationOrder, std::string("allocations, ") + name,
-                 bench::Format("%.1f heap allocations per steady frame (%d frames without a purchase)", allocationsPerFrame,
+                 bench::Format("%.2f heap allocations per steady frame (%d frames without a purchase)", allocationsPerFrame,
                                FramesPerBatch),
                  "0", allocationsPerFrame == 0});
   session.Quit();

@@ -26,7 +26,12 @@ std::string CurrencyText::MakeCurrencyString(const CurrencyValue& value) {
 }
 
 void CurrencyText::WriteCurrencyString(std::string& text, std::string_view currency, double amount) {
-  text.assign(SpriteTagStart);
+  text.clear();
+  AppendCurrencyString(text, currency, amount);
+}
+
+void CurrencyText::AppendCurrencyString(std::string& text, std::string_view currency, double amount) {
+  text += SpriteTagStart;
   text += currency;
   text += SpriteTagEnd;
   text += FormatCurrency(amount);

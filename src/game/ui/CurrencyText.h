@@ -25,6 +25,8 @@ class CurrencyText {
   // Writes MakeCurrencyString's text over `text`, in the room it already has, so that a
   // label shown every frame allocates nothing once its text has grown to its widest.
   static void WriteCurrencyString(std::string& text, std::string_view currency, double amount);
+  // The same added at the end of `text`, for a caption that leads up to the amount.
+  static void AppendCurrencyString(std::string& text, std::string_view currency, double amount);
   // The price of what one upgrade press buys at that share of the balance (0: one level),
   // followed by one blank; a single blank for a generator without an upgrade cost.
   static std::string UpgradeCostText(const Generator& generator, float currencyConsumptionRatio);

@@ -1,6 +1,7 @@
 #include "game/ui/GeneratorEntry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/runtime/Engine.h"
@@ -38,6 +39,16 @@ void ShowWhenChanged(engine::Label* label, std::optional<Key>& shown, const Key&
   if (!label || (shown && *shown == key)) return;
   shown = key;
   label->Text = build();
+}
+
+// The same for a text written in place over the label's text, which keeps its room: a text
+// that changes often (a stock's worth) allocates nothing once it has grown to its widest.
+template <class Key, class Write>
+void WriteWhenChanged(engine::Label* label, std::optional<Key>& shown, const Key& key, Write write) {
+  if (!label || (shown && *shown == key)) return;
+  shown = key;
+  label->Text.clear();
+  write(label->Text);
 }
 
 // A share of the remaining gap for one frame, as the money counter uses it too.
@@ -155,8 +166,11 @@ void GeneratorEntry::LateUpdate() {
   if (engine::Button* sell = SellButton.Get()) {
     sell->Interactable = stock > 0;
     const double worth = stock * product.SellValue;
-    ShowWhenChanged(SellValue.Get(), shownTexts.SellValue, worth,
-                    [worth] { return "SELL  + " + CurrencyText::MakeCurrencyString(Economy::MoneyCurrency, worth); });
+    // The text shows whole units, so only a change of the floored worth writes it again.
+    WriteWhenChanged(SellValue.Get(), shownTexts.SellValue, std::floor(worth), [worth](std::string& text) {
+      text += "SELL  + ";
+      CurrencyText::AppendCurrencyString(text, Economy::MoneyCurrency, worth);
+    });
   }
 
   RefreshManagerButtons(economy);

@@ -56,6 +56,9 @@ TEST(CurrencyText, WritingOverATextKeepsItsRoom) {
   CurrencyText::WriteCurrencyString(text, "vimble", 1e15);
   EXPECT_EQ(text, "<sprite name=vimble> 1.00AA");
   EXPECT_EQ(text.data(), room) << "a text that fits its room is written in place, without a new allocation";
+  text = "SELL + ";
+  CurrencyText::AppendCurrencyString(text, "vimble", 1999.99);
+  EXPECT_EQ(text, "SELL + <sprite name=vimble> 1.99K") << "appended after the caption, floored";
 }
 
 }  // namespace
